@@ -1,0 +1,542 @@
+#include "chessbrd.h"
+
+#include "boardview.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+bool IsBoardLetter(char c) { return c != '\0' && std::strchr(" PNBRQKpnbrqk", c) != nullptr; }
+
+bool IsPromotionLetter(char c) {
+    return c != '\0' && std::strchr("qrbnQRBN", c) != nullptr;
+}
+
+} // namespace
+
+TChessBrd::TChessBrd() {
+    std::memset(m_board, ' ', sizeof m_board);
+    m_board[65] = '\0';
+    InitGame();
+}
+
+TChessBrd::~TChessBrd() = default;
+
+// --- Engine hand-over ---------------------------------------------------------------------
+// There is no engine yet: nothing searches, so there is nothing to stop or start.
+
+bool TChessBrd::Thinking() const { return false; }
+
+void TChessBrd::StopThinking() {}
+
+void TChessBrd::StartThinking() {}
+
+// --- Position and state -------------------------------------------------------------------
+
+void TChessBrd::SetPosition(const std::string &text) {
+    StopThinking();
+    std::memset(m_board + 1, ' ', 64);
+    for (std::size_t i = 0; i < text.size() && i < 64; ++i) {
+        if (text[i] == '\0')
+            break;
+        if (IsBoardLetter(text[i]))
+            m_board[i + 1] = text[i];
+    }
+    std::string lower = text;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "init" || lower == "newgame")
+        std::memcpy(m_board + 1, InitialPosition, 64);
+    Repaint();
+}
+
+int TChessBrd::PieceColor(int sq) const {
+    const unsigned char c = static_cast<unsigned char>(PieceAt(sq));
+    if (c >= 0x42 && c <= 0x52)
+        return 1;
+    if (c >= 0x62 && c <= 0x72)
+        return 0;
+    return -1;
+}
+
+void TChessBrd::SetWhiteToMove(bool value) {
+    StopThinking();
+    m_whiteToMove = value;
+}
+
+void TChessBrd::SetEnPassant(int value) {
+    const bool accepted = value == None || (value >= A6 && value <= H6) ||
+                          (value >= A3 && value <= H3);
+    if (!accepted)
+        return;
+    StopThinking();
+    m_enPassant = static_cast<Square>(value);
+}
+
+void TChessBrd::SetPromotionPiece(char piece) {
+    if (IsPromotionLetter(piece))
+        m_promotionPiece = piece;
+}
+
+BoardState TChessBrd::State() const {
+    return BoardState{Position(), m_whiteToMove, m_castling, m_enPassant, m_currentMove};
+}
+
+void TChessBrd::SetState(const BoardState &state) {
+    StopThinking();
+    for (int i = 0; i < 64; ++i) {
+        const char c = i < static_cast<int>(state.position.size()) ? state.position[i] : ' ';
+        m_board[i + 1] = IsBoardLetter(c) ? c : ' ';
+    }
+    m_whiteToMove = state.whiteToMove;
+    m_castling = state.castling & AllCastlingRights;
+    m_enPassant = None;
+    SetEnPassant(state.enPassant);
+    m_currentMove = state.currentMove < 1 ? 1 : state.currentMove;
+    Repaint();
+}
+
+void TChessBrd::ClearHistory() {
+    for (auto &slots : m_history)
+        slots.fill(MoveInfo{});
+}
+
+const MoveInfo *TChessBrd::MoveHistory(int moveNumber, bool whiteToMove) const {
+    if (moveNumber < 1 || moveNumber > MaxHistoryMoves)
+        return nullptr;
+    return &m_history[moveNumber - 1][whiteToMove ? 0 : 1];
+}
+
+MoveInfo *TChessBrd::HistorySlot(int moveNumber, bool whiteToMove) {
+    return const_cast<MoveInfo *>(std::as_const(*this).MoveHistory(moveNumber, whiteToMove));
+}
+
+// --- Engine settings ----------------------------------------------------------------------
+
+void TChessBrd::SetComputerPlaysWhite(bool value) {
+    StopThinking();
+    m_computerPlaysWhite = value;
+    StartThinking();
+}
+
+void TChessBrd::SetComputerPlaysBlack(bool value) {
+    StopThinking();
+    m_computerPlaysBlack = value;
+    StartThinking();
+}
+
+void TChessBrd::SetSearchDepth(int value) {
+    m_searchDepth = value <= 0 ? 1 : (value >= 8 ? 8 : value);
+}
+
+void TChessBrd::SetThinkingPriority(TThreadPriority value) { m_thinkingPriority = value; }
+
+// --- Games ----------------------------------------------------------------------------------
+
+void TChessBrd::InitGame() {
+    StopThinking();
+    std::memcpy(m_board + 1, InitialPosition, 64);
+    m_whiteToMove = true;
+    m_currentMove = 1;
+    m_enPassant = None;
+    m_castling = AllCastlingRights;
+}
+
+void TChessBrd::NewGame() {
+    InitGame();
+    Repaint();
+}
+
+void TChessBrd::Repaint() {
+    if (m_view)
+        m_view->RepaintBoard();
+}
+
+void TChessBrd::DrawSquare(Square sq) {
+    if (m_view)
+        m_view->DrawSquareNow(sq);
+}
+
+bool TChessBrd::MakeMove(Square oldSq, Square newSq) {
+    StopThinking();
+    const bool done = PerformMove(oldSq, newSq);
+    StartThinking();
+    return done;
+}
+
+void TChessBrd::DoMate(Square oldSq, Square newSq) {
+    if (OnMate)
+        OnMate(this, oldSq, newSq);
+}
+
+void TChessBrd::DoCheck(Square oldSq, Square newSq) {
+    if (OnCheck)
+        OnCheck(this, oldSq, newSq);
+}
+
+// --- Carrying out a move --------------------------------------------------------------------
+
+MoveInfo *TChessBrd::StoreHistory() {
+    MoveInfo *slot = HistorySlot(m_currentMove, m_whiteToMove);
+    if (!slot)
+        return nullptr; // past the table: the game goes on unrecorded
+    slot->Position = Position();
+    slot->Castling = m_castling;
+    slot->EnPassantSq = m_enPassant;
+    return slot;
+}
+
+void TChessBrd::PromotePawn(Square sq) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(m_promotionPiece)));
+    m_board[sq] = SquareRank(sq) == 8 ? upper : static_cast<char>(upper + 32);
+}
+
+bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
+    m_inGameEndEvent = false;
+    if (!IsLegalMove(oldSq, newSq))
+        return false;
+    const bool givesCheck = WhiteInCheckAfter(oldSq, newSq) || BlackInCheckAfter(oldSq, newSq);
+    if (MoveInfo *slot = StoreHistory()) {
+        slot->FromSq = oldSq;
+        slot->ToSq = newSq;
+    }
+
+    if (m_view) {
+        m_view->EraseSquare(oldSq);
+        if (AnimateMoves && (oldSq != DragFromSq || newSq != DragToSq))
+            m_view->SlidePiece(oldSq, newSq);
+    }
+    const char moved = m_board[oldSq];
+    const char captured = m_board[newSq];
+    m_board[newSq] = moved;
+    m_board[oldSq] = ' ';
+    DrawSquare(newSq);
+    if (!m_whiteToMove)
+        ++m_currentMove;
+    m_whiteToMove = !m_whiteToMove;
+
+    if (OnLegalMove)
+        OnLegalMove(this, oldSq, newSq);
+    if (captured != ' ' && OnCapture)
+        OnCapture(this, oldSq, newSq, captured);
+
+    if ((moved == 'P' || moved == 'p') && (SquareRank(newSq) == 8 || SquareRank(newSq) == 1)) {
+        if (OnPromotion) {
+            char piece = m_promotionPiece;
+            OnPromotion(this, oldSq, newSq, piece);
+            SetPromotionPiece(piece);
+        }
+        PromotePawn(newSq);
+        DrawSquare(newSq);
+    }
+
+    if (newSq == m_enPassant && ((SquareRank(newSq) == 6 && moved == 'P') ||
+                                 (SquareRank(newSq) == 3 && moved == 'p'))) {
+        const Square taken = SquareAt(SquareFile(newSq), moved == 'P' ? 5 : 4);
+        if (OnCapture)
+            OnCapture(this, oldSq, newSq, m_board[taken]);
+        m_board[taken] = ' ';
+        DrawSquare(taken);
+    }
+
+    const bool doubleStep = (moved == 'P' && SquareRank(oldSq) == 2 && SquareRank(newSq) == 4) ||
+                            (moved == 'p' && SquareRank(oldSq) == 7 && SquareRank(newSq) == 5);
+    m_enPassant = doubleStep ? static_cast<Square>((oldSq + newSq) / 2) : None;
+
+    Square rookFrom = None, rookTo = None;
+    if (m_board[newSq] == 'K' && oldSq == E1 && (newSq == G1 || newSq == C1)) {
+        rookFrom = newSq == G1 ? H1 : A1;
+        rookTo = newSq == G1 ? F1 : D1;
+    } else if (m_board[newSq] == 'k' && oldSq == E8 && (newSq == G8 || newSq == C8)) {
+        rookFrom = newSq == G8 ? H8 : A8;
+        rookTo = newSq == G8 ? F8 : D8;
+    }
+    if (rookFrom != None) {
+        m_board[rookTo] = m_board[rookFrom];
+        m_board[rookFrom] = ' ';
+        DrawSquare(rookFrom);
+        DrawSquare(rookTo);
+        if (OnCastle)
+            OnCastle(this, oldSq, newSq);
+    }
+
+    for (Square sq : {oldSq, newSq}) {
+        switch (sq) {
+        case E1: m_castling &= ~(WhiteKingSide | WhiteQueenSide); break;
+        case H1: m_castling &= ~WhiteKingSide; break;
+        case A1: m_castling &= ~WhiteQueenSide; break;
+        case E8: m_castling &= ~(BlackKingSide | BlackQueenSide); break;
+        case H8: m_castling &= ~BlackKingSide; break;
+        case A8: m_castling &= ~BlackQueenSide; break;
+        default: break;
+        }
+    }
+
+    // The slot of the new position still holds whatever an earlier game left there; clear it
+    // so that the repetition rule inside the legality test below cannot match stale text.
+    if (MoveInfo *slot = HistorySlot(m_currentMove, m_whiteToMove))
+        slot->Position.clear();
+    const bool hasMove = SideToMoveHasMove();
+    bool drawn = false;
+    if (givesCheck) {
+        if (OnCheck)
+            DoCheck(oldSq, newSq);
+        if (!hasMove && OnMate) {
+            m_inGameEndEvent = true;
+            DoMate(oldSq, newSq);
+        }
+    } else if (!hasMove) {
+        if (OnStaleMate)
+            OnStaleMate(this, oldSq, newSq);
+        drawn = true;
+    }
+    if (NoMatingMaterial()) {
+        if (OnNoMatingMaterial)
+            OnNoMatingMaterial(this);
+        drawn = true;
+    }
+    StoreHistory();
+    if (IsThreefoldRepetition()) {
+        if (OnThreefoldPosition)
+            OnThreefoldPosition(this);
+        drawn = true;
+    }
+    if (drawn && OnDraw) {
+        m_inGameEndEvent = true;
+        OnDraw(this);
+    }
+    if (OnPaint)
+        OnPaint(this);
+    return true;
+}
+
+// --- Legality -------------------------------------------------------------------------------
+
+bool TChessBrd::IsLegalMove(int oldSq, int newSq) const {
+    if (!IsOnBoard(oldSq) || !IsOnBoard(newSq))
+        return false;
+    if (IsThreefoldRepetition())
+        return false;
+    const int color = PieceColor(oldSq);
+    if (!((color == 1 && m_whiteToMove) || (color == 0 && !m_whiteToMove)))
+        return false;
+    if (PieceColor(newSq) == color)
+        return false;
+    bool movementOK = false;
+    switch (std::tolower(static_cast<unsigned char>(m_board[oldSq]))) {
+    case 'p': movementOK = PawnMoveOK(oldSq, newSq); break;
+    case 'n': movementOK = KnightMoveOK(oldSq, newSq); break;
+    case 'b': movementOK = BishopMoveOK(oldSq, newSq); break;
+    case 'r': movementOK = RookMoveOK(oldSq, newSq); break;
+    case 'q': movementOK = QueenMoveOK(oldSq, newSq); break;
+    case 'k': movementOK = KingMoveOK(oldSq, newSq); break;
+    default: break;
+    }
+    if (!movementOK)
+        return false;
+    return color == 1 ? !WhiteInCheckAfter(oldSq, newSq) : !BlackInCheckAfter(oldSq, newSq);
+}
+
+bool TChessBrd::PawnMoveOK(int oldSq, int newSq) const {
+    const bool white = m_board[oldSq] == 'P';
+    const int forward = white ? 1 : -1;
+    const int df = std::abs(SquareFile(newSq) - SquareFile(oldSq));
+    if (SquareRank(newSq) == SquareRank(oldSq) + forward) {
+        if (df == 0)
+            return m_board[newSq] == ' ';
+        if (df == 1)
+            return PieceColor(newSq) == (white ? 0 : 1) || newSq == m_enPassant;
+        return false;
+    }
+    const int startRank = white ? 2 : 7;
+    return SquareRank(oldSq) == startRank && SquareRank(newSq) == startRank + 2 * forward &&
+           df == 0 && m_board[newSq] == ' ' && m_board[(oldSq + newSq) / 2] == ' ';
+}
+
+bool TChessBrd::KnightMoveOK(int oldSq, int newSq) const {
+    const int df = std::abs(SquareFile(newSq) - SquareFile(oldSq));
+    const int dr = std::abs(SquareRank(newSq) - SquareRank(oldSq));
+    return (df == 2 && dr == 1) || (df == 1 && dr == 2);
+}
+
+bool TChessBrd::RayReaches(int oldSq, int newSq, int df, int dr) const {
+    const int f = SquareFile(oldSq), r = SquareRank(oldSq);
+    for (int k = 1; k <= 7; ++k) {
+        const Square sq = SquareAt(f + k * df, r + k * dr);
+        if (sq == newSq)
+            return PieceColor(newSq) != PieceColor(oldSq);
+        if (m_board[sq] != ' ')
+            return false;
+    }
+    return false;
+}
+
+bool TChessBrd::BishopMoveOK(int oldSq, int newSq) const {
+    return RayReaches(oldSq, newSq, 1, 1) || RayReaches(oldSq, newSq, 1, -1) ||
+           RayReaches(oldSq, newSq, -1, 1) || RayReaches(oldSq, newSq, -1, -1);
+}
+
+bool TChessBrd::RookMoveOK(int oldSq, int newSq) const {
+    return RayReaches(oldSq, newSq, 1, 0) || RayReaches(oldSq, newSq, -1, 0) ||
+           RayReaches(oldSq, newSq, 0, 1) || RayReaches(oldSq, newSq, 0, -1);
+}
+
+bool TChessBrd::QueenMoveOK(int oldSq, int newSq) const {
+    return BishopMoveOK(oldSq, newSq) || RookMoveOK(oldSq, newSq);
+}
+
+bool TChessBrd::KingMoveOK(int oldSq, int newSq) const {
+    const int df = std::abs(SquareFile(newSq) - SquareFile(oldSq));
+    const int dr = std::abs(SquareRank(newSq) - SquareRank(oldSq));
+    if (df <= 1 && dr <= 1)
+        return true;
+    auto blank = [this](std::initializer_list<Square> squares) {
+        for (Square sq : squares)
+            if (m_board[sq] != ' ')
+                return false;
+        return true;
+    };
+    auto whiteSafe = [this](std::initializer_list<Square> squares) {
+        for (Square sq : squares)
+            if (WhiteInCheckAfter(E1, sq))
+                return false;
+        return true;
+    };
+    auto blackSafe = [this](std::initializer_list<Square> squares) {
+        for (Square sq : squares)
+            if (BlackInCheckAfter(E8, sq))
+                return false;
+        return true;
+    };
+    if (oldSq == E1 && newSq == G1)
+        return (m_castling & WhiteKingSide) && m_board[H1] == 'R' && blank({F1, G1}) &&
+               whiteSafe({E1, F1, G1});
+    if (oldSq == E1 && newSq == C1)
+        return (m_castling & WhiteQueenSide) && m_board[A1] == 'R' && blank({B1, C1, D1}) &&
+               whiteSafe({E1, D1, C1});
+    if (oldSq == E8 && newSq == G8)
+        return (m_castling & BlackKingSide) && m_board[H8] == 'r' && blank({F8, G8}) &&
+               blackSafe({E8, F8, G8});
+    if (oldSq == E8 && newSq == C8)
+        return (m_castling & BlackQueenSide) && m_board[A8] == 'r' && blank({B8, C8, D8}) &&
+               blackSafe({E8, D8, C8});
+    return false;
+}
+
+bool TChessBrd::WhiteInCheckAfter(int oldSq, int newSq) const {
+    return KingInCheckAfter(true, oldSq, newSq);
+}
+
+bool TChessBrd::BlackInCheckAfter(int oldSq, int newSq) const {
+    return KingInCheckAfter(false, oldSq, newSq);
+}
+
+bool TChessBrd::KingInCheckAfter(bool whiteKing, int oldSq, int newSq) const {
+    char b[66];
+    std::memcpy(b, m_board, sizeof b);
+    if (IsOnBoard(oldSq) && IsOnBoard(newSq) && oldSq != newSq) {
+        const char piece = b[oldSq];
+        const bool pawn = piece == 'P' || piece == 'p';
+        if (pawn && newSq == m_enPassant && SquareFile(newSq) != SquareFile(oldSq))
+            b[SquareAt(SquareFile(newSq), SquareRank(oldSq))] = ' ';
+        if (piece == 'K' && oldSq == E1 && (newSq == G1 || newSq == C1)) {
+            b[newSq == G1 ? F1 : D1] = 'R';
+            b[newSq == G1 ? H1 : A1] = ' ';
+        } else if (piece == 'k' && oldSq == E8 && (newSq == G8 || newSq == C8)) {
+            b[newSq == G8 ? F8 : D8] = 'r';
+            b[newSq == G8 ? H8 : A8] = ' ';
+        }
+        b[newSq] = piece;
+        b[oldSq] = ' ';
+    }
+
+    const char king = whiteKing ? 'K' : 'k';
+    int kingSq = 0;
+    for (int sq = 1; sq <= 64 && !kingSq; ++sq)
+        if (b[sq] == king)
+            kingSq = sq;
+    if (!kingSq)
+        return !whiteKing;
+
+    // Attackers are of the other colour: upper case attack the black king.
+    auto enemy = [whiteKing](char upper) {
+        return whiteKing ? static_cast<char>(upper + 32) : upper;
+    };
+    const int f = SquareFile(kingSq), r = SquareRank(kingSq);
+    const int pawnRank = whiteKing ? r + 1 : r - 1;
+    if (b[SquareAt(f - 1, pawnRank)] == enemy('P') || b[SquareAt(f + 1, pawnRank)] == enemy('P'))
+        return true;
+    static constexpr int knightSteps[8][2] = {{1, 2}, {1, -2}, {-1, 2}, {-1, -2},
+                                              {2, 1}, {2, -1}, {-2, 1}, {-2, -1}};
+    for (const auto &step : knightSteps)
+        if (b[SquareAt(f + step[0], r + step[1])] == enemy('N'))
+            return true;
+
+    auto slider = [&](int df, int dr, char piece) {
+        for (int k = 1; k <= 7; ++k) {
+            const Square sq = SquareAt(f + k * df, r + k * dr);
+            if (sq == None)
+                return false;
+            if (b[sq] != ' ')
+                return b[sq] == enemy(piece) || b[sq] == enemy('Q') || (k == 1 && b[sq] == enemy('K'));
+        }
+        return false;
+    };
+    static constexpr int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (const auto &d : diagonals)
+        if (slider(d[0], d[1], 'B'))
+            return true;
+    static constexpr int lines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto &d : lines)
+        if (slider(d[0], d[1], 'R'))
+            return true;
+    return false;
+}
+
+bool TChessBrd::SideToMoveHasMove() const {
+    const int side = m_whiteToMove ? 1 : 0;
+    for (int oldSq = 1; oldSq <= 64; ++oldSq) {
+        if (PieceColor(oldSq) != side)
+            continue;
+        // IsLegalMove already refuses a move that leaves the mover's own king attacked.
+        for (int newSq = 1; newSq <= 64; ++newSq)
+            if (IsLegalMove(oldSq, newSq))
+                return true;
+    }
+    return false;
+}
+
+bool TChessBrd::IsThreefoldRepetition() const {
+    const MoveInfo *current = MoveHistory(m_currentMove, m_whiteToMove);
+    if (!current || current->Position.empty())
+        return false;
+    int count = 0;
+    if (!m_whiteToMove && m_history[m_currentMove - 1][0].Position == current->Position)
+        ++count;
+    for (int move = m_currentMove - 1; move >= 1; --move)
+        for (const MoveInfo &entry : m_history[move - 1])
+            if (entry.Position == current->Position)
+                ++count;
+    return count >= 2;
+}
+
+bool TChessBrd::NoMatingMaterial() const {
+    int white = 0, black = 0;
+    for (int sq = 1; sq <= 64; ++sq) {
+        const char c = m_board[sq];
+        int value = 0;
+        switch (std::tolower(static_cast<unsigned char>(c))) {
+        case 'b': value = 3; break;
+        case 'n': value = 2; break;
+        case 'p':
+        case 'r':
+        case 'q': value = 5; break;
+        default: break;
+        }
+        (std::isupper(static_cast<unsigned char>(c)) ? white : black) += value;
+    }
+    return white < 5 && black < 5;
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "square.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class BoardView;
+class TChessBrd;
+
+/// Castling rights, one bit each.
+enum CanStillCastle : std::uint8_t {
+    WhiteKingSide = 1,
+    WhiteQueenSide = 2,
+    BlackKingSide = 4,
+    BlackQueenSide = 8,
+};
+using CastleSet = std::uint8_t;
+constexpr CastleSet AllCastlingRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
+
+/// Engine thread priorities, lowest to highest.
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+/// One slot of the move history: a position and the move played from it.
+struct MoveInfo {
+    std::string Position; ///< 64 board bytes; empty until the slot is first written
+    CastleSet Castling = 0;
+    Square FromSq = None;
+    Square ToSq = None;
+    Square EnPassantSq = None;
+};
+
+/// Everything FEN describes, as the board keeps it.
+struct BoardState {
+    std::string position; ///< 64 board bytes, A8 first
+    bool whiteToMove = true;
+    CastleSet castling = AllCastlingRights;
+    Square enPassant = None;
+    int currentMove = 1;
+};
+
+// Event callbacks; the sender comes first. An empty function means "no handler".
+using TNotifyEvent = std::function<void(TChessBrd *sender)>;
+using TMoveEvent = std::function<void(TChessBrd *sender, Square oldSq, Square newSq)>;
+using TCaptureEvent =
+    std::function<void(TChessBrd *sender, Square oldSq, Square newSq, char capturedPiece)>;
+using TOneSquareEvent = std::function<void(TChessBrd *sender, Square square)>;
+using TPromotionEvent =
+    std::function<void(TChessBrd *sender, Square oldSq, Square newSq, char &newPiece)>;
+
+/// The rules board: the whole state of one game, move legality, carrying out moves and the
+/// chess events in their fixed order. It draws nothing itself; an attached BoardView does.
+class TChessBrd {
+public:
+    static constexpr int MaxHistoryMoves = 256;
+    static constexpr const char *InitialPosition =
+        "rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR";
+
+    TChessBrd();
+    virtual ~TChessBrd();
+    TChessBrd(const TChessBrd &) = delete;
+    TChessBrd &operator=(const TChessBrd &) = delete;
+
+    // --- Position and state -------------------------------------------------------------
+
+    /// The 64 board bytes from A8 to H1.
+    std::string Position() const { return std::string(m_board + 1, 64); }
+    /// Empties the board, then places the piece letters and blanks of the text square by
+    /// square (anything else leaves the square empty); "init"/"newgame" give the start.
+    void SetPosition(const std::string &text);
+
+    /// The byte on a square; a blank for None and for anything off the board.
+    char PieceAt(int sq) const { return IsOnBoard(sq) ? m_board[sq] : ' '; }
+    /// 1 for a white piece, 0 for a black piece, -1 for an empty square (or off the board).
+    int PieceColor(int sq) const;
+
+    bool WhiteToMove() const { return m_whiteToMove; }
+    void SetWhiteToMove(bool value);
+    int CurrentMove() const { return m_currentMove; }
+    CastleSet CastlingAllowed() const { return m_castling; }
+    void SetCastlingAllowed(CastleSet value) { m_castling = value; }
+    Square EnPassant() const { return m_enPassant; }
+    /// Accepts None and the rank-3 and rank-6 squares; ignores anything else.
+    void SetEnPassant(int value);
+    char PromotionPiece() const { return m_promotionPiece; }
+    /// Accepts "q", "r", "b" or "n" in either case; ignores anything else.
+    void SetPromotionPiece(char piece);
+
+    /// The whole state at once (used by FEN and by tools); the history is left alone.
+    BoardState State() const;
+    void SetState(const BoardState &state);
+    /// Empties every history slot, for a position that starts a record of its own.
+    void ClearHistory();
+
+    /// The history slot of a move number and side to move, or nullptr outside the table.
+    const MoveInfo *MoveHistory(int moveNumber, bool whiteToMove) const;
+
+    /// True while the handlers of OnMate or OnDraw run.
+    bool InGameEndEvent() const { return m_inGameEndEvent; }
+
+    // --- Engine settings ----------------------------------------------------------------
+
+    bool ComputerPlaysWhite() const { return m_computerPlaysWhite; }
+    void SetComputerPlaysWhite(bool value);
+    bool ComputerPlaysBlack() const { return m_computerPlaysBlack; }
+    void SetComputerPlaysBlack(bool value);
+    int SearchDepth() const { return m_searchDepth; }
+    /// Clamped to 1..8.
+    void SetSearchDepth(int value);
+    TThreadPriority ThinkingPriority() const { return m_thinkingPriority; }
+    void SetThinkingPriority(TThreadPriority value);
+    /// True while the engine searches.
+    bool Thinking() const;
+
+    /// Asks the engine to stop and returns once it has parked.
+    void StopThinking();
+    /// Lets the engine search again whenever the computer's side is to move.
+    void StartThinking();
+
+    // --- Games and moves ----------------------------------------------------------------
+
+    /// Start of a game: initial position, white to move, move 1, all castling rights.
+    void InitGame();
+    /// InitGame, then repaint.
+    void NewGame();
+    /// Stops the engine, carries out the move, lets the engine go on; false for an
+    /// illegal move, which changes nothing.
+    virtual bool MakeMove(Square oldSq, Square newSq);
+    /// Checks the move and carries it out with all its events; false (and no event) when
+    /// it is illegal.
+    bool PerformMove(Square oldSq, Square newSq);
+
+    /// Legality for the side to move in the current position.
+    bool IsLegalMove(int oldSq, int newSq) const;
+    /// Is the white king attacked once the piece on oldSq stands on newSq?
+    bool WhiteInCheckAfter(int oldSq, int newSq) const;
+    /// Is the black king attacked once the piece on oldSq stands on newSq?
+    bool BlackInCheckAfter(int oldSq, int newSq) const;
+    bool SideToMoveHasMove() const;
+    /// The current placement has occurred at least twice before in this game.
+    bool IsThreefoldRepetition() const;
+    /// Neither side has enough material left to mate.
+    bool NoMatingMaterial() const;
+
+    // --- Mouse drag and drawing ---------------------------------------------------------
+
+    Square DragFromSq = None;
+    Square DragToSq = None;
+    bool AnimateMoves = true;
+
+    /// Attaches the view that draws this board (nullptr detaches it).
+    void SetView(BoardView *view) { m_view = view; }
+    BoardView *View() const { return m_view; }
+    /// Repaints through the view, if any.
+    void Repaint();
+
+    // --- Events -------------------------------------------------------------------------
+
+    TMoveEvent OnLegalMove, OnCheck, OnMate, OnStaleMate, OnCastle;
+    TCaptureEvent OnCapture;
+    TOneSquareEvent OnIllegalMove;
+    TPromotionEvent OnPromotion;
+    TNotifyEvent OnDraw, OnNoMatingMaterial, OnThreefoldPosition, OnPaint;
+
+protected:
+    virtual void DoMate(Square oldSq, Square newSq);
+    virtual void DoCheck(Square oldSq, Square newSq);
+
+private:
+    bool PawnMoveOK(int oldSq, int newSq) const;
+    bool KnightMoveOK(int oldSq, int newSq) const;
+    bool BishopMoveOK(int oldSq, int newSq) const;
+    bool RookMoveOK(int oldSq, int newSq) const;
+    bool QueenMoveOK(int oldSq, int newSq) const;
+    bool KingMoveOK(int oldSq, int newSq) const;
+    /// Walks from oldSq in steps of (df, dr) and tells whether newSq is reached.
+    bool RayReaches(int oldSq, int newSq, int df, int dr) const;
+    bool KingInCheckAfter(bool whiteKing, int oldSq, int newSq) const;
+
+    MoveInfo *HistorySlot(int moveNumber, bool whiteToMove);
+    /// Writes the current position into its history slot and returns the slot, or nullptr
+    /// past the table. The move's squares are the caller's to fill.
+    MoveInfo *StoreHistory();
+    void PromotePawn(Square sq);
+    void DrawSquare(Square sq);
+
+    // Index 0 is the guard before A8 and reads as empty; index 65 ends the text.
+    char m_board[66];
+    bool m_whiteToMove = true;
+    int m_currentMove = 1;
+    CastleSet m_castling = AllCastlingRights;
+    Square m_enPassant = None;
+    char m_promotionPiece = 'q';
+    bool m_inGameEndEvent = false;
+    bool m_computerPlaysWhite = false;
+    bool m_computerPlaysBlack = false;
+    int m_searchDepth = 1;
+    TThreadPriority m_thinkingPriority = tpNormal;
+    std::array<std::array<MoveInfo, 2>, MaxHistoryMoves> m_history;
+    BoardView *m_view = nullptr;
+};
