@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsBoardLetter(char c) { return c != '\0' && std::strchr(" PNBRQKpnbrqk", c) != nullptr; }
+bool IsBoardLetter(char c) {
+    return c != '\0' && std::strchr(" PNBRQKpnbrqk", c) != nullptr;
+}
 
 bool IsPromotionLetter(char c) {
     return c != '\0' && std::strchr("qrbnQRBN", c) != nullptr;
@@ -28,7 +30,9 @@ TChessBrd::~TChessBrd() = default;
 // --- Engine hand-over ---------------------------------------------------------------------
 // There is no engine yet: nothing searches, so there is nothing to stop or start.
 
-bool TChessBrd::Thinking() const { return false; }
+bool TChessBrd::Thinking() const {
+    return false;
+}
 
 void TChessBrd::StopThinking() {}
 
@@ -68,8 +72,8 @@ void TChessBrd::SetWhiteToMove(bool value) {
 }
 
 void TChessBrd::SetEnPassant(int value) {
-    const bool accepted = value == None || (value >= A6 && value <= H6) ||
-                          (value >= A3 && value <= H3);
+    const bool accepted =
+        value == None || (value >= A6 && value <= H6) || (value >= A3 && value <= H3);
     if (!accepted)
         return;
     StopThinking();
@@ -132,7 +136,9 @@ void TChessBrd::SetSearchDepth(int value) {
     m_searchDepth = value <= 0 ? 1 : (value >= 8 ? 8 : value);
 }
 
-void TChessBrd::SetThinkingPriority(TThreadPriority value) { m_thinkingPriority = value; }
+void TChessBrd::SetThinkingPriority(TThreadPriority value) {
+    m_thinkingPriority = value;
+}
 
 // --- Games ----------------------------------------------------------------------------------
 
@@ -190,7 +196,8 @@ MoveInfo *TChessBrd::StoreHistory() {
 }
 
 void TChessBrd::PromotePawn(Square sq) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(m_promotionPiece)));
+    const char upper =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(m_promotionPiece)));
     m_board[sq] = SquareRank(sq) == 8 ? upper : static_cast<char>(upper + 32);
 }
 
@@ -233,8 +240,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
         DrawSquare(newSq);
     }
 
-    if (newSq == m_enPassant && ((SquareRank(newSq) == 6 && moved == 'P') ||
-                                 (SquareRank(newSq) == 3 && moved == 'p'))) {
+    if (newSq == m_enPassant &&
+        ((SquareRank(newSq) == 6 && moved == 'P') || (SquareRank(newSq) == 3 && moved == 'p'))) {
         const Square taken = SquareAt(SquareFile(newSq), moved == 'P' ? 5 : 4);
         if (OnCapture)
             OnCapture(this, oldSq, newSq, m_board[taken]);
@@ -265,13 +272,26 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
 
     for (Square sq : {oldSq, newSq}) {
         switch (sq) {
-        case E1: m_castling &= ~(WhiteKingSide | WhiteQueenSide); break;
-        case H1: m_castling &= ~WhiteKingSide; break;
-        case A1: m_castling &= ~WhiteQueenSide; break;
-        case E8: m_castling &= ~(BlackKingSide | BlackQueenSide); break;
-        case H8: m_castling &= ~BlackKingSide; break;
-        case A8: m_castling &= ~BlackQueenSide; break;
-        default: break;
+        case E1:
+            m_castling &= ~(WhiteKingSide | WhiteQueenSide);
+            break;
+        case H1:
+            m_castling &= ~WhiteKingSide;
+            break;
+        case A1:
+            m_castling &= ~WhiteQueenSide;
+            break;
+        case E8:
+            m_castling &= ~(BlackKingSide | BlackQueenSide);
+            break;
+        case H8:
+            m_castling &= ~BlackKingSide;
+            break;
+        case A8:
+            m_castling &= ~BlackQueenSide;
+            break;
+        default:
+            break;
         }
     }
 
@@ -327,13 +347,26 @@ bool TChessBrd::IsLegalMove(int oldSq, int newSq) const {
         return false;
     bool movementOK = false;
     switch (std::tolower(static_cast<unsigned char>(m_board[oldSq]))) {
-    case 'p': movementOK = PawnMoveOK(oldSq, newSq); break;
-    case 'n': movementOK = KnightMoveOK(oldSq, newSq); break;
-    case 'b': movementOK = BishopMoveOK(oldSq, newSq); break;
-    case 'r': movementOK = RookMoveOK(oldSq, newSq); break;
-    case 'q': movementOK = QueenMoveOK(oldSq, newSq); break;
-    case 'k': movementOK = KingMoveOK(oldSq, newSq); break;
-    default: break;
+    case 'p':
+        movementOK = PawnMoveOK(oldSq, newSq);
+        break;
+    case 'n':
+        movementOK = KnightMoveOK(oldSq, newSq);
+        break;
+    case 'b':
+        movementOK = BishopMoveOK(oldSq, newSq);
+        break;
+    case 'r':
+        movementOK = RookMoveOK(oldSq, newSq);
+        break;
+    case 'q':
+        movementOK = QueenMoveOK(oldSq, newSq);
+        break;
+    case 'k':
+        movementOK = KingMoveOK(oldSq, newSq);
+        break;
+    default:
+        break;
     }
     if (!movementOK)
         return false;
@@ -481,7 +514,8 @@ bool TChessBrd::KingInCheckAfter(bool whiteKing, int oldSq, int newSq) const {
             if (sq == None)
                 return false;
             if (b[sq] != ' ')
-                return b[sq] == enemy(piece) || b[sq] == enemy('Q') || (k == 1 && b[sq] == enemy('K'));
+                return b[sq] == enemy(piece) || b[sq] == enemy('Q') ||
+                       (k == 1 && b[sq] == enemy('K'));
         }
         return false;
     };
@@ -529,12 +563,19 @@ bool TChessBrd::NoMatingMaterial() const {
         const char c = m_board[sq];
         int value = 0;
         switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'b': value = 3; break;
-        case 'n': value = 2; break;
+        case 'b':
+            value = 3;
+            break;
+        case 'n':
+            value = 2;
+            break;
         case 'p':
         case 'r':
-        case 'q': value = 5; break;
-        default: break;
+        case 'q':
+            value = 5;
+            break;
+        default:
+            break;
         }
         (std::isupper(static_cast<unsigned char>(c)) ? white : black) += value;
     }

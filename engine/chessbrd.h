@@ -18,7 +18,8 @@ enum CanStillCastle : std::uint8_t {
     BlackQueenSide = 8,
 };
 using CastleSet = std::uint8_t;
-constexpr CastleSet AllCastlingRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
+constexpr CastleSet AllCastlingRights =
+    WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
 
 /// Engine thread priorities, lowest to highest.
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };

@@ -84,8 +84,7 @@ bool ParseEnPassant(std::string_view text, Square &square, std::string *error) {
 bool ParseCount(std::string_view text, int minimum, int &value, const char *what,
                 std::string *error) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < minimum ||
-        value > 99999)
+    if (ec != std::errc() || end != text.data() + text.size() || value < minimum || value > 99999)
         return Fail(error, std::string(what) + " \"" + std::string(text) + "\"");
     return true;
 }
@@ -110,10 +109,12 @@ std::optional<BoardState> ParseFen(std::string_view fen, std::string *error) {
         !ParseEnPassant(fields[3], state.enPassant, error))
         return std::nullopt;
     int halfMoves = 0;
-    if (fields.size() >= 5 && !ParseCount(fields[4], 0, halfMoves, "contagem de meios-lances", error))
+    if (fields.size() >= 5 &&
+        !ParseCount(fields[4], 0, halfMoves, "contagem de meios-lances", error))
         return std::nullopt;
     state.currentMove = 1;
-    if (fields.size() == 6 && !ParseCount(fields[5], 1, state.currentMove, "número do lance", error))
+    if (fields.size() == 6 &&
+        !ParseCount(fields[5], 1, state.currentMove, "número do lance", error))
         return std::nullopt;
     return state;
 }

@@ -8,9 +8,9 @@ TEST(TextFields, GetFieldSplitsAtEverySeparator) {
         int number;
         const char *field;
     } cases[] = {
-        {"12\tJoana", 0, "12"}, {"12\tJoana", 1, "Joana"}, {"12\tJoana", 2, ""},
-        {"a\t\tc", 1, ""},      {"a\t\tc", 2, "c"},        {"a\t", 0, "a"},
-        {"a\t", 1, ""},         {"", 0, ""},               {"abc", -1, ""},
+        {"12\tJoana", 0, "12"}, {"12\tJoana", 1, "Joana"}, {"12\tJoana", 2, ""}, {"a\t\tc", 1, ""},
+        {"a\t\tc", 2, "c"},     {"a\t", 0, "a"},           {"a\t", 1, ""},       {"", 0, ""},
+        {"abc", -1, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetField(c.text, '\t', c.number), QString(c.field)) << c.text << " #" << c.number;
