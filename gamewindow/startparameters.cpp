@@ -1,0 +1,45 @@
+#include "startparameters.h"
+
+namespace {
+
+/// A whole number in decimal, with an optional sign and nothing else.
+bool ReadWholeNumber(const QString &text, int &value, QString &error) {
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok || text.trimmed() != text) {
+        error = QStringLiteral("'%1' não é um número inteiro válido.").arg(text);
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+} // namespace
+
+StartParameters ParseStartParameters(const QStringList &parameters) {
+    StartParameters start;
+    if (parameters.isEmpty())
+        return start;
+    start.playerBlack = parameters[0] != QLatin1String("0");
+    if (!ReadWholeNumber(parameters[0], start.playerNumber, start.error) || parameters.size() < 2)
+        return start;
+
+    if (parameters[1] == QLatin1String("0")) {
+        start.mode = StartParameters::LocalGame;
+        return start;
+    }
+    start.mode = StartParameters::OnlineGame;
+    start.relayFileName = parameters[1] + QStringLiteral(".txt");
+    if (!ReadWholeNumber(parameters[1], start.gameId, start.error))
+        return start;
+    if (parameters.size() < 4) {
+        start.error = QStringLiteral("Faltam os códigos dos jogadores na linha de comando.");
+        return start;
+    }
+    if (!ReadWholeNumber(parameters[2], start.ownCode, start.error) ||
+        !ReadWholeNumber(parameters[3], start.opponentCode, start.error))
+        return start;
+    start.opponentName = parameters.value(4);
+    start.ownName = parameters.value(5);
+    return start;
+}

@@ -1,0 +1,47 @@
+#include "speechsettings.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MapStore : public SettingsStore {
+public:
+    QString Value(const QString &name) const override { return values.value(name); }
+    void SetValue(const QString &name, const QString &value) override { values[name] = value; }
+    QMap<QString, QString> values;
+};
+
+} // namespace
+
+TEST(SpeechSettings, StoredIntegersDecimalHexOrDefault) {
+    const std::pair<const char *, int> cases[] = {
+        {"0", 0}, {"2", 2},    {"7", 7},   {"-1", -1},  {"0x1", 1},   {"0X1f", 31},
+        {"", 99}, {"abc", 99}, {"0x", 99}, {"1.5", 99}, {"0xZZ", 99}, {"99999999999", 99},
+    };
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(ParseStoredInteger(text, 99), expected) << text;
+}
+
+TEST(SpeechSettings, MissingOrJunkValuesGiveTheDefaults) {
+    MapStore store;
+    SpeechSettings read = ReadSpeechSettings(store);
+    EXPECT_EQ(read.modo, 0);
+    EXPECT_FALSE(read.mute);
+    EXPECT_TRUE(read.casa);
+
+    store.values = {{"modo", "0x2"}, {"mute", "1"}, {"casa", "0"}};
+    read = ReadSpeechSettings(store);
+    EXPECT_EQ(read.modo, 2);
+    EXPECT_TRUE(read.mute);
+    EXPECT_FALSE(read.casa);
+
+    store.values = {{"modo", "talvez"}, {"mute", "sim"}, {"casa", ""}};
+    read = ReadSpeechSettings(store);
+    EXPECT_EQ(read.modo, 0);
+    EXPECT_FALSE(read.mute);
+    EXPECT_TRUE(read.casa);
+
+    StoreSetting(store, "modo", 1);
+    EXPECT_EQ(store.values["modo"], "1");
+}

@@ -1,0 +1,63 @@
+#include "startparameters.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartParameters, ModesFromTheCommandLine) {
+    struct Case {
+        QStringList parameters;
+        StartParameters::Mode mode;
+        bool playerBlack;
+        int playerNumber;
+    } cases[] = {
+        {{}, StartParameters::NoGame, false, 0},
+        {{"1"}, StartParameters::NoGame, true, 1},
+        {{"0", "0"}, StartParameters::LocalGame, false, 0},
+        {{"1", "0"}, StartParameters::LocalGame, true, 1},
+        {{"0", "1234", "7", "9", "Ana Maria", "Rui"}, StartParameters::OnlineGame, false, 0},
+    };
+    for (const Case &c : cases) {
+        const StartParameters start = ParseStartParameters(c.parameters);
+        EXPECT_EQ(start.mode, c.mode) << c.parameters.join(' ').toStdString();
+        EXPECT_EQ(start.playerBlack, c.playerBlack);
+        EXPECT_EQ(start.playerNumber, c.playerNumber);
+        EXPECT_TRUE(start.error.isEmpty());
+    }
+}
+
+TEST(StartParameters, OnlineGameFields) {
+    const StartParameters start = ParseStartParameters({"1", "1234", "7", "9", "Ana Maria", "Rui"});
+    EXPECT_EQ(start.gameId, 1234);
+    EXPECT_EQ(start.relayFileName, "1234.txt");
+    EXPECT_EQ(start.ownCode, 7);
+    EXPECT_EQ(start.opponentCode, 9);
+    EXPECT_EQ(start.opponentName, "Ana Maria");
+    EXPECT_EQ(start.ownName, "Rui");
+
+    const StartParameters noNames = ParseStartParameters({"0", "55", "7", "9"});
+    EXPECT_TRUE(noNames.error.isEmpty());
+    EXPECT_EQ(noNames.opponentName, "");
+    EXPECT_EQ(noNames.ownName, "");
+    EXPECT_EQ(ParseStartParameters({"0", "0"}).opponentName, "Computador");
+}
+
+TEST(StartParameters, ANonNumberStopsWhereItStandsAndIsNamed) {
+    struct Case {
+        QStringList parameters;
+        const char *named;
+        StartParameters::Mode mode;
+    } cases[] = {
+        {{"x"}, "'x'", StartParameters::NoGame},
+        {{"branco", "0"}, "'branco'", StartParameters::NoGame},
+        {{" 1", "0"}, "' 1'", StartParameters::NoGame},
+        {{"0", "jogo"}, "'jogo'", StartParameters::OnlineGame},
+        {{"0", "12", "sete", "9"}, "'sete'", StartParameters::OnlineGame},
+        {{"0", "12", "7", "nove"}, "'nove'", StartParameters::OnlineGame},
+        {{"0", "12", "7"}, "códigos", StartParameters::OnlineGame},
+    };
+    for (const Case &c : cases) {
+        const StartParameters start = ParseStartParameters(c.parameters);
+        EXPECT_TRUE(start.error.contains(c.named)) << start.error.toStdString();
+        EXPECT_EQ(start.mode, c.mode) << c.parameters.join(' ').toStdString();
+    }
+    EXPECT_EQ(ParseStartParameters({"0", "jogo"}).relayFileName, "jogo.txt");
+}
