@@ -14,9 +14,6 @@ namespace {
 /// The corner that resizes the board reaches this far in from the lower right.
 constexpr int ResizeCornerSize = 10;
 
-/// A new board: 8 squares of 40 pixels and a border of 24 on each side.
-constexpr int InitialSide = 368;
-
 } // namespace
 
 ChessBoardView::ChessBoardView(TChessBrd &board, QWidget *parent, SlidePacer *pacer)
@@ -30,7 +27,7 @@ ChessBoardView::ChessBoardView(TChessBrd &board, QWidget *parent, SlidePacer *pa
     setFocusPolicy(Qt::NoFocus);
     m_cursorBeforeSizing = cursor();
     RebuildPieces();
-    resize(InitialSide, InitialSide);
+    resize(m_geometry.Side(), m_geometry.Side()); // 368: squares of 40, a border of 24
     m_board.SetView(this);
 }
 
@@ -144,6 +141,12 @@ void ChessBoardView::SetAnimateMoves(bool value) {
     m_board.AnimateMoves = value;
 }
 
+QPoint ChessBoardView::PieceOffset() {
+    m_pieces.FitTo(m_geometry.SizeOfSquare);
+    const int d = BoardPainter::PieceOffset(m_geometry.SizeOfSquare, m_pieces.DrawSize());
+    return {d, d};
+}
+
 QRect ChessBoardView::FloatingRect(const FloatingPiece &piece) const {
     const int side = std::max(m_pieces.DrawSize(), 1);
     return {piece.cellOrigin, QSize(side, side)};
@@ -163,8 +166,7 @@ void ChessBoardView::AnimateMove(Square oldSq, Square newSq, int delay) {
     if (!IsOnBoard(oldSq) || !IsOnBoard(newSq))
         return;
     const char letter = m_board.PieceAt(oldSq);
-    const int d = BoardPainter::PieceOffset(m_geometry.SizeOfSquare, m_pieces.DrawSize());
-    const QPoint offset(d, d);
+    const QPoint offset = PieceOffset();
     const QPoint start = SquareOrigin(oldSq) + offset;
     m_slide = {true, letter, start};
     m_pacer->SlideStarts();
@@ -361,8 +363,7 @@ bool ChessBoardView::AcceptsDropAt(QPoint at) const {
 void ChessBoardView::DragTo(QPoint at) {
     const int half = m_geometry.SizeOfSquare / 2;
     // The image's centre sits under the pointer.
-    const int d = BoardPainter::PieceOffset(m_geometry.SizeOfSquare, m_pieces.DrawSize());
-    const QPoint cellOrigin = at - QPoint(half, half) + QPoint(d, d);
+    const QPoint cellOrigin = at - QPoint(half, half) + PieceOffset();
     if (!m_drag.active) {
         m_drag = {true, m_board.PieceAt(m_board.DragFromSq), cellOrigin};
         update(SquareRect(m_board.DragFromSq));

@@ -157,6 +157,8 @@ private:
     };
 
     QRect SquareRect(Square sq) const;
+    /// Where a piece image sits inside its square, for the current set and square size.
+    QPoint PieceOffset();
     QRect FloatingRect(const FloatingPiece &piece) const;
     void MoveFloating(FloatingPiece &piece, QPoint cellOrigin, bool paintNow);
     void RebuildPieces();

@@ -54,3 +54,16 @@ TEST_F(SlideTest, AViewDetachesItselfAndTheBoardPlaysOnWithoutIt) {
     EXPECT_EQ(alone.View(), nullptr);
     EXPECT_TRUE(alone.MakeMove(E2, E4));
 }
+
+TEST_F(SlideTest, ASmallerSetIsCentredOnItsSquaresWhileSlidingToo) {
+    view.SetStandardSize(Size32);
+    ASSERT_TRUE(board.MakeMove(E2, E4));
+    EXPECT_EQ(pacer.steps.front(), view.SquareOrigin(E2) + QPoint(4, 4));
+    EXPECT_EQ(pacer.steps.back(), view.SquareOrigin(E4) + QPoint(4, 4));
+    // A 4-pixel ring of the square stays clear around the 32-pixel pawn.
+    const QImage image = Render();
+    const QRect e4 = SquareRect(E4);
+    EXPECT_EQ(PixelsOtherThan(image, e4, LightSquare),
+              PixelsOtherThan(image, e4.adjusted(4, 4, -4, -4), LightSquare));
+    EXPECT_GT(PixelsOtherThan(image, e4, LightSquare), 150);
+}
