@@ -5,8 +5,7 @@
 namespace {
 
 /// The candidate that the tick picks; candidates must not be empty.
-const BookOpening &Pick(const OpeningBook &book, const QList<qsizetype> &candidates,
-                        quint32 tick) {
+const BookOpening &Pick(const OpeningBook &book, const QList<qsizetype> &candidates, quint32 tick) {
     const auto chosen = (static_cast<quint64>(tick) + 1) % static_cast<quint64>(candidates.size());
     return book.Openings()[candidates[static_cast<qsizetype>(chosen)]];
 }

@@ -34,10 +34,11 @@ TEST(BookReply, FirstMoveWithWhiteOpensTheOpeningTheTickPicks) {
         const char16_t *opening;
         const char *move;
     } cases[] = {
-        {39, u"Abertura Reti", "G1F3"},          // (39 + 1) mod 41 = 40, the last opening
-        {40, u"Abertura Ponziani", "E2E4"},      // (40 + 1) mod 41 = 0, the first
-        {12, u"Defesa Húngara", "E2E4"},         // 13
-        {0xFFFFFFFFu, u"Sistema Barcza", "B1C3"}, // the tick plus one does not wrap: 2^32 mod 41 = 37
+        {39, u"Abertura Reti", "G1F3"},     // (39 + 1) mod 41 = 40, the last opening
+        {40, u"Abertura Ponziani", "E2E4"}, // (40 + 1) mod 41 = 0, the first
+        {12, u"Defesa Húngara", "E2E4"},    // 13
+        {0xFFFFFFFFu, u"Sistema Barcza",
+         "B1C3"}, // the tick plus one does not wrap: 2^32 mod 41 = 37
     };
     for (const auto &c : cases) {
         const BookReply reply = ChooseBookReply(Book(), ComputerWhite({}, 0, 0), c.tick);

@@ -1,0 +1,77 @@
+#include "spokenwords.h"
+
+#include <cctype>
+
+namespace {
+
+/// Words and clip letters by piece, in one table so the two can never disagree.
+struct PieceNames {
+    char letter;
+    const char16_t *word;
+    const char *clipLetter;
+};
+
+constexpr PieceNames Pieces[] = {
+    {'p', u"peão", "p"},  {'r', u"torre", "t"},  {'n', u"cavalo", "c"},
+    {'b', u"bispo", "b"}, {'q', u"rainha", "d"}, {'k', u"rei", "r"},
+};
+
+const PieceNames *NamesOf(char letter) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const PieceNames &names : Pieces)
+        if (names.letter == lower)
+            return &names;
+    return nullptr;
+}
+
+/// Descriptive notation names each file by the piece that starts on it.
+constexpr const char16_t *FileClips[] = {
+    u"torre.wav da.wav rainha.wav",
+    u"cavalo.wav da.wav rainha.wav",
+    u"bispo.wav da.wav rainha.wav",
+    u"rainha.wav",
+    u"rei.wav",
+    u"bispo.wav do.wav rei.wav",
+    u"cavalo.wav do.wav rei.wav",
+    u"torre.wav do.wav rei.wav",
+};
+
+} // namespace
+
+QString PieceWord(char letter) {
+    const PieceNames *names = NamesOf(letter);
+    return names ? QString::fromUtf16(names->word) : QString();
+}
+
+QString PieceLetter(char letter) {
+    const PieceNames *names = NamesOf(letter);
+    return names ? QString::fromLatin1(names->clipLetter) : QString();
+}
+
+bool IsWhiteLetter(char letter) {
+    return static_cast<unsigned char>(letter) < 'a';
+}
+
+QString SquareName(int sq) {
+    if (!IsOnBoard(sq))
+        return {};
+    return QString(QLatin1Char(static_cast<char>('A' + SquareFile(sq) - 1))) +
+           QString::number(SquareRank(sq));
+}
+
+QString SquareClip(int sq) {
+    return IsOnBoard(sq) ? SquareName(sq) + QStringLiteral(".wav") : QString();
+}
+
+QString PieceColourClip(char letter) {
+    return PieceLetter(letter) +
+           (IsWhiteLetter(letter) ? QStringLiteral("b.wav") : QStringLiteral("p.wav"));
+}
+
+QString TraditionalMove(char piece, int to) {
+    if (!IsOnBoard(to))
+        return {};
+    const int rank = IsWhiteLetter(piece) ? SquareRank(to) : 9 - SquareRank(to);
+    return PieceWord(piece) + QStringLiteral(".wav ") + QString::number(rank) +
+           QStringLiteral(".wav ") + QString::fromUtf16(FileClips[SquareFile(to) - 1]);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "square.h"
+
+#include <QString>
+
+/// The Portuguese word of a piece letter in either case ("peão", "torre", "cavalo", "bispo",
+/// "rainha", "rei"); empty for anything else.
+QString PieceWord(char letter);
+
+/// The letter a piece's clip names begin with ("p", "t", "c", "b", "d", "r": the Portuguese
+/// initials, "d" for dama); empty for anything else.
+QString PieceLetter(char letter);
+
+/// A piece letter whose code lies below "a" counts as white.
+bool IsWhiteLetter(char letter);
+
+/// The square as file letter and rank digit, upper case: "E1". Empty off the board.
+QString SquareName(int sq);
+
+/// The square's clip: "E1.wav". Empty off the board.
+QString SquareClip(int sq);
+
+/// The clip of a piece with its colour, as the cursor and the announcements say it: the
+/// piece's letter followed by "b.wav" for white or "p.wav" for black ("tb.wav", "cp.wav").
+QString PieceColourClip(char letter);
+
+/// A piece arriving on a square in descriptive notation, counted from its own side: the
+/// piece word, the rank from the mover's side and the file by the piece that starts on it.
+/// A white pawn on e4 gives "peão.wav 4.wav rei.wav", a black knight on f6
+/// "cavalo.wav 3.wav bispo.wav do.wav rei.wav".
+QString TraditionalMove(char piece, int to);

@@ -1,0 +1,212 @@
+#include "boardfixture.h"
+#include "moveannouncement.h"
+
+using AnnouncementTest = BoardTest;
+
+TEST_F(AnnouncementTest, SaysAPawnMoveInEachModeAndRecordsIt) {
+    const struct {
+        TModeSpeak mode;
+        const char16_t *white;
+        const char16_t *black;
+    } cases[] = {
+        {modoalgebrico, u"jogar.wav pb.wav de.wav E2.wav até.wav E4.wav",
+         u"jogar.wav pp.wav de.wav E7.wav até.wav E5.wav"},
+        {modoalgebricosimplificado, u"jogar.wav pb.wav E4.wav", u"jogar.wav pp.wav E5.wav"},
+        {modotradicional, u"jogar.wav peão.wav 4.wav rei.wav", u"jogar.wav peão.wav 4.wav rei.wav"},
+    };
+    for (const auto &c : cases) {
+        board->SetModoSpeak(c.mode);
+        Start(StartFen);
+        board->PlayMoveText(QStringLiteral("E2E4"));
+        ASSERT_EQ(speaker->said.size(), 1u);
+        EXPECT_EQ(speaker->said[0].clips, QString::fromUtf16(c.white));
+        EXPECT_FALSE(speaker->said[0].interruptible) << "announcements are protected";
+        EXPECT_EQ(board->OldStringPlay(), QStringLiteral("peão branco de E2.wav até E4.wav"));
+        EXPECT_EQ(board->PartidaTexto(), QStringList({"E2E4"}));
+
+        board->PlayMoveText(QStringLiteral("E7E5"));
+        EXPECT_EQ(speaker->Last(), QString::fromUtf16(c.black));
+        EXPECT_EQ(board->OldStringPlay(), QStringLiteral("peão preto de E7.wav até E5.wav"));
+        EXPECT_EQ(board->LastSpokenMove(), QString::fromUtf16(c.black).mid(10));
+        EXPECT_EQ(board->PartidaTexto(), QStringList({"E2E4 E7E5"}));
+    }
+}
+
+TEST_F(AnnouncementTest, SaysACaptureTheSameWayInEveryMode) {
+    for (TModeSpeak mode : {modoalgebrico, modoalgebricosimplificado, modotradicional}) {
+        board->SetModoSpeak(mode);
+        Start("4k3/8/8/p7/8/8/8/R3K3");
+        board->PlayMoveText(QStringLiteral("a1a5"));
+        EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav tb.wav tomou.wav pp.wav A5.wav"));
+        EXPECT_EQ(board->OldStringPlay(), QStringLiteral("torre branco tomou peão"));
+
+        Start("4k3/8/8/8/4B3/8/5n2/4K3", false);
+        board->PlayMoveText(QStringLiteral("F2E4"));
+        EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav cp.wav tomou.wav bb.wav E4.wav"));
+        EXPECT_EQ(board->OldStringPlay(), QStringLiteral("cavalo preto tomou bispo"));
+    }
+}
+
+TEST_F(AnnouncementTest, SaysCastlingByTheKingsSquares) {
+    const struct {
+        bool whiteToMove;
+        const char *move;
+        const char *clips;
+        const char *text;
+        const char *record;
+    } cases[] = {
+        {true, "E1G1", "jogar.wav roque.wav branco.wav", "O-O Branco", "E1G1"},
+        {true, "E1C1", "jogar.wav longroque.wav branco.wav", "O--O branco", "E1C1"},
+        {false, "E8G8", "jogar.wav roque.wav preto.wav", "O-O preto", "... E8G8"},
+        {false, "E8C8", "jogar.wav longroque.wav preto.wav", "O--O preto", "... E8C8"},
+    };
+    for (const auto &c : cases) {
+        for (TModeSpeak mode : {modoalgebrico, modotradicional}) {
+            board->SetModoSpeak(mode);
+            Start("r3k2r/8/8/8/8/8/8/R3K2R", c.whiteToMove);
+            board->PlayMoveText(QLatin1String(c.move));
+            EXPECT_EQ(speaker->Last(), QLatin1String(c.clips)) << c.move;
+            EXPECT_EQ(board->OldStringPlay(), QLatin1String(c.text)) << c.move;
+            EXPECT_EQ(board->PartidaTexto(), QStringList({QLatin1String(c.record)})) << c.move;
+        }
+    }
+}
+
+TEST(MoveAnnouncement, AKingGoingFromE1ToG1IsCastlingWhateverThePosition) {
+    const SpokenMove move = DescribeMove('K', ' ', E1, G1, modoalgebricosimplificado);
+    EXPECT_EQ(move.clips, QStringLiteral("roque.wav branco.wav"));
+    EXPECT_EQ(move.text, QStringLiteral("O-O Branco"));
+    // Only the king's squares count: a rook or a capture is said as usual.
+    EXPECT_EQ(DescribeMove('R', ' ', E1, G1, modoalgebricosimplificado).clips,
+              QStringLiteral("tb.wav G1.wav"));
+    EXPECT_EQ(DescribeMove('K', 'n', E1, G1, modoalgebrico).clips,
+              QStringLiteral("rb.wav tomou.wav cp.wav G1.wav"));
+}
+
+TEST(MoveAnnouncement, APieceLetterOutsideTheSixGivesEmptyWords) {
+    EXPECT_EQ(DescribeMove('X', ' ', E2, E4, modoalgebricosimplificado).clips,
+              QStringLiteral("b.wav E4.wav"));
+    EXPECT_EQ(DescribeMove('x', ' ', E2, E4, modoalgebricosimplificado).clips,
+              QStringLiteral("p.wav E4.wav"));
+}
+
+TEST_F(AnnouncementTest, SaysEnPassantAndPromotionAsPlainPawnMoves) {
+    Start("4k3/3p4/8/4P3/8/8/8/4K3", false);
+    board->PlayMoveText(QStringLiteral("D7D5"));
+    board->PlayMoveText(QStringLiteral("E5D6"));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pb.wav de.wav E5.wav até.wav D6.wav"));
+    EXPECT_EQ(board->PieceAt(D5), ' ');
+
+    Start("4k3/P7/8/8/8/8/8/4K3");
+    board->PlayMoveText(QStringLiteral("A7A8"));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pb.wav de.wav A7.wav até.wav A8.wav"));
+    EXPECT_EQ(board->PieceAt(A8), 'Q');
+}
+
+TEST_F(AnnouncementTest, NamesWhatReallyStoodOnTheSquareAfterTheBoardCompletedAMove) {
+    // The promoted queen is taken, not a pawn.
+    Start("r3k3/1P6/8/8/8/8/8/4K3");
+    board->PlayMoveText(QStringLiteral("B7B8"));
+    board->PlayMoveText(QStringLiteral("A8B8"));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav tp.wav tomou.wav db.wav B8.wav"));
+
+    // The rook has left h1 while castling, so the bishop arriving there takes nothing.
+    Start("4k3/8/8/3b4/8/8/8/4K2R");
+    board->PlayMoveText(QStringLiteral("E1G1"));
+    board->PlayMoveText(QStringLiteral("D5H1"));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav bp.wav de.wav D5.wav até.wav H1.wav"));
+
+    // The pawn taken en passant is gone; the queen arriving on its square takes nothing.
+    Start("4k3/3p4/8/q3P3/8/8/8/7K", false);
+    board->PlayMoveText(QStringLiteral("D7D5"));
+    board->PlayMoveText(QStringLiteral("E5D6"));
+    board->PlayMoveText(QStringLiteral("A5D5"));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav dp.wav de.wav A5.wav até.wav D5.wav"));
+}
+
+TEST_F(AnnouncementTest, FollowsAMoveWithCheckAndMate) {
+    WatchCheckAndMate();
+    Start("4k3/8/8/8/8/8/8/R3K3");
+    board->PlayMoveText(QStringLiteral("A1A8"));
+    ASSERT_EQ(speaker->said.size(), 2u);
+    EXPECT_EQ(speaker->said[1].clips, QStringLiteral("check.wav"));
+    EXPECT_FALSE(speaker->said[1].interruptible);
+
+    Start("k7/8/1K6/8/8/8/8/7R");
+    board->PlayMoveText(QStringLiteral("H1H8"));
+    EXPECT_EQ(speaker->Clips(), QStringList({"jogar.wav tb.wav de.wav H1.wav até.wav H8.wav",
+                                             "check.wav", "mate.wav deitou.wav"}));
+    EXPECT_TRUE(speaker->said[2].interruptible);
+}
+
+TEST_F(AnnouncementTest, RaisesCheckAndMateEventsAroundItsWords) {
+    std::vector<QString> order;
+    board->OnCheck = [&](TChessBrd *, Square, Square) { order.push_back("OnCheck"); };
+    board->OnMate = [&](TChessBrd *, Square, Square) { order.push_back("OnMate"); };
+    Start("k7/8/1K6/8/8/8/8/7R");
+    board->PlayMoveText(QStringLiteral("H1H8"));
+    EXPECT_EQ(order, (std::vector<QString>{"OnCheck", "OnMate"}));
+    EXPECT_EQ(speaker->Clips().mid(1), QStringList({"check.wav", "mate.wav deitou.wav"}));
+}
+
+TEST_F(AnnouncementTest, KeepsTheRecordsWhileMuted) {
+    WatchCheckAndMate();
+    TChess::SetSpeechMuted(true);
+    Start("k7/8/1K6/8/8/8/8/7R");
+    board->PlayMoveText(QStringLiteral("H1H8"));
+    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_EQ(board->OldStringPlay(), QStringLiteral("torre branco de H1.wav até H8.wav"));
+    EXPECT_EQ(board->LastSpokenMove(), QStringLiteral("tb.wav de.wav H1.wav até.wav H8.wav"));
+    EXPECT_EQ(board->PartidaTexto(), QStringList({"H1H8"}));
+    EXPECT_EQ(board->MoveLog().size(), 1);
+    EXPECT_EQ(board->MoveTimes().size(), 1);
+    board->RepeatLastMove();
+    EXPECT_TRUE(speaker->said.empty());
+}
+
+TEST_F(AnnouncementTest, RecordsEachMoveWithItsPositionSquaresAndTime) {
+    Start(StartFen);
+    std::vector<QString> seen;
+    board->OnOkMove = [&](TChessBrd *, Square from, Square to) {
+        seen.push_back(QString::number(from) + "-" + QString::number(to) + " after \"" +
+                       board->OldStringPlay() + "\"");
+    };
+    ticks->now = 3500;
+    board->PlayMoveText(QStringLiteral("E2E4"));
+    ticks->now = 3600;
+    board->PlayMoveText(QStringLiteral("E7E5"));
+    EXPECT_EQ(seen, (std::vector<QString>{"53-37 after \"\"",
+                                          "13-29 after \"peão branco de E2.wav até E4.wav\""}));
+    EXPECT_EQ(board->MoveTimes(), QList<qint64>({2500, 100}));
+    EXPECT_EQ(board->MoveStartTick(), 3600u);
+    ASSERT_EQ(board->MoveLog().size(), 2);
+    EXPECT_EQ(
+        board->MoveLog()[0],
+        (MoveLogEntry{WhiteMoveTag, QStringLiteral("rnbqkbnrpppppppp                    P  "
+                                                   "         PPPP PPPRNBQKBNR\t53\t37\tE2E4")}));
+    EXPECT_EQ(board->MoveLog()[1].tag, BlackMoveTag);
+    EXPECT_EQ(MoveTextOf(board->MoveLog()[1]), QStringLiteral("E7E5"));
+    EXPECT_EQ(board->PrevPosition(), board->Position());
+    EXPECT_EQ(board->LastMoveFrom(), E7);
+    EXPECT_EQ(board->LastMoveTo(), E5);
+
+    board->RepeatLastMove();
+    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pp.wav de.wav E7.wav até.wav E5.wav"));
+    EXPECT_TRUE(speaker->said.back().interruptible);
+}
+
+TEST_F(AnnouncementTest, KeepsEveryMoveWhenBlackMovesFirst) {
+    Start(StartFen, false);
+    for (const char *move : {"E7E5", "D2D4", "D7D5", "G1F3"})
+        board->PlayMoveText(QLatin1String(move));
+    EXPECT_EQ(board->PartidaTexto(), QStringList({"... E7E5", "D2D4 D7D5", "G1F3"}));
+}
+
+TEST(MoveRecords, OpensANewLineWhenBlacksMoveHasNoWhiteMoveToComplete) {
+    QStringList record;
+    AddToRecord(record, true, "E2E4");
+    AddToRecord(record, false, "E7E5");
+    AddToRecord(record, false, "D7D5");
+    AddToRecord(record, true, "G1F3");
+    EXPECT_EQ(record, QStringList({"E2E4 E7E5", "... D7D5", "G1F3"}));
+}

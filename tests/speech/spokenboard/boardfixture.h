@@ -1,0 +1,116 @@
+#pragma once
+
+#include "chess.h"
+#include "fen.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+/// Records everything the board asks to be said.
+class RecordingSpeaker : public Speaker {
+public:
+    struct Item {
+        QString clips;
+        bool interruptible;
+    };
+
+    void Say(const QString &clips, bool interruptible) override {
+        said.push_back({clips, interruptible});
+    }
+    void SayNow(const QString &clip) override { saidNow.append(clip); }
+    void SayText(const QString &text) override { texts.append(text); }
+
+    /// The clip sequences queued, oldest first.
+    QStringList Clips() const {
+        QStringList clips;
+        for (const Item &item : said)
+            clips.append(item.clips);
+        return clips;
+    }
+    /// The last clip sequence queued, or an empty text.
+    QString Last() const { return said.empty() ? QString() : said.back().clips; }
+    void Clear() {
+        said.clear();
+        saidNow.clear();
+        texts.clear();
+    }
+
+    std::vector<Item> said;
+    QStringList saidNow;
+    QStringList texts;
+};
+
+/// A tick count the test sets.
+class FakeTicks : public TickSource {
+public:
+    quint32 Now() override { return now; }
+    quint32 now = 1000;
+};
+
+/// Remembers where the mouse pointer was sent.
+class RecordingPointer : public SquarePointer {
+public:
+    void PointAtSquare(Square sq) override { squares.push_back(sq); }
+    std::vector<Square> squares;
+};
+
+/// The start of a game, as FEN placement.
+inline const char *const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+
+/// The 64-character placement of a FEN text; the placement field alone will do.
+inline std::string Placement(const char *fen) {
+    std::string text = fen;
+    if (text.find(' ') == std::string::npos)
+        text += " w - -";
+    std::string error;
+    const auto state = ParseFen(text, &error);
+    EXPECT_TRUE(state) << error;
+    return state ? state->position : std::string();
+}
+
+/// An accessible board with a recording speaker and ticks the test sets; speech on, the
+/// computer's automatic answer off unless a test turns it on.
+class BoardTest : public ::testing::Test {
+protected:
+    BoardTest() {
+        auto recording = std::make_unique<RecordingSpeaker>();
+        auto fakeTicks = std::make_unique<FakeTicks>();
+        speaker = recording.get();
+        ticks = fakeTicks.get();
+        board = std::make_unique<TChess>(std::move(recording), std::move(fakeTicks));
+        board->SetAutoPlay(false);
+        TChess::SetSpeechMuted(false);
+    }
+
+    /// Starts from a FEN position and forgets what was said doing so.
+    void Start(const char *fen, bool whiteToMove = true) {
+        board->StartFromPosition(Placement(fen), whiteToMove);
+        speaker->Clear();
+    }
+
+    /// Puts the cursor on a square without saying it.
+    void CursorTo(Square sq) {
+        const bool muted = TChess::SpeechMuted();
+        TChess::SetSpeechMuted(true);
+        board->SetRealPosition(sq);
+        TChess::SetSpeechMuted(muted);
+    }
+
+    /// Handlers for check and mate, so that the board raises them.
+    void WatchCheckAndMate() {
+        board->OnCheck = [](TChessBrd *, Square, Square) {};
+        board->OnMate = [](TChessBrd *, Square, Square) {};
+    }
+
+    RecordingSpeaker *speaker = nullptr;
+    FakeTicks *ticks = nullptr;
+    std::unique_ptr<TChess> board;
+};
