@@ -3,8 +3,10 @@
 #include "chess.h"
 #include "fen.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -60,6 +62,26 @@ class RecordingPointer : public SquarePointer {
 public:
     void PointAtSquare(Square sq) override { squares.push_back(sq); }
     std::vector<Square> squares;
+};
+
+/// Points the home folder at a fresh temporary folder while it lives, so that the quick
+/// position file never touches the real one.
+class TemporaryHome {
+public:
+    TemporaryHome() : m_home(qgetenv("HOME")) {
+        EXPECT_TRUE(m_dir.isValid());
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+    }
+    ~TemporaryHome() { qputenv("HOME", m_home); }
+    TemporaryHome(const TemporaryHome &) = delete;
+    TemporaryHome &operator=(const TemporaryHome &) = delete;
+
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
 };
 
 /// The start of a game, as FEN placement.

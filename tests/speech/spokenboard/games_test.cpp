@@ -140,18 +140,11 @@ TEST_F(GameFileTest, AMissingOrBrokenFileChangesNothing) {
 
 class TestPositionTest : public BoardTest {
 protected:
-    TestPositionTest() : home(qgetenv("HOME")) {
-        EXPECT_TRUE(dir.isValid());
-        qputenv("HOME", dir.path().toLocal8Bit());
-    }
-    ~TestPositionTest() override { qputenv("HOME", home); }
-
-    QTemporaryDir dir;
-    QByteArray home;
+    const TemporaryHome home;
 };
 
 TEST_F(TestPositionTest, SavesAndLoadsThePositionInTheHomeFolder) {
-    EXPECT_EQ(TestPositionPath(), dir.filePath(QStringLiteral("chess.txt")));
+    EXPECT_EQ(TestPositionPath(), home.FilePath(QStringLiteral("chess.txt")));
     const std::string saved = Placement("4k3/8/8/8/8/8/8/R3K3");
     Start("4k3/8/8/8/8/8/8/R3K3", false);
     EXPECT_TRUE(board->KeyDown(Qt::Key_S, Qt::ControlModifier));
@@ -185,7 +178,7 @@ TEST_F(TestPositionTest, LoadingWithoutAFileOrFromABrokenOneLeavesTheBoard) {
 }
 
 TEST_F(TestPositionTest, SayingThatTheFileCouldNotBeWritten) {
-    QDir(dir.path()).mkdir(QStringLiteral("chess.txt"));
+    QDir(home.Path()).mkdir(QStringLiteral("chess.txt"));
     board->SaveTestPosition();
     EXPECT_EQ(speaker->texts, QStringList({"Não foi possível salvar o jogo"}));
 }
