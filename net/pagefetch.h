@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+/// The outcome of one request made the way every caller makes it: a client of its own, a
+/// time-out, any failure caught.
+struct TPageReply {
+    bool ok = false; ///< the reply was read to the server's close
+    /// The client's `Body` afterwards: the reply, the part received before a failure, or
+    /// "Default.htm" when nothing arrived. Callers that do not recognise it treat it as no reply.
+    QString body;
+    QString error; ///< the failure's text when not ok
+};
+
+/// Posts `data` to `url` with a fresh client and the given time-out in milliseconds.
+TPageReply PostPage(const QString &url, const QString &data, int timeOut);
+
+/// Gets `url` with a fresh client and the given time-out in milliseconds.
+TPageReply GetPage(const QString &url, int timeOut);

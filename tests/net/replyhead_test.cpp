@@ -1,0 +1,41 @@
+#include "replyhead.h"
+#include "replytext.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReplyHead, StatusIsTheSecondWordOrZero) {
+    const std::pair<const char *, int> cases[] = {
+        {"HTTP/1.0 200 OK\r\n", 200}, {"HTTP/1.1  404  Not Found\r\n", 404},
+        {"HTTP/1.0 302\n", 302},      {"HTTP/1.0 abc OK\r\n", 0},
+        {"HTTP/1.0\r\n", 0},          {"HTT", 0},
+        {"HTTP/1.0 -5 x", 0},
+    };
+    for (auto [line, status] : cases)
+        EXPECT_EQ(ReplyStatusCode(line), status) << line;
+}
+
+TEST(ReplyHead, ReadsLocationCookieAndLength) {
+    TReplyHeaderValues values;
+    for (const char *line : {"Location: /xadrez/p.asp\r\n", "SET-COOKIE: sessao=42; path=/\r\n",
+                             "content-length: 120 \r\n", "Server: teste\r\n", "sem dois pontos"})
+        ReadReplyHeaderLine(line, values);
+    EXPECT_EQ(values.location, "/xadrez/p.asp");
+    EXPECT_EQ(values.setCookie, "sessao=42");
+    EXPECT_EQ(values.contentLength, 120);
+
+    ReadReplyHeaderLine("Content-Length: x\r\n", values);
+    EXPECT_EQ(values.contentLength, -1);
+}
+
+TEST(ReplyHead, HeaderEndsAtAnEmptyLine) {
+    EXPECT_TRUE(IsHeaderEnd("\r\n"));
+    EXPECT_TRUE(IsHeaderEnd("\n"));
+    EXPECT_TRUE(IsHeaderEnd(""));
+    EXPECT_FALSE(IsHeaderEnd(" \r\n"));
+}
+
+TEST(ReplyText, Utf8ElseLatin1) {
+    EXPECT_EQ(DecodeReplyText("Jo\xc3\xa3o"), QString::fromUtf8("Jo\xc3\xa3o"));
+    EXPECT_EQ(DecodeReplyText("Jo\xe3o"), QString::fromUtf8("Jo\xc3\xa3o"));
+    EXPECT_EQ(DecodeReplyText(""), "");
+}
