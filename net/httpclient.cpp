@@ -44,6 +44,7 @@ QString THttpClient::Body() const {
 }
 
 void THttpClient::Request(THttpRequestKind kind, const QString &url, const QByteArray &data) {
+    RefuseOverlap();
     QString next = url;
     for (int redirects = 0;; ++redirects) {
         SendOnce(kind, next, data);

@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int kInProgress = 10036;
 constexpr int kNotConnected = 10057;
 constexpr int kBadAddress = 10049;
 
@@ -45,6 +46,7 @@ TSocketBase::~TSocketBase() {
 }
 
 void TSocketBase::Connect() {
+    RefuseOverlap();
     if (m_connected)
         throw ESocketError(QStringLiteral("Already connected"));
     const bool viaProxy = !m_proxy.isEmpty();
@@ -77,6 +79,9 @@ void TSocketBase::Connect() {
 }
 
 void TSocketBase::Disconnect() {
+    // Closing from a handler while an operation waits ends that operation like a cancel.
+    if (m_wait)
+        Cancel();
     // Cleared first: closing from this side is not the peer's close, so no OnDisconnect.
     m_connected = false;
     m_connecting = false;
@@ -84,6 +89,7 @@ void TSocketBase::Disconnect() {
 }
 
 void TSocketBase::Write(const QByteArray &bytes) {
+    RefuseOverlap();
     if (!m_connected)
         throw ESocketError(SocketErrorText(kNotConnected), kNotConnected);
     m_socket.write(bytes);
@@ -98,6 +104,7 @@ void TSocketBase::Writeln(const QByteArray &bytes) {
 }
 
 QByteArray TSocketBase::ReadLn() {
+    RefuseOverlap();
     const WaitEnd end = Wait([this] { return m_input.IndexOf('\n') >= 0 || m_peerClosed; },
                              "Socket readln aborted");
     EndWait<ESocketAbort>(end, "Socket readln aborted", "Socket readln aborted");
@@ -122,12 +129,14 @@ void TSocketBase::Cancel() {
 }
 
 void TSocketBase::WaitForBytes(qsizetype count) {
+    RefuseOverlap();
     const WaitEnd end =
         Wait([this, count] { return m_input.Size() >= count; }, "Wait for response Cancelled");
     EndWait<ESocketAbort>(end, "Timed out waiting for response", "Wait for response Cancelled");
 }
 
 void TSocketBase::CaptureInto(QByteArray &out, const std::function<void()> &onPiece) {
+    RefuseOverlap();
     for (;;) {
         if (m_input.Size() > 0) {
             out += m_input.TakeAll();
@@ -142,6 +151,11 @@ void TSocketBase::CaptureInto(QByteArray &out, const std::function<void()> &onPi
     }
 }
 
+void TSocketBase::RefuseOverlap() const {
+    if (m_wait)
+        throw ESocketError(SocketErrorText(kInProgress), kInProgress);
+}
+
 void TSocketBase::Status(const QString &text, int level) {
     m_lastStatus = text;
     if (level <= m_reportLevel && OnStatus)
@@ -153,7 +167,7 @@ void TSocketBase::Status(const QString &text, int level) {
 // may even destroy this object: the guarded pointer notices, and the wait throws the cancel
 // text at once, since no member may be used any more.
 TSocketBase::WaitEnd TSocketBase::Wait(const std::function<bool()> &done, const char *cancelText) {
-    assert(!m_wait && "operations on one socket object must not overlap");
+    assert(!m_wait && "every operation refuses to start while another one waits");
     m_cancelled = false;
     m_timedOut = false;
     QPointer<TSocketBase> alive(this);
@@ -161,12 +175,16 @@ TSocketBase::WaitEnd TSocketBase::Wait(const std::function<bool()> &done, const 
     m_wait = &loop;
     if (m_timeOut > 0)
         m_inactivity.start(m_timeOut);
+    // A cancel wins over everything; what the wait is for wins over an error or the time-out
+    // that came with it.
     WaitEnd end = WaitEnd::Done;
-    while (!done()) {
-        if (m_handlerError || m_socketError != 0)
-            end = WaitEnd::Failed;
-        else if (m_cancelled)
+    for (;;) {
+        if (m_cancelled)
             end = WaitEnd::Cancelled;
+        else if (done())
+            break;
+        else if (m_handlerError || m_socketError != 0)
+            end = WaitEnd::Failed;
         else if (m_timedOut)
             end = WaitEnd::TimedOut;
         if (end != WaitEnd::Done)

@@ -49,7 +49,8 @@ public:
     /// "Host Lookup Timed Out", "Host Lookup Canceled", "Null Remote Address",
     /// "Connection Timed out", "Connection Canceled" or "Connection Failed".
     void Connect();
-    /// Closes the connection at once; bytes already received stay readable.
+    /// Closes the connection at once; bytes already received stay readable. Called from a
+    /// handler during a wait of this object, it also cancels that wait.
     void Disconnect();
     /// Whether a connection is open.
     bool IsConnected() const { return m_connected; }
@@ -100,6 +101,9 @@ protected:
     /// Appends every byte up to the peer's close to `out`, piece by piece, so that `out` keeps
     /// what arrived when the collection is aborted. `onPiece` runs after each piece.
     void CaptureInto(QByteArray &out, const std::function<void()> &onPiece = {});
+    /// Throws "Operation now in progress" (10036) when an operation of this object is
+    /// waiting: a handler running inside that wait must not start another one on it.
+    void RefuseOverlap() const;
     /// Records a status text and passes it to `OnStatus` when its level is reported.
     void Status(const QString &text, int level);
 

@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "httpclient.h"
 #include "loopbackserver.h"
 
@@ -12,16 +13,6 @@ constexpr int kShortTimeOut = 500;
 const QByteArray kAccept = "Accept: www/source, text/html, video/mpeg, image/jpeg, image/x-tiff\r\n"
                            "Accept: image/x-rgb, image/x-xbm, image/gif, */*, "
                            "application/postscript\r\n";
-
-// Runs `action` and returns the text of the ESocketError it throws, or "no error".
-template <class Action> QString ErrorOf(const Action &action) {
-    try {
-        action();
-    } catch (const ESocketError &error) {
-        return error.Text();
-    }
-    return QStringLiteral("no error");
-}
 
 // A server that answers every request with the same bytes and closes.
 LoopbackServer::Script Answer(const QByteArray &bytes) {
@@ -250,6 +241,29 @@ TEST(HttpClient, CancelFromAHandlerEndsAWaitWithoutTimeOut) {
     EXPECT_EQ(client.Body(), "Default.htm");
     EXPECT_FALSE(client.IsConnected());
     client.Cancel(); // with no wait in progress: nothing happens
+}
+
+TEST(HttpClient, SecondRequestOnABusyClientIsRefused) {
+    LoopbackServer server([](QTcpSocket &peer, const QByteArray &) {
+        QTimer::singleShot(20, &peer, [&peer] {
+            LoopbackServer::ReplyAndClose(peer, HttpReply("200 OK", "", "primeira"));
+        });
+    });
+    THttpClient client;
+    client.SetTimeOut(5000);
+    QString refused;
+    QTimer::singleShot(0, [&] { refused = ErrorOf([&] { client.Get(server.Url("/b.asp")); }); });
+    client.Post(server.Url("/a.asp"), "a=1&");
+    EXPECT_EQ(refused, "10036:Operation now in progress");
+    EXPECT_EQ(client.Body(), "primeira");
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST(HttpClient, DisconnectFromAHandlerCancelsTheWait) {
+    LoopbackServer server([](QTcpSocket &, const QByteArray &) {});
+    THttpClient client;
+    QTimer::singleShot(50, [&] { client.Disconnect(); });
+    EXPECT_EQ(ErrorOf([&] { client.Get(server.Url("/x.asp")); }), "Wait for response Cancelled");
 }
 
 TEST(HttpClient, ClientDestroyedDuringItsWaitThrowsWithoutTouchingIt) {

@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "loopbackserver.h"
 #include "socketbase.h"
 
@@ -5,14 +6,9 @@
 
 namespace {
 
-// Runs `action` and returns the text of the ESocketError it throws, or "no error".
-template <class Action> QString ErrorOf(const Action &action) {
-    try {
-        action();
-    } catch (const ESocketError &error) {
-        return error.Text();
-    }
-    return QStringLiteral("no error");
+void PointAt(TSocketBase &socket, const LoopbackServer &server) {
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(server.Port());
 }
 
 } // namespace
@@ -22,8 +18,7 @@ TEST(SocketBase, ReadsLinesBytesAndTheRestUntilClose) {
         LoopbackServer::ReplyAndClose(peer, "linha um\r\nABCDEresto");
     });
     TSocketBase socket;
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(server.Port());
+    PointAt(socket, server);
     socket.SetTimeOut(5000);
     int connects = 0, disconnects = 0;
     socket.OnConnect = [&](TSocketBase &) { ++connects; };
@@ -49,8 +44,7 @@ TEST(SocketBase, RefusesToConnectTwiceOrWriteUnconnected) {
     LoopbackServer server([](QTcpSocket &, const QByteArray &) {});
     TSocketBase socket;
     EXPECT_EQ(ErrorOf([&] { socket.Write("x"); }), "10057:Socket is not connected");
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(server.Port());
+    PointAt(socket, server);
     socket.Connect();
     EXPECT_EQ(ErrorOf([&] { socket.Connect(); }), "Already connected");
     socket.Disconnect();
@@ -113,8 +107,7 @@ TEST(SocketBase, InvalidHostMayBeReplacedOnce) {
 TEST(SocketBase, StatusTextsReachTheHandlerUpToTheReportLevel) {
     LoopbackServer server([](QTcpSocket &, const QByteArray &) {});
     TSocketBase socket;
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(server.Port());
+    PointAt(socket, server);
     QStringList heard;
     socket.OnStatus = [&](TSocketBase &, const QString &text) { heard << text; };
     socket.Connect();
@@ -130,8 +123,7 @@ TEST(SocketBase, ExceptionOfAnEventHandlerIsThrownByTheWait) {
     LoopbackServer server(
         [](QTcpSocket &peer, const QByteArray &) { LoopbackServer::ReplyAndClose(peer, "x"); });
     TSocketBase socket;
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(server.Port());
+    PointAt(socket, server);
     socket.DataArrival = [](TSocketBase &) { throw ESocketError("handler failed"); };
     socket.Connect();
     socket.Write("GET / HTTP/1.0\r\n\r\n");
