@@ -15,7 +15,7 @@ TKTDirectPlay::TKTDirectPlay(ClipQueueParts parts) : m_parts(std::move(parts)) {
     m_player->OnStop = [this] { PlayerStopped(); };
 }
 
-QString TKTDirectPlay::Enqueue(const QString &text, bool Interruptible) {
+void TKTDirectPlay::Enqueue(const QString &text, bool Interruptible) {
     const QString item =
         (Interruptible ? kInterruptibleMark : kProtectedMark) + kBlank + text + kBlank;
     for (qsizetype i = m_queue.size() - 1; i >= 0; --i) {
@@ -23,16 +23,16 @@ QString TKTDirectPlay::Enqueue(const QString &text, bool Interruptible) {
             m_queue.removeAt(i);
     }
     m_queue.append(item);
-    return item;
 }
 
 void TKTDirectPlay::Say(const QString &text, bool Interruptible) {
     m_abort = false;
-    const QString item = Enqueue(text, Interruptible);
+    Enqueue(text, Interruptible);
+    // Cutting the interruptible item keeps the protected items waiting behind it: they are
+    // move announcements and other news that no later announcement may cut. Pending
+    // interruptible items are already gone, so the new item follows the protected ones.
     if (m_busy && !m_currentProtected) {
         m_abort = true;
-        m_queue.clear();
-        m_queue.append(item);
         StopPlayer();
     }
     if (!m_busy)

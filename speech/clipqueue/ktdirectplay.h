@@ -36,9 +36,9 @@ public:
     TKTDirectPlay &operator=(const TKTDirectPlay &) = delete;
 
     /// Queues a clip sequence. Pending interruptible items are dropped; when the item now
-    /// being worked through is interruptible, it is cut: its clip stops at once, its other
-    /// clips and every pending item are dropped, and the new item plays next. Returns once
-    /// the new item's last clip has started (or at once when the queue was busy).
+    /// being worked through is interruptible, it is cut: its clip stops at once and its other
+    /// clips are dropped. Pending protected items still play, before the new item. Returns
+    /// once the new item's last clip has started (or at once when the queue was busy).
     void Say(const QString &text, bool Interruptible) override;
 
     /// Plays one clip at once, outside the queue: a sounding clip is stopped first. The queue
@@ -84,7 +84,7 @@ protected:
     void ProcessEventsOnce() { m_parts.pump->ProcessOnce(); }
 
     /// Adds an item for text, first dropping pending interruptible items.
-    QString Enqueue(const QString &text, bool Interruptible);
+    void Enqueue(const QString &text, bool Interruptible);
 
     bool m_busy = false;
     bool m_playing = false;

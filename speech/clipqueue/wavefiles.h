@@ -22,8 +22,8 @@ constexpr qint64 kMaxWaveDataBytes = 64 * 1024 * 1024;
 /// A RIFF/WAVE file being read: OpenWave fills it, StartWaveData finds the samples,
 /// ReadWaveData copies them, CloseWave ends it. Works on files and on Qt resources (":/...").
 struct WaveFile {
-    QFile file;
-    WaveFormat format;
+    QFile file;          ///< the open file (or resource)
+    WaveFormat format;   ///< the format chunk, after OpenWave
     qint64 limit = 0;    ///< end of the RIFF chunk, never past the end of the file
     qint64 dataSize = 0; ///< size of the data chunk, after StartWaveData
     qint64 dataLeft = 0; ///< bytes of the data chunk not read yet

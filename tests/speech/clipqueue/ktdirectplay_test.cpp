@@ -101,15 +101,18 @@ TEST(ClipQueue, LaterInterruptibleItemsBehindAProtectedOneLeaveOnlyTheNewest) {
     EXPECT_EQ(f.Events(), QStringList({"play a.wav", "play b.wav", "play p.wav", "play i4.wav"}));
 }
 
-TEST(ClipQueue, CuttingAnItemDropsTheProtectedItemsWaitingBehindIt) {
+TEST(ClipQueue, CuttingAnItemKeepsTheProtectedItemsWaitingBehindIt) {
     GameQueue f;
+    // A move arrives and a key is pressed in the same round of events: the move announcement
+    // cuts the cursor's item, and the key's answer must not cut the announcement in turn.
     f.pump->steps.push_back([&] {
-        f.queue->Say("p.wav", false); // waits: the interruptible item is still being worked
-        f.queue->Say("c.wav", true);  // cuts it, and the queue with it
+        f.queue->Say("p.wav", false);
+        f.queue->Say("c.wav", true);
+        EXPECT_EQ(f.queue->Queue(), QStringList({"1 p.wav ", "0 c.wav "}));
     });
     f.queue->Say("a.wav b.wav", true);
     f.PlayOut();
-    EXPECT_EQ(f.Events(), QStringList({"play a.wav", "cut a.wav", "play c.wav"}));
+    EXPECT_EQ(f.Events(), QStringList({"play a.wav", "cut a.wav", "play p.wav", "play c.wav"}));
 }
 
 TEST(ClipQueue, ANewItemWaitsForTheLastClipOfAnEarlierOne) {
