@@ -12,12 +12,12 @@
 
 /// What a clip queue is made of: the platform pieces and where clips are found.
 struct ClipQueueParts {
-    std::unique_ptr<AudioOutput> output;  ///< where clips sound
-    std::unique_ptr<Ticker> ticker;       ///< the player's end-of-clip poll
-    std::unique_ptr<EventPump> pump;      ///< keeps the window alive while waiting
-    std::unique_ptr<ScreenReader> reader; ///< may be null: texts go nowhere then
-    ClipLocator locator = ClipLocator::ForQueue();
-    SpeechLog *log = &SpeechLog::Process();
+    std::unique_ptr<AudioOutput> output;           ///< where clips sound
+    std::unique_ptr<Ticker> ticker;                ///< the player's end-of-clip poll
+    std::unique_ptr<EventPump> pump;               ///< keeps the window alive while waiting
+    std::unique_ptr<ScreenReader> reader;          ///< may be null: texts go nowhere then
+    ClipLocator locator = ClipLocator::ForQueue(); ///< where clip names find their files
+    SpeechLog *log = &SpeechLog::Process();        ///< where started and cut clips are noted
 };
 
 /// The clip queue of the game window: keeps clip sequences in order, plays their clips one
