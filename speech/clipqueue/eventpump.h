@@ -1,0 +1,12 @@
+#pragma once
+
+/// Lets a wait on the window thread keep the window alive: each call handles what is
+/// pending, so keys, timers and network events run inside the wait (and may re-enter the
+/// queue). The programs use Qt's event loop; tests script what happens during a wait.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+
+    /// Handles pending events once, waiting for at least one when none is pending.
+    virtual void ProcessOnce() = 0;
+};

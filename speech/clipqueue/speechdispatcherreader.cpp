@@ -1,0 +1,64 @@
+#include "speechdispatcherreader.h"
+
+#include <cstdlib>
+
+SpeechDispatcherReader::SpeechDispatcherReader() : m_worker([this] { Run(); }) {}
+
+SpeechDispatcherReader::~SpeechDispatcherReader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    Disconnect();
+}
+
+void SpeechDispatcherReader::Speak(const QString &text) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_texts.push_back(text.toUtf8());
+    }
+    m_wake.notify_all();
+}
+
+void SpeechDispatcherReader::WaitUntilIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_texts.empty() && !m_working; });
+}
+
+void SpeechDispatcherReader::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_texts.empty(); });
+        if (m_stopping)
+            return;
+        const QByteArray text = m_texts.front();
+        m_texts.pop_front();
+        m_working = true;
+        lock.unlock();
+        if (Connect() && spd_say(m_connection, SPD_TEXT, text.constData()) < 0)
+            Disconnect(); // the daemon went away; the next text connects again
+        lock.lock();
+        m_working = false;
+        m_idle.notify_all();
+    }
+}
+
+bool SpeechDispatcherReader::Connect() {
+    if (m_connection)
+        return true;
+    char *error = nullptr;
+    m_connection = spd_open2("zidodi", "speech", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    std::free(error);
+    if (m_connection)
+        spd_set_language(m_connection, "pt-BR");
+    return m_connection != nullptr;
+}
+
+void SpeechDispatcherReader::Disconnect() {
+    if (m_connection) {
+        spd_close(m_connection);
+        m_connection = nullptr;
+    }
+}
