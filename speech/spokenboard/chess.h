@@ -78,6 +78,8 @@ public:
     const QList<MoveLogEntry> &MoveLog() const { return m_moveLog; }
     /// Milliseconds each move took, one per move.
     const QList<qint64> &MoveTimes() const { return m_moveTimes; }
+    /// Puts back move times kept aside, as when a game is replayed or reopened.
+    void SetMoveTimes(const QList<qint64> &times) { m_moveTimes = times; }
     /// The position before the move being announced.
     const std::string &PrevPosition() const { return m_prevPosition; }
     /// Tick count when the current move began.

@@ -1,0 +1,231 @@
+#include "chessdialog.h"
+
+#include "chessboardview.h"
+#include "editlabel.h"
+#include "promotionlist.h"
+#include "speechsettings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+namespace {
+
+QStringList ManualLines() {
+    QFile file(QStringLiteral(":/manual/manual.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("O manual não foi encontrado.")};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
+    : QMainWindow(parent), m_board(std::make_unique<TChess>(std::move(services.speaker))),
+      xad(*m_board), m_services(std::move(services)) {
+    if (!m_services.ticks)
+        m_services.ticks = std::make_unique<SystemTickSource>();
+    setWindowTitle(m_caption);
+    setAccessibleName(m_caption);
+    CreateBoard();
+    CreateSidePanel();
+    CreateMenus();
+    dlghlp.Caption = QStringLiteral("Manual do Zebrun");
+    dlghlp.Text = ManualLines();
+    FormCreate();
+}
+
+Tfrmchessdialog::~Tfrmchessdialog() {
+    // The board may still call its handlers while it is destroyed; they reach into widgets.
+    xad.OnOkMove = nullptr;
+    xad.OnMoveRealPos = nullptr;
+    xad.SetSquarePointer(nullptr);
+    // The view detaches itself from the board, so it goes while the board is still there.
+    delete view;
+}
+
+void Tfrmchessdialog::CreateBoard() {
+    view = new ChessBoardView(xad, this);
+    xad.SetSearchDepth(1);
+    xad.SetThinkingPriority(tpIdle);
+    view->SetStandardSize(Size80);
+    view->SetSizeOfBorder(24);
+    view->SetSizeOfSquare(60);
+    view->SetBorderColor(Qt::blue);
+    view->SetDisplayCoords(0);
+    view->SetBoardLines(false);
+    view->move(0, 0);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setAccessibleName(QStringLiteral("Tabuleiro"));
+    view->installEventFilter(this);
+    setFocusProxy(view);
+
+    xad.SetSquarePointer(this);
+    xad.OnMoveRealPos = [this](TChessBrd *) {
+        view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
+        view->setAccessibleDescription(xad.DescribeSquare(xad.RealPosition()));
+    };
+    xad.OnOkMove = [this](TChessBrd *, Square from, Square to) { xadOkMove(from, to); };
+    xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
+    xad.OnCheck = [this](TChessBrd *, Square, Square) { xadCheck(); };
+    xad.OnStaleMate = [this](TChessBrd *, Square, Square) { xadStaleMate(); };
+    xad.OnThreefoldPosition = [this](TChessBrd *) { xadThreefoldPosition(); };
+    xad.OnNoMatingMaterial = [this](TChessBrd *) { xadNoMatingMaterial(); };
+    xad.OnPromotion = [this](TChessBrd *, Square, Square to, char &piece) {
+        xadPromotion(to, piece);
+    };
+    xad.SetRealPosition(E2);
+}
+
+void Tfrmchessdialog::CreateSidePanel() {
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    view->setParent(central);
+    const int boardSide = view->width();
+    resize(boardSide + 420, boardSide + 90);
+
+    lbltempo = new QLabel(central);
+    lbltempo->setAlignment(Qt::AlignCenter);
+    lbltempo->setAccessibleName(QStringLiteral("Relógio"));
+    Memo1 = new QPlainTextEdit(central);
+    // Read-only and never focused, so keys stay on the board; not greyed out, so a partially
+    // sighted player can still read the moves.
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setAccessibleName(QStringLiteral("Lista de jogadas"));
+    QFont bold = Memo1->font();
+    bold.setBold(true);
+    bold.setPixelSize(24);
+    Memo1->setFont(bold);
+
+    txtcom = new TEditLabel(QStringLiteral("Jogada em texto"), central);
+    txtcom->SetMaxLength(4);
+    txtcom->SetAutoEnter(true);
+    txtgo = new TEditLabel(QStringLiteral("Ir para a casa"), central);
+    for (TEditLabel *entry : {txtcom, txtgo}) {
+        entry->EchoCharacter = m_services.echoCharacter;
+        entry->setGeometry(0, boardSide + 4, boardSide, 28);
+    }
+    connect(txtcom, &TEditLabel::OnOk, this, &Tfrmchessdialog::txtcomOk);
+    connect(txtcom, &TEditLabel::OnCancel, this, &Tfrmchessdialog::txtcomCancel);
+    connect(txtgo, &TEditLabel::OnOk, this, &Tfrmchessdialog::txtgoOk);
+    connect(txtgo, &TEditLabel::OnCancel, this, &Tfrmchessdialog::txtgoCancel);
+
+    lstpro = new PromotionList(central);
+    lstpro->setGeometry(boardSide / 2 - 80, boardSide / 2 - 70, 160, 140);
+    lstpro->SayNow = [this](const QString &clip) { xad.Speech().SayNow(clip); };
+
+    st = new QStatusBar(this);
+    st->setAccessibleName(QStringLiteral("Última jogada"));
+    setStatusBar(st);
+}
+
+void Tfrmchessdialog::FormCreate() {
+    const SpeechSettings settings = ReadSpeechSettings(*m_services.settings);
+    if (settings.modo >= modoalgebrico && settings.modo <= modotradicional)
+        xad.SetModoSpeak(static_cast<TModeSpeak>(settings.modo));
+    TChess::SetSpeechMuted(settings.mute);
+    xad.SetSpeakSqquare(settings.casa);
+
+    timertempo.setInterval(1000);
+    connect(&timertempo, &QTimer::timeout, this, &Tfrmchessdialog::timertempoTimer);
+    timertempo.start();
+    timergame.setInterval(5000);
+    timerinicial.setInterval(1000);
+    timerinicial.setSingleShot(true);
+    connect(&timerinicial, &QTimer::timeout, this, &Tfrmchessdialog::timerinicialTimer);
+    timerinicial.start();
+    view->setFocus();
+}
+
+void Tfrmchessdialog::timerinicialTimer() {
+    timerinicial.stop();
+    xad.LoadOpeningBook();
+    StartFromCommandLine();
+}
+
+void Tfrmchessdialog::StartFromCommandLine() {
+    timerinicial.stop();
+    const int left = view->width() + 20;
+    const int clientWidth = centralWidget()->width();
+    lbltempo->setGeometry(left, 0, clientWidth - left - 30, 28);
+    Memo1->setGeometry(left, 30, clientWidth - left - 30, view->height() - 50);
+    gameFileName.clear();
+
+    const StartParameters start = ParseStartParameters(m_services.parameters);
+    xad.SetPlayBlack(start.playerBlack);
+    playerNumber = start.playerNumber;
+    gameMode = start.mode;
+    if (start.mode == StartParameters::OnlineGame) {
+        xad.SetAutoPlay(false);
+        xad.SetBookAllowed(false);
+        relayFileName = start.relayFileName;
+        gameId = start.gameId;
+        whiteUsed = blackUsed = totalTime = 0;
+        lastMoveTick = m_services.ticks->Now();
+        ownCode = start.ownCode;
+        opponentCode = start.opponentCode;
+        ownName = start.ownName;
+        opponentName = start.opponentName;
+        m_caption = QStringLiteral("Zidodi com - ") + opponentName;
+    } else if (start.mode == StartParameters::LocalGame) {
+        xad.SetAutoPlay(true);
+        xad.SetBookAllowed(true);
+    }
+    if (!start.error.isEmpty()) {
+        UpdateTitle(QStringLiteral("nenhuma partida começada"));
+        m_services.dialogs->Inform(this, QStringLiteral("Erro"), start.error);
+        return;
+    }
+    if (start.mode == StartParameters::NoGame) {
+        UpdateTitle(QString());
+        return;
+    }
+    mnumodoedit->setEnabled(false);
+    StartGameClock();
+    xad.StartNewGame();
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::UpdateTitle(const QString &state) {
+    const QString title = state.isEmpty() ? m_caption : m_caption + QStringLiteral(" - ") + state;
+    setWindowTitle(title);
+    setAccessibleName(title);
+}
+
+void Tfrmchessdialog::PointAtSquare(Square sq) {
+    if (!view->isVisible())
+        return;
+    const int half = view->SizeOfSquare() / 2;
+    QCursor::setPos(view->mapToGlobal(view->SquareOrigin(sq) + QPoint(half, half)));
+}
+
+bool Tfrmchessdialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        FormKeyDown(key->key(), key->modifiers());
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint())
+            FormKeyPress(text.at(0));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmchessdialog::closeEvent(QCloseEvent *event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // Closing ends the game at once, whatever is still queued or playing.
+    timertempo.stop();
+    timergame.stop();
+    timerinicial.stop();
+    event->accept();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "chess.h"
+#include "gametextfile.h"
+#include "helpdialog.h"
+#include "settingsstore.h"
+#include "squarepointer.h"
+#include "startparameters.h"
+#include "windowdialogs.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class ChessBoardView;
+class PromotionList;
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class TEditLabel;
+
+/// What the game window is given from outside: where it speaks, where it keeps settings,
+/// how it asks the player, and its command line.
+struct GameWindowServices {
+    std::unique_ptr<Speaker> speaker;
+    /// Plays a letter clip ("la", "l7", "lesp") for the spoken entries.
+    std::function<void(const QString &clipName)> echoCharacter;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<WindowDialogs> dialogs;
+    std::unique_ptr<TickSource> ticks;
+    QStringList parameters; ///< the command line after the program's name
+};
+
+/// The game window: the spoken board, the clock and the move list beside it, the menu, the
+/// two spoken entries and the promotion list. It starts the game its command line asks for
+/// about a second after it is created.
+class Tfrmchessdialog : public QMainWindow, private SquarePointer {
+    Q_OBJECT
+    // Owned here and reached through xad; declared first so that it outlives the widgets
+    // that show it.
+    std::unique_ptr<TChess> m_board;
+
+public:
+    explicit Tfrmchessdialog(GameWindowServices services, QWidget *parent = nullptr);
+    ~Tfrmchessdialog() override;
+
+    /// Reads the command line and starts the game it asks for (run once by the start timer).
+    void StartFromCommandLine();
+    /// The window's own keys first (F12, the spoken entries, F11, F8), then the board's.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    /// A typed character, for the active spoken entry.
+    void FormKeyPress(QChar c);
+
+    // Components, named as the window's design names them.
+    TChess &xad;
+    ChessBoardView *view = nullptr;
+    TEditLabel *txtcom = nullptr;
+    TEditLabel *txtgo = nullptr;
+    QLabel *lbltempo = nullptr;
+    QStatusBar *st = nullptr;
+    PromotionList *lstpro = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QTimer timerinicial;
+    QTimer timertempo;
+    QTimer timergame;
+    THelpDialog dlghlp;
+
+    // Window state.
+    StartParameters::Mode gameMode = StartParameters::NoGame;
+    int playerNumber = 0;
+    int gameId = 0;
+    QString relayFileName;
+    int ownCode = 0;
+    int opponentCode = 0;
+    QString opponentName = QStringLiteral("Computador");
+    QString ownName;
+    QString gameFileName;
+    qint64 totalTime = 0;
+    qint64 whiteUsed = 0;
+    qint64 blackUsed = 0;
+    quint32 lastMoveTick = 0;
+    bool gameOver = false;
+    qint64 byteCount = 0;
+    Square lastFrom = None;
+    Square lastTo = None;
+
+    /// The menu item with this caption (for tests and the screen-reader check).
+    QAction *MenuItem(const QString &caption) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building (chessdialog.cpp).
+    void CreateBoard();
+    void CreateSidePanel();
+    void CreateMenus();
+    QAction *AddItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                     void (Tfrmchessdialog::*handler)());
+    void PointAtSquare(Square sq) override;
+    void FormCreate();
+    void timerinicialTimer();
+    void UpdateTitle(const QString &state);
+
+    // Game and clock (chessdialoggame.cpp).
+    void timertempoTimer();
+    void xadOkMove(Square from, Square to);
+    /// What follows a move once the board has written its record and text.
+    void AfterMove();
+    /// Appends " Check" or " Mate!" to the status bar, also after the move's text.
+    void AddMoveNews(const QString &news);
+    /// The title: the caption, the player's colour and the game's state.
+    void RefreshTitle();
+    void xadMate();
+    void xadCheck();
+    void xadStaleMate();
+    void xadThreefoldPosition();
+    void xadNoMatingMaterial();
+    void xadPromotion(Square to, char &piece);
+    void mnuguestempateClick();
+    void mnuwaitClick();
+    void mnudesistirClick();
+    bool FormCloseQuery();
+    bool PlayerToMove() const;
+    void StartGameClock();
+
+    // Commands and keys (chessdialogcommands.cpp).
+    void mnurepetirClick();
+    void mnuposicaoClick();
+    void mnumuteClick();
+    void mnucasaClick();
+    void SetSpeakingMode(int mode);
+    void Fala1Click();
+    void Ferramentas1Click();
+    void mnuforcarClick();
+    void mnureenviarClick();
+    void mnuautosaveClick();
+    void mnuirparaClick();
+    void mnutextoClick();
+    void mnuvisualizarClick();
+    void mnumanualClick();
+    void txtcomOk();
+    void txtcomCancel();
+    void txtgoOk();
+    void txtgoCancel();
+    bool IsDisabledShortcut(int key, Qt::KeyboardModifiers modifiers) const;
+
+    // Files (chessdialogfiles.cpp).
+    void mnuopenClick();
+    void mnusaveClick();
+    void mnusaveasClick();
+    void mnusavetabClick();
+    void SaveGame();
+    /// Puts a game written by "Salvar..." back on the board.
+    void OpenGameText(const GameText &game);
+    void ReportFileError(const QString &text);
+
+    GameWindowServices m_services;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_falaMenu = nullptr;
+    QMenu *m_ferramentasMenu = nullptr;
+    QAction *mnuguestempate = nullptr;
+    QAction *mnuempate = nullptr;
+    QAction *mnumodoedit = nullptr;
+    QAction *mnumute = nullptr;
+    QAction *mnucasa = nullptr;
+    QAction *mnuautosave = nullptr;
+    QAction *mnuforcar = nullptr;
+    QAction *mnumodo[3] = {};
+    QString m_caption = QStringLiteral("Zidodi");
+    QString m_moveNews;  ///< " Check" / " Mate!" of the move being made
+    QString m_gameState; ///< how the game ended, for the title
+};

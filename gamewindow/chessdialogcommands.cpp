@@ -1,0 +1,258 @@
+// The game window's menus, its own keys, the two spoken entries and the move replay.
+#include "chessdialog.h"
+
+#include "chessboardview.h"
+#include "editlabel.h"
+#include "promotionlist.h"
+#include "speechsettings.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+QAction *Tfrmchessdialog::AddItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                                  void (Tfrmchessdialog::*handler)()) {
+    QAction *action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void Tfrmchessdialog::CreateMenus() {
+    QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    AddItem(arquivo, QStringLiteral("Abrir..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+            &Tfrmchessdialog::mnuopenClick);
+    AddItem(arquivo, QStringLiteral("Salvar..."), {}, &Tfrmchessdialog::mnusaveClick);
+    AddItem(arquivo, QStringLiteral("Salvar como..."), {}, &Tfrmchessdialog::mnusaveasClick);
+    AddItem(arquivo, QStringLiteral("Salvar tabuleiro..."), {}, &Tfrmchessdialog::mnusavetabClick);
+    mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
+                             &Tfrmchessdialog::mnuguestempateClick);
+    // Shown only when the opponent on line offers a draw.
+    mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {}, nullptr);
+    mnuempate->setVisible(false);
+    AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
+            &Tfrmchessdialog::mnuwaitClick);
+    AddItem(arquivo, QStringLiteral("Abandonar a partida..."), {},
+            &Tfrmchessdialog::mnudesistirClick);
+
+    // Board set-up is not offered in any mode: the menu stays disabled, and its shortcut
+    // keys are swallowed (see IsDisabledShortcut).
+    m_editMenu = menuBar()->addMenu(QStringLiteral("&Editar"));
+    AddItem(m_editMenu, QStringLiteral("Jogar com as brancas"), {}, nullptr);
+    mnumodoedit = AddItem(m_editMenu, QStringLiteral("Modo edit"), {}, nullptr);
+    mnumodoedit->setCheckable(true);
+    AddItem(m_editMenu, QStringLiteral("Adicionar peça"), QKeySequence(Qt::Key_Insert), nullptr);
+    AddItem(m_editMenu, QStringLiteral("Remover peça"), QKeySequence(Qt::Key_Delete), nullptr);
+    AddItem(m_editMenu, QStringLiteral("Remover todas as peças"), {}, nullptr);
+    AddItem(m_editMenu, QStringLiteral("Resposta automática com as brancas"),
+            QKeySequence(Qt::Key_F9), nullptr);
+    AddItem(m_editMenu, QStringLiteral("Resposta automática com as pretas"),
+            QKeySequence(Qt::SHIFT | Qt::Key_F9), nullptr);
+    AddItem(m_editMenu, QStringLiteral("Enviar mensagem..."), {}, nullptr);
+    m_editMenu->setEnabled(false);
+    for (QAction *action : m_editMenu->actions())
+        action->setEnabled(false);
+
+    m_falaMenu = menuBar()->addMenu(QStringLiteral("&Fala"));
+    connect(m_falaMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Fala1Click);
+    AddItem(m_falaMenu, QStringLiteral("Repetir a jogada"), {}, &Tfrmchessdialog::mnurepetirClick);
+    AddItem(m_falaMenu, QStringLiteral("Informar a posição"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            &Tfrmchessdialog::mnuposicaoClick);
+    mnumute = AddItem(m_falaMenu, QStringLiteral("Mute"), QKeySequence(Qt::Key_F5),
+                      &Tfrmchessdialog::mnumuteClick);
+    mnumute->setCheckable(true);
+    mnucasa = AddItem(m_falaMenu, QStringLiteral("Informar a posição das casas"), {},
+                      &Tfrmchessdialog::mnucasaClick);
+    mnucasa->setCheckable(true);
+    QMenu *modo = m_falaMenu->addMenu(QStringLiteral("Modo de falar as jogadas"));
+    const QString modeCaptions[3] = {QStringLiteral("Algébrica"),
+                                     QStringLiteral("Algébrica simplificada"),
+                                     QStringLiteral("Tradicional")};
+    for (int mode = 0; mode < 3; ++mode) {
+        mnumodo[mode] = modo->addAction(modeCaptions[mode]);
+        mnumodo[mode]->setCheckable(true);
+        connect(mnumodo[mode], &QAction::triggered, this, [this, mode] { SetSpeakingMode(mode); });
+    }
+
+    m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
+    connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);
+    AddItem(m_ferramentasMenu, QStringLiteral("Reenviar jogada"), {}, nullptr);
+    mnuautosave = AddItem(m_ferramentasMenu, QStringLiteral("Salvar automaticamente o jogo."), {},
+                          &Tfrmchessdialog::mnuautosaveClick);
+    mnuautosave->setCheckable(true);
+    AddItem(m_ferramentasMenu, QStringLiteral("Ir para..."), QKeySequence(Qt::Key_F3),
+            &Tfrmchessdialog::mnuirparaClick);
+    AddItem(m_ferramentasMenu, QStringLiteral("Jogo em modo texto"), QKeySequence(Qt::Key_F2),
+            &Tfrmchessdialog::mnutextoClick);
+    AddItem(m_ferramentasMenu, QStringLiteral("Visualizar as jogadas"), {},
+            &Tfrmchessdialog::mnuvisualizarClick);
+    mnuforcar = AddItem(m_ferramentasMenu, QStringLiteral("Forçar leitura no site"), {},
+                        &Tfrmchessdialog::mnuforcarClick);
+    mnuforcar->setCheckable(true);
+
+    QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
+    AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
+            &Tfrmchessdialog::mnumanualClick);
+    Fala1Click();
+}
+
+QAction *Tfrmchessdialog::MenuItem(const QString &caption) const {
+    for (QAction *action : findChildren<QAction *>())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+bool Tfrmchessdialog::IsDisabledShortcut(int key, Qt::KeyboardModifiers modifiers) const {
+    const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(key)));
+    for (const QAction *action : m_editMenu->actions())
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (lstpro->isVisible())
+        return;
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F12 && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        xad.Speech().SayText(mods == Qt::NoModifier ? lbltempo->text()
+                                                    : QString::number(byteCount));
+        return;
+    }
+    if (txtcom->Active()) {
+        if (key != Qt::Key_F2)
+            txtcom->HandleKeyDown(key);
+        return;
+    }
+    if (txtgo->Active()) {
+        txtgo->HandleKeyDown(key);
+        return;
+    }
+    if (IsDisabledShortcut(key, modifiers))
+        return;
+    if (key == Qt::Key_F11)
+        xad.SpeakOpeningName();
+    if (key == Qt::Key_F8)
+        xad.SpeakPieces(mods != Qt::ShiftModifier);
+    xad.KeyDown(key, modifiers);
+}
+
+void Tfrmchessdialog::FormKeyPress(QChar c) {
+    if (lstpro->isVisible())
+        return;
+    if (txtgo->Active())
+        txtgo->HandleKeyPress(c);
+    else if (txtcom->Active())
+        txtcom->HandleKeyPress(c);
+}
+
+void Tfrmchessdialog::Fala1Click() {
+    mnumute->setChecked(TChess::SpeechMuted());
+    mnucasa->setChecked(xad.SpeakSqquare());
+    for (int mode = 0; mode < 3; ++mode)
+        mnumodo[mode]->setChecked(xad.ModoSpeak() == mode);
+}
+
+void Tfrmchessdialog::Ferramentas1Click() {
+    mnuforcar->setChecked(timergame.isActive());
+}
+
+void Tfrmchessdialog::mnurepetirClick() {
+    xad.RepeatLastMove();
+}
+
+void Tfrmchessdialog::mnuposicaoClick() {
+    xad.SpeakCursorSquare();
+}
+
+void Tfrmchessdialog::mnumuteClick() {
+    TChess::SetSpeechMuted(!TChess::SpeechMuted());
+    mnumute->setChecked(TChess::SpeechMuted());
+    StoreSetting(*m_services.settings, QStringLiteral("mute"), TChess::SpeechMuted() ? 1 : 0);
+}
+
+void Tfrmchessdialog::mnucasaClick() {
+    xad.SetSpeakSqquare(!xad.SpeakSqquare());
+    mnucasa->setChecked(xad.SpeakSqquare());
+    StoreSetting(*m_services.settings, QStringLiteral("casa"), xad.SpeakSqquare() ? 1 : 0);
+}
+
+void Tfrmchessdialog::SetSpeakingMode(int mode) {
+    xad.SetModoSpeak(static_cast<TModeSpeak>(mode));
+    Fala1Click();
+    StoreSetting(*m_services.settings, QStringLiteral("modo"), mode);
+}
+
+void Tfrmchessdialog::mnuforcarClick() {
+    // Polling does something only in a game on line; the mark shows that it runs.
+    timergame.start();
+    mnuforcar->setChecked(true);
+}
+
+void Tfrmchessdialog::mnuautosaveClick() {
+    if (mnuautosave->isChecked())
+        mnusaveClick();
+}
+
+void Tfrmchessdialog::mnutextoClick() {
+    xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
+    txtgo->SetActive(false);
+    txtcom->SetActive(true);
+    txtcom->Clear();
+}
+
+void Tfrmchessdialog::mnuirparaClick() {
+    if (txtcom->Active()) {
+        xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
+        return;
+    }
+    txtgo->SetActive(true);
+    txtgo->Clear();
+    xad.Speech().Say(QStringLiteral("irpara.wav"), true);
+}
+
+void Tfrmchessdialog::txtcomOk() {
+    const QString text = txtcom->Text().toUpper();
+    txtcom->Clear();
+    xad.PlayMoveText(text);
+}
+
+void Tfrmchessdialog::txtcomCancel() {
+    txtcom->SetActive(false);
+    xad.Speech().Say(QStringLiteral("textooff.wav"), true);
+}
+
+void Tfrmchessdialog::txtgoOk() {
+    txtgo->SetActive(false);
+    xad.GoToSquare(txtgo->Text());
+}
+
+void Tfrmchessdialog::txtgoCancel() {
+    txtgo->SetActive(false);
+    txtgo->Clear();
+}
+
+void Tfrmchessdialog::mnumanualClick() {
+    dlghlp.Execute(this);
+}
+
+void Tfrmchessdialog::mnuvisualizarClick() {
+    const bool playBlack = xad.PlayBlack();
+    const bool autoPlay = xad.AutoPlay();
+    xad.SetAutoPlay(false);
+    mnumodoedit->setChecked(true);
+    const QStringList record = xad.PartidaTexto();
+    const QList<qint64> times = xad.MoveTimes();
+    xad.StartNewGame();
+    for (const QString &line : record) {
+        const QStringList moves = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &move : moves.mid(0, 2))
+            xad.PlayMoveText(move);
+    }
+    xad.SetMoveTimes(times);
+    xad.SetPlayBlack(playBlack);
+    xad.SetAutoPlay(autoPlay);
+    mnumodoedit->setChecked(false);
+}

@@ -1,0 +1,162 @@
+// The game window's clock and every way a game ends.
+#include "chessdialog.h"
+
+#include "chessboardview.h"
+#include "clocktext.h"
+#include "editlabel.h"
+#include "promotionlist.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+namespace {
+
+bool IsWhiteLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+bool Tfrmchessdialog::PlayerToMove() const {
+    return xad.WhiteToMove() != xad.PlayBlack();
+}
+
+void Tfrmchessdialog::StartGameClock() {
+    // The clock of a new game starts now, not at the system's start.
+    lastMoveTick = m_services.ticks->Now();
+}
+
+void Tfrmchessdialog::timertempoTimer() {
+    timertempo.stop();
+    const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
+    lbltempo->setText(ClockText(totalTime, whiteUsed, blackUsed, xad.WhiteToMove(), sinceMove));
+    timertempo.start();
+}
+
+void Tfrmchessdialog::xadOkMove(Square from, Square to) {
+    lastMoveTick = m_services.ticks->Now();
+    lastFrom = from;
+    lastTo = to;
+    view->SetLastMove(from, to);
+    m_moveNews.clear();
+    // The board writes the move's record and text right after this event; what shows them
+    // (the move list, the status bar, automatic saving) runs once the move is complete.
+    QTimer::singleShot(0, this, &Tfrmchessdialog::AfterMove);
+}
+
+void Tfrmchessdialog::AfterMove() {
+    if (mnuautosave->isChecked())
+        mnusaveClick();
+    Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
+    if (mnumodoedit->isChecked()) {
+        xad.SetPlayBlack(!xad.WhiteToMove());
+        return;
+    }
+    st->showMessage(xad.OldStringPlay() + m_moveNews);
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::AddMoveNews(const QString &news) {
+    m_moveNews += news;
+    st->showMessage(st->currentMessage() + news);
+}
+
+void Tfrmchessdialog::xadMate() {
+    timergame.stop();
+    AddMoveNews(QStringLiteral(" Mate!"));
+    gameOver = true;
+    m_gameState = QStringLiteral("xeque-mate");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::xadCheck() {
+    AddMoveNews(QStringLiteral(" Check"));
+}
+
+void Tfrmchessdialog::xadStaleMate() {
+    AddMoveNews(QStringLiteral(" Mate!"));
+    m_gameState = QStringLiteral("afogamento");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::xadThreefoldPosition() {
+    xad.Speech().Say(QStringLiteral("empate.wav"), false);
+    xad.SetAutoPlay(false);
+    m_gameState = QStringLiteral("empate por repetição");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::xadNoMatingMaterial() {
+    gameOver = true;
+    xad.Speech().Say(QStringLiteral("cair.wav semopo.wav"), false);
+    m_gameState = QStringLiteral("empate, sem material para mate");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
+    const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
+    if (!playersPawn)
+        return; // the computer's pawn becomes what the board chose
+    const bool typing = txtcom->Active();
+    txtcom->SetActive(false);
+    xad.Speech().Say(QStringLiteral("promotion.wav"), true);
+    piece = lstpro->Ask();
+    txtcom->SetActive(typing);
+    view->setFocus();
+}
+
+void Tfrmchessdialog::mnuguestempateClick() {
+    if (!PlayerToMove()) {
+        m_services.dialogs->Inform(this, QStringLiteral("Aguarde"),
+                                   QStringLiteral("Aguarde sua vez para sugerir o empate!"));
+        return;
+    }
+    // A draw offer travels only between two players on line.
+}
+
+void Tfrmchessdialog::mnuwaitClick() {
+    if (!m_services.dialogs->Confirm(
+            this, QStringLiteral("Interromper a partida"),
+            QStringLiteral("Tem certeza de que deseja interromper a partida?")))
+        return;
+    timergame.stop();
+    gameMode = StartParameters::LocalGame; // so closing asks nothing more
+    close();
+}
+
+void Tfrmchessdialog::mnudesistirClick() {
+    close();
+}
+
+bool Tfrmchessdialog::FormCloseQuery() {
+    if (gameOver) {
+        xad.Speech().SayNow(QStringLiteral("cair.wav"));
+        return true;
+    }
+    if (gameMode == StartParameters::OnlineGame) {
+        if (!m_services.dialogs->Confirm(
+                this, QStringLiteral("Abandonar"),
+                QStringLiteral("Tem certeza de que deseja abandonar o jogo?")))
+            return false;
+        gameOver = true;
+        xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    }
+    return true;
+}
+
+void Tfrmchessdialog::RefreshTitle() {
+    if (gameMode == StartParameters::NoGame) {
+        UpdateTitle(QString());
+        return;
+    }
+    QString state = xad.PlayBlack() ? QStringLiteral("você joga com as pretas")
+                                    : QStringLiteral("você joga com as brancas");
+    if (!m_gameState.isEmpty())
+        state += QStringLiteral(", ") + m_gameState;
+    else
+        state += xad.WhiteToMove() ? QStringLiteral(", vez das brancas")
+                                   : QStringLiteral(", vez das pretas");
+    UpdateTitle(state);
+}

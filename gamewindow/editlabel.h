@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editlabeltext.h"
+
+#include <QLabel>
+#include <functional>
+
+/// A label that edits its own caption from keys the window hands it, echoing each
+/// character it speaks as a letter clip ("la", "l7", "lesp" for a blank).
+class TEditLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TEditLabel(const QString &accessibleName, QWidget *parent = nullptr);
+
+    /// Editing keys (Qt::Key values): Backspace, Enter, Esc, End, Home, Left, Right, Del.
+    void HandleKeyDown(int key);
+    /// A typed character; only digits, letters and the blank are taken.
+    void HandleKeyPress(QChar c);
+
+    QString Text() const { return m_text.Text(); }
+    /// Empties the entry and puts the caret at its start.
+    void Clear();
+
+    /// Whether the window routes keys here (only one entry is active at a time).
+    bool Active() const { return m_active; }
+    void SetActive(bool active);
+
+    void SetMaxLength(int maxLength) { m_text.MaxLength = maxLength; }
+    void SetAutoEnter(bool autoEnter) { m_text.AutoEnter = autoEnter; }
+
+    /// Plays one letter clip by name; the window connects it to the letter echo.
+    std::function<void(const QString &clipName)> EchoCharacter;
+
+signals:
+    void OnOk();
+    void OnCancel();
+
+private:
+    void Apply(const EditLabelText::Result &result);
+    void ShowText();
+
+    EditLabelText m_text;
+    QString m_accessibleName;
+    bool m_active = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+/// The manual: a modal window with a read-only text and one OK button.
+class THelpDialog {
+public:
+    QString Caption;
+    QStringList Text;
+
+    /// Shows the window and returns when the player closes it.
+    void Execute(QWidget *parent) const;
+};

@@ -1,0 +1,70 @@
+#include "promotionlist.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+
+namespace {
+
+struct PromotionItem {
+    const char *text;
+    const char *clip;
+    char letter;
+};
+
+const PromotionItem Items[] = {
+    {"Rainha", "rainha.wav", 'q'}, {"Torre", "torre.wav", 'r'}, {"Bispo", "bispo.wav", 'b'},
+    {"Cavalo", "cavalo.wav", 'n'}, {"Peão", "peão.wav", 'p'},
+};
+
+} // namespace
+
+PromotionList::PromotionList(QWidget *parent) : QListWidget(parent) {
+    for (const PromotionItem &item : Items)
+        addItem(QString::fromUtf8(item.text));
+    setAccessibleName(QStringLiteral("Promoção do peão"));
+    setVisible(false);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(std::size(Items)) && SayNow && isVisible())
+            SayNow(QString::fromUtf8(Items[row].clip));
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this] { Choose(LetterOfRow(currentRow() < 0 ? 0 : currentRow())); });
+}
+
+char PromotionList::LetterOfRow(int row) {
+    if (row < 0 || row >= static_cast<int>(std::size(Items)))
+        return 'q';
+    return Items[row].letter;
+}
+
+char PromotionList::Ask() {
+    m_chosen = 'q';
+    setVisible(true);
+    setCurrentRow(0);
+    setFocus();
+    QEventLoop waiting;
+    connect(this, &PromotionList::Chosen, &waiting, &QEventLoop::quit);
+    waiting.exec();
+    setVisible(false);
+    return m_chosen;
+}
+
+void PromotionList::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Choose(LetterOfRow(currentRow() < 0 ? 0 : currentRow()));
+        return;
+    case Qt::Key_Escape:
+        Choose('q');
+        return;
+    default:
+        QListWidget::keyPressEvent(event);
+    }
+}
+
+void PromotionList::Choose(char letter) {
+    m_chosen = letter;
+    setVisible(false);
+    emit Chosen();
+}

@@ -1,0 +1,97 @@
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QFile>
+
+TEST_F(WindowTest, SaveAsksOnceThenWritesAndReopens) {
+    Open({"0", "0"});
+    const QString name = QDir(home.path()).filePath("partida.xad");
+    window->MenuItem("Salvar...")->trigger();
+    EXPECT_TRUE(window->gameFileName.isEmpty()); // cancelled: nothing chosen, nothing saved
+
+    window->xad.PlayMoveText("E2E4"); // the computer answers from its book
+    QTest::qWait(10);
+    dialogs.fileNames = {name};
+    window->MenuItem("Salvar...")->trigger();
+    EXPECT_EQ(window->gameFileName, name);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4); // heading, one record line, position, and the final line end
+    EXPECT_EQ(lines[0], "Voc\xea\tComputador\r");
+    EXPECT_TRUE(lines[1].startsWith(QByteArray(window->xad.PartidaTexto()[0].toLatin1() + "\t")));
+    EXPECT_EQ(lines[2], QByteArray::fromStdString(window->xad.Position()) + "\r");
+
+    window->MenuItem("Salvar...")->trigger(); // no dialog this time
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    const std::string saved = window->xad.Position();
+    const QStringList record = window->xad.PartidaTexto();
+    window->xad.StartNewGame();
+    speech.lines.clear();
+    dialogs.fileNames = {name};
+    window->MenuItem("Abrir...")->trigger();
+    EXPECT_EQ(window->xad.Position(), saved);
+    EXPECT_EQ(window->xad.PartidaTexto(), record);
+    EXPECT_TRUE(window->xad.WhiteToMove());
+    EXPECT_EQ(speech.Said(), QStringList({"vocebrancas.wav"}));
+}
+
+TEST_F(WindowTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+    Open({"0", "0"});
+    const QString original = QDir(home.path()).filePath("antigo.xad");
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old game");
+    }
+    dialogs.fileNames = {QDir(home.path()).filePath("no/such/folder/x.xad")};
+    window->MenuItem("Salvar como...")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].startsWith("Erro de arquivo: Não foi possível salvar o jogo"));
+    window->xad.PlayMoveText("E2E4");
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner);
+    dialogs.fileNames = {original};
+    window->MenuItem("Salvar como...")->trigger();
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (dialogs.shown.size() == 2) // root may write anywhere: then the save simply succeeded
+        EXPECT_EQ(file.readAll(), "old game");
+}
+
+TEST_F(WindowTest, HostileFilesAreRefusedAndLeaveTheBoard) {
+    Open({"0", "0"});
+    const std::string position = window->xad.Position();
+    const QByteArray contents[] = {
+        QByteArray("\xff\xff\xff\x7f", 4),
+        QByteArray("Voc\xea\tComputador\r\nE2E4\t1\r\n"),
+        QByteArray(4000, 'x'),
+    };
+    int index = 0;
+    for (const QByteArray &bytes : contents) {
+        const QString name = QDir(home.path()).filePath(QString("mau%1.xad").arg(index++));
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        dialogs.fileNames = {name};
+        window->MenuItem("Abrir...")->trigger();
+        EXPECT_EQ(window->xad.Position(), position);
+    }
+    EXPECT_EQ(dialogs.shown.size(), 3);
+}
+
+TEST_F(WindowTest, SavingTheBoardWritesThePositionBesideTheProgram) {
+    Open({"0", "0"});
+    const QString name = QDir(home.path()).filePath("posicao.TAB");
+    dialogs.fileNames = {name};
+    window->MenuItem("Salvar tabuleiro...")->trigger();
+    EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/Tabuleiro").exists());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(TChessBrd::InitialPosition) + "\r\n");
+    EXPECT_TRUE(window->gameFileName.isEmpty());
+}

@@ -1,0 +1,69 @@
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QStatusBar>
+
+TEST_F(WindowTest, MateFromATestPositionEndsTheGame) {
+    // White to move mates on the back rank.
+    QFile file(QDir(home.path()).filePath("chess.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    std::string position(64, ' ');
+    position[G8 - 1] = 'k';
+    position[F7 - 1] = 'p';
+    position[G7 - 1] = 'p';
+    position[H7 - 1] = 'p';
+    position[A1 - 1] = 'R';
+    position[H1 - 1] = 'K';
+    file.write(QByteArray::fromStdString(position) + "\r\n");
+    file.close();
+
+    Open({"0", "0"});
+    Press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(window->xad.Position(), position);
+    speech.lines.clear();
+    window->xad.PlayMoveText("A1A8");
+    EXPECT_EQ(speech.Said().last(), "mate.wav deitou.wav");
+    QTest::qWait(10);
+    EXPECT_TRUE(window->st->currentMessage().endsWith(" Mate!"));
+    EXPECT_TRUE(window->gameOver);
+    EXPECT_TRUE(window->windowTitle().contains("xeque-mate"));
+    speech.lines.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(speech.lines, QStringList({"now cair.wav"}));
+}
+
+TEST_F(WindowTest, DrawOfferOutOfTurnWaits) {
+    Open({"1", "0"});
+    ASSERT_FALSE(window->xad.WhiteToMove() == window->xad.PlayBlack());
+    window->xad.SetWhiteToMove(true);
+    window->MenuItem("Sugerir empate...")->trigger();
+    EXPECT_EQ(dialogs.shown, QStringList({"Aguarde: Aguarde sua vez para sugerir o empate!"}));
+}
+
+TEST_F(WindowTest, InterruptingAsksThenClosesWithoutMore) {
+    Open({"0", "0"});
+    window->MenuItem("Interromper a partida...")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    dialogs.confirmations = {true};
+    window->MenuItem("Interromper a partida...")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    std::string position(64, ' ');
+    position[A8 - 1] = 'k';
+    position[B6 - 1] = 'n';
+    position[C4 - 1] = 'R';
+    position[H1 - 1] = 'K';
+    window->xad.StartFromPosition(position, true);
+    speech.lines.clear();
+    window->xad.PlayMoveText("H1G1");
+    EXPECT_FALSE(window->gameOver);
+    window->xad.PlayMoveText("B6C4");
+    EXPECT_TRUE(speech.lines.contains("say 0 cair.wav semopo.wav"));
+    EXPECT_TRUE(window->gameOver);
+}

@@ -1,0 +1,123 @@
+#include "windowfixture.h"
+
+#include "editlabel.h"
+#include "promotionlist.h"
+
+#include <QAction>
+
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+TEST_F(WindowTest, ATypedMoveIsPlayedAtTheFourthCharacter) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_F2);
+    EXPECT_TRUE(window->txtcom->Active());
+    EXPECT_EQ(speech.Said().value(0), "textoon.wav dgtjogo.wav");
+    Type("e2e4");
+    EXPECT_EQ(speech.echoes, QStringList({"le", "l2", "le", "l4"}));
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_TRUE(speech.Said().contains("jogar.wav pb.wav de.wav E2.wav até.wav E4.wav"));
+    EXPECT_TRUE(window->txtcom->Active());
+    EXPECT_TRUE(window->txtcom->Text().isEmpty());
+    // The computer answers from its book.
+    EXPECT_TRUE(window->xad.WhiteToMove());
+
+    Press(Qt::Key_F3);
+    EXPECT_FALSE(window->txtgo->Active());
+    EXPECT_EQ(speech.Said().last(), "textoon.wav dgtjogo.wav");
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(window->txtcom->Active());
+    EXPECT_EQ(speech.Said().last(), "textooff.wav");
+}
+
+TEST_F(WindowTest, GoToSquareAndCursorKeysSpeakSquares) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_F3);
+    EXPECT_EQ(speech.Said().value(0), "irpara.wav");
+    Type("d5");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(window->txtgo->Active());
+    EXPECT_EQ(window->xad.RealPosition(), D5);
+    EXPECT_EQ(speech.Said().last(), "D5.wav branco.wav  ");
+    Press(Qt::Key_Up);
+    EXPECT_EQ(speech.Said().last(), "D6.wav preto.wav  ");
+}
+
+TEST_F(WindowTest, PickingUpAndDroppingIsAnnounced) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(speech.Said().contains("jogar.wav pb.wav de.wav E2.wav até.wav E4.wav"));
+    QTest::qWait(10);
+    EXPECT_TRUE(window->Memo1->toPlainText().startsWith("E2E4 "));
+    EXPECT_FALSE(window->st->currentMessage().isEmpty());
+}
+
+TEST_F(WindowTest, DisabledMenuShortcutsDoNothing) {
+    Open({"0", "0"});
+    const std::string position = window->xad.Position();
+    speech.lines.clear();
+    Press(Qt::Key_Insert);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_F9);
+    Press(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_TRUE(speech.lines.isEmpty());
+    EXPECT_EQ(window->xad.Position(), position);
+}
+
+TEST_F(WindowTest, PiecesListsAndTheOpeningName) {
+    Open({"0", "0"});
+    TChess::SetSpeechMuted(true);
+    speech.lines.clear();
+    Press(Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_EQ(speech.Said().size(), 1);
+    EXPECT_TRUE(speech.Said()[0].startsWith("tp.wav A8.wav"));
+    Press(Qt::Key_F8);
+    EXPECT_TRUE(speech.Said()[1].startsWith("pb.wav A2.wav"));
+}
+
+TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    std::string position(64, ' ');
+    position[A8 - 1] = 'k';
+    position[D4 - 1] = 'K';
+    position[B7 - 1] = 'P';
+    position[G2 - 1] = 'p';
+    struct Case {
+        QList<Qt::Key> keys;
+        char piece;
+        const char *clip;
+    } cases[] = {
+        {{Qt::Key_Escape}, 'Q', nullptr},
+        // "Peão" is offered, but a pawn cannot stay a pawn: the board keeps its last choice.
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         'Q',
+         "now peão.wav"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 'N', "now cavalo.wav"},
+    };
+    for (const Case &c : cases) {
+        window->xad.StartFromPosition(position, true);
+        speech.lines.clear();
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(window->lstpro->isVisible());
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(window->lstpro, key);
+        });
+        window->xad.PlayMoveText("B7B8");
+        EXPECT_EQ(window->xad.PieceAt(B8), c.piece);
+        EXPECT_FALSE(window->lstpro->isVisible());
+        EXPECT_TRUE(speech.Said().contains("promotion.wav"));
+        if (c.clip)
+            EXPECT_TRUE(speech.lines.contains(c.clip));
+    }
+    EXPECT_EQ(PromotionList::LetterOfRow(4), 'p');
+    // The computer's pawn promotes without asking.
+    window->xad.PlayMoveText("G2G1");
+    EXPECT_EQ(window->xad.PieceAt(G1), 'n');
+}

@@ -1,0 +1,89 @@
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QLabel>
+
+TEST_F(WindowTest, LocalGameWithWhiteGreetsThePlayer) {
+    Open({"0", "0"});
+    EXPECT_EQ(window->gameMode, StartParameters::LocalGame);
+    EXPECT_TRUE(window->windowTitle().startsWith("Zidodi - você joga com as brancas"));
+    EXPECT_TRUE(speech.Said().contains("inicio.wav vocebrancas.wav"));
+    EXPECT_FALSE(window->xad.PlayBlack());
+    EXPECT_TRUE(window->xad.AutoPlay());
+    EXPECT_FALSE(window->MenuItem("Modo edit")->isEnabled());
+}
+
+TEST_F(WindowTest, LocalGameWithBlackLetsTheComputerOpen) {
+    Open({"1", "0"});
+    EXPECT_TRUE(window->xad.PlayBlack());
+    EXPECT_TRUE(speech.Said().contains("inicio.wav vocepretas.wav"));
+    // The computer's first move comes from the opening book at once.
+    EXPECT_FALSE(window->xad.WhiteToMove());
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
+}
+
+TEST_F(WindowTest, NoParametersOrOneStartNoGame) {
+    for (const QStringList &parameters : {QStringList{}, QStringList{"1"}}) {
+        speech.lines.clear();
+        Open(parameters);
+        EXPECT_EQ(window->gameMode, StartParameters::NoGame);
+        EXPECT_EQ(window->windowTitle(), "Zidodi");
+        EXPECT_TRUE(speech.Said().isEmpty());
+        EXPECT_EQ(window->xad.Position(), TChessBrd::InitialPosition);
+    }
+    EXPECT_TRUE(window->xad.PlayBlack());
+}
+
+TEST_F(WindowTest, AParameterThatIsNoNumberIsNamedAndStartsNothing) {
+    Open({"0", "0x"});
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].contains("'0x'"));
+    EXPECT_TRUE(speech.Said().isEmpty());
+}
+
+TEST_F(WindowTest, OnlineStartSetsItsFieldsAndCaption) {
+    Open({"1", "77", "5", "6", "Ana Maria", "Rui"});
+    EXPECT_EQ(window->gameMode, StartParameters::OnlineGame);
+    EXPECT_EQ(window->gameId, 77);
+    EXPECT_EQ(window->relayFileName, "77.txt");
+    EXPECT_EQ(window->opponentName, "Ana Maria");
+    EXPECT_TRUE(window->windowTitle().startsWith("Zidodi com - Ana Maria"));
+    EXPECT_FALSE(window->xad.AutoPlay());
+    EXPECT_TRUE(speech.Said().contains("inicio.wav vocepretas.wav"));
+    // Closing an online game asks first; No keeps the window.
+    dialogs.confirmations = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.shown.last().contains("abandonar o jogo"));
+}
+
+TEST_F(WindowTest, SettingsAreReadAtStartAndStoredByTheMenu) {
+    settings = {{"modo", "7"}, {"mute", "0x1"}, {"casa", "0"}};
+    Open({});
+    EXPECT_EQ(window->xad.ModoSpeak(), modoalgebrico);
+    EXPECT_TRUE(TChess::SpeechMuted());
+    EXPECT_FALSE(window->xad.SpeakSqquare());
+
+    window->MenuItem("Tradicional")->trigger();
+    EXPECT_EQ(window->xad.ModoSpeak(), modotradicional);
+    EXPECT_EQ(settings["modo"], "2");
+    window->MenuItem("Informar a posição das casas")->trigger();
+    EXPECT_EQ(settings["casa"], "1");
+    Press(Qt::Key_F5);
+    EXPECT_FALSE(TChess::SpeechMuted());
+    EXPECT_EQ(settings["mute"], "0");
+    EXPECT_FALSE(window->MenuItem("Mute")->isChecked());
+}
+
+TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
+    Open({"0", "0"});
+    now += 999;
+    QTest::qWait(1100);
+    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:0, tempo das pretas = 0:0");
+    now += 3000;
+    QTest::qWait(1100);
+    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-3, tempo das pretas = 0:0");
+    Press(Qt::Key_F12);
+    EXPECT_EQ(speech.lines.last(), "text " + window->lbltempo->text());
+    Press(Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(speech.lines.last(), "text 0");
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "chessdialog.h"
+
+#include <QDir>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+/// Everything the window says, one line per call: "say 0 clips" (protected), "say 1 clips"
+/// (interruptible), "now clip", "text words".
+struct SpeechRecord {
+    QStringList lines;
+    QStringList echoes;
+    /// The clip sequences said, in order, without their kind.
+    QStringList Said() const {
+        QStringList said;
+        for (const QString &line : lines)
+            if (line.startsWith(QLatin1String("say ")))
+                said.append(line.mid(6));
+        return said;
+    }
+};
+
+class RecordingSpeaker : public Speaker {
+public:
+    explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
+    void Say(const QString &clips, bool interruptible) override {
+        m_record.lines.append(QStringLiteral("say %1 %2").arg(interruptible).arg(clips));
+    }
+    void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
+    void SayText(const QString &text) override { m_record.lines.append("text " + text); }
+
+private:
+    SpeechRecord &m_record;
+};
+
+class MapSettings : public SettingsStore {
+public:
+    explicit MapSettings(QMap<QString, QString> &values) : m_values(values) {}
+    QString Value(const QString &name) const override { return m_values.value(name); }
+    void SetValue(const QString &name, const QString &value) override { m_values[name] = value; }
+
+private:
+    QMap<QString, QString> &m_values;
+};
+
+/// Answers the window's questions from a script and writes down what it was shown.
+struct DialogScript {
+    QStringList shown;              ///< "caption: text" of every box
+    std::deque<bool> confirmations; ///< answers to Yes/No/Cancel boxes (No when empty)
+    std::deque<QString> fileNames;  ///< answers to file dialogs (cancel when empty)
+};
+
+class ScriptedDialogs : public WindowDialogs {
+public:
+    explicit ScriptedDialogs(DialogScript &script) : m_script(script) {}
+    void Inform(QWidget *, const QString &caption, const QString &text) override {
+        m_script.shown.append(caption + ": " + text);
+    }
+    bool Confirm(QWidget *, const QString &caption, const QString &text) override {
+        m_script.shown.append(caption + ": " + text);
+        return Next(m_script.confirmations, false);
+    }
+    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &) override {
+        return Next(m_script.fileNames, QString());
+    }
+    QString OpenFileName(QWidget *, const QString &, const QString &) override {
+        return Next(m_script.fileNames, QString());
+    }
+
+private:
+    template <typename T> static T Next(std::deque<T> &queue, T fallback) {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+    DialogScript &m_script;
+};
+
+class ManualTicks : public TickSource {
+public:
+    explicit ManualTicks(quint32 &now) : m_now(now) {}
+    quint32 Now() override { return m_now; }
+
+private:
+    quint32 &m_now;
+};
+
+/// A game window on the offscreen platform, with recorded speech, scripted dialogs,
+/// settings in a map, a clock the test moves, and a temporary home folder.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        window.reset();
+        qputenv("HOME", m_oldHome);
+    }
+
+    /// Creates the window with this command line and runs its start at once.
+    void Open(const QStringList &parameters) {
+        GameWindowServices services;
+        services.speaker = std::make_unique<RecordingSpeaker>(speech);
+        services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
+        services.settings = std::make_unique<MapSettings>(settings);
+        services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        services.ticks = std::make_unique<ManualTicks>(now);
+        services.parameters = parameters;
+        window = std::make_unique<Tfrmchessdialog>(std::move(services));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // What the start timer does a second later, at once.
+        window->timerinicial.stop();
+        window->xad.LoadOpeningBook();
+        window->StartFromCommandLine();
+    }
+
+    /// A key as the player presses it on the board, shortcuts included.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget *>(window.get()),
+                        key, modifiers);
+    }
+    void Type(const QString &text) {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+
+    QTemporaryDir home;
+    SpeechRecord speech;
+    QMap<QString, QString> settings;
+    DialogScript dialogs;
+    quint32 now = 100000;
+    std::unique_ptr<Tfrmchessdialog> window;
+
+private:
+    QByteArray m_oldHome;
+};
