@@ -122,6 +122,16 @@ long TChessThread::NativeThreadId() const {
     return m_threadId;
 }
 
+bool TChessThread::Parked() const {
+    std::lock_guard lock(m_mutex);
+    return m_state == WorkerState::Parked;
+}
+
+std::uint64_t TChessThread::SearchCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_searchCount;
+}
+
 void TChessThread::RunDelivery(std::uint64_t id, EngineMove move) {
     {
         std::lock_guard lock(m_mutex);
@@ -182,6 +192,10 @@ bool TChessThread::RunCycle(int depth, TThreadPriority priority) {
     if (!computerToMove)
         return false;
     ThreadPriority::Apply(m_threadId, priority);
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_searchCount;
+    }
     m_thinking = true;
     m_search.LoadPosition(m_board.State());
     m_search.Think(depth);

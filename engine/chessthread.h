@@ -52,6 +52,10 @@ public:
     bool Thinking() const { return m_thinking.load(); }
     /// The system's id of the worker thread, or 0 before it has first run.
     long NativeThreadId() const;
+    /// True while the worker waits for work (also before it has first run).
+    bool Parked() const;
+    /// Searches begun since the board was made, for tests and diagnostics.
+    std::uint64_t SearchCount() const;
 
 private:
     enum class WorkerState { Parked, Searching, Delivering };
@@ -94,6 +98,7 @@ private:
     int m_searchDepth = 1;
     TThreadPriority m_priority = tpNormal;
     long m_threadId = 0;
+    std::uint64_t m_searchCount = 0;
 
     std::atomic<bool> m_thinking{false};
 
