@@ -120,8 +120,8 @@ public:
 
     /// Asks the engine to stop, discarding any search, and returns once it has parked; the
     /// window thread's events are handled meanwhile. Every change of the position or the side
-    /// to move comes after it. Returns at once inside a game-end handler that runs within the
-    /// engine's own move.
+    /// to move comes after it. Inside a handler of the engine's own move it returns at once:
+    /// the engine waits there and parks afterwards, or goes on after a game-end handler.
     void StopThinking();
     /// Lets the engine search whenever the computer's side is to move; its move comes back
     /// through PerformMove on this thread. The engine first runs after the first call.
