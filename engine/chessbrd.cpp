@@ -1,6 +1,7 @@
 #include "chessbrd.h"
 
 #include "boardview.h"
+#include "chessthread.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -23,20 +24,31 @@ TChessBrd::TChessBrd() {
     std::memset(m_board, ' ', sizeof m_board);
     m_board[65] = '\0';
     InitGame();
+    m_thread = std::make_unique<TChessThread>(*this);
+    m_thread->SetSearchDepth(m_searchDepth);
+    m_thread->SetThinkingPriority(m_thinkingPriority);
 }
 
-TChessBrd::~TChessBrd() = default;
+TChessBrd::~TChessBrd() {
+    // The engine goes first: it reads this board until it has stopped.
+    m_thread.reset();
+}
 
 // --- Engine hand-over ---------------------------------------------------------------------
-// There is no engine yet: nothing searches, so there is nothing to stop or start.
 
 bool TChessBrd::Thinking() const {
-    return false;
+    return m_thread && m_thread->Thinking();
 }
 
-void TChessBrd::StopThinking() {}
+void TChessBrd::StopThinking() {
+    if (m_thread)
+        m_thread->StopThinking(m_inGameEndEvent);
+}
 
-void TChessBrd::StartThinking() {}
+void TChessBrd::StartThinking() {
+    if (m_thread)
+        m_thread->StartThinking();
+}
 
 // --- Position and state -------------------------------------------------------------------
 
@@ -134,10 +146,12 @@ void TChessBrd::SetComputerPlaysBlack(bool value) {
 
 void TChessBrd::SetSearchDepth(int value) {
     m_searchDepth = value <= 0 ? 1 : (value >= 8 ? 8 : value);
+    m_thread->SetSearchDepth(m_searchDepth);
 }
 
 void TChessBrd::SetThinkingPriority(TThreadPriority value) {
     m_thinkingPriority = value;
+    m_thread->SetThinkingPriority(value);
 }
 
 // --- Games ----------------------------------------------------------------------------------
@@ -330,6 +344,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     }
     if (OnPaint)
         OnPaint(this);
+    // An engine that is let go looks again whether the computer is to move.
+    m_thread->PositionChanged();
     return true;
 }
 

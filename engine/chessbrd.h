@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class BoardView;
 class TChessBrd;
+class TChessThread;
 
 /// Castling rights, one bit each.
 enum CanStillCastle : std::uint8_t {
@@ -111,14 +113,21 @@ public:
     /// Clamped to 1..8.
     void SetSearchDepth(int value);
     TThreadPriority ThinkingPriority() const { return m_thinkingPriority; }
+    /// Stored and applied at once to the engine thread.
     void SetThinkingPriority(TThreadPriority value);
     /// True while the engine searches.
     bool Thinking() const;
 
-    /// Asks the engine to stop and returns once it has parked.
+    /// Asks the engine to stop, discarding any search, and returns once it has parked; the
+    /// window thread's events are handled meanwhile. Every change of the position or the side
+    /// to move comes after it. Inside a handler of the engine's own move it returns at once:
+    /// the engine waits there and parks afterwards, or goes on after a game-end handler.
     void StopThinking();
-    /// Lets the engine search again whenever the computer's side is to move.
+    /// Lets the engine search whenever the computer's side is to move; its move comes back
+    /// through PerformMove on this thread. The engine first runs after the first call.
     void StartThinking();
+    /// The engine thread (for its priority and tests).
+    TChessThread &EngineThread() const { return *m_thread; }
 
     // --- Games and moves ----------------------------------------------------------------
 
@@ -201,4 +210,5 @@ private:
     TThreadPriority m_thinkingPriority = tpNormal;
     std::array<std::array<MoveInfo, 2>, MaxHistoryMoves> m_history;
     BoardView *m_view = nullptr;
+    std::unique_ptr<TChessThread> m_thread;
 };

@@ -1,16 +1,19 @@
-// perft [--divide] "<FEN>" <depth>: counts the leaves of the legal-move tree.
+// perft [--divide | --engine] "<FEN>" <depth>: counts the leaves of the legal-move tree,
+// with the rules board or (--engine) with the search engine's own move generator.
+#include "engineperft.h"
 #include "fen.h"
 #include "perftcount.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: perft [--divide] \"<FEN>\" <depth>\n");
+    std::fprintf(stderr, "usage: perft [--divide | --engine] \"<FEN>\" <depth>\n");
     return 2;
 }
 
@@ -18,8 +21,10 @@ int Usage() {
 
 int main(int argc, char **argv) {
     int arg = 1;
-    const bool divide = argc > 1 && std::string(argv[1]) == "--divide";
-    if (divide)
+    const std::string option = argc > 1 ? argv[1] : "";
+    const bool divide = option == "--divide";
+    const bool engine = option == "--engine";
+    if (divide || engine)
         ++arg;
     if (argc - arg != 2)
         return Usage();
@@ -36,7 +41,12 @@ int main(int argc, char **argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t total = 0;
-    if (divide) {
+    if (engine) {
+        // The engine copies the position the FEN set on the board.
+        const auto search = std::make_unique<EngineSearch>(); // large tables: off the stack
+        search->LoadPosition(board.State());
+        total = EnginePerft(*search, static_cast<int>(depth));
+    } else if (divide) {
         for (const auto &[move, count] : PerftDivide(board, static_cast<int>(depth))) {
             std::printf("%s: %llu\n", move.c_str(), static_cast<unsigned long long>(count));
             total += count;

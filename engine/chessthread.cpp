@@ -1,0 +1,226 @@
+#include "chessthread.h"
+
+#include "threadpriority.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+
+TChessThread::TChessThread(TChessBrd &board)
+    : m_board(board), m_windowObject(std::make_unique<QObject>()) {
+    m_search.RequestStop(); // parked and not let go until the first StartThinking
+}
+
+TChessThread::~TChessThread() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_terminate = true;
+    }
+    m_search.RequestStop();
+    m_workerWake.notify_all();
+    // The worker never waits for the window thread once m_terminate is set, and a search
+    // unwinds at its next node, so this join is short. A hand-over still queued for the
+    // window thread dies with m_windowObject.
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+// --- Window thread ----------------------------------------------------------------------------
+
+void TChessThread::RequestStop() {
+    m_search.RequestStop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_cycleWanted = false;
+    }
+    m_workerWake.notify_all();
+}
+
+void TChessThread::StopThinking(bool inGameEndEvent) {
+    if (!m_worker.joinable())
+        return;
+    if (m_inDelivery) {
+        // The worker is waiting for this very hand-over; waiting for it here would never end.
+        if (!inGameEndEvent)
+            RequestStop();
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    // Events handled while waiting may let the worker go again (a nested MakeMove); ask
+    // again until it has parked with the stop in force.
+    while (m_state != WorkerState::Parked || !m_search.StopRequested()) {
+        lock.unlock();
+        RequestStop();
+        lock.lock();
+        if (m_state != WorkerState::Parked)
+            WaitForPark(lock);
+    }
+}
+
+void TChessThread::WaitForPark(std::unique_lock<std::mutex> &lock) {
+    const bool eventLoop = QCoreApplication::instance() != nullptr &&
+                           QThread::currentThread() == m_windowObject->thread();
+    if (!eventLoop) {
+        m_parkedState.wait(lock, [this] { return m_state == WorkerState::Parked; });
+        return;
+    }
+    // Keep the window alive meanwhile: the worker posts a notice that ends this loop.
+    m_parkNoticeWanted = true;
+    lock.unlock();
+    QEventLoop loop;
+    m_waitingLoops.push_back(&loop);
+    loop.exec();
+    m_waitingLoops.erase(std::find(m_waitingLoops.begin(), m_waitingLoops.end(), &loop));
+    lock.lock();
+}
+
+void TChessThread::QuitWaitingLoops() {
+    for (QEventLoop *loop : m_waitingLoops)
+        loop->quit();
+}
+
+void TChessThread::StartThinking() {
+    if (!m_worker.joinable())
+        m_worker = std::thread(&TChessThread::Execute, this);
+    m_search.ClearStop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_cycleWanted = true;
+    }
+    m_workerWake.notify_all();
+}
+
+void TChessThread::PositionChanged() {
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_search.StopRequested())
+            return;
+        m_cycleWanted = true;
+    }
+    m_workerWake.notify_all();
+}
+
+void TChessThread::SetSearchDepth(int depth) {
+    std::lock_guard lock(m_mutex);
+    m_searchDepth = depth;
+}
+
+void TChessThread::SetThinkingPriority(TThreadPriority priority) {
+    std::lock_guard lock(m_mutex);
+    m_priority = priority;
+    if (m_threadId != 0)
+        ThreadPriority::Apply(m_threadId, priority);
+}
+
+long TChessThread::NativeThreadId() const {
+    std::lock_guard lock(m_mutex);
+    return m_threadId;
+}
+
+bool TChessThread::Parked() const {
+    std::lock_guard lock(m_mutex);
+    return m_state == WorkerState::Parked;
+}
+
+std::uint64_t TChessThread::SearchCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_searchCount;
+}
+
+void TChessThread::RunDelivery(std::uint64_t id, EngineMove move) {
+    {
+        std::lock_guard lock(m_mutex);
+        // Called off, or a stop came between the post and now: the search is void.
+        if (id != m_pendingDeliveryId || m_search.StopRequested() || m_terminate)
+            return;
+        m_deliveryRunning = true;
+    }
+    // The board promotes to its own PromotionPiece: only the squares go over.
+    m_inDelivery = true;
+    const bool accepted =
+        m_board.PerformMove(static_cast<Square>(move.from + 1), static_cast<Square>(move.to + 1));
+    m_inDelivery = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_deliveryRunning = false;
+        m_deliveryDone = true;
+        m_deliveryAccepted = accepted;
+    }
+    m_workerWake.notify_all();
+}
+
+// --- Worker thread ----------------------------------------------------------------------------
+
+void TChessThread::Execute() {
+    std::unique_lock lock(m_mutex);
+    m_threadId = ThreadPriority::CurrentThreadId();
+    for (;;) {
+        m_state = WorkerState::Parked;
+        m_thinking = false;
+        m_parkedState.notify_all();
+        if (m_parkNoticeWanted) {
+            m_parkNoticeWanted = false;
+            QMetaObject::invokeMethod(
+                m_windowObject.get(), [this] { QuitWaitingLoops(); }, Qt::QueuedConnection);
+        }
+        m_workerWake.wait(
+            lock, [this] { return m_terminate || (m_cycleWanted && !m_search.StopRequested()); });
+        if (m_terminate)
+            return;
+        m_cycleWanted = false;
+        m_state = WorkerState::Searching;
+        const int depth = m_searchDepth;
+        const TThreadPriority priority = m_priority;
+        lock.unlock();
+        const bool moved = RunCycle(depth, priority);
+        lock.lock();
+        // After its own move the computer may be to move again (it can play both sides).
+        if (moved && !m_search.StopRequested())
+            m_cycleWanted = true;
+    }
+}
+
+bool TChessThread::RunCycle(int depth, TThreadPriority priority) {
+    const bool whiteToMove = m_board.WhiteToMove();
+    const bool computerToMove =
+        whiteToMove ? m_board.ComputerPlaysWhite() : m_board.ComputerPlaysBlack();
+    if (!computerToMove)
+        return false;
+    ThreadPriority::Apply(m_threadId, priority);
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_searchCount;
+    }
+    m_thinking = true;
+    m_search.LoadPosition(m_board.State());
+    m_search.Think(depth);
+    m_thinking = false;
+    if (m_search.StopRequested())
+        return false;
+    // With no legal move this is left over from an earlier search; the board refuses it.
+    return DeliverMove(m_search.BestMove());
+}
+
+bool TChessThread::DeliverMove(EngineMove move) {
+    std::unique_lock lock(m_mutex);
+    if (m_terminate || m_search.StopRequested())
+        return false;
+    m_state = WorkerState::Delivering;
+    const std::uint64_t id = ++m_lastDeliveryId;
+    m_pendingDeliveryId = id;
+    m_deliveryDone = false;
+    QMetaObject::invokeMethod(
+        m_windowObject.get(), [this, id, move] { RunDelivery(id, move); }, Qt::QueuedConnection);
+    // A stop calls off a hand-over the window thread has not begun; one that has begun is
+    // finished first (the window thread is inside PerformMove).
+    m_workerWake.wait(lock, [this] {
+        return m_deliveryDone || m_terminate || (m_search.StopRequested() && !m_deliveryRunning);
+    });
+    m_pendingDeliveryId = 0;
+    return m_deliveryDone && m_deliveryAccepted;
+}

@@ -1,0 +1,189 @@
+// Loading a position, iterative deepening, alpha-beta and capture search, move ordering.
+#include "enginesearch.h"
+
+#include <cctype>
+
+using namespace Engine;
+
+EngineSearch::EngineSearch() {
+    m_color.fill(Empty);
+    m_piece.fill(Empty);
+}
+
+void EngineSearch::LoadPosition(const BoardState &state) {
+    m_color.fill(Empty);
+    m_piece.fill(Empty);
+    m_pieceSets = {};
+    m_colorSets = {};
+    m_pieceScore = {};
+    m_pawnsOnFile = {};
+    for (int sq = 0; sq < 64 && sq < static_cast<int>(state.position.size()); ++sq) {
+        const unsigned char c = static_cast<unsigned char>(state.position[sq]);
+        const char *letters = "pnbrqk";
+        for (int piece = Pawn; piece <= King; ++piece)
+            if (std::tolower(c) == letters[piece])
+                Place(sq, std::isupper(c) ? White : Black, piece);
+    }
+    m_side = state.whiteToMove ? White : Black;
+    m_xside = m_side ^ 1;
+    m_castle = state.castling & AllCastlingRights;
+
+    // Only a square a pawn of the other side has just passed over can be taken en passant;
+    // anything else would make the capture remove a piece that is not there.
+    m_ep = state.enPassant == None ? -1 : state.enPassant - 1;
+    if (m_ep != -1) {
+        const bool rightRank = m_side == White ? m_ep / 8 == 2 : m_ep / 8 == 5;
+        const int behind = m_side == White ? m_ep + 8 : m_ep - 8;
+        if (!rightRank || m_color[m_ep] != Empty || m_color[behind] != m_xside ||
+            m_piece[behind] != Pawn)
+            m_ep = -1;
+    }
+    m_ply = 0;
+    m_firstMove[0] = 0;
+}
+
+void EngineSearch::Think(int depth) {
+    m_ply = 0;
+    m_firstMove[0] = 0;
+    m_nodes = 0;
+    PrepareTables();
+    for (auto &row : m_historyScore)
+        row.fill(0);
+    for (int iteration = 1; iteration <= depth && !StopRequested(); ++iteration) {
+        m_followPV = true;
+        Search(-10000, 10000, iteration);
+    }
+}
+
+bool EngineSearch::TablesFull() const {
+    return m_ply >= MaxPly - 1 || m_firstMove[m_ply] > MoveStackSize - MovesPerPositionReserve;
+}
+
+void EngineSearch::UpdatePrincipalVariation(int index) {
+    m_pv[m_ply][m_ply] = m_moveStack[index].move;
+    for (int j = m_ply + 1; j < m_pvLength[m_ply + 1]; ++j)
+        m_pv[m_ply][j] = m_pv[m_ply + 1][j];
+    m_pvLength[m_ply] = m_pvLength[m_ply + 1];
+}
+
+int EngineSearch::Search(int alpha, int beta, int depth) {
+    if (StopRequested())
+        return 0;
+    if (depth == 0)
+        return Quiesce(alpha, beta);
+    ++m_nodes;
+    m_pvLength[m_ply] = m_ply;
+    // Lines this long do not arise at the depths the game uses; stop before the tables end.
+    if (TablesFull())
+        return Evaluate();
+
+    const bool inCheck = InCheck(m_side);
+    if (inCheck)
+        ++depth;
+    GenerateMoves();
+    if (m_followPV)
+        SortPV();
+
+    bool anyLegal = false;
+    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply] && !StopRequested(); ++i) {
+        PickBest(i);
+        const EngineMove move = m_moveStack[i].move;
+        if (!MakeEngineMove(move))
+            continue;
+        anyLegal = true;
+        const int x = -Search(-beta, -alpha, depth - 1);
+        TakeBack();
+        if (x > alpha) {
+            m_historyScore[move.from][move.to] += depth;
+            if (x >= beta)
+                return beta;
+            alpha = x;
+            UpdatePrincipalVariation(i);
+        }
+    }
+    if (!anyLegal)
+        return inCheck ? m_ply - 10000 : 0;
+    return alpha;
+}
+
+int EngineSearch::Quiesce(int alpha, int beta) {
+    ++m_nodes;
+    m_pvLength[m_ply] = m_ply;
+    if (TablesFull())
+        return Evaluate();
+
+    // In check every move is searched, so a mate at the horizon is seen as one.
+    const bool inCheck = InCheck(m_side);
+    if (inCheck) {
+        GenerateMoves();
+    } else {
+        const int x = Evaluate();
+        if (x >= beta)
+            return beta;
+        if (x > alpha)
+            alpha = x;
+        GenerateCaptures();
+    }
+    if (m_followPV)
+        SortPV();
+
+    bool anyLegal = false;
+    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply]; ++i) {
+        PickBest(i);
+        if (!MakeEngineMove(m_moveStack[i].move))
+            continue;
+        anyLegal = true;
+        const int x = -Quiesce(-beta, -alpha);
+        TakeBack();
+        if (x > alpha) {
+            if (x >= beta)
+                return beta;
+            alpha = x;
+            UpdatePrincipalVariation(i);
+        }
+    }
+    if (inCheck && !anyLegal)
+        return m_ply - 10000;
+    return alpha;
+}
+
+void EngineSearch::SortPV() {
+    m_followPV = false;
+    const EngineMove &pvMove = m_pv[0][m_ply];
+    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply]; ++i) {
+        const EngineMove &move = m_moveStack[i].move;
+        if (move.from == pvMove.from && move.to == pvMove.to) {
+            m_followPV = true;
+            m_moveStack[i].score += 10000000;
+            return;
+        }
+    }
+}
+
+void EngineSearch::PickBest(int index) {
+    int bestScore = -1;
+    int best = index;
+    for (int j = index; j < m_lastMove[m_ply]; ++j) {
+        if (m_moveStack[j].score > bestScore) {
+            bestScore = m_moveStack[j].score;
+            best = j;
+        }
+    }
+    std::swap(m_moveStack[index], m_moveStack[best]);
+}
+
+std::string EngineSearch::PrincipalLine() const {
+    std::string line;
+    for (int j = 0; j < m_pvLength[0]; ++j) {
+        const EngineMove &move = m_pv[0][j];
+        if (!line.empty())
+            line += ' ';
+        line += static_cast<char>('a' + move.from % 8);
+        line += static_cast<char>('8' - move.from / 8);
+        line += static_cast<char>('a' + move.to % 8);
+        line += static_cast<char>('8' - move.to / 8);
+        if (move.flags & PromotionFlag)
+            line += "nbrq"[move.promote - 1];
+    }
+    return line;
+}
