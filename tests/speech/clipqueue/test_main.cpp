@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
