@@ -4,6 +4,7 @@
 #include "editlabel.h"
 #include "promotionlist.h"
 #include "speechsettings.h"
+#include "spokenwords.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ void Tfrmchessdialog::CreateBoard() {
     xad.SetSquarePointer(this);
     xad.OnMoveRealPos = [this](TChessBrd *) {
         view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
-        view->setAccessibleDescription(xad.DescribeSquare(xad.RealPosition()));
+        view->setAccessibleDescription(CursorSquareText());
     };
     xad.OnOkMove = [this](TChessBrd *, Square from, Square to) { xadOkMove(from, to); };
     xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
@@ -191,6 +192,17 @@ void Tfrmchessdialog::StartFromCommandLine() {
     StartGameClock();
     xad.StartNewGame();
     RefreshTitle();
+}
+
+QString Tfrmchessdialog::CursorSquareText() const {
+    const int sq = xad.RealPosition();
+    const char piece = xad.PieceAt(sq);
+    if (piece == ' ')
+        return QStringLiteral("%1 vazia").arg(SquareName(sq));
+    return QStringLiteral("%1 %2 em %3")
+        .arg(PieceWord(piece),
+             IsWhiteLetter(piece) ? QStringLiteral("branco") : QStringLiteral("preto"),
+             SquareName(sq));
 }
 
 void Tfrmchessdialog::UpdateTitle(const QString &state) {

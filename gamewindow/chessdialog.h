@@ -106,6 +106,8 @@ private:
     void FormCreate();
     void timerinicialTimer();
     void UpdateTitle(const QString &state);
+    /// The cursor square in words ("peão branco em E2"), for the board's description.
+    QString CursorSquareText() const;
 
     // Game and clock (chessdialoggame.cpp).
     void timertempoTimer();
