@@ -27,6 +27,9 @@ HttpFrontEnd::HttpFrontEnd(ServerPages pages) : m_server(std::make_unique<httpli
     m_server->set_read_timeout(ReadTimeoutSeconds, 0);
     m_server->set_write_timeout(ReadTimeoutSeconds, 0);
     m_server->set_tcp_nodelay(true);
+    // The programs open one connection per request; closing after each reply keeps idle
+    // connections from holding worker threads.
+    m_server->set_keep_alive_max_count(1);
     m_server->set_exception_handler(
         [](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
             response.status = 500;

@@ -13,14 +13,10 @@ TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
         const char *body;
         std::string reply;
     } cases[] = {
-        {"txtlogin=ana&txtpws=a&b=c&", accepted},
-        {"txtlogin=ANA&txtpws=a&b=c&", accepted},
-        {"txtlogin=ana&txtpws=a&b=c", accepted},
-        {"txtlogin=ana&txtpws=a&b&", "NOPASS"},
-        {"txtlogin=ana&txtpws=&", "NOPASS"},
-        {"txtlogin=bia&txtpws=a&b=c&", "NOUSER"},
-        {"txtlogin=&txtpws=x&", "NOUSER"},
-        {"txtlogin=ana' OR 1=1 --&txtpws=x&", "NOUSER"},
+        {"txtlogin=ana&txtpws=a&b=c&", accepted}, {"txtlogin=ANA&txtpws=a&b=c&", accepted},
+        {"txtlogin=ana&txtpws=a&b=c", accepted},  {"txtlogin=ana&txtpws=a&b&", "NOPASS"},
+        {"txtlogin=ana&txtpws=&", "NOPASS"},      {"txtlogin=bia&txtpws=a&b=c&", "NOUSER"},
+        {"txtlogin=&txtpws=x&", "NOUSER"},        {"txtlogin=ana' OR 1=1 --&txtpws=x&", "NOUSER"},
     };
     for (const Case &c : cases) {
         const PageReply reply = accounts.Login(c.body);
@@ -72,8 +68,10 @@ TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
                              "<label for=\"txtpws\">", "maxlength=\"8\"", "type=\"password\""})
         EXPECT_NE(form.body.find(part), std::string::npos) << part;
 
-    const PageReply done = accounts.Register(
-        {{"txtlogin", "joão"}, {"txtnome", " João & Zé "}, {"txtpws", "a&b=c"}, {"txtpws2", "a&b=c"}});
+    const PageReply done = accounts.Register({{"txtlogin", "joão"},
+                                              {"txtnome", " João & Zé "},
+                                              {"txtpws", "a&b=c"},
+                                              {"txtpws2", "a&b=c"}});
     EXPECT_EQ(done.status, 200);
     EXPECT_NE(done.body.find("Conta criada"), std::string::npos);
     EXPECT_NE(done.body.find("João &amp; Zé"), std::string::npos);
@@ -92,13 +90,20 @@ TEST_F(AccountPagesTest, RegistrationProblemsAreShownAndNothingIsStored) {
         const char *field;
     } cases[] = {
         {{{"txtlogin", "abcdefghijk"}, {"txtnome", "A"}, {"txtpws", "1234"}, {"txtpws2", "1234"}},
-         400, "txtlogin"},
+         400,
+         "txtlogin"},
         {{{"txtlogin", "ana"}, {"txtnome", ""}, {"txtpws", "1234"}, {"txtpws2", "1234"}},
-         400, "txtnome"},
-        {{{"txtlogin", "ana"}, {"txtnome", "Ana"}, {"txtpws", "123456789"}, {"txtpws2", "123456789"}},
-         400, "txtpws"},
+         400,
+         "txtnome"},
+        {{{"txtlogin", "ana"},
+          {"txtnome", "Ana"},
+          {"txtpws", "123456789"},
+          {"txtpws2", "123456789"}},
+         400,
+         "txtpws"},
         {{{"txtlogin", "ana"}, {"txtnome", "Ana"}, {"txtpws", "1234"}, {"txtpws2", "12345"}},
-         400, "txtpws2"},
+         400,
+         "txtpws2"},
         {{{"txtnome", "<script>"}}, 400, "txtlogin"},
     };
     for (const Case &c : cases) {

@@ -11,9 +11,9 @@ TEST(AccountRules, LoginsFitTheLoginDialog) {
         const char *login;
         bool accepted;
     } cases[] = {
-        {"ana", true},          {"Joao.Silva", true}, {"joão_1", true},  {"abcdefghij", true},
+        {"ana", true},          {"Joao.Silva", true}, {"joão_1", true},     {"abcdefghij", true},
         {"abcdefghijk", false}, {"", false},          {"ana maria", false}, {"a&b", false},
-        {"a=b", false},         {"a\tb", false},      {"a\"b", false},   {"\xff", false},
+        {"a=b", false},         {"a\tb", false},      {"a\"b", false},      {"\xff", false},
         {"çãõéíúâêô", true},    {"a×b", false},
     };
     for (const Case &c : cases)
@@ -36,7 +36,8 @@ TEST(AccountRules, PasswordsAndNames) {
 
 TEST(Utf8Text, DecodesOnlyValidText) {
     EXPECT_EQ(DecodeUtf8("aç€😀")->size(), 4u);
-    for (const char *bad : {"\xc3", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80", "a\xe2\x82"})
+    for (const char *bad :
+         {"\xc3", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80", "a\xe2\x82"})
         EXPECT_FALSE(DecodeUtf8(bad)) << bad;
     EXPECT_EQ(HtmlEscape("<a href=\"x\">&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");

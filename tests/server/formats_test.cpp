@@ -50,9 +50,18 @@ TEST(WholeNumber, TakesOnlyPlainDigitsInRange) {
         const char *text;
         std::optional<std::int64_t> value;
     } cases[] = {
-        {"15", 15},          {"007", 7},   {"2147483647", 2147483647}, {"2147483648", {}},
-        {"0", {}},           {"", {}},     {"-3", {}},                 {"+3", {}},
-        {" 3", {}},          {"3 ", {}},   {"3a", {}},                 {"0x10", {}},
+        {"15", 15},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"2147483648", {}},
+        {"0", {}},
+        {"", {}},
+        {"-3", {}},
+        {"+3", {}},
+        {" 3", {}},
+        {"3 ", {}},
+        {"3a", {}},
+        {"0x10", {}},
         {"99999999999999999999", {}},
     };
     for (const Case &c : cases)
@@ -91,9 +100,8 @@ TEST(SquareAlphabet, NamesMoveSquaresAsTheGameWindowReadsThem) {
         const char *move;
         std::optional<std::string> pair;
     } cases[] = {
-        {"A8A8", "00"}, {"E2E4", "QA"}, {"e2e4", "QA"}, {"G1F3", "\\J"},
-        {"H1H1", ".."}, {"J2J4", {}},   {"E9E4", {}},   {"E2E", {}},
-        {"E2E4x", {}},  {"", {}},
+        {"A8A8", "00"}, {"E2E4", "QA"}, {"e2e4", "QA"}, {"G1F3", "\\J"}, {"H1H1", ".."},
+        {"J2J4", {}},   {"E9E4", {}},   {"E2E", {}},    {"E2E4x", {}},   {"", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MoveToSquarePair(c.move), c.pair) << c.move;

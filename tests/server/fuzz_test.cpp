@@ -12,11 +12,13 @@ namespace {
 /// of them get past the first checks.
 std::string RandomBody(std::mt19937 &random) {
     static const std::vector<std::string> pieces = {
-        "txtcod=", "txtcod2=", "txtcod3=", "txtid=", "txtply=", "txttime=", "txttab=",
-        "txtcmd=", "txtmsg=",  "txtmsn=",  "txtdata=", "txtlogin=", "txtpws=", "arq=",
-        "msg=",    "indexpos=", "act=",    "&",      "=",        "1",      "2",
-        "0",       "130",      "1.txt",    "\\xadrez\\games\\", "E2E4", "ping", "new",
-        "start",   "end",      "remove",  "logoff", "<BR>",     "\r\n",  "..",
+        "txtcod=",   "txtcod2=",  "txtcod3=", "txtid=",  "txtply=",
+        "txttime=",  "txttab=",   "txtcmd=",  "txtmsg=", "txtmsn=",
+        "txtdata=",  "txtlogin=", "txtpws=",  "arq=",    "msg=",
+        "indexpos=", "act=",      "&",        "=",       "1",
+        "2",         "0",         "130",      "1.txt",   "\\xadrez\\games\\",
+        "E2E4",      "ping",      "new",      "start",   "end",
+        "remove",    "logoff",    "<BR>",     "\r\n",    "..",
     };
     std::string body;
     const int count = std::uniform_int_distribution(0, 12)(random);
@@ -24,7 +26,8 @@ std::string RandomBody(std::mt19937 &random) {
         if (std::uniform_int_distribution(0, 4)(random) == 0)
             body += static_cast<char>(std::uniform_int_distribution(0, 255)(random));
         else
-            body += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+            body +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
     }
     return body;
 }
@@ -34,7 +37,8 @@ std::string RandomBody(std::mt19937 &random) {
 std::string MutatedBody(std::string body, std::mt19937 &random) {
     const int changes = std::uniform_int_distribution(0, 2)(random);
     for (int i = 0; i < changes && !body.empty(); ++i) {
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, body.size() - 1)(random);
+        const std::size_t at =
+            std::uniform_int_distribution<std::size_t>(0, body.size() - 1)(random);
         switch (std::uniform_int_distribution(0, 2)(random)) {
         case 0:
             body[at] = static_cast<char>(std::uniform_int_distribution(0, 255)(random));
@@ -85,8 +89,8 @@ TEST_F(FuzzTest, RandomBodiesAreAnsweredAndRefusalsStoreNothing) {
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
         const std::size_t page = static_cast<std::size_t>(round) % pages.size();
-        const std::string body = round % 2 ? RandomBody(random)
-                                           : MutatedBody(validBodies[page], random);
+        const std::string body =
+            round % 2 ? RandomBody(random) : MutatedBody(validBodies[page], random);
         const bool append = page == 3;
         const auto linesBefore = append ? database.RelayLines(1, 0)->size() : 0;
         const PageReply reply = pages[page](body);

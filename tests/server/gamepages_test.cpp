@@ -18,8 +18,8 @@ protected:
         return game.Poll("txtcod=" + file + "&txtid=" + std::to_string(side) + "&txtmsn=&").body;
     }
     PageReply SetMove(int side, const std::string &move, const std::string &used) {
-        return game.SetMove("txtcod=" + file + "&txtid=" + std::to_string(side) + "&txtply=" +
-                            move + "&txttime=" + used +
+        return game.SetMove("txtcod=" + file + "&txtid=" + std::to_string(side) +
+                            "&txtply=" + move + "&txttime=" + used +
                             "&txttab=07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&");
     }
 
@@ -42,9 +42,9 @@ TEST_F(GamePagesTest, AResentMoveReachesTheOpponentOnce) {
 }
 
 TEST_F(GamePagesTest, AnInterruptionReachesTheOtherSide) {
-    EXPECT_EQ(game.SetCommand("txtcod=\\xadrez\\games\\" + file + "&txtid=2&txtcmd=130&txtmsg=&")
-                  .body,
-              "OK");
+    EXPECT_EQ(
+        game.SetCommand("txtcod=\\xadrez\\games\\" + file + "&txtid=2&txtcmd=130&txtmsg=&").body,
+        "OK");
     EXPECT_EQ(Poll(1), "130");
     EXPECT_EQ(Poll(2), "");
 }
@@ -68,8 +68,7 @@ TEST_F(GamePagesTest, TheEndOfTheGameIsReportedToBothSides) {
          "150||2"},
         // The time-out page names the winning side.
         {[&](const std::string &, const std::string &f) {
-             return game.TimeOver("txtcod=" + f +
-                                  "&txtid=1&txtdata=12/12/2026&txttime=10:00:00&");
+             return game.TimeOver("txtcod=" + f + "&txtid=1&txtdata=12/12/2026&txttime=10:00:00&");
          },
          "150||1"},
     };

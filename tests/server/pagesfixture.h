@@ -2,8 +2,8 @@
 
 #include "accountpages.h"
 #include "fakeclock.h"
-#include "gamepages.h"
 #include "gamedatabase.h"
+#include "gamepages.h"
 #include "presencepages.h"
 #include "relaypages.h"
 

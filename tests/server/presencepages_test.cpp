@@ -32,8 +32,8 @@ TEST_F(PresencePagesTest, TwoUsersInviteAndAcceptThroughThePresenceLines) {
     EXPECT_EQ(Ping(bia), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
 
     // Ana invites Bia: Ana's invitation waits (0), Bia is invited (1).
-    const std::string invite = "txtcod=" + std::to_string(ana) + "&txtcod2=" +
-                               std::to_string(bia) + "&act=new&";
+    const std::string invite =
+        "txtcod=" + std::to_string(ana) + "&txtcod2=" + std::to_string(bia) + "&act=new&";
     EXPECT_EQ(Games(invite).body, "OK");
     const int game = database.OpenGamesOf(ana).at(0).number;
     EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, game));

@@ -39,7 +39,8 @@ TEST_F(RelayPagesTest, LinesThatWouldShiftTheReadersPositionsAreRefused) {
     Append("0-PLAY-E2E4-8500");
     for (const std::string &line :
          {std::string(), std::string("a<BR>b"), std::string("<NOT>"), std::string("a\r\nb"),
-          std::string("a\nb"), std::string("a\0b", 3), std::string(RelayPages::MaximumLineLength + 1, 'x')}) {
+          std::string("a\nb"), std::string("a\0b", 3),
+          std::string(RelayPages::MaximumLineLength + 1, 'x')}) {
         const PageReply reply = Append(line);
         EXPECT_EQ(reply.status, 400) << line;
         EXPECT_EQ(reply.body, "");

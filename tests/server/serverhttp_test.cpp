@@ -41,7 +41,9 @@ public:
     ~PartialClient() { close(m_socket); }
     PartialClient(const PartialClient &) = delete;
     PartialClient &operator=(const PartialClient &) = delete;
-    void Send(const std::string &bytes) { send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Send(const std::string &bytes) {
+        send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
 
 private:
     int m_socket;
@@ -51,8 +53,8 @@ private:
 /// reply as the game window does: "<NOT>" is nothing, "<BR>" separates lines.
 void PollRelay(const RawHttp &http, const std::string &file, std::vector<std::string> &lines) {
     for (;;) {
-        const RawReply reply =
-            http.Post("/includes/rec.asp", "arq=" + file + "&indexpos=" + std::to_string(lines.size()) + "&");
+        const RawReply reply = http.Post(
+            "/includes/rec.asp", "arq=" + file + "&indexpos=" + std::to_string(lines.size()) + "&");
         if (!reply.ok || reply.body == "<NOT>" || reply.body.empty())
             return;
         std::size_t start = 0;
@@ -78,10 +80,10 @@ protected:
     /// Registers through the browser's page and logs in as the game centre does; returns
     /// the code.
     int Register(const std::string &login, const std::string &name, const std::string &password) {
-        const RawReply page = http->Post(
-            "/login/log_frm.asp?act=add", "txtlogin=" + FormEncode(login) + "&txtnome=" +
-                                              FormEncode(name) + "&txtpws=" + FormEncode(password) +
-                                              "&txtpws2=" + FormEncode(password));
+        const RawReply page =
+            http->Post("/login/log_frm.asp?act=add",
+                       "txtlogin=" + FormEncode(login) + "&txtnome=" + FormEncode(name) +
+                           "&txtpws=" + FormEncode(password) + "&txtpws2=" + FormEncode(password));
         EXPECT_EQ(page.status, 200) << page.body;
         const RawReply accepted =
             http->Post("/xadrez/login.asp", "txtlogin=" + login + "&txtpws=" + password + "&");
@@ -91,10 +93,11 @@ protected:
 
     /// Two users, an invitation, its acceptance and the start: a game being played.
     int StartGame(int white, int black) {
-        http->Post("/xadrez/games.asp",
-                   "txtcod=" + std::to_string(white) + "&txtcod2=" + std::to_string(black) + "&act=new&");
+        http->Post("/xadrez/games.asp", "txtcod=" + std::to_string(white) +
+                                            "&txtcod2=" + std::to_string(black) + "&act=new&");
         http->Post("/xadrez/logs.asp", "txtcod=" + std::to_string(white) + "&act=ping&");
-        const std::string ping = http->Post("/xadrez/logs.asp", "txtcod=" + std::to_string(black) + "&act=ping&").body;
+        const std::string ping =
+            http->Post("/xadrez/logs.asp", "txtcod=" + std::to_string(black) + "&act=ping&").body;
         const std::size_t line = ping.find(std::to_string(white) + "\t");
         if (line == std::string::npos) {
             ADD_FAILURE() << "the inviting user is not on line: " << ping;
@@ -102,8 +105,14 @@ protected:
         }
         const std::string fields = ping.substr(line, ping.find("\r\n", line) - line);
         const int game = std::atoi(fields.substr(fields.rfind('\t') + 1).c_str());
-        EXPECT_EQ(http->Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) + "&txtcod2=1&act=start&").body, "OK");
-        EXPECT_EQ(http->Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) + "&txtcod2=4&act=start&").body, "OK");
+        EXPECT_EQ(http->Post("/xadrez/games.asp",
+                             "txtcod=" + std::to_string(game) + "&txtcod2=1&act=start&")
+                      .body,
+                  "OK");
+        EXPECT_EQ(http->Post("/xadrez/games.asp",
+                             "txtcod=" + std::to_string(game) + "&txtcod2=4&act=start&")
+                      .body,
+                  "OK");
         return game;
     }
 
@@ -129,23 +138,49 @@ TEST_F(ServerHttpTest, EveryPageAnswersWhatTheProgramsRelyOn) {
 
     const int game = StartGame(ana, bia);
     const std::string file = std::to_string(game) + ".txt";
-    EXPECT_EQ(http->Post("/includes/env.asp", "arq=\\xadrez\\games\\" + file + "&msg=Brancas=Ana#Maria&").body, "OK");
-    EXPECT_EQ(http->Post("/includes/env.asp", "arq=\\xadrez\\games\\" + file + "&msg=0-PLAY-E2E4-8500&").body, "OK");
+    EXPECT_EQ(
+        http->Post("/includes/env.asp", "arq=\\xadrez\\games\\" + file + "&msg=Brancas=Ana#Maria&")
+            .body,
+        "OK");
+    EXPECT_EQ(
+        http->Post("/includes/env.asp", "arq=\\xadrez\\games\\" + file + "&msg=0-PLAY-E2E4-8500&")
+            .body,
+        "OK");
     EXPECT_EQ(http->Post("/includes/rec.asp", "arq=\\xadrez\\games\\" + file + "&indexpos=0&").body,
               "Brancas=Ana#Maria<BR>0-PLAY-E2E4-8500");
-    EXPECT_EQ(http->Post("/includes/rec.asp", "arq=\\xadrez\\games\\" + file + "&indexpos=2&").body, "<NOT>");
+    EXPECT_EQ(http->Post("/includes/rec.asp", "arq=\\xadrez\\games\\" + file + "&indexpos=2&").body,
+              "<NOT>");
 
-    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body, "");
-    EXPECT_EQ(http->Post("/xadrez/chsetlance.asp", "txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=8500&txttab=07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&").body, "OK");
-    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body, "1|QA|8500");
-    EXPECT_EQ(http->Post("/xadrez/chsetcommand.asp", "txtcod=" + file + "&txtid=2&txtcmd=130&txtmsg=&").body, "OK");
-    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=1&txtmsn=&").body, "130");
-    EXPECT_EQ(http->Post("/xadrez/chgamerover.asp", "txtcod=" + file + "&txtid=1&txtdata=12/12/2026&txttime=10:00&").body, "OK");
-    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body, "150||1");
-    EXPECT_EQ(http->Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);
+    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body,
+              "");
+    EXPECT_EQ(
+        http->Post("/xadrez/chsetlance.asp", "txtcod=" + file +
+                                                 "&txtid=1&txtply=E2E4&txttime=8500&txttab=07#16#"
+                                                 "25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&")
+            .body,
+        "OK");
+    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body,
+              "1|QA|8500");
+    EXPECT_EQ(
+        http->Post("/xadrez/chsetcommand.asp", "txtcod=" + file + "&txtid=2&txtcmd=130&txtmsg=&")
+            .body,
+        "OK");
+    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=1&txtmsn=&").body,
+              "130");
+    EXPECT_EQ(http->Post("/xadrez/chgamerover.asp",
+                         "txtcod=" + file + "&txtid=1&txtdata=12/12/2026&txttime=10:00&")
+                  .body,
+              "OK");
+    EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body,
+              "150||1");
+    EXPECT_EQ(http->Post("/xadrez/games.asp",
+                         "txtcod=" + std::to_string(game) + "&txtcod2=0&txtcod3=" + a + "&act=end&")
+                  .status,
+              409);
 
     EXPECT_EQ(http->Post("/xadrez/logs.asp", "txtcod=" + b + "&act=logoff&").body, "OK");
-    EXPECT_EQ(http->Post("/xadrez/logs.asp", "txtcod=" + a + "&act=ping&").body, a + "\tAna Maria\t0\t0\r\n");
+    EXPECT_EQ(http->Post("/xadrez/logs.asp", "txtcod=" + a + "&act=ping&").body,
+              a + "\tAna Maria\t0\t0\r\n");
 
     const RawReply form = http->Get("/login/log_frm.asp?act=add");
     EXPECT_EQ(form.status, 200);
@@ -165,7 +200,8 @@ TEST_F(ServerHttpTest, BadRequestsAreRefusedCleanlyAndOthersAreStillServed) {
         PartialClient halfHeader(server.Port());
         halfHeader.Send("POST /includes/env.asp HTTP/1.0\r\nContent-Len");
         PartialClient halfBody(server.Port());
-        halfBody.Send("POST /includes/env.asp HTTP/1.0\r\nContent-Length: 100\r\n\r\narq=" + file + "&msg=lost");
+        halfBody.Send("POST /includes/env.asp HTTP/1.0\r\nContent-Length: 100\r\n\r\narq=" + file +
+                      "&msg=lost");
         EXPECT_EQ(http->Post("/includes/env.asp", "arq=" + file + "&msg=kept&").body, "OK");
     }
     struct Case {
@@ -202,8 +238,10 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
     auto writer = [&](int player) {
         const RawHttp client(server.Port());
         for (int i = 0; i < LinesEach; ++i)
-            EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=" + std::to_string(player) +
-                                                           "-PLAY-" + std::to_string(i) + "-0&")
+            EXPECT_EQ(client
+                          .Post("/includes/env.asp", "arq=" + file +
+                                                         "&msg=" + std::to_string(player) +
+                                                         "-PLAY-" + std::to_string(i) + "-0&")
                           .body,
                       "OK");
         ++writersDone;
@@ -267,4 +305,6 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     EXPECT_EQ(after.back(), "after");
 }
 
-TEST_F(ServerHttpTest, StopsCleanlyOnTerm) { EXPECT_EQ(server.Stop(), 0); }
+TEST_F(ServerHttpTest, StopsCleanlyOnTerm) {
+    EXPECT_EQ(server.Stop(), 0);
+}

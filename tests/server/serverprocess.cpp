@@ -14,7 +14,8 @@
 #include <vector>
 
 ServerProcess::ServerProcess(const std::string &newsText) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xadrez-server-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "xadrez-server-XXXXXX").string();
     if (mkdtemp(pattern.data()))
         m_folder = pattern;
     std::ofstream(NewsPath(), std::ios::binary) << newsText;
@@ -28,7 +29,9 @@ ServerProcess::~ServerProcess() {
     }
 }
 
-std::string ServerProcess::Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string ServerProcess::Url() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
 
 bool ServerProcess::Start() {
     if (m_pid != 0 || m_folder.empty()) {
