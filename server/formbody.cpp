@@ -22,7 +22,8 @@ FormFields ParseFormBody(std::string_view body, std::initializer_list<std::strin
             fields.values.emplace_back(body.substr(start, end - start));
             break;
         }
-        const std::string separator = "&" + std::string(*next) + "=";
+        std::string separator = "&";
+        separator.append(*next).append("=");
         const std::size_t end = body.find(separator, start);
         if (end == std::string_view::npos) {
             fields.values.clear();

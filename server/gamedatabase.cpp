@@ -1,5 +1,7 @@
 #include "gamedatabase.h"
 
+#include <algorithm>
+
 namespace {
 
 // Version 1 of the layout; PRAGMA user_version records it for later changes.
@@ -247,22 +249,34 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
     insert.Bind(1, game).Bind(2, line).Bind(3, MaximumRelayLines).Step();
     if (insert.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1)
+    if (m_connection.Changes() == 1) {
+        m_relayCache.Append(game, std::string(line));
         return Outcome::Done;
+    }
     return ReadGame(game) ? Outcome::Refused : Outcome::NotFound;
 }
 
 std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long long from) {
+    if (auto lines = m_relayCache.Lines(game, from))
+        return lines;
     std::lock_guard lock(m_mutex);
+    // Read the whole relay once and keep it; the cache is filled under the database lock so
+    // no line stored meanwhile can be missing from it.
     std::vector<std::string> lines;
-    auto query = m_connection.Prepare(
-        "SELECT line FROM relay_lines WHERE game = ?1 AND position >= ?2 ORDER BY position");
-    query.Bind(1, game).Bind(2, from);
+    auto query =
+        m_connection.Prepare("SELECT line FROM relay_lines WHERE game = ?1 ORDER BY position");
+    query.Bind(1, game);
     while (query.Step())
         lines.push_back(query.Text(0));
     if (query.Failed())
         return std::nullopt;
-    return lines;
+    const auto start = std::min<std::size_t>(static_cast<std::size_t>(from), lines.size());
+    std::vector<std::string> wanted(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                                    lines.end());
+    // Polls of games that do not exist are not kept, so they cannot push real games out.
+    if (!lines.empty() || ReadGame(game))
+        m_relayCache.Keep(game, std::move(lines));
+    return wanted;
 }
 
 GameDatabase::Outcome GameDatabase::StoreMove(int game, Side side, std::string_view move,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "relaycache.h"
 #include "sqliteconnection.h"
 
 #include <mutex>
@@ -125,5 +126,6 @@ private:
 
     std::mutex m_mutex;
     SqliteConnection m_connection;
+    RelayCache m_relayCache;
     std::string m_error;
 };

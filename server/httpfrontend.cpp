@@ -1,8 +1,17 @@
 #include "httpfrontend.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace {
+
+/// cpp-httplib listens with a backlog of 5 connections; a burst of new connections (every
+/// request is one) overflows it and the dropped clients wait a second or more to retry.
+/// Listening again on the bound socket widens the backlog.
+class WideBacklogServer : public httplib::Server {
+public:
+    bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
 
 void Apply(const PageReply &reply, httplib::Response &response) {
     response.status = reply.status;
@@ -21,7 +30,7 @@ std::map<std::string, std::string> FormValues(const httplib::Request &request) {
 
 } // namespace
 
-HttpFrontEnd::HttpFrontEnd(ServerPages pages) : m_server(std::make_unique<httplib::Server>()) {
+HttpFrontEnd::HttpFrontEnd(ServerPages pages) : m_server(std::make_unique<WideBacklogServer>()) {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
     m_server->set_payload_max_length(MaximumBodySize);
     m_server->set_read_timeout(ReadTimeoutSeconds, 0);
@@ -93,10 +102,14 @@ void HttpFrontEnd::AddRoutes(ServerPages pages) {
 bool HttpFrontEnd::Bind(const std::string &host, int port) {
     if (port == 0) {
         m_port = m_server->bind_to_any_port(host);
-        return m_port > 0;
+        if (m_port <= 0)
+            return false;
+    } else {
+        m_port = port;
+        if (!m_server->bind_to_port(host, port))
+            return false;
     }
-    m_port = port;
-    return m_server->bind_to_port(host, port);
+    return static_cast<WideBacklogServer &>(*m_server).WidenBacklog();
 }
 
 bool HttpFrontEnd::Run() {

@@ -89,8 +89,15 @@ TEST_F(RelayPagesTest, OnlyGamesBeingPlayedTakeLines) {
 
 TEST_F(RelayPagesTest, AFullRelayRefusesMoreLines) {
     for (int i = 0; i < GameDatabase::MaximumRelayLines; ++i)
-        ASSERT_EQ(database.AppendRelayLine(game, "l" + std::to_string(i)),
-                  GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AppendRelayLine(game, std::to_string(i)), GameDatabase::Outcome::Done);
     EXPECT_EQ(Append("one-too-many").status, 409);
-    EXPECT_EQ(Read(GameDatabase::MaximumRelayLines - 1), "l4999");
+    EXPECT_EQ(Read(GameDatabase::MaximumRelayLines - 1), "4999");
+}
+
+TEST_F(RelayPagesTest, ALineWrittenAfterAReadIsReadToo) {
+    EXPECT_EQ(Read(0), "<NOT>");
+    Append("0-PLAY-E2E4-1");
+    EXPECT_EQ(Read(0), "0-PLAY-E2E4-1");
+    Append("1-PLAY-E7E5-1");
+    EXPECT_EQ(Read(1), "1-PLAY-E7E5-1");
 }
