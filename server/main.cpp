@@ -8,6 +8,8 @@
 #include "presencetable.h"
 #include "serveroptions.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
@@ -58,12 +60,19 @@ int main(int argc, char **argv) {
     std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
               << std::endl;
 
-    std::thread stopper([&frontEnd, stopSignals] {
+    // A stop asked for while serving is still starting would be lost, so the stopper asks
+    // again until serving has ended.
+    std::atomic<bool> finished = false;
+    std::thread stopper([&frontEnd, &finished, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        frontEnd.Stop();
+        while (!finished) {
+            frontEnd.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     });
     const bool served = frontEnd.Run();
+    finished = true;
     if (!served) {
         // Serving ended without a signal: wake the stopper so it can be joined.
         pthread_kill(stopper.native_handle(), SIGTERM);
