@@ -1,0 +1,79 @@
+#include "accountpages.h"
+
+#include "accountrules.h"
+#include "formbody.h"
+#include "htmlpages.h"
+#include "replytext.h"
+#include "utf8text.h"
+
+namespace {
+
+std::string FieldValue(const std::map<std::string, std::string> &fields, const std::string &name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+PageReply AccountPages::Login(std::string_view body) {
+    const FormFields fields = ParseFormBody(body, {"txtlogin", "txtpws"});
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    const std::string &login = fields.values[0];
+    const std::string &password = fields.values[1];
+    if (!LoginProblem(login).empty())
+        return TextReply("NOUSER");
+    const auto user = m_database.UserByLogin(login);
+    if (!user)
+        return TextReply("NOUSER");
+    const std::string account = std::to_string(user->code);
+    // A try that comes too early is refused like a wrong password, without hashing.
+    if (!m_throttle.MayTry(account))
+        return TextReply("NOPASS");
+    if (!m_hasher.Verify(password, user->passwordHash)) {
+        m_throttle.RecordFailure(account);
+        return TextReply("NOPASS");
+    }
+    m_throttle.RecordSuccess(account);
+    return TextReply(LoginReply(user->code, user->name));
+}
+
+PageReply AccountPages::RegistrationForm() const {
+    return HtmlReply(RegistrationPage(::RegistrationForm{}));
+}
+
+PageReply AccountPages::Register(const std::map<std::string, std::string> &fields) {
+    ::RegistrationForm form;
+    form.login = FieldValue(fields, "txtlogin");
+    form.name = std::string(TrimBlanks(FieldValue(fields, "txtnome")));
+    const std::string password = FieldValue(fields, "txtpws");
+    if (auto problem = LoginProblem(form.login); !problem.empty())
+        form.problems.push_back({"txtlogin", problem});
+    if (auto problem = NameProblem(form.name); !problem.empty())
+        form.problems.push_back({"txtnome", problem});
+    if (auto problem = PasswordProblem(password); !problem.empty())
+        form.problems.push_back({"txtpws", problem});
+    else if (password != FieldValue(fields, "txtpws2"))
+        form.problems.push_back({"txtpws2", "As duas senhas são diferentes."});
+    // Values that are not valid text are not shown back.
+    if (!DecodeUtf8(form.login))
+        form.login.clear();
+    if (!DecodeUtf8(form.name))
+        form.name.clear();
+    if (!form.problems.empty())
+        return HtmlReply(RegistrationPage(form), 400);
+
+    const auto hash = m_hasher.Hash(password);
+    switch (hash ? m_database.AddUser(form.login, form.name, *hash)
+                 : GameDatabase::Outcome::Failed) {
+    case GameDatabase::Outcome::Done:
+        return HtmlReply(RegistrationDonePage(form.login, form.name));
+    case GameDatabase::Outcome::Refused:
+        form.problems.push_back({"txtlogin", "Este login já existe. Escolha outro."});
+        return HtmlReply(RegistrationPage(form), 409);
+    default:
+        form.problems.push_back(
+            {"txtlogin", "O servidor não conseguiu guardar a conta. Tente mais tarde."});
+        return HtmlReply(RegistrationPage(form), 500);
+    }
+}

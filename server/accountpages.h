@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gamedatabase.h"
+#include "loginthrottle.h"
+#include "pagereply.h"
+#include "passwordhasher.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+/// The login page the game centre posts to, and the registration page people open in
+/// their browser.
+class AccountPages {
+public:
+    AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle)
+        : m_database(database), m_hasher(hasher), m_throttle(throttle) {}
+
+    /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&": "NOUSER", "NOPASS", or the code,
+    /// a TAB and the name.
+    PageReply Login(std::string_view body);
+    /// GET "/login/log_frm.asp?act=add": the empty registration form.
+    PageReply RegistrationForm() const;
+    /// POST "/login/log_frm.asp?act=add" with the browser's decoded form fields: makes the
+    /// account, or shows the form again with what to correct.
+    PageReply Register(const std::map<std::string, std::string> &fields);
+
+private:
+    GameDatabase &m_database;
+    const PasswordHasher &m_hasher;
+    LoginThrottle &m_throttle;
+};

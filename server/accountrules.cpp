@@ -1,0 +1,60 @@
+#include "accountrules.h"
+
+#include "utf8text.h"
+
+namespace {
+
+bool IsLoginCharacter(char32_t c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    if (c == '.' || c == '_' || c == '-')
+        return true;
+    // The Latin-1 letters: every accented letter of Portuguese, without × and ÷.
+    return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+} // namespace
+
+std::string LoginProblem(std::string_view login) {
+    const auto points = DecodeUtf8(login);
+    if (!points)
+        return "O login tem caracteres inválidos.";
+    if (points->empty())
+        return "Escreva um login.";
+    if (points->size() > MaximumLoginLength)
+        return "O login pode ter no máximo 10 caracteres.";
+    for (const char32_t c : *points)
+        if (!IsLoginCharacter(c))
+            return "O login só pode ter letras, números, ponto, hífen e sublinhado.";
+    return {};
+}
+
+std::string NameProblem(std::string_view name) {
+    const auto points = DecodeUtf8(name);
+    if (!points)
+        return "O nome tem caracteres inválidos.";
+    if (TrimBlanks(name).empty())
+        return "Escreva seu nome.";
+    if (points->size() > MaximumNameLength)
+        return "O nome pode ter no máximo 30 caracteres.";
+    for (const char32_t c : *points)
+        if (IsControl(c) || c == '"')
+            return "O nome não pode ter aspas nem caracteres de controle.";
+    return {};
+}
+
+std::string PasswordProblem(std::string_view password) {
+    const auto points = DecodeUtf8(password);
+    if (!points)
+        return "A senha tem caracteres inválidos.";
+    if (points->size() < MinimumPasswordLength || points->size() > MaximumPasswordLength)
+        return "A senha deve ter de 4 a 8 caracteres.";
+    for (const char32_t c : *points)
+        if (IsControl(c))
+            return "A senha não pode ter caracteres de controle.";
+    return {};
+}

@@ -1,0 +1,316 @@
+#include "gamedatabase.h"
+
+#include <algorithm>
+
+namespace {
+
+// Version 1 of the layout; PRAGMA user_version records it for later changes.
+constexpr const char *Schema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+    code INTEGER PRIMARY KEY AUTOINCREMENT,
+    login TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    name TEXT NOT NULL,
+    password_hash TEXT NOT NULL,
+    created TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE TABLE IF NOT EXISTS games (
+    number INTEGER PRIMARY KEY AUTOINCREMENT,
+    white INTEGER NOT NULL REFERENCES users(code),
+    black INTEGER NOT NULL REFERENCES users(code),
+    stage INTEGER NOT NULL DEFAULT 0,
+    result INTEGER,
+    interrupted_by INTEGER,
+    white_move TEXT,
+    white_used INTEGER,
+    white_move_new INTEGER NOT NULL DEFAULT 0,
+    black_move TEXT,
+    black_used INTEGER,
+    black_move_new INTEGER NOT NULL DEFAULT 0,
+    last_position TEXT,
+    created TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX IF NOT EXISTS games_by_white ON games(white, stage);
+CREATE INDEX IF NOT EXISTS games_by_black ON games(black, stage);
+CREATE TABLE IF NOT EXISTS relay_lines (
+    game INTEGER NOT NULL REFERENCES games(number),
+    position INTEGER NOT NULL,
+    line TEXT NOT NULL,
+    PRIMARY KEY (game, position)
+) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+constexpr const char *GameColumns =
+    "SELECT number, white, black, stage, result, interrupted_by FROM games ";
+
+GameRecord GameFromRow(const SqliteStatement &row) {
+    GameRecord game;
+    game.number = static_cast<int>(row.Integer(0));
+    game.white = static_cast<int>(row.Integer(1));
+    game.black = static_cast<int>(row.Integer(2));
+    game.stage = static_cast<GameStage>(row.Integer(3));
+    if (!row.IsNull(4))
+        game.result = static_cast<int>(row.Integer(4));
+    if (!row.IsNull(5))
+        game.interruptedBy = static_cast<Side>(row.Integer(5));
+    return game;
+}
+
+UserRecord UserFromRow(const SqliteStatement &row) {
+    return UserRecord{static_cast<int>(row.Integer(0)), row.Text(1), row.Text(2), row.Text(3)};
+}
+
+} // namespace
+
+bool GameDatabase::Open(const std::string &path) {
+    std::lock_guard lock(m_mutex);
+    if (!m_connection.Open(path)) {
+        m_error = m_connection.ErrorText();
+        return false;
+    }
+    // The write-ahead log lets a commit be one append; FULL syncs it, so an accepted
+    // relay line survives a crash of the process and of the machine.
+    if (!m_connection.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                              " PRAGMA foreign_keys = ON;") ||
+        !m_connection.Execute(Schema)) {
+        m_error = m_connection.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_view name,
+                                            std::string_view passwordHash, int *code) {
+    std::lock_guard lock(m_mutex);
+    {
+        auto find = m_connection.Prepare("SELECT 1 FROM users WHERE login = ?1");
+        if (find.Bind(1, login).Step())
+            return Outcome::Refused;
+        if (find.Failed())
+            return Outcome::Failed;
+    }
+    auto insert =
+        m_connection.Prepare("INSERT INTO users (login, name, password_hash) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Step();
+    if (insert.Failed())
+        return Outcome::Failed;
+    if (code)
+        *code = static_cast<int>(m_connection.LastInsertId());
+    return Outcome::Done;
+}
+
+std::optional<UserRecord> GameDatabase::UserByLogin(std::string_view login) {
+    std::lock_guard lock(m_mutex);
+    auto query =
+        m_connection.Prepare("SELECT code, login, name, password_hash FROM users WHERE login = ?1");
+    if (!query.Bind(1, login).Step())
+        return std::nullopt;
+    return UserFromRow(query);
+}
+
+std::optional<UserRecord> GameDatabase::UserByCode(int code) {
+    std::lock_guard lock(m_mutex);
+    auto query =
+        m_connection.Prepare("SELECT code, login, name, password_hash FROM users WHERE code = ?1");
+    if (!query.Bind(1, code).Step())
+        return std::nullopt;
+    return UserFromRow(query);
+}
+
+GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number) {
+    return CreateGame(white, black, GameStage::Invited, number);
+}
+
+GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int *number) {
+    return CreateGame(white, black, GameStage::Started, number);
+}
+
+GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number) {
+    std::lock_guard lock(m_mutex);
+    {
+        auto users = m_connection.Prepare("SELECT COUNT(*) FROM users WHERE code IN (?1, ?2)");
+        if (!users.Bind(1, white).Bind(2, black).Step())
+            return Outcome::Failed;
+        if (users.Integer(0) != 2)
+            return Outcome::NotFound;
+    }
+    {
+        auto open =
+            m_connection.Prepare("SELECT 1 FROM games WHERE stage IN (0, 1) AND"
+                                 " ((white = ?1 AND black = ?2) OR (white = ?2 AND black = ?1))");
+        if (open.Bind(1, white).Bind(2, black).Step())
+            return Outcome::Refused;
+        if (open.Failed())
+            return Outcome::Failed;
+    }
+    auto insert =
+        m_connection.Prepare("INSERT INTO games (white, black, stage) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, white).Bind(2, black).Bind(3, static_cast<long long>(stage)).Step();
+    if (insert.Failed())
+        return Outcome::Failed;
+    if (number)
+        *number = static_cast<int>(m_connection.LastInsertId());
+    return Outcome::Done;
+}
+
+std::optional<GameRecord> GameDatabase::Game(int number) {
+    std::lock_guard lock(m_mutex);
+    return ReadGame(number);
+}
+
+std::optional<GameRecord> GameDatabase::ReadGame(int number) {
+    static const std::string sql = std::string(GameColumns) + "WHERE number = ?1";
+    auto query = m_connection.Prepare(sql.c_str());
+    if (!query.Bind(1, number).Step())
+        return std::nullopt;
+    return GameFromRow(query);
+}
+
+std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
+    static const std::string sql = std::string(GameColumns) +
+                                   "WHERE (white = ?1 OR black = ?1) AND stage IN (0, 1)"
+                                   " ORDER BY number";
+    std::lock_guard lock(m_mutex);
+    std::vector<GameRecord> games;
+    auto query = m_connection.Prepare(sql.c_str());
+    query.Bind(1, code);
+    while (query.Step())
+        games.push_back(GameFromRow(query));
+    return games;
+}
+
+GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, GameStage to) {
+    std::lock_guard lock(m_mutex);
+    auto update =
+        m_connection.Prepare("UPDATE games SET stage = ?3 WHERE number = ?1 AND stage = ?2");
+    update.Bind(1, number)
+        .Bind(2, static_cast<long long>(from))
+        .Bind(3, static_cast<long long>(to))
+        .Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::Cancel(int number) {
+    std::lock_guard lock(m_mutex);
+    auto update =
+        m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage IN (0, 1)");
+    update.Bind(1, number).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare(
+        "UPDATE games SET stage = 3 WHERE stage = 0 AND (white = ?1 OR black = ?1)");
+    update.Bind(1, code).Step();
+    return update.Failed() ? Outcome::Failed : Outcome::Done;
+}
+
+GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
+                                       " result IS NULL AND stage IN (1, 2)");
+    update.Bind(1, number).Bind(2, result).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
+                                       " interrupted_by IS NULL AND stage IN (1, 2)");
+    update.Bind(1, number).Bind(2, static_cast<long long>(side)).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line) {
+    std::lock_guard lock(m_mutex);
+    // One statement, so the position is taken and the line stored in a single commit.
+    auto insert = m_connection.Prepare(
+        "INSERT INTO relay_lines (game, position, line)"
+        " SELECT ?1, next.position, ?2 FROM games,"
+        " (SELECT COALESCE(MAX(position) + 1, 0) AS position FROM relay_lines WHERE game = ?1)"
+        " AS next WHERE games.number = ?1 AND games.stage IN (1, 2) AND next.position < ?3");
+    insert.Bind(1, game).Bind(2, line).Bind(3, MaximumRelayLines).Step();
+    if (insert.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1) {
+        m_relayCache.Append(game, std::string(line));
+        return Outcome::Done;
+    }
+    return ReadGame(game) ? Outcome::Refused : Outcome::NotFound;
+}
+
+std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long long from) {
+    if (auto lines = m_relayCache.Lines(game, from))
+        return lines;
+    std::lock_guard lock(m_mutex);
+    // Read the whole relay once and keep it; the cache is filled under the database lock so
+    // no line stored meanwhile can be missing from it.
+    std::vector<std::string> lines;
+    auto query =
+        m_connection.Prepare("SELECT line FROM relay_lines WHERE game = ?1 ORDER BY position");
+    query.Bind(1, game);
+    while (query.Step())
+        lines.push_back(query.Text(0));
+    if (query.Failed())
+        return std::nullopt;
+    const auto start = std::min<std::size_t>(static_cast<std::size_t>(from), lines.size());
+    std::vector<std::string> wanted(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                                    lines.end());
+    // Polls of games that do not exist are not kept, so they cannot push real games out.
+    if (!lines.empty() || ReadGame(game))
+        m_relayCache.Keep(game, std::move(lines));
+    return wanted;
+}
+
+GameDatabase::Outcome GameDatabase::StoreMove(int game, Side side, std::string_view move,
+                                              long long usedMilliseconds,
+                                              std::string_view position) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare(
+        side == Side::White
+            ? "UPDATE games SET white_move = ?2, white_used = ?3, white_move_new = 1,"
+              " last_position = ?4 WHERE number = ?1 AND stage IN (1, 2)"
+            : "UPDATE games SET black_move = ?2, black_used = ?3, black_move_new = 1,"
+              " last_position = ?4 WHERE number = ?1 AND stage IN (1, 2)");
+    update.Bind(1, game).Bind(2, move).Bind(3, usedMilliseconds).Bind(4, position).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(game) ? Outcome::Refused : Outcome::NotFound;
+}
+
+std::optional<PendingMove> GameDatabase::TakeMove(int game, Side side) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare(
+        side == Side::White ? "UPDATE games SET white_move_new = 0 WHERE number = ?1 AND"
+                              " white_move_new = 1 RETURNING white_move, white_used"
+                            : "UPDATE games SET black_move_new = 0 WHERE number = ?1 AND"
+                              " black_move_new = 1 RETURNING black_move, black_used");
+    if (!update.Bind(1, game).Step())
+        return std::nullopt;
+    PendingMove move{update.Text(0), update.Integer(1)};
+    // Finish the statement so the update is committed before the move is handed out.
+    while (update.Step()) {
+    }
+    if (update.Failed())
+        return std::nullopt;
+    return move;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "relaycache.h"
+#include "sqliteconnection.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// An account.
+struct UserRecord {
+    int code = 0;
+    std::string login;
+    std::string name;
+    std::string passwordHash;
+};
+
+/// How far two players have come with a game.
+enum class GameStage {
+    /// The inviting player (white) waits for the invited one (black).
+    Invited = 0,
+    /// The invited player accepted and started the game window (step 1).
+    Accepted = 1,
+    /// The inviting player's centre saw the acceptance and started its window (step 4).
+    Started = 2,
+    /// Cancelled by either player before it was played.
+    Cancelled = 3,
+};
+
+/// Which player of a game, as the game pages number them.
+enum class Side { White = 1, Black = 2 };
+
+/// A game between two users.
+struct GameRecord {
+    int number = 0;
+    /// The user who invited; plays white.
+    int white = 0;
+    /// The user who was invited; plays black.
+    int black = 0;
+    GameStage stage = GameStage::Invited;
+    /// Nothing while playing; 0 a draw, 1 white won, 2 black won.
+    std::optional<int> result;
+    /// The side that interrupted the game, if one did.
+    std::optional<Side> interruptedBy;
+
+    /// True once both players may send relay lines and game page requests.
+    bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }
+};
+
+/// A move resent through the game pages, waiting for the opponent's poll.
+struct PendingMove {
+    std::string move;
+    long long usedMilliseconds = 0;
+};
+
+/// The server's one database file: accounts, games and relay lines. Every call is
+/// thread-safe and every change is committed (and synced to disk) before the call returns,
+/// so a reply never announces something a crash could lose. SQL only with bound parameters.
+class GameDatabase {
+public:
+    /// What a change did.
+    enum class Outcome {
+        Done,
+        /// The user, game or line does not exist.
+        NotFound,
+        /// The change does not fit the current state (taken login, wrong stage, full relay).
+        Refused,
+        /// The database failed (disk full, file damaged).
+        Failed,
+    };
+
+    /// The most lines one game's relay keeps; a chess game needs a few hundred.
+    static constexpr int MaximumRelayLines = 5000;
+
+    /// Opens or creates the file and its tables; false with ErrorText set when that fails.
+    /// ":memory:" gives a database that lives only as long as this object.
+    bool Open(const std::string &path);
+    /// Why Open failed.
+    const std::string &ErrorText() const { return m_error; }
+
+    /// Creates an account; Refused when the login is taken (logins ignore ASCII case).
+    Outcome AddUser(std::string_view login, std::string_view name, std::string_view passwordHash,
+                    int *code = nullptr);
+    /// The account with this login, ignoring ASCII case.
+    std::optional<UserRecord> UserByLogin(std::string_view login);
+    /// The account with this code.
+    std::optional<UserRecord> UserByCode(int code);
+
+    /// Records white's invitation to black. NotFound when either user is missing; Refused
+    /// when they already have an open game (invited or accepted) in either direction.
+    Outcome CreateInvitation(int white, int black, int *number = nullptr);
+    /// Makes a game directly in the Started stage, for tools that prepare a database.
+    Outcome CreateStartedGame(int white, int black, int *number = nullptr);
+    /// The game with this number.
+    std::optional<GameRecord> Game(int number);
+    /// The user's games that are still invitations or accepted but not yet started by white.
+    std::vector<GameRecord> OpenGamesOf(int code);
+    /// Moves a game from one stage to the next; Refused when it is not in `from`.
+    Outcome ChangeStage(int number, GameStage from, GameStage to);
+    /// Cancels a game that has not been started by both players.
+    Outcome Cancel(int number);
+    /// Cancels the invitations the user sent or received that nobody accepted yet.
+    Outcome CancelInvitationsOf(int code);
+    /// Records the result of a game being played; Refused when it already has one.
+    Outcome SetResult(int number, int result);
+    /// Records that one side interrupted a game being played.
+    Outcome SetInterrupted(int number, Side side);
+
+    /// Appends one line to a game's relay. Refused when the game is not being played or
+    /// its relay is full.
+    Outcome AppendRelayLine(int game, std::string_view line);
+    /// The relay lines of a game from position `from` (counted from 0); nothing on failure.
+    std::optional<std::vector<std::string>> RelayLines(int game, long long from);
+
+    /// Keeps a side's resent move until the opponent's next poll takes it.
+    Outcome StoreMove(int game, Side side, std::string_view move, long long usedMilliseconds,
+                      std::string_view position);
+    /// The side's waiting move, taken so that it is delivered once.
+    std::optional<PendingMove> TakeMove(int game, Side side);
+
+private:
+    Outcome CreateGame(int white, int black, GameStage stage, int *number);
+    std::optional<GameRecord> ReadGame(int number);
+
+    std::mutex m_mutex;
+    SqliteConnection m_connection;
+    RelayCache m_relayCache;
+    std::string m_error;
+};

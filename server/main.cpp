@@ -1,0 +1,82 @@
+// xadrez-server: the game web server the game centre and the game window talk to.
+
+#include "clock.h"
+#include "gamedatabase.h"
+#include "httpfrontend.h"
+#include "loginthrottle.h"
+#include "passwordhasher.h"
+#include "presencetable.h"
+#include "serveroptions.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+int main(int argc, char **argv) {
+    const ServerOptions options =
+        ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.error.empty()) {
+        std::cerr << "xadrez-server: " << options.error << "\n" << ServerUsage();
+        return 2;
+    }
+
+    // SIGINT and SIGTERM are taken by a thread of their own, so the server stops cleanly
+    // and no handler runs inside a worker.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    GameDatabase database;
+    if (!database.Open(options.databasePath)) {
+        std::cerr << "xadrez-server: cannot open the database " << options.databasePath << ": "
+                  << database.ErrorText() << "\n";
+        return 1;
+    }
+    const PasswordHasher hasher;
+    if (!hasher.Ready()) {
+        std::cerr << "xadrez-server: libsodium could not start\n";
+        return 1;
+    }
+    const SteadyClock clock;
+    LoginThrottle throttle(clock);
+    PresenceTable presence(clock);
+    AccountPages accounts(database, hasher, throttle);
+    PresencePages presencePages(database, presence);
+    RelayPages relay(database);
+    GamePages game(database);
+    InfoPages info(options.newsPath);
+    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info});
+    if (!frontEnd.Bind(options.host, options.port)) {
+        std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
+                  << "\n";
+        return 1;
+    }
+    std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
+              << std::endl;
+
+    // A stop asked for while serving is still starting would be lost, so the stopper asks
+    // again until serving has ended.
+    std::atomic<bool> finished = false;
+    std::thread stopper([&frontEnd, &finished, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        while (!finished) {
+            frontEnd.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const bool served = frontEnd.Run();
+    finished = true;
+    if (!served) {
+        // Serving ended without a signal: wake the stopper so it can be joined.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+    }
+    stopper.join();
+    return served ? 0 : 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+/// What a page answers, before the HTTP layer writes it.
+struct PageReply {
+    /// HTTP status: 200, or the refusal's 4xx or 5xx.
+    int status = 200;
+    /// Content-Type header.
+    std::string contentType = "text/plain; charset=utf-8";
+    /// The reply body exactly as the caller reads it.
+    std::string body;
+    /// Why a request was refused, for developers and hosts; sent in a header, never in the body,
+    /// because the programs would read a refusal text as data.
+    std::string refusal;
+};
+
+/// A plain-text reply with status 200.
+inline PageReply TextReply(std::string body) {
+    PageReply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
+/// A refusal with an empty body: the programs take an empty reply as "nothing new".
+inline PageReply Refusal(int status, std::string why) {
+    PageReply reply;
+    reply.status = status;
+    reply.refusal = std::move(why);
+    return reply;
+}
+
+/// An HTML page for a person's browser.
+inline PageReply HtmlReply(std::string page, int status = 200) {
+    PageReply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = std::move(page);
+    return reply;
+}

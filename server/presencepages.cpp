@@ -1,0 +1,143 @@
+#include "presencepages.h"
+
+#include "formbody.h"
+#include "outcomereply.h"
+#include "replytext.h"
+#include "wholenumber.h"
+
+namespace {
+
+/// The state and game a presence line shows between the caller and another user: the
+/// caller's invitation waits (0), the other invited the caller (1), the other accepted
+/// the caller's invitation (2). Once accepted, the invited player's line shows no game,
+/// and once the inviting centre reported step 4 neither does: no centre starts a second
+/// window for a game.
+std::pair<int, int> StateBetween(int caller, int other, const std::vector<GameRecord> &games) {
+    for (auto game = games.rbegin(); game != games.rend(); ++game) {
+        const bool callerInvited = game->white == caller && game->black == other;
+        const bool otherInvited = game->white == other && game->black == caller;
+        if (game->stage == GameStage::Invited && callerInvited)
+            return {0, game->number};
+        if (game->stage == GameStage::Invited && otherInvited)
+            return {1, game->number};
+        if (game->stage == GameStage::Accepted && callerInvited)
+            return {2, game->number};
+    }
+    return {0, 0};
+}
+
+} // namespace
+
+PageReply PresencePages::Logs(std::string_view body) {
+    const FormFields fields = ParseFormBody(body, {"txtcod", "act"});
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    const auto code = ParseCode(fields.values[0]);
+    if (!code)
+        return Refusal(400, "txtcod is not a user code");
+    if (fields.values[1] == "ping")
+        return Ping(*code);
+    if (fields.values[1] == "logoff") {
+        m_presence.Logoff(*code);
+        return OutcomeReply(m_database.CancelInvitationsOf(*code));
+    }
+    return Refusal(400, "unknown act");
+}
+
+PageReply PresencePages::Ping(int code) {
+    const auto user = m_database.UserByCode(code);
+    if (!user)
+        return Refusal(404, "no such user");
+    m_presence.Ping(code, user->name);
+    const std::vector<GameRecord> games = m_database.OpenGamesOf(code);
+    std::string reply;
+    std::size_t lines = 0;
+    for (const auto &entry : m_presence.OnLine()) {
+        // The caller's own line always goes in: the centre takes a reply of four
+        // characters or fewer as a failed ping.
+        if (lines + 1 >= MaximumLines && entry.code != code)
+            continue;
+        const auto [state, game] =
+            entry.code == code ? std::pair{0, 0} : StateBetween(code, entry.code, games);
+        reply += PresenceLine(entry.code, entry.name, state, game);
+        ++lines;
+    }
+    return TextReply(reply);
+}
+
+PageReply PresencePages::Games(std::string_view body) {
+    // The act comes last, so each act's field order is tried until one matches.
+    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "txtcod3", "act"});
+        fields.Ok() && fields.values[3] == "end")
+        return End(fields.values[0], fields.values[1], fields.values[2]);
+    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "act"}); fields.Ok()) {
+        if (fields.values[2] == "new")
+            return Invite(fields.values[0], fields.values[1]);
+        if (fields.values[2] == "start")
+            return Start(fields.values[0], fields.values[1]);
+    }
+    if (const auto fields = ParseFormBody(body, {"txtcod", "act"});
+        fields.Ok() && fields.values[1] == "remove")
+        return Remove(fields.values[0]);
+    return Refusal(400, "unknown act or missing fields");
+}
+
+PageReply PresencePages::Invite(std::string_view white, std::string_view black) {
+    const auto inviting = ParseCode(white);
+    const auto invited = ParseCode(black);
+    if (!inviting || !invited || *inviting == *invited)
+        return Refusal(400, "txtcod and txtcod2 must be two different user codes");
+    return OutcomeReply(m_database.CreateInvitation(*inviting, *invited));
+}
+
+PageReply PresencePages::Remove(std::string_view game) {
+    const auto number = ParseCode(game);
+    if (!number)
+        return Refusal(400, "txtcod is not a game number");
+    return OutcomeReply(m_database.Cancel(*number));
+}
+
+PageReply PresencePages::Start(std::string_view game, std::string_view step) {
+    const auto number = ParseCode(game);
+    if (!number)
+        return Refusal(400, "txtcod is not a game number");
+    if (step == "1")
+        return OutcomeReply(
+            m_database.ChangeStage(*number, GameStage::Invited, GameStage::Accepted));
+    if (step == "4")
+        return OutcomeReply(
+            m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));
+    if (step == "3") {
+        // The inviting player pressed Enter on an accepted game; its centre starts the
+        // window through step 4, so this step changes nothing.
+        const auto record = m_database.Game(*number);
+        if (!record)
+            return OutcomeReply(GameDatabase::Outcome::NotFound);
+        return OutcomeReply(record->Playing() ? GameDatabase::Outcome::Done
+                                              : GameDatabase::Outcome::Refused);
+    }
+    return Refusal(400, "unknown step");
+}
+
+PageReply PresencePages::End(std::string_view game, std::string_view winner,
+                             std::string_view reporter) {
+    const auto number = ParseCode(game);
+    const auto winnerCode = ParseWholeNumber(winner, 0, MaximumCode);
+    const auto reporterCode = ParseCode(reporter);
+    if (!number || !winnerCode || !reporterCode)
+        return Refusal(400, "txtcod, txtcod2 and txtcod3 must be numbers");
+    const auto record = m_database.Game(*number);
+    if (!record)
+        return OutcomeReply(GameDatabase::Outcome::NotFound);
+    if (*reporterCode != record->white && *reporterCode != record->black)
+        return Refusal(403, "txtcod3 is not a player of this game");
+    // txtcod2 is the winner's code, or 0 for a draw.
+    int result = 0;
+    if (*winnerCode == record->white)
+        result = 1;
+    else if (*winnerCode == record->black)
+        result = 2;
+    else if (*winnerCode != 0)
+        return Refusal(400, "txtcod2 is neither a player of this game nor 0");
+    return OutcomeReply(m_database.SetResult(*number, result));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gamedatabase.h"
+#include "pagereply.h"
+#include "presencetable.h"
+
+#include <string_view>
+
+/// The game centre's pages: who is on line, and the invitations between players.
+class PresencePages {
+public:
+    /// The most lines a presence reply holds: the centre keeps 1001 entries.
+    static constexpr std::size_t MaximumLines = 1001;
+
+    PresencePages(GameDatabase &database, PresenceTable &presence)
+        : m_database(database), m_presence(presence) {}
+
+    /// "/xadrez/logs.asp": act=ping marks the caller on line and lists everyone on line,
+    /// the caller included, with the invitation state and game between the caller and
+    /// each one; act=logoff takes the caller off line and withdraws their unanswered
+    /// invitations.
+    PageReply Logs(std::string_view body);
+    /// "/xadrez/games.asp": act=new invites, act=remove cancels, act=start records the
+    /// steps 1 (accepted), 3 and 4 (the inviting centre started its window), act=end
+    /// records the result of a game.
+    PageReply Games(std::string_view body);
+
+private:
+    PageReply Ping(int code);
+    PageReply Invite(std::string_view white, std::string_view black);
+    PageReply Remove(std::string_view game);
+    PageReply Start(std::string_view game, std::string_view step);
+    PageReply End(std::string_view game, std::string_view winner, std::string_view reporter);
+
+    GameDatabase &m_database;
+    PresenceTable &m_presence;
+};

@@ -1,0 +1,31 @@
+#include "presencetable.h"
+
+#include <algorithm>
+
+void PresenceTable::Ping(int code, const std::string &name) {
+    std::lock_guard lock(m_mutex);
+    m_users[code] = Seen{name, m_clock.Now()};
+}
+
+void PresenceTable::Logoff(int code) {
+    std::lock_guard lock(m_mutex);
+    m_users.erase(code);
+}
+
+std::vector<PresenceTable::Entry> PresenceTable::OnLine() {
+    const auto now = m_clock.Now();
+    std::vector<Entry> entries;
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_users.begin(); it != m_users.end();) {
+        if (now - it->second.lastPing > Lifetime) {
+            it = m_users.erase(it);
+            continue;
+        }
+        entries.push_back(Entry{it->first, it->second.name});
+        ++it;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.name != b.name ? a.name < b.name : a.code < b.code;
+    });
+    return entries;
+}

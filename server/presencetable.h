@@ -1,0 +1,44 @@
+#pragma once
+
+#include "clock.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+/// Who is on line: a user is on line while their last ping is at most 45 seconds old.
+/// The game centre pings every 15 seconds, so two lost pings do not drop anyone.
+/// Kept in memory only: after a restart every centre is back within one ping.
+class PresenceTable {
+public:
+    /// A user on line.
+    struct Entry {
+        int code = 0;
+        std::string name;
+    };
+
+    /// How long a ping keeps its user on line.
+    static constexpr std::chrono::seconds Lifetime{45};
+
+    explicit PresenceTable(const Clock &clock) : m_clock(clock) {}
+
+    /// Marks the user as on line now.
+    void Ping(int code, const std::string &name);
+    /// Takes the user off line at once.
+    void Logoff(int code);
+    /// The users on line, ordered by name (then code) so the centre's list stays steady;
+    /// users whose pings stopped are forgotten here.
+    std::vector<Entry> OnLine();
+
+private:
+    struct Seen {
+        std::string name;
+        std::chrono::steady_clock::time_point lastPing;
+    };
+
+    const Clock &m_clock;
+    std::mutex m_mutex;
+    std::map<int, Seen> m_users;
+};

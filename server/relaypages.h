@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gamedatabase.h"
+#include "pagereply.h"
+
+#include <string>
+#include <string_view>
+
+/// The relay through which two game windows exchange their lines: one relay per game,
+/// named after the game number.
+class RelayPages {
+public:
+    /// The longest relay line; the longest the game window writes holds two names.
+    static constexpr std::size_t MaximumLineLength = 1000;
+
+    explicit RelayPages(GameDatabase &database) : m_database(database) {}
+
+    /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
+    /// and answers only once it is on disk.
+    PageReply Append(std::string_view body);
+    /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
+    /// joined by "<BR>", or "<NOT>".
+    PageReply Read(std::string_view body);
+
+private:
+    GameDatabase &m_database;
+};
+
+/// Why a relay line cannot be stored; empty when it can. A line may not be empty, hold a
+/// line end or "<BR>", or be "<NOT>": the reader would count it as no line or as two, and
+/// every later position it asks for would be wrong.
+std::string RelayLineProblem(std::string_view line);

@@ -1,0 +1,54 @@
+#include "serveroptions.h"
+
+#include "wholenumber.h"
+
+namespace {
+
+/// Splits "HOST:PORT" at its last colon.
+bool ReadListen(const std::string &text, ServerOptions &options) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const auto port = ParseWholeNumber(std::string_view(text).substr(colon + 1), 0, 65535);
+    if (!port)
+        return false;
+    options.host = text.substr(0, colon);
+    options.port = static_cast<int>(*port);
+    return true;
+}
+
+} // namespace
+
+ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
+    ServerOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &name = arguments[i];
+        if (name != "--listen" && name != "--db" && name != "--news") {
+            options.error = "unknown option " + name;
+            return options;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            options.error = name + " needs a value";
+            return options;
+        }
+        const std::string &value = arguments[++i];
+        if (name == "--listen" && !ReadListen(value, options)) {
+            options.error = "--listen takes HOST:PORT";
+            return options;
+        }
+        if (name == "--db")
+            options.databasePath = value;
+        if (name == "--news")
+            options.newsPath = value;
+    }
+    if (options.databasePath.empty())
+        options.error = "--db is required";
+    return options;
+}
+
+std::string ServerUsage() {
+    return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
+           "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
+           "  --db PATH           the SQLite database file, created on first start\n"
+           "  --news FILE         the news text shown by the game centre, one line per line\n";
+}

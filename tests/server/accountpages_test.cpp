@@ -1,0 +1,129 @@
+// The login page and the registration page, without the network.
+
+#include "pagesfixture.h"
+
+using namespace std::chrono_literals;
+
+using AccountPagesTest = PagesFixture;
+
+TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
+    const int ana = AddUser("ana", "Ana Maria", "a&b=c");
+    const std::string accepted = std::to_string(ana) + "\tAna Maria";
+    struct Case {
+        const char *body;
+        std::string reply;
+    } cases[] = {
+        {"txtlogin=ana&txtpws=a&b=c&", accepted}, {"txtlogin=ANA&txtpws=a&b=c&", accepted},
+        {"txtlogin=ana&txtpws=a&b=c", accepted},  {"txtlogin=ana&txtpws=a&b&", "NOPASS"},
+        {"txtlogin=ana&txtpws=&", "NOPASS"},      {"txtlogin=bia&txtpws=a&b=c&", "NOUSER"},
+        {"txtlogin=&txtpws=x&", "NOUSER"},        {"txtlogin=ana' OR 1=1 --&txtpws=x&", "NOUSER"},
+    };
+    for (const Case &c : cases) {
+        const PageReply reply = accounts.Login(c.body);
+        EXPECT_EQ(reply.status, 200) << c.body;
+        EXPECT_EQ(reply.body, c.reply) << c.body;
+    }
+}
+
+TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
+    AddUser("ana", "Ana");
+    for (const char *body : {"", "txtlogin=ana&", "txtpws=senha&txtlogin=ana&", "x"}) {
+        const PageReply reply = accounts.Login(body);
+        EXPECT_EQ(reply.status, 400) << body;
+        EXPECT_EQ(reply.body, "") << body;
+        EXPECT_FALSE(reply.refusal.empty()) << body;
+    }
+}
+
+TEST_F(AccountPagesTest, RepeatedWrongPasswordsMakeTheAccountWait) {
+    AddUser("ana", "Ana", "certa");
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+    // Even the right password is refused while the account waits.
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    clock.Advance(1s);
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+    clock.Advance(1s);
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    clock.Advance(1s);
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    // A right password starts the count afresh.
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+}
+
+TEST_F(AccountPagesTest, WaitsGrowButStopAtOneMinute) {
+    AddUser("ana", "Ana", "certa");
+    for (int i = 0; i < 20; ++i) {
+        accounts.Login("txtlogin=ana&txtpws=errada&");
+        clock.Advance(LoginThrottle::LongestWait);
+    }
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+}
+
+TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
+    const PageReply form = accounts.RegistrationForm();
+    EXPECT_EQ(form.contentType, "text/html; charset=utf-8");
+    for (const char *part : {"lang=\"pt-BR\"", "<label for=\"txtlogin\">", "maxlength=\"10\"",
+                             "<label for=\"txtpws\">", "maxlength=\"8\"", "type=\"password\""})
+        EXPECT_NE(form.body.find(part), std::string::npos) << part;
+
+    const PageReply done = accounts.Register({{"txtlogin", "joão"},
+                                              {"txtnome", " João & Zé "},
+                                              {"txtpws", "a&b=c"},
+                                              {"txtpws2", "a&b=c"}});
+    EXPECT_EQ(done.status, 200);
+    EXPECT_NE(done.body.find("Conta criada"), std::string::npos);
+    EXPECT_NE(done.body.find("João &amp; Zé"), std::string::npos);
+    const auto user = database.UserByLogin("joão");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->name, "João & Zé");
+    EXPECT_EQ(user->passwordHash.find("a&b=c"), std::string::npos);
+    EXPECT_EQ(accounts.Login("txtlogin=joão&txtpws=a&b=c&").body,
+              std::to_string(user->code) + "\tJoão & Zé");
+}
+
+TEST_F(AccountPagesTest, RegistrationProblemsAreShownAndNothingIsStored) {
+    struct Case {
+        std::map<std::string, std::string> fields;
+        int status;
+        const char *field;
+    } cases[] = {
+        {{{"txtlogin", "abcdefghijk"}, {"txtnome", "A"}, {"txtpws", "1234"}, {"txtpws2", "1234"}},
+         400,
+         "txtlogin"},
+        {{{"txtlogin", "ana"}, {"txtnome", ""}, {"txtpws", "1234"}, {"txtpws2", "1234"}},
+         400,
+         "txtnome"},
+        {{{"txtlogin", "ana"},
+          {"txtnome", "Ana"},
+          {"txtpws", "123456789"},
+          {"txtpws2", "123456789"}},
+         400,
+         "txtpws"},
+        {{{"txtlogin", "ana"}, {"txtnome", "Ana"}, {"txtpws", "1234"}, {"txtpws2", "12345"}},
+         400,
+         "txtpws2"},
+        {{{"txtnome", "<script>"}}, 400, "txtlogin"},
+    };
+    for (const Case &c : cases) {
+        const PageReply reply = accounts.Register(c.fields);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_NE(reply.body.find("role=\"alert\""), std::string::npos);
+        EXPECT_NE(reply.body.find(std::string("<a href=\"#") + c.field + "\">"), std::string::npos)
+            << c.field;
+        EXPECT_NE(reply.body.find(std::string("id=\"") + c.field + "-erro\""), std::string::npos)
+            << c.field;
+        EXPECT_EQ(reply.body.find("<script>"), std::string::npos);
+        EXPECT_FALSE(database.UserByLogin("ana"));
+    }
+}
+
+TEST_F(AccountPagesTest, ATakenLoginIsRefusedWhateverItsCase) {
+    AddUser("ana", "Ana");
+    const PageReply reply = accounts.Register(
+        {{"txtlogin", "ANA"}, {"txtnome", "Outra"}, {"txtpws", "1234"}, {"txtpws2", "1234"}});
+    EXPECT_EQ(reply.status, 409);
+    EXPECT_NE(reply.body.find("já existe"), std::string::npos);
+    EXPECT_EQ(database.UserByLogin("ana")->name, "Ana");
+}

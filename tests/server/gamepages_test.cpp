@@ -1,0 +1,109 @@
+// The game window's game pages: resent moves, interruption and the end of the game.
+
+#include "pagesfixture.h"
+
+#include <functional>
+
+class GamePagesTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        PagesFixture::SetUp();
+        ana = AddUser("ana", "Ana");
+        bia = AddUser("bia", "Bia");
+        number = AddStartedGame(ana, bia);
+        file = std::to_string(number) + ".txt";
+    }
+
+    std::string Poll(int side) {
+        return game.Poll("txtcod=" + file + "&txtid=" + std::to_string(side) + "&txtmsn=&").body;
+    }
+    PageReply SetMove(int side, const std::string &move, const std::string &used) {
+        return game.SetMove("txtcod=" + file + "&txtid=" + std::to_string(side) +
+                            "&txtply=" + move + "&txttime=" + used +
+                            "&txttab=07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&");
+    }
+
+    int ana = 0;
+    int bia = 0;
+    int number = 0;
+    std::string file;
+};
+
+TEST_F(GamePagesTest, AResentMoveReachesTheOpponentOnce) {
+    EXPECT_EQ(Poll(1), "");
+    EXPECT_EQ(Poll(2), "");
+    EXPECT_EQ(SetMove(1, "E2E4", "8500").body, "OK");
+    EXPECT_EQ(Poll(1), "") << "a window does not receive its own move";
+    EXPECT_EQ(Poll(2), "1|QA|8500");
+    EXPECT_EQ(Poll(2), "");
+    EXPECT_EQ(SetMove(2, "e7e5", "3000").body, "OK");
+    EXPECT_EQ(Poll(1), "1|cs|3000");
+    EXPECT_EQ(Poll(1), "");
+}
+
+TEST_F(GamePagesTest, AnInterruptionReachesTheOtherSide) {
+    EXPECT_EQ(
+        game.SetCommand("txtcod=\\xadrez\\games\\" + file + "&txtid=2&txtcmd=130&txtmsg=&").body,
+        "OK");
+    EXPECT_EQ(Poll(1), "130");
+    EXPECT_EQ(Poll(2), "");
+}
+
+TEST_F(GamePagesTest, TheEndOfTheGameIsReportedToBothSides) {
+    const std::string a = std::to_string(ana);
+    const std::string b = std::to_string(bia);
+    struct Case {
+        std::function<PageReply(const std::string &number, const std::string &file)> end;
+        std::string reply;
+    } cases[] = {
+        // The game window's act=end: a draw, or the winner's code.
+        {[&](const std::string &n, const std::string &) {
+             return presencePages.Games("txtcod=" + n + "&txtcod2=0&txtcod3=" + a + "&act=end&");
+         },
+         "150||0"},
+        {[&](const std::string &n, const std::string &) {
+             return presencePages.Games("txtcod=" + n + "&txtcod2=" + b + "&txtcod3=" + a +
+                                        "&act=end&");
+         },
+         "150||2"},
+        // The time-out page names the winning side.
+        {[&](const std::string &, const std::string &f) {
+             return game.TimeOver("txtcod=" + f + "&txtid=1&txtdata=12/12/2026&txttime=10:00:00&");
+         },
+         "150||1"},
+    };
+    for (const Case &c : cases) {
+        number = AddStartedGame(ana, bia);
+        file = std::to_string(number) + ".txt";
+        EXPECT_EQ(c.end(std::to_string(number), file).body, "OK");
+        EXPECT_EQ(Poll(1), c.reply);
+        EXPECT_EQ(Poll(2), c.reply);
+    }
+}
+
+TEST_F(GamePagesTest, BadRequestsAreRefusedAndChangeNothing) {
+    struct Case {
+        std::string body;
+        int status;
+    } moves[] = {
+        {"txtcod=" + file + "&txtid=3&txtply=E2E4&txttime=1&txttab=#&", 400},
+        {"txtcod=" + file + "&txtid=1&txtply=E2E9&txttime=1&txttab=#&", 400},
+        {"txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=-1&txttab=#&", 400},
+        {"txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=1&txttab=<b>&", 400},
+        {"txtcod=../" + file + "&txtid=1&txtply=E2E4&txttime=1&txttab=#&", 400},
+        {"txtcod=9999.txt&txtid=1&txtply=E2E4&txttime=1&txttab=#&", 404},
+        {"txtcod=" + file + "&txtid=1&txtply=E2E4&", 400},
+    };
+    for (const Case &c : moves) {
+        const PageReply reply = game.SetMove(c.body);
+        EXPECT_EQ(reply.status, c.status) << c.body;
+        EXPECT_EQ(reply.body, "");
+    }
+    EXPECT_EQ(game.SetCommand("txtcod=" + file + "&txtid=1&txtcmd=131&txtmsg=&").status, 400);
+    EXPECT_EQ(game.SetCommand("txtcod=" + file + "&txtid=0&txtcmd=130&txtmsg=&").status, 400);
+    EXPECT_EQ(game.TimeOver("txtcod=" + file + "&txtid=x&txtdata=&txttime=&").status, 400);
+    EXPECT_EQ(game.Poll("txtcod=" + file + "&txtid=1&").status, 400);
+    EXPECT_EQ(game.Poll("txtcod=9999.txt&txtid=1&txtmsn=&").status, 404);
+    EXPECT_EQ(Poll(1), "");
+    EXPECT_EQ(Poll(2), "");
+}

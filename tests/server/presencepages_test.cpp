@@ -1,0 +1,139 @@
+// Presence and invitations as two game centres see them through their pings.
+
+#include "pagesfixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Line(int code, const std::string &name, int state, int game) {
+    return std::to_string(code) + "\t" + name + "\t" + std::to_string(state) + "\t" +
+           std::to_string(game) + "\r\n";
+}
+
+} // namespace
+
+class PresencePagesTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        PagesFixture::SetUp();
+        ana = AddUser("ana", "Ana");
+        bia = AddUser("bia", "Bia");
+    }
+
+    PageReply Games(const std::string &body) { return presencePages.Games(body); }
+
+    int ana = 0;
+    int bia = 0;
+};
+
+TEST_F(PresencePagesTest, TwoUsersInviteAndAcceptThroughThePresenceLines) {
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0));
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
+
+    // Ana invites Bia: Ana's invitation waits (0), Bia is invited (1).
+    const std::string invite =
+        "txtcod=" + std::to_string(ana) + "&txtcod2=" + std::to_string(bia) + "&act=new&";
+    EXPECT_EQ(Games(invite).body, "OK");
+    const int game = database.OpenGamesOf(ana).at(0).number;
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, game));
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 1, game) + Line(bia, "Bia", 0, 0));
+    EXPECT_EQ(Games(invite).status, 409) << "a second invitation between the same two";
+
+    // Bia accepts (step 1): Ana sees the acceptance (2); Bia no longer sees an invitation,
+    // so her centre does not start a second window.
+    const std::string number = std::to_string(game);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=1&act=start&").body, "OK");
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 2, game));
+    // The relay opens as soon as the invited player's window starts.
+    EXPECT_EQ(relay.Append("arq=" + number + ".txt&msg=Brancas=Ana&").body, "OK");
+
+    // Ana's centre starts its window (step 4): the game leaves both lists.
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=4&act=start&").body, "OK");
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=4&act=start&").status, 409);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=3&act=start&").body, "OK");
+    EXPECT_EQ(database.Game(game)->stage, GameStage::Started);
+}
+
+TEST_F(PresencePagesTest, TheInvitedUserCanDeclineAndTheInviterCanCancel) {
+    Games("txtcod=" + std::to_string(ana) + "&txtcod2=" + std::to_string(bia) + "&act=new&");
+    const int game = database.OpenGamesOf(ana).at(0).number;
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game) + "&act=remove&").body, "OK");
+    Ping(ana);
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game) + "&txtcod2=1&act=start&").status, 409);
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game) + "&act=remove&").status, 409);
+    // A new invitation is possible again.
+    EXPECT_EQ(
+        Games("txtcod=" + std::to_string(bia) + "&txtcod2=" + std::to_string(ana) + "&act=new&")
+            .body,
+        "OK");
+}
+
+TEST_F(PresencePagesTest, UsersLeaveWhenTheirPingsStopOrTheyLogOff) {
+    Ping(ana);
+    Ping(bia);
+    clock.Advance(30s);
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 0, 0));
+    clock.Advance(16s);
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0));
+
+    Ping(bia);
+    Games("txtcod=" + std::to_string(bia) + "&txtcod2=" + std::to_string(ana) + "&act=new&");
+    EXPECT_EQ(presencePages.Logs("txtcod=" + std::to_string(bia) + "&act=logoff&").body, "OK");
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0));
+    EXPECT_TRUE(database.OpenGamesOf(ana).empty()) << "the invitation left with its sender";
+}
+
+TEST_F(PresencePagesTest, BadRequestsAreRefusedAndChangeNothing) {
+    const std::string a = std::to_string(ana);
+    const std::string b = std::to_string(bia);
+    struct Case {
+        std::string body;
+        int status;
+    } logs[] = {
+        {"", 400},
+        {"txtcod=&act=ping&", 400},
+        {"txtcod=abc&act=ping&", 400},
+        {"txtcod=-1&act=ping&", 400},
+        {"txtcod=" + a + "&act=dance&", 400},
+        {"txtcod=999&act=ping&", 404},
+        {"act=ping&txtcod=" + a + "&", 400},
+    };
+    for (const Case &c : logs) {
+        const PageReply reply = presencePages.Logs(c.body);
+        EXPECT_EQ(reply.status, c.status) << c.body;
+        EXPECT_EQ(reply.body, "") << c.body;
+    }
+    Case games[] = {
+        {"txtcod=" + a + "&txtcod2=" + a + "&act=new&", 400},
+        {"txtcod=" + a + "&txtcod2=999&act=new&", 404},
+        {"txtcod=" + a + "&txtcod2=x&act=new&", 400},
+        {"txtcod=" + a + "&act=new&", 400},
+        {"txtcod=77&act=remove&", 404},
+        {"txtcod=77&txtcod2=1&act=start&", 404},
+        {"txtcod=77&txtcod2=2&act=start&", 400},
+        {"txtcod=77&txtcod2=0&txtcod3=" + a + "&act=end&", 404},
+        {"txtcod=" + a + "&txtcod2=" + b + "&act=play&", 400},
+    };
+    for (const Case &c : games)
+        EXPECT_EQ(Games(c.body).status, c.status) << c.body;
+    EXPECT_TRUE(database.OpenGamesOf(ana).empty());
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0));
+}
+
+TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
+    const int game = AddStartedGame(ana, bia);
+    const std::string number = std::to_string(game);
+    const std::string a = std::to_string(ana);
+    const std::string b = std::to_string(bia);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=999&act=end&").status, 403);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=999&txtcod3=" + a + "&act=end&").status, 400);
+    // Bia resigned: Ana's window reports Ana as the winner.
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").body,
+              "OK");
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);
+    EXPECT_EQ(database.Game(game)->result, 1);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+/// A reply read by RawHttp.
+struct RawReply {
+    /// True when a whole reply arrived and the server closed the connection.
+    bool ok = false;
+    /// The status code of the reply's first line.
+    int status = 0;
+    /// The status line and header lines.
+    std::string header;
+    /// Everything after the empty line.
+    std::string body;
+    /// Why no reply was read.
+    std::string error;
+
+    /// The value of a header line, or an empty text.
+    std::string HeaderValue(const std::string &name) const;
+};
+
+/// Talks to a server on the loopback address the way the game programs do: HTTP/1.0, one
+/// new connection per request, the form body sent exactly as given ("&" and "=" inside
+/// values unescaped), the reply read until the server closes.
+class RawHttp {
+public:
+    explicit RawHttp(int port) : m_port(port) {}
+
+    /// A form post with the programs' header lines.
+    RawReply Post(const std::string &target, const std::string &body) const;
+    /// A GET with the programs' header lines.
+    RawReply Get(const std::string &target) const;
+    /// Sends the bytes as they are and reads the reply.
+    RawReply Send(const std::string &request) const;
+
+    /// Longest wait for the reply, in milliseconds.
+    int timeoutMilliseconds = 20000;
+
+private:
+    int m_port;
+};

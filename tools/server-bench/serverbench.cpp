@@ -1,0 +1,264 @@
+// server-bench: many simulated online games against a real xadrez-server.
+//
+// Each game has two players. Every player polls its relay (/includes/rec.asp) once a second
+// on a new connection, as the game window does, and writes a line (/includes/env.asp) every
+// few seconds. The report gives polls per second, the 50th and 99th percentile latency of
+// the polls and the server's memory. --saturate instead polls as fast as the threads can.
+//
+// usage: server-bench [--games N] [--seconds S] [--write-every MS] [--threads T] [--saturate]
+
+#include "gamedatabase.h"
+#include "rawhttp.h"
+#include "serverprocess.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <queue>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int games = 1000;
+    int seconds = 20;
+    int writeEveryMilliseconds = 4000;
+    int threads = 32;
+    bool saturate = false;
+};
+
+/// One simulated player: its relay and how many lines it has read.
+struct Player {
+    std::string file;
+    int number = 0;
+    long long linesRead = 0;
+    int written = 0;
+};
+
+/// What one thread measured.
+struct Measured {
+    std::vector<double> pollMilliseconds;
+    long long writes = 0;
+    long long failures = 0;
+};
+
+/// The next thing a player does, in time order.
+struct Due {
+    Clock::time_point when;
+    std::size_t player;
+    bool write;
+    bool operator>(const Due &other) const { return when > other.when; }
+};
+
+bool ReadOptions(int argc, char **argv, Options &options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--saturate") {
+            options.saturate = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        const int value = std::atoi(argv[++i]);
+        if (value <= 0)
+            return false;
+        if (name == "--games")
+            options.games = value;
+        else if (name == "--seconds")
+            options.seconds = value;
+        else if (name == "--write-every")
+            options.writeEveryMilliseconds = value;
+        else if (name == "--threads")
+            options.threads = value;
+        else
+            return false;
+    }
+    return true;
+}
+
+/// Two accounts and one started game per simulated game, written before the server starts.
+bool PrepareDatabase(const std::string &path, int games) {
+    GameDatabase database;
+    if (!database.Open(path))
+        return false;
+    for (int game = 0; game < games; ++game) {
+        int white = 0;
+        int black = 0;
+        int number = 0;
+        // The players never log in, so their password hash is a placeholder.
+        if (database.AddUser(std::to_string(game) + "w", "Branco", "-", &white) !=
+                GameDatabase::Outcome::Done ||
+            database.AddUser(std::to_string(game) + "b", "Preto", "-", &black) !=
+                GameDatabase::Outcome::Done ||
+            database.CreateStartedGame(white, black, &number) != GameDatabase::Outcome::Done)
+            return false;
+    }
+    return true;
+}
+
+/// Counts the lines of a relay reply as the game window does.
+long long CountLines(const std::string &reply) {
+    if (reply.empty() || reply == "<NOT>")
+        return 0;
+    long long lines = 1;
+    for (std::size_t at = reply.find("<BR>"); at != std::string::npos;
+         at = reply.find("<BR>", at + 4))
+        ++lines;
+    return lines;
+}
+
+/// Polls a player's relay once; the latency in milliseconds, or a negative value on failure.
+double Poll(const RawHttp &http, Player &player) {
+    const auto start = Clock::now();
+    const RawReply reply =
+        http.Post("/includes/rec.asp", "arq=\\xadrez\\games\\" + player.file +
+                                           "&indexpos=" + std::to_string(player.linesRead) + "&");
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!reply.ok || reply.status != 200)
+        return -1;
+    player.linesRead += CountLines(reply.body);
+    return elapsed;
+}
+
+bool Write(const RawHttp &http, Player &player) {
+    const std::string line =
+        std::to_string(player.number) + "-PLAY-E2E4-" + std::to_string(++player.written * 1000);
+    const RawReply reply = http.Post("/includes/env.asp",
+                                     "arq=\\xadrez\\games\\" + player.file + "&msg=" + line + "&");
+    return reply.ok && reply.body == "OK";
+}
+
+/// The paced run: each thread serves its share of the players on their schedule.
+void RunPaced(const Options &options, int port, std::vector<Player> &players, std::size_t thread,
+              Measured &measured, Clock::time_point end) {
+    const RawHttp http(port);
+    std::mt19937 random(static_cast<unsigned>(thread) + 1);
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> schedule;
+    const auto start = Clock::now();
+    for (std::size_t p = thread; p < players.size(); p += options.threads) {
+        // Spread the players over the first second and the first write period.
+        const auto pollOffset = std::chrono::milliseconds(random() % 1000);
+        const auto writeOffset =
+            std::chrono::milliseconds(random() % options.writeEveryMilliseconds);
+        schedule.push(Due{start + pollOffset, p, false});
+        schedule.push(Due{start + writeOffset, p, true});
+    }
+    while (!schedule.empty()) {
+        const Due due = schedule.top();
+        schedule.pop();
+        if (due.when >= end)
+            break;
+        std::this_thread::sleep_until(due.when);
+        Player &player = players[due.player];
+        if (due.write) {
+            Write(http, player) ? ++measured.writes : ++measured.failures;
+            schedule.push(Due{due.when + std::chrono::milliseconds(options.writeEveryMilliseconds),
+                              due.player, true});
+        } else {
+            const double latency = Poll(http, player);
+            latency < 0 ? ++measured.failures : (measured.pollMilliseconds.push_back(latency), 0);
+            schedule.push(Due{due.when + std::chrono::seconds(1), due.player, false});
+        }
+    }
+}
+
+/// The saturation run: each thread polls its players one after the other without pause.
+void RunSaturated(const Options &options, int port, std::vector<Player> &players,
+                  std::size_t thread, Measured &measured, Clock::time_point end) {
+    const RawHttp http(port);
+    std::size_t p = thread;
+    while (Clock::now() < end) {
+        const double latency = Poll(http, players[p]);
+        latency < 0 ? ++measured.failures : (measured.pollMilliseconds.push_back(latency), 0);
+        p += options.threads;
+        if (p >= players.size())
+            p = thread;
+    }
+}
+
+/// A line of /proc/PID/status, such as "VmRSS:   12345 kB".
+std::string ProcessStatus(pid_t pid, const std::string &key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0)
+            return line.substr(line.find_first_not_of(" \t", key.size() + 1));
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: server-bench [--games N] [--seconds S] [--write-every MS]"
+                             " [--threads T] [--saturate]\n");
+        return 2;
+    }
+    ServerProcess server;
+    if (!PrepareDatabase(server.DatabasePath(), options.games)) {
+        std::fprintf(stderr, "server-bench: cannot prepare the database\n");
+        return 1;
+    }
+    if (!server.Start()) {
+        std::fprintf(stderr, "server-bench: %s\n", server.ErrorText().c_str());
+        return 1;
+    }
+    std::vector<Player> players;
+    for (int game = 1; game <= options.games; ++game)
+        for (int number = 0; number < 2; ++number)
+            players.push_back(Player{std::to_string(game) + ".txt", number});
+
+    std::vector<Measured> measured(static_cast<std::size_t>(options.threads));
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::seconds(options.seconds);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < measured.size(); ++t)
+        threads.emplace_back([&, t] {
+            if (options.saturate)
+                RunSaturated(options, server.Port(), players, t, measured[t], end);
+            else
+                RunPaced(options, server.Port(), players, t, measured[t], end);
+        });
+    for (auto &thread : threads)
+        thread.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string rss = ProcessStatus(server.Pid(), "VmRSS");
+    const std::string peak = ProcessStatus(server.Pid(), "VmHWM");
+
+    std::vector<double> latencies;
+    long long writes = 0;
+    long long failures = 0;
+    for (const Measured &m : measured) {
+        latencies.insert(latencies.end(), m.pollMilliseconds.begin(), m.pollMilliseconds.end());
+        writes += m.writes;
+        failures += m.failures;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&latencies](double fraction) {
+        if (latencies.empty())
+            return 0.0;
+        return latencies[static_cast<std::size_t>(fraction *
+                                                  static_cast<double>(latencies.size() - 1))];
+    };
+    std::printf("mode            %s\n",
+                options.saturate ? "saturation" : "paced (1 poll/s per player)");
+    std::printf("games           %d (%zu players, %d client threads)\n", options.games,
+                players.size(), options.threads);
+    std::printf("duration        %.1f s\n", seconds);
+    std::printf("polls           %zu (%.0f per second)\n", latencies.size(),
+                static_cast<double>(latencies.size()) / seconds);
+    std::printf("writes          %lld (%.0f per second)\n", writes,
+                static_cast<double>(writes) / seconds);
+    std::printf("failures        %lld\n", failures);
+    std::printf("poll latency    p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(0.50),
+                percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+    std::printf("server memory   %s now, %s peak\n", rss.c_str(), peak.c_str());
+    return failures == 0 ? 0 : 1;
+}
