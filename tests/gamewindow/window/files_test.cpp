@@ -58,8 +58,9 @@ TEST_F(WindowTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile file(original);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    if (dialogs.shown.size() == 2) // root may write anywhere: then the save simply succeeded
+    if (dialogs.shown.size() == 2) { // root may write anywhere: then the save simply succeeded
         EXPECT_EQ(file.readAll(), "old game");
+    }
 }
 
 TEST_F(WindowTest, HostileFilesAreRefusedAndLeaveTheBoard) {

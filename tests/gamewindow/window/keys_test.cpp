@@ -113,8 +113,9 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
         EXPECT_EQ(window->xad.PieceAt(B8), c.piece);
         EXPECT_FALSE(window->lstpro->isVisible());
         EXPECT_TRUE(speech.Said().contains("promotion.wav"));
-        if (c.clip)
+        if (c.clip) {
             EXPECT_TRUE(speech.lines.contains(c.clip));
+        }
     }
     EXPECT_EQ(PromotionList::LetterOfRow(4), 'p');
     // The computer's pawn promotes without asking.
