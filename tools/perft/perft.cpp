@@ -57,6 +57,7 @@ int main(int argc, char **argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%llu\n", static_cast<unsigned long long>(total));
+    std::fflush(stdout);
     std::fprintf(stderr, "%.3f s, %.0f leaves per second\n", seconds,
                  seconds > 0 ? total / seconds : 0.0);
     return 0;
