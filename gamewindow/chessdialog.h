@@ -175,6 +175,7 @@ private:
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
     QString m_caption = QStringLiteral("Zidodi");
-    QString m_moveNews;  ///< " Check" / " Mate!" of the move being made
-    QString m_gameState; ///< how the game ended, for the title
+    QString m_moveNews;       ///< " Check" / " Mate!" of the move being made
+    QString m_gameState;      ///< how the game ended, for the title
+    bool m_reopening = false; ///< a saved game is being replayed silently onto the board
 };

@@ -112,6 +112,7 @@ void Tfrmchessdialog::OpenGameText(const GameText &game) {
     const bool autoPlay = xad.AutoPlay();
     TChess::SetSpeechMuted(true);
     xad.SetAutoPlay(false);
+    m_reopening = true;
     xad.SetPlayBlack(game.playerBlack);
     xad.StartFromPosition("init", true);
     for (const QString &line : game.recordLines)
@@ -123,6 +124,7 @@ void Tfrmchessdialog::OpenGameText(const GameText &game) {
             game.recordLines.last().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() != 1;
         xad.StartFromPosition(game.position.toStdString(), whiteToMove);
     }
+    m_reopening = false;
     xad.SetMoveTimes(game.moveTimes);
     xad.SetAutoPlay(autoPlay);
     TChess::SetSpeechMuted(muted);

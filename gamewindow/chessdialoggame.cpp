@@ -97,8 +97,10 @@ void Tfrmchessdialog::xadNoMatingMaterial() {
 
 void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
-    if (!playersPawn)
-        return; // the computer's pawn becomes what the board chose
+    // The computer's pawn becomes what the board chose; so does a pawn of a game being
+    // reopened, whose saved final position then puts the chosen piece right.
+    if (!playersPawn || m_reopening)
+        return;
     const bool typing = txtcom->Active();
     txtcom->SetActive(false);
     xad.Speech().Say(QStringLiteral("promotion.wav"), true);

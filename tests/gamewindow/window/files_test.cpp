@@ -1,7 +1,10 @@
 #include "windowfixture.h"
 
+#include "promotionlist.h"
+
 #include <QAction>
 #include <QFile>
+#include <QTimer>
 
 TEST_F(WindowTest, SaveAsksOnceThenWritesAndReopens) {
     Open({"0", "0"});
@@ -95,4 +98,30 @@ TEST_F(WindowTest, SavingTheBoardWritesThePositionBesideTheProgram) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(TChessBrd::InitialPosition) + "\r\n");
     EXPECT_TRUE(window->gameFileName.isEmpty());
+}
+
+TEST_F(WindowTest, AReopenedPromotionAsksNothingAndKeepsTheChosenPiece) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    std::string position(64, ' ');
+    position[A8 - 1] = 'k';
+    position[D4 - 1] = 'K';
+    position[B7 - 1] = 'P';
+    window->xad.StartFromPosition(position, true);
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(window->lstpro, Qt::Key_Down);
+        QTest::keyClick(window->lstpro, Qt::Key_Return);
+    });
+    window->xad.PlayMoveText("B7B8");
+    ASSERT_EQ(window->xad.PieceAt(B8), 'R');
+
+    const QString name = QDir(home.path()).filePath("promocao.xad");
+    dialogs.fileNames = {name};
+    window->MenuItem("Salvar...")->trigger();
+    window->xad.StartNewGame();
+    dialogs.fileNames = {name};
+    window->MenuItem("Abrir...")->trigger(); // no list may wait for a key here
+    EXPECT_FALSE(window->lstpro->isVisible());
+    EXPECT_EQ(window->xad.PieceAt(B8), 'R');
+    EXPECT_FALSE(window->xad.WhiteToMove());
 }
