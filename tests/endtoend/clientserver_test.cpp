@@ -104,8 +104,43 @@ TEST_F(ClientAgainstServer, TwoPlayersInviteAcceptAndRelayTheirMoves) {
     EXPECT_EQ(Post("/includes/env.asp", file + "&msg=0-MATE-&"), "OK");
     EXPECT_EQ(Post("/includes/rec.asp", file + "&indexpos=3&"), "0-MATE-");
 
-    // The game pages: the interruption reaches the other side once.
+    // The game pages: a move reaches the other side once, then the interruption and the
+    // end by time.
     const QString page = "txtcod=" + game + ".txt";
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
+    EXPECT_EQ(Post("/xadrez/chsetlance.asp", page +
+                                                 "&txtid=1&txtply=E2E4&txttime=8500&txttab="
+                                                 "07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&"),
+              "OK");
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "1|QA|8500");
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
     EXPECT_EQ(Post("/xadrez/chsetcommand.asp", page + "&txtid=2&txtcmd=130&txtmsg=&"), "OK");
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&"), "130");
+    EXPECT_EQ(Post("/xadrez/chgamerover.asp", page + "&txtid=1&txtdata=12/12/2026&txttime=10:00&"),
+              "OK");
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "150||1");
+
+    // The result is already recorded: a second report of the end is refused with an empty
+    // reply, which the windows treat as no reply. Bia logs off and leaves the list.
+    EXPECT_EQ(Post("/xadrez/games.asp",
+                   "txtcod=" + game + "&txtcod2=" + ana + "&txtcod3=" + bia + "&act=end&"),
+              "");
+    EXPECT_EQ(Post("/xadrez/logs.asp", "txtcod=" + bia + "&act=logoff&"), "OK");
+    EXPECT_TRUE(PresenceLine(Ping(ana), bia).isEmpty());
+}
+
+TEST_F(ClientAgainstServer, AnInvitationCanBeWithdrawn) {
+    const QString ana = Register("ana", "Ana", "1234");
+    const QString bia = Register("bia", "Bia", "5678");
+    Ping(ana);
+    Ping(bia);
+    Post("/xadrez/games.asp", "txtcod=" + ana + "&txtcod2=" + bia + "&act=new&");
+    const QString game = PresenceLine(Ping(bia), ana).section('\t', 3, 3);
+    EXPECT_EQ(Post("/xadrez/games.asp", "txtcod=" + game + "&act=remove&"), "OK");
+    EXPECT_EQ(PresenceLine(Ping(bia), ana).section('\t', 2, 3), "0\t0");
+
+    const TPageReply download =
+        GetPage(QString::fromStdString(server.Url()) + "/downloads/download.asp?txtcod=9", TimeOut);
+    EXPECT_TRUE(download.ok);
+    EXPECT_TRUE(download.body.contains("1.0"));
 }
