@@ -31,24 +31,49 @@ bool IsEncodedPosition(std::string_view text) {
     return text.size() <= 100 && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
+/// What every game page names first: the game ("txtcod", its relay file name) and the
+/// caller's side ("txtid"); the page's own fields follow them in `values`.
+struct GameRequest {
+    std::vector<std::string> values; ///< every field, in the order asked for
+    int number = 0;
+    Side side = Side::White;
+    std::optional<PageReply> refusal; ///< set when the body cannot be used
+};
+
+/// Reads a game page's body; `names` start with "txtcod" and "txtid".
+GameRequest ReadGameRequest(std::string_view body, std::initializer_list<std::string_view> names) {
+    GameRequest request;
+    FormFields fields = ParseFormBody(body, names);
+    if (!fields.Ok()) {
+        request.refusal = Refusal(400, fields.error);
+        return request;
+    }
+    const auto number = RelayGameNumber(fields.values[0]);
+    const auto side = ParseSide(fields.values[1]);
+    if (!number || !side) {
+        request.refusal = Refusal(400, "txtcod or txtid is not valid");
+        return request;
+    }
+    request.values = std::move(fields.values);
+    request.number = *number;
+    request.side = *side;
+    return request;
+}
+
 /// The longest used time taken: a year in milliseconds.
 constexpr long long MaximumUsedMilliseconds = 366LL * 24 * 3600 * 1000;
 
 } // namespace
 
 PageReply GamePages::Poll(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, {"txtcod", "txtid", "txtmsn"});
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto number = RelayGameNumber(fields.values[0]);
-    const auto side = ParseSide(fields.values[1]);
-    if (!number || !side)
-        return Refusal(400, "txtcod or txtid is not valid");
-    const auto game = m_database.Game(*number);
+    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtmsn"});
+    if (request.refusal)
+        return *request.refusal;
+    const auto game = m_database.Game(request.number);
     if (!game)
         return OutcomeReply(GameDatabase::Outcome::NotFound);
-    const Side opponent = Opponent(*side);
-    if (const auto move = m_database.TakeMove(*number, opponent))
+    const Side opponent = Opponent(request.side);
+    if (const auto move = m_database.TakeMove(request.number, opponent))
         return TextReply(
             MoveReply(MoveToSquarePair(move->move).value_or(""), move->usedMilliseconds));
     if (game->interruptedBy == opponent)
@@ -59,47 +84,37 @@ PageReply GamePages::Poll(std::string_view body) {
 }
 
 PageReply GamePages::SetMove(std::string_view body) {
-    const FormFields fields =
-        ParseFormBody(body, {"txtcod", "txtid", "txtply", "txttime", "txttab"});
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto number = RelayGameNumber(fields.values[0]);
-    const auto side = ParseSide(fields.values[1]);
-    if (!number || !side)
-        return Refusal(400, "txtcod or txtid is not valid");
-    if (!MoveToSquarePair(fields.values[2]))
+    const GameRequest request =
+        ReadGameRequest(body, {"txtcod", "txtid", "txtply", "txttime", "txttab"});
+    if (request.refusal)
+        return *request.refusal;
+    if (!MoveToSquarePair(request.values[2]))
         return Refusal(400, "txtply is not a move");
-    const auto used = ParseWholeNumber(fields.values[3], 0, MaximumUsedMilliseconds);
+    const auto used = ParseWholeNumber(request.values[3], 0, MaximumUsedMilliseconds);
     if (!used)
         return Refusal(400, "txttime is not a time in milliseconds");
-    if (!IsEncodedPosition(fields.values[4]))
+    if (!IsEncodedPosition(request.values[4]))
         return Refusal(400, "txttab is not an encoded position");
-    std::string move = fields.values[2];
+    std::string move = request.values[2];
     for (char &c : move)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return OutcomeReply(m_database.StoreMove(*number, *side, move, *used, fields.values[4]));
+    return OutcomeReply(
+        m_database.StoreMove(request.number, request.side, move, *used, request.values[4]));
 }
 
 PageReply GamePages::SetCommand(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, {"txtcod", "txtid", "txtcmd", "txtmsg"});
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto number = RelayGameNumber(fields.values[0]);
-    const auto side = ParseSide(fields.values[1]);
-    if (!number || !side)
-        return Refusal(400, "txtcod or txtid is not valid");
-    if (fields.values[2] != "130")
+    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtcmd", "txtmsg"});
+    if (request.refusal)
+        return *request.refusal;
+    if (request.values[2] != "130")
         return Refusal(400, "unknown command");
-    return OutcomeReply(m_database.SetInterrupted(*number, *side));
+    return OutcomeReply(m_database.SetInterrupted(request.number, request.side));
 }
 
 PageReply GamePages::TimeOver(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, {"txtcod", "txtid", "txtdata", "txttime"});
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto number = RelayGameNumber(fields.values[0]);
-    const auto winner = ParseSide(fields.values[1]);
-    if (!number || !winner)
-        return Refusal(400, "txtcod or txtid is not valid");
-    return OutcomeReply(m_database.SetResult(*number, static_cast<int>(*winner)));
+    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtdata", "txttime"});
+    if (request.refusal)
+        return *request.refusal;
+    // Here "txtid" names the winner: the window whose opponent's time ran out.
+    return OutcomeReply(m_database.SetResult(request.number, static_cast<int>(request.side)));
 }

@@ -130,11 +130,8 @@ TEST_F(SpokenGame, AGameAgainstTheComputerIsHeardFromTheKeyboard) {
 }
 
 TEST_F(SpokenGame, AMateFromATestPositionIsHeardAndShown) {
-    std::string position(64, ' ');
-    position[7 - 1] = 'k';                                        // g8
-    position[14 - 1] = position[15 - 1] = position[16 - 1] = 'p'; // f7 g7 h7
-    position[57 - 1] = 'R';                                       // a1
-    position[64 - 1] = 'K';                                       // h1
+    const std::string position =
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
     QFile file(QDir::home().filePath("chess.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(position) + "\r\n");

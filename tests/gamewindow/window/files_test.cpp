@@ -103,10 +103,7 @@ TEST_F(WindowTest, SavingTheBoardWritesThePositionBesideTheProgram) {
 TEST_F(WindowTest, AReopenedPromotionAsksNothingAndKeepsTheChosenPiece) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);
-    std::string position(64, ' ');
-    position[A8 - 1] = 'k';
-    position[D4 - 1] = 'K';
-    position[B7 - 1] = 'P';
+    const std::string position = PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}});
     window->xad.StartFromPosition(position, true);
     QTimer::singleShot(0, [&] {
         QTest::keyClick(window->lstpro, Qt::Key_Down);

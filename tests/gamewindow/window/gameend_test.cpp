@@ -8,13 +8,8 @@ TEST_F(WindowTest, MateFromATestPositionEndsTheGame) {
     // White to move mates on the back rank.
     QFile file(QDir(home.path()).filePath("chess.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    std::string position(64, ' ');
-    position[G8 - 1] = 'k';
-    position[F7 - 1] = 'p';
-    position[G7 - 1] = 'p';
-    position[H7 - 1] = 'p';
-    position[A1 - 1] = 'R';
-    position[H1 - 1] = 'K';
+    const std::string position =
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
     file.write(QByteArray::fromStdString(position) + "\r\n");
     file.close();
 
@@ -54,11 +49,7 @@ TEST_F(WindowTest, InterruptingAsksThenClosesWithoutMore) {
 TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);
-    std::string position(64, ' ');
-    position[A8 - 1] = 'k';
-    position[B6 - 1] = 'n';
-    position[C4 - 1] = 'R';
-    position[H1 - 1] = 'K';
+    const std::string position = PositionWith({{A8, 'k'}, {B6, 'n'}, {C4, 'R'}, {H1, 'K'}});
     window->xad.StartFromPosition(position, true);
     speech.lines.clear();
     window->xad.PlayMoveText("H1G1");

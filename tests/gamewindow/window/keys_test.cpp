@@ -84,11 +84,7 @@ TEST_F(WindowTest, PiecesListsAndTheOpeningName) {
 TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);
-    std::string position(64, ' ');
-    position[A8 - 1] = 'k';
-    position[D4 - 1] = 'K';
-    position[B7 - 1] = 'P';
-    position[G2 - 1] = 'p';
+    const std::string position = PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}, {G2, 'p'}});
     struct Case {
         QList<Qt::Key> keys;
         char piece;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "settingsstore.h"
+#include "square.h"
 #include "windowdialogs.h"
 
 #include <QMap>
 #include <QStringList>
 #include <deque>
+#include <string>
 
 class MapSettings : public SettingsStore {
 public:
@@ -51,3 +53,11 @@ private:
     }
     DialogScript &m_script;
 };
+
+/// A position text with only the given pieces, e.g. PositionWith({{A8, 'k'}, {H1, 'K'}}).
+inline std::string PositionWith(std::initializer_list<std::pair<Square, char>> pieces) {
+    std::string position(64, ' ');
+    for (const auto &[square, piece] : pieces)
+        position[square - 1] = piece;
+    return position;
+}
