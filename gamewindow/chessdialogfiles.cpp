@@ -103,6 +103,8 @@ void Tfrmchessdialog::mnuopenClick() {
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     lastMoveTick = m_services.ticks->Now();
     RefreshTitle();
+    // The engine may still hold the sides of the game just left; the opened game decides.
+    xad.ComputerReply();
 }
 
 void Tfrmchessdialog::OpenGameText(const GameText &game) {
@@ -112,6 +114,10 @@ void Tfrmchessdialog::OpenGameText(const GameText &game) {
     const bool autoPlay = xad.AutoPlay();
     TChess::SetSpeechMuted(true);
     xad.SetAutoPlay(false);
+    // The engine keeps the sides of the game being left; it must play neither side of the
+    // replay. Whose turn the computer has is decided once the game is back on the board.
+    xad.SetComputerPlaysWhite(false);
+    xad.SetComputerPlaysBlack(false);
     m_reopening = true;
     xad.SetPlayBlack(game.playerBlack);
     xad.StartFromPosition("init", true);
@@ -132,6 +138,4 @@ void Tfrmchessdialog::OpenGameText(const GameText &game) {
         xad.Speech().Say(game.playerBlack ? QStringLiteral("vocepretas.wav")
                                           : QStringLiteral("vocebrancas.wav"),
                          true);
-    if (xad.AutoPlay() && xad.WhiteToMove() == xad.PlayBlack())
-        xad.ComputerReply();
 }

@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "gametextfile.h"
 #include "promotionlist.h"
 
 #include <QAction>
@@ -120,5 +121,41 @@ TEST_F(WindowTest, AReopenedPromotionAsksNothingAndKeepsTheChosenPiece) {
     window->MenuItem("Abrir...")->trigger(); // no list may wait for a key here
     EXPECT_FALSE(window->lstpro->isVisible());
     EXPECT_EQ(window->xad.PieceAt(B8), 'R');
+    EXPECT_FALSE(window->xad.WhiteToMove());
+}
+
+TEST_F(WindowTest, ReopeningWithTheOtherColourLeavesThePlayersMoveToThePlayer) {
+    Open({"0", "0"});
+    window->xad.SetBookAllowed(false);
+    window->xad.PlayMoveText("E2E4"); // the engine answers for Black
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->xad.WhiteToMove(); }, 10000));
+    ASSERT_TRUE(window->xad.ComputerPlaysBlack());
+
+    // The player has Black; the computer has answered with White: Black, the player, is to move.
+    GameText game;
+    game.playerBlack = true;
+    game.opponentName = "Computador";
+    game.recordLines = {"E2E4 E7E5", "G1F3"};
+    game.moveTimes = {10, 20, 30};
+    game.position = "rnbqkbnr"
+                    "pppp ppp"
+                    "        "
+                    "    p   "
+                    "    P   "
+                    "     N  "
+                    "PPPP PPP"
+                    "RNBQKB R";
+    const QString name = QDir(home.path()).filePath("pretas.xad");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FormatGameText(game));
+    file.close();
+    dialogs.fileNames = {name};
+    window->MenuItem("Abrir...")->trigger();
+    ASSERT_EQ(window->xad.Position(), game.position.toStdString());
+    EXPECT_FALSE(window->xad.ComputerPlaysBlack());
+    EXPECT_FALSE(window->xad.ComputerPlaysWhite());
+    QTest::qWait(300); // time for an engine that wrongly thinks for Black to answer
+    EXPECT_EQ(window->xad.Position(), game.position.toStdString());
     EXPECT_FALSE(window->xad.WhiteToMove());
 }
