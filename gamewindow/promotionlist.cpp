@@ -39,8 +39,10 @@ char PromotionList::LetterOfRow(int row) {
 
 char PromotionList::Ask() {
     m_chosen = 'q';
-    setVisible(true);
+    // The first item is chosen before the list shows, so that it is not said: the prompt
+    // said with the list must not be cut. The player's moves in the list say each piece.
     setCurrentRow(0);
+    setVisible(true);
     setFocus();
     QEventLoop waiting;
     connect(this, &PromotionList::Chosen, &waiting, &QEventLoop::quit);

@@ -11,8 +11,9 @@ class PromotionList : public QListWidget {
 public:
     explicit PromotionList(QWidget *parent = nullptr);
 
-    /// Shows the list with the focus on its first item and waits, handling the window's
-    /// events, until the player chooses; returns the piece letter "q", "r", "b", "n" or "p".
+    /// Shows the list with the focus on its first item, which is not said, and waits,
+    /// handling the window's events, until the player chooses; returns the piece letter
+    /// "q", "r", "b", "n" or "p".
     char Ask();
 
     /// Plays one clip at once; the window connects it to the clip queue's SayNow.

@@ -118,3 +118,26 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
     window->xad.PlayMoveText("G2G1");
     EXPECT_EQ(window->xad.PieceAt(G1), 'n');
 }
+
+TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
+    OpenWithClipQueue({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}}), true);
+    QTimer player;
+    player.setInterval(1);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (!window->lstpro->isVisible())
+            return;
+        player.stop();
+        clipQueue->EndClip(); // the player listens to the prompt to its end
+        QTest::keyClick(window->lstpro, Qt::Key_Down);
+        QTest::keyClick(window->lstpro, Qt::Key_Return);
+    });
+    player.start();
+    window->xad.PlayMoveText("B7B8");
+    EXPECT_EQ(window->xad.PieceAt(B8), 'R');
+    const QStringList events = QueueEvents();
+    const qsizetype prompt = events.indexOf("play promotion.wav");
+    ASSERT_GE(prompt, 0) << events.join(", ").toStdString();
+    EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav");
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chessdialog.h"
+#include "fakes.h"
+#include "ktdirectplay.h"
 #include "windowfakes.h"
 
 #include <QDir>
@@ -64,8 +66,31 @@ protected:
 
     /// Creates the window with this command line and runs its start at once.
     void Open(const QStringList &parameters) {
+        Open(parameters, std::make_unique<RecordingSpeaker>(speech));
+    }
+
+    /// The same, speaking through the real clip queue, whose cutting rules then apply: clips
+    /// sound until the queue waits for them or the test ends them (clipQueue), and what was
+    /// started and cut goes to the speech log read by QueueEvents.
+    void OpenWithClipQueue(const QStringList &parameters) {
+        auto output = std::make_unique<FakeOutput>();
+        auto ticker = std::make_unique<FakeTicker>();
+        clipQueue = std::make_unique<ScriptedPump>(*output, *ticker);
+        m_queueLog = std::make_unique<SpeechLog>(QDir(home.path()).filePath("speech.log"));
+        ClipQueueParts parts;
+        parts.output = std::move(output);
+        parts.ticker = std::move(ticker);
+        parts.pump = std::make_unique<PumpOf>(*clipQueue);
+        parts.log = m_queueLog.get();
+        Open(parameters, std::make_unique<TKTDirectPlay>(std::move(parts)));
+    }
+
+    /// The clip queue's speech log: "play promotion.wav", "cut promotion.wav", "now torre.wav".
+    QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
+
+    void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
         GameWindowServices services;
-        services.speaker = std::make_unique<RecordingSpeaker>(speech);
+        services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
         services.settings = std::make_unique<MapSettings>(settings);
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
@@ -98,7 +123,20 @@ protected:
     DialogScript dialogs;
     quint32 now = 100000;
     std::unique_ptr<Tfrmchessdialog> window;
+    /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
+    std::unique_ptr<ScriptedPump> clipQueue;
 
 private:
+    /// Hands the queue's waits to the test's pump, which outlives the window.
+    class PumpOf : public EventPump {
+    public:
+        explicit PumpOf(ScriptedPump &pump) : m_pump(pump) {}
+        void ProcessOnce() override { m_pump.ProcessOnce(); }
+
+    private:
+        ScriptedPump &m_pump;
+    };
+
     QByteArray m_oldHome;
+    std::unique_ptr<SpeechLog> m_queueLog;
 };
