@@ -164,8 +164,9 @@ public:
     /// lets the computer move first when it has White.
     void StartNewGame();
     /// Starts playing from a position (or "init"/"newgame") with the given side to move, as
-    /// move 1 with castling where the placement allows it; the computer answers when it is to
-    /// move; then the cursor square is said.
+    /// move 1 with castling where the placement allows it and records of its own (the log
+    /// holds only its header entries); the computer answers when it is to move; then the
+    /// cursor square is said.
     void StartFromPosition(const std::string &position, bool whiteToMove);
     /// Opens a binary game file: replaces the move log, sets its last position and the
     /// player's colour, and says the colour. Returns false with the board and the log
@@ -237,6 +238,9 @@ protected:
 private:
     void MoveMade(Square oldSq, Square newSq);
     void WriteRecords(Square from, Square to, bool whiteMoved);
+    /// Empties the records for a game that starts now, and heads the log with the date and
+    /// the player's colour ("0" black, "1" white).
+    void StartRecords();
     /// Says a clip sequence unless muted.
     void Say(const QString &clips, bool interruptible);
     void Step(Direction direction);

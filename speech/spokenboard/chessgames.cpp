@@ -46,23 +46,16 @@ std::string LastPosition(const QList<MoveLogEntry> &entries) {
 } // namespace
 
 void TChess::StartNewGame() {
-    m_partidaTexto.clear();
-    m_moveTimes.clear();
     s_speechMuted = true;
     SetPosition(m_startPosition);
-    m_moveLog.clear();
-    m_moveLog.append(
-        {HeaderTag, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))});
     if (m_autoPlay)
         m_bookAllowed = true;
 
     QString greeting;
     if (m_playBlack) {
-        m_moveLog.append({HeaderTag, QStringLiteral("0")});
         SetRealPosition(E7);
         greeting = QStringLiteral("inicio.wav vocepretas.wav");
     } else {
-        m_moveLog.append({HeaderTag, QStringLiteral("1")});
         SetRealPosition(E2);
         greeting = QStringLiteral("inicio.wav vocebrancas.wav");
     }
@@ -83,14 +76,22 @@ void TChess::StartFromPosition(const std::string &position, bool whiteToMove) {
 
     m_moveStartTick = m_ticks->Now();
     m_prevPosition = Position();
-    m_partidaTexto.clear();
-    m_moveTimes.clear();
+    StartRecords();
     m_pickedSquare = None;
     m_lastMoveFrom = None;
     m_lastMoveTo = None;
     if (m_autoPlay && whiteToMove == m_playBlack)
         ComputerReply();
     SpeakCursor();
+}
+
+void TChess::StartRecords() {
+    m_partidaTexto.clear();
+    m_moveTimes.clear();
+    m_moveLog.clear();
+    m_moveLog.append(
+        {HeaderTag, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))});
+    m_moveLog.append({HeaderTag, m_playBlack ? QStringLiteral("0") : QStringLiteral("1")});
 }
 
 bool TChess::LoadGameFile(const QString &fileName, QString *error) {

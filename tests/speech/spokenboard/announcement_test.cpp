@@ -158,7 +158,7 @@ TEST_F(AnnouncementTest, KeepsTheRecordsWhileMuted) {
     EXPECT_EQ(board->OldStringPlay(), QStringLiteral("torre branco de H1.wav até H8.wav"));
     EXPECT_EQ(board->LastSpokenMove(), QStringLiteral("tb.wav de.wav H1.wav até.wav H8.wav"));
     EXPECT_EQ(board->PartidaTexto(), QStringList({"H1H8"}));
-    EXPECT_EQ(board->MoveLog().size(), 1);
+    EXPECT_EQ(board->MoveLog().size(), 3); // the two header entries and the move
     EXPECT_EQ(board->MoveTimes().size(), 1);
     board->RepeatLastMove();
     EXPECT_TRUE(speaker->said.empty());
@@ -179,13 +179,13 @@ TEST_F(AnnouncementTest, RecordsEachMoveWithItsPositionSquaresAndTime) {
                                           "13-29 after \"peão branco de E2.wav até E4.wav\""}));
     EXPECT_EQ(board->MoveTimes(), QList<qint64>({2500, 100}));
     EXPECT_EQ(board->MoveStartTick(), 3600u);
-    ASSERT_EQ(board->MoveLog().size(), 2);
+    ASSERT_EQ(board->MoveLog().size(), 4); // the two header entries, then the moves
     EXPECT_EQ(
-        board->MoveLog()[0],
+        board->MoveLog()[2],
         (MoveLogEntry{WhiteMoveTag, QStringLiteral("rnbqkbnrpppppppp                    P  "
                                                    "         PPPP PPPRNBQKBNR\t53\t37\tE2E4")}));
-    EXPECT_EQ(board->MoveLog()[1].tag, BlackMoveTag);
-    EXPECT_EQ(MoveTextOf(board->MoveLog()[1]), QStringLiteral("E7E5"));
+    EXPECT_EQ(board->MoveLog()[3].tag, BlackMoveTag);
+    EXPECT_EQ(MoveTextOf(board->MoveLog()[3]), QStringLiteral("E7E5"));
     EXPECT_EQ(board->PrevPosition(), board->Position());
     EXPECT_EQ(board->LastMoveFrom(), E7);
     EXPECT_EQ(board->LastMoveTo(), E5);

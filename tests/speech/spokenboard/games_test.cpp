@@ -64,6 +64,11 @@ TEST_F(GamesTest, StartsFromAPositionAsMoveOne) {
     EXPECT_EQ(board->PrevPosition(), board->Position());
     EXPECT_EQ(board->MoveStartTick(), 777u);
     EXPECT_TRUE(board->PartidaTexto().isEmpty());
+    EXPECT_TRUE(board->MoveTimes().isEmpty());
+    // The old game's moves are gone from the log, which the book counts; a header of its own.
+    ASSERT_EQ(board->MoveLog().size(), 2);
+    EXPECT_EQ(board->MoveLog()[0].tag, HeaderTag);
+    EXPECT_EQ(board->MoveLog()[1], (MoveLogEntry{HeaderTag, "1"}));
     EXPECT_EQ(speaker->Clips(), QStringList({"rb.wav E1.wav "}));
 
     board->StartFromPosition("init", true);
