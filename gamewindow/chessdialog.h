@@ -145,6 +145,10 @@ private:
     void mnuirparaClick();
     void mnutextoClick();
     void mnuvisualizarClick();
+    /// Plays a game record on the board, White's then Black's move of each line, with the
+    /// engine playing neither side; promotions ask nothing and take the pieces given, in
+    /// order (the board's own choice once they run out). The caller switches AutoPlay off.
+    void ReplayRecord(const QStringList &lines, const QList<char> &promotions);
     void mnumanualClick();
     void txtcomOk();
     void txtcomCancel();
@@ -175,7 +179,8 @@ private:
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
     QString m_caption = QStringLiteral("Zidodi");
-    QString m_moveNews;       ///< " Check" / " Mate!" of the move being made
-    QString m_gameState;      ///< how the game ended, for the title
-    bool m_reopening = false; ///< a saved game is being replayed silently onto the board
+    QString m_moveNews;             ///< " Check" / " Mate!" of the move being made
+    QString m_gameState;            ///< how the game ended, for the title
+    bool m_replaying = false;       ///< a game record is being played back onto the board
+    QList<char> m_replayPromotions; ///< the pieces the replayed promotions still take
 };

@@ -9,6 +9,36 @@
 #include <QAction>
 #include <QMenuBar>
 
+namespace {
+
+/// The pieces the game's pawns became, in the order of the moves, as the board's history
+/// shows them: what stands on the promotion square before the next move, or now.
+QList<char> PromotedPieces(const TChessBrd &board) {
+    QList<char> pieces;
+    Square promotedOn = None;
+    auto settle = [&](const std::string &position) {
+        if (promotedOn != None)
+            pieces.append(position[promotedOn - 1]);
+        promotedOn = None;
+    };
+    for (int move = 1; move <= TChessBrd::MaxHistoryMoves; ++move) {
+        for (const bool white : {true, false}) {
+            const MoveInfo *played = board.MoveHistory(move, white);
+            if (played->FromSq == None || played->Position.size() != 64)
+                continue;
+            settle(played->Position);
+            const char pawn = played->Position[played->FromSq - 1];
+            const int rank = SquareRank(played->ToSq);
+            if ((pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1))
+                promotedOn = played->ToSq;
+        }
+    }
+    settle(board.Position());
+    return pieces;
+}
+
+} // namespace
+
 QAction *Tfrmchessdialog::AddItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                                   void (Tfrmchessdialog::*handler)()) {
     QAction *action = menu->addAction(caption);
@@ -245,14 +275,28 @@ void Tfrmchessdialog::mnuvisualizarClick() {
     mnumodoedit->setChecked(true);
     const QStringList record = xad.PartidaTexto();
     const QList<qint64> times = xad.MoveTimes();
+    const QList<char> promotions = PromotedPieces(xad);
     xad.StartNewGame();
-    for (const QString &line : record) {
-        const QStringList moves = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString &move : moves.mid(0, 2))
-            xad.PlayMoveText(move);
-    }
+    ReplayRecord(record, promotions);
     xad.SetMoveTimes(times);
     xad.SetPlayBlack(playBlack);
     xad.SetAutoPlay(autoPlay);
     mnumodoedit->setChecked(false);
+    xad.ComputerReply();
+}
+
+void Tfrmchessdialog::ReplayRecord(const QStringList &lines, const QList<char> &promotions) {
+    // The engine keeps the sides of the game being left; it must play neither side of the
+    // replay. Whose turn the computer has is the caller's to decide afterwards.
+    xad.SetComputerPlaysWhite(false);
+    xad.SetComputerPlaysBlack(false);
+    const char promotionPiece = xad.PromotionPiece();
+    m_replaying = true;
+    m_replayPromotions = promotions;
+    for (const QString &line : lines)
+        for (const QString &move : line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2))
+            xad.PlayMoveText(move);
+    m_replaying = false;
+    m_replayPromotions.clear();
+    xad.SetPromotionPiece(promotionPiece);
 }

@@ -114,23 +114,16 @@ void Tfrmchessdialog::OpenGameText(const GameText &game) {
     const bool autoPlay = xad.AutoPlay();
     TChess::SetSpeechMuted(true);
     xad.SetAutoPlay(false);
-    // The engine keeps the sides of the game being left; it must play neither side of the
-    // replay. Whose turn the computer has is decided once the game is back on the board.
-    xad.SetComputerPlaysWhite(false);
-    xad.SetComputerPlaysBlack(false);
-    m_reopening = true;
     xad.SetPlayBlack(game.playerBlack);
     xad.StartFromPosition("init", true);
-    for (const QString &line : game.recordLines)
-        for (const QString &move : line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2))
-            xad.PlayMoveText(move);
+    // The file keeps no promoted pieces but the final position puts the last ones right.
+    ReplayRecord(game.recordLines, {});
     if (QString::fromStdString(xad.Position()) != game.position) {
         const bool whiteToMove =
             game.recordLines.isEmpty() ||
             game.recordLines.last().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() != 1;
         xad.StartFromPosition(game.position.toStdString(), whiteToMove);
     }
-    m_reopening = false;
     xad.SetMoveTimes(game.moveTimes);
     xad.SetAutoPlay(autoPlay);
     TChess::SetSpeechMuted(muted);

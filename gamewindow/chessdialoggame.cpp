@@ -96,10 +96,14 @@ void Tfrmchessdialog::xadNoMatingMaterial() {
 }
 
 void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
+    if (m_replaying) {
+        if (!m_replayPromotions.isEmpty())
+            piece = m_replayPromotions.takeFirst();
+        return;
+    }
     const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
-    // The computer's pawn becomes what the board chose; so does a pawn of a game being
-    // reopened, whose saved final position then puts the chosen piece right.
-    if (!playersPawn || m_reopening)
+    // The computer's pawn becomes what the board chose.
+    if (!playersPawn)
         return;
     const bool typing = txtcom->Active();
     txtcom->SetActive(false);

@@ -12,6 +12,11 @@
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 /// Everything the window says, one line per call: "say 0 clips" (protected), "say 1 clips"
 /// (interruptible), "now clip", "text words".
