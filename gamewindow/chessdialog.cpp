@@ -45,6 +45,7 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
 Tfrmchessdialog::~Tfrmchessdialog() {
     // The board may still call its handlers while it is destroyed; they reach into widgets.
     xad.OnOkMove = nullptr;
+    xad.OnGameStart = nullptr;
     xad.OnMoveRealPos = nullptr;
     xad.SetSquarePointer(nullptr);
     // The view detaches itself from the board, so it goes while the board is still there.
@@ -73,6 +74,7 @@ void Tfrmchessdialog::CreateBoard() {
         view->setAccessibleDescription(CursorSquareText());
     };
     xad.OnOkMove = [this](TChessBrd *, Square from, Square to) { xadOkMove(from, to); };
+    xad.OnGameStart = [this](TChessBrd *) { xadGameStart(); };
     xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
     xad.OnCheck = [this](TChessBrd *, Square, Square) { xadCheck(); };
     xad.OnStaleMate = [this](TChessBrd *, Square, Square) { xadStaleMate(); };

@@ -112,6 +112,8 @@ private:
     // Game and clock (chessdialoggame.cpp).
     void timertempoTimer();
     void xadOkMove(Square from, Square to);
+    /// A game starts on the board: nothing the window shows of the last game may stay.
+    void xadGameStart();
     /// What follows a move once the board has written its record and text.
     void AfterMove();
     /// Appends " Check" or " Mate!" to the status bar, also after the move's text.

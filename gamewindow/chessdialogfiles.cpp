@@ -100,9 +100,6 @@ void Tfrmchessdialog::mnuopenClick() {
             ReportFileError(error);
         return;
     }
-    Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
-    lastMoveTick = m_services.ticks->Now();
-    RefreshTitle();
     // The engine may still hold the sides of the game just left; the opened game decides.
     xad.ComputerReply();
 }

@@ -46,6 +46,16 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     QTimer::singleShot(0, this, &Tfrmchessdialog::AfterMove);
 }
 
+void Tfrmchessdialog::xadGameStart() {
+    StartGameClock();
+    view->SetLastMove(None, None);
+    m_moveNews.clear();
+    m_gameState.clear();
+    st->clearMessage();
+    Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
+    RefreshTitle();
+}
+
 void Tfrmchessdialog::AfterMove() {
     if (mnuautosave->isChecked())
         mnusaveClick();

@@ -223,6 +223,9 @@ public:
     TMoveEvent OnOkMove;
     /// Raised each time the cursor is set through SetRealPosition.
     TNotifyEvent OnMoveRealPos;
+    /// Raised when a game starts on the board (a new game, a game from a position, a game
+    /// file), with its records in place and before the computer's first answer.
+    TNotifyEvent OnGameStart;
     /// Raised when a dropped move was refused (also when muted).
     TNotifyEvent OnNotMove;
     /// Raised by BuildPieceMenu: the window shows PieceMenu and passes the chosen caption to

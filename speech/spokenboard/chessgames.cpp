@@ -80,6 +80,8 @@ void TChess::StartFromPosition(const std::string &position, bool whiteToMove) {
     m_pickedSquare = None;
     m_lastMoveFrom = None;
     m_lastMoveTo = None;
+    if (OnGameStart)
+        OnGameStart(this);
     if (m_autoPlay && whiteToMove == m_playBlack)
         ComputerReply();
     SpeakCursor();
@@ -106,6 +108,8 @@ bool TChess::LoadGameFile(const QString &fileName, QString *error) {
     SetPosition(LastPosition(m_moveLog));
     m_prevPosition = Position();
     m_playBlack = m_moveLog.size() > 1 && m_moveLog[1].text == QLatin1String("0");
+    if (OnGameStart)
+        OnGameStart(this);
     Say(m_playBlack ? QStringLiteral("vocepretas.wav") : QStringLiteral("vocebrancas.wav"), true);
     return true;
 }

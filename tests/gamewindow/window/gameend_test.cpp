@@ -1,8 +1,12 @@
 #include "windowfixture.h"
 
+#include "chessboardview.h"
+
 #include <QAction>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <functional>
 
 TEST_F(WindowTest, MateFromATestPositionEndsTheGame) {
     // White to move mates on the back rank.
@@ -57,4 +61,44 @@ TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
     window->xad.PlayMoveText("B6C4");
     EXPECT_TRUE(speech.lines.contains("say 0 cair.wav semopo.wav"));
     EXPECT_TRUE(window->gameOver);
+}
+
+TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
+    const std::string mate =
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
+    QFile file(QDir(home.path()).filePath("chess.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(mate) + "\r\n");
+    file.close();
+    const QString saved = QDir(home.path()).filePath("salvo.xad");
+
+    Open({"0", "0"});
+    dialogs.fileNames = {saved};
+    window->MenuItem("Salvar...")->trigger(); // a game before its first move
+    const std::function<void()> starts[] = {
+        [&] { Press(Qt::Key_L, Qt::ControlModifier); },
+        [&] {
+            dialogs.fileNames = {saved};
+            window->MenuItem("Abrir...")->trigger();
+        },
+    };
+    for (const auto &start : starts) {
+        Press(Qt::Key_L, Qt::ControlModifier);
+        window->xad.PlayMoveText("A1A8");
+        QTest::qWait(10);
+        ASSERT_TRUE(window->windowTitle().contains("xeque-mate"));
+        ASSERT_FALSE(window->st->currentMessage().isEmpty());
+        ASSERT_FALSE(window->Memo1->toPlainText().isEmpty());
+        ASSERT_EQ(window->view->LastMoveTo(), A8);
+
+        now += 5000;
+        start();
+        QTest::qWait(10);
+        EXPECT_EQ(window->windowTitle(), "Zidodi - você joga com as brancas, vez das brancas");
+        EXPECT_TRUE(window->st->currentMessage().isEmpty());
+        EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(window->view->LastMoveFrom(), None);
+        EXPECT_EQ(window->view->LastMoveTo(), None);
+        EXPECT_EQ(window->lastMoveTick, now);
+    }
 }
