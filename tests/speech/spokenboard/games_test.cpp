@@ -56,7 +56,13 @@ TEST_F(GamesTest, StartsFromAPositionAsMoveOne) {
     board->SetRealPosition(E1);
     speaker->Clear();
     ticks->now = 777;
+    int starts = 0;
+    board->OnGameStart = [&](TChessBrd *) {
+        ++starts;
+        EXPECT_TRUE(board->PartidaTexto().isEmpty()) << "the records are in place";
+    };
     board->StartFromPosition(Placement("r3k3/8/8/8/8/8/8/4K2R"), false);
+    EXPECT_EQ(starts, 1);
     EXPECT_FALSE(board->WhiteToMove());
     EXPECT_EQ(board->CurrentMove(), 1);
     EXPECT_EQ(board->EnPassant(), None);
@@ -105,8 +111,15 @@ TEST_F(GameFileTest, OpensAGameFile) {
         {WhiteMoveTag, QString::fromStdString(after) + QStringLiteral("\t53\t37\tE2E4")},
     };
     WriteFile(path, FormatMoveLogFile(entries));
+    int starts = 0;
+    board->OnGameStart = [&](TChessBrd *) {
+        ++starts;
+        EXPECT_TRUE(board->PlayBlack()) << "the window sees the opened game's colour";
+    };
     QString error = QStringLiteral("stale");
     EXPECT_TRUE(board->LoadGameFile(path, &error));
+    EXPECT_EQ(starts, 1);
+    board->OnGameStart = nullptr;
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(board->MoveLog(), entries);
     EXPECT_EQ(board->Position(), after);
