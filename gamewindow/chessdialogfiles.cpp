@@ -83,7 +83,6 @@ void Tfrmchessdialog::mnuopenClick() {
     const QString name = m_services.dialogs->OpenFileName(this, gameFileName, OpenFilter);
     if (name.isEmpty())
         return;
-    gameFileName = name;
     QFile file(name);
     if (!file.exists())
         return;
@@ -100,6 +99,8 @@ void Tfrmchessdialog::mnuopenClick() {
             ReportFileError(error);
         return;
     }
+    // Only a file that opened becomes the one saved to: a refused one must not be overwritten.
+    gameFileName = name;
     // The engine may still hold the sides of the game just left; the opened game decides.
     xad.ComputerReply();
 }

@@ -159,3 +159,27 @@ TEST_F(WindowTest, ReopeningWithTheOtherColourLeavesThePlayersMoveToThePlayer) {
     EXPECT_EQ(window->xad.Position(), game.position.toStdString());
     EXPECT_FALSE(window->xad.WhiteToMove());
 }
+
+TEST_F(WindowTest, AFileRefusedByOpenIsNeverSavedOver) {
+    Open({"0", "0"});
+    const QString refused = QDir(home.path()).filePath("carta.xad");
+    QFile file(refused);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Querida avó,\r\n");
+    file.close();
+    dialogs.fileNames = {refused};
+    window->MenuItem("Abrir...")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1); // refused as no game
+    EXPECT_TRUE(window->gameFileName.isEmpty());
+    dialogs.fileNames = {QDir(home.path()).filePath("nada.xad")};
+    window->MenuItem("Abrir...")->trigger(); // a file that is not there opens nothing either
+    EXPECT_TRUE(window->gameFileName.isEmpty());
+
+    window->MenuItem("Salvar...")->trigger(); // asks for a name; cancelled
+    window->MenuItem("Salvar automaticamente o jogo.")->trigger();
+    window->xad.PlayMoveText("E2E4");
+    QTest::qWait(10);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "Querida avó,\r\n");
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("nada.xad")));
+}
