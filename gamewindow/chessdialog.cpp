@@ -136,6 +136,8 @@ void Tfrmchessdialog::FormCreate() {
     TChess::SetSpeechMuted(settings.mute);
     xad.SetSpeakSqquare(settings.casa);
 
+    // Before any game the clock counts from now, not from the system's start.
+    StartGameClock();
     timertempo.setInterval(1000);
     connect(&timertempo, &QTimer::timeout, this, &Tfrmchessdialog::timertempoTimer);
     timertempo.start();

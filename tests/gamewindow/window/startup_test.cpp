@@ -87,3 +87,10 @@ TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
     Press(Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(speech.lines.last(), "text 0");
 }
+
+TEST_F(WindowTest, WithoutAGameTheClockCountsFromTheWindowsCreation) {
+    Open({});
+    now += 2000;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
+    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-2, tempo das pretas = 0:0");
+}
