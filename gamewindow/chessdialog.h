@@ -85,8 +85,6 @@ public:
     quint32 lastMoveTick = 0;
     bool gameOver = false;
     qint64 byteCount = 0;
-    Square lastFrom = None;
-    Square lastTo = None;
 
     /// The menu item with this caption (for tests and the screen-reader check).
     QAction *MenuItem(const QString &caption) const;
@@ -142,7 +140,6 @@ private:
     void Fala1Click();
     void Ferramentas1Click();
     void mnuforcarClick();
-    void mnureenviarClick();
     void mnuautosaveClick();
     void mnuirparaClick();
     void mnutextoClick();

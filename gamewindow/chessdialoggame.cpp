@@ -5,19 +5,12 @@
 #include "clocktext.h"
 #include "editlabel.h"
 #include "promotionlist.h"
+#include "spokenwords.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-
-namespace {
-
-bool IsWhiteLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-} // namespace
 
 bool Tfrmchessdialog::PlayerToMove() const {
     return xad.WhiteToMove() != xad.PlayBlack();
@@ -37,8 +30,6 @@ void Tfrmchessdialog::timertempoTimer() {
 
 void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     lastMoveTick = m_services.ticks->Now();
-    lastFrom = from;
-    lastTo = to;
     view->SetLastMove(from, to);
     m_moveNews.clear();
     // The board writes the move's record and text right after this event; what shows them

@@ -1,5 +1,7 @@
 #include "gametextfile.h"
 
+#include "positiontext.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -7,15 +9,6 @@ namespace {
 
 const QString You = QStringLiteral("Você");
 const QString TimesHeading = QStringLiteral("Tempo  Tempo");
-
-bool IsPositionText(const QString &text) {
-    if (text.size() != 64)
-        return false;
-    for (QChar c : text)
-        if (!QStringLiteral(" PNBRQKpnbrqk").contains(c))
-            return false;
-    return true;
-}
 
 QString HeadingLine(const GameText &game) {
     if (game.playerBlack)
@@ -89,7 +82,7 @@ std::optional<GameText> ParseGameText(const QByteArray &bytes, QString *error) {
         return std::nullopt;
     }
     game.position = lines.last();
-    if (!IsPositionText(game.position)) {
+    if (!IsPositionText(game.position.toLatin1().toStdString())) {
         Fail(error, QStringLiteral("A posição final do arquivo é inválida."));
         return std::nullopt;
     }

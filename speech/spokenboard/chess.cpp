@@ -24,8 +24,6 @@ void TChess::Say(const QString &clips, bool interruptible) {
 
 void TChess::MoveMade(Square oldSq, Square newSq) {
     m_moveTimes.append(static_cast<quint32>(m_ticks->Now() - m_moveStartTick));
-    m_lastMoveFrom = oldSq;
-    m_lastMoveTo = newSq;
     if (OnOkMove)
         OnOkMove(this, oldSq, newSq);
 

@@ -84,9 +84,6 @@ public:
     const std::string &PrevPosition() const { return m_prevPosition; }
     /// Tick count when the current move began.
     quint32 MoveStartTick() const { return m_moveStartTick; }
-    /// Squares of the last move carried out, None before the first; a view may mark them.
-    Square LastMoveFrom() const { return m_lastMoveFrom; }
-    Square LastMoveTo() const { return m_lastMoveTo; }
 
     // --- Keyboard cursor ------------------------------------------------------------------
 
@@ -275,8 +272,6 @@ private:
     std::string m_prevPosition;
     std::string m_startPosition;
     quint32 m_moveStartTick = 0;
-    Square m_lastMoveFrom = None;
-    Square m_lastMoveTo = None;
 
     int m_realPosition = E7;
     Square m_pickedSquare = None;

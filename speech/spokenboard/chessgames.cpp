@@ -78,8 +78,6 @@ void TChess::StartFromPosition(const std::string &position, bool whiteToMove) {
     m_prevPosition = Position();
     StartRecords();
     m_pickedSquare = None;
-    m_lastMoveFrom = None;
-    m_lastMoveTo = None;
     if (OnGameStart)
         OnGameStart(this);
     if (m_autoPlay && whiteToMove == m_playBlack)

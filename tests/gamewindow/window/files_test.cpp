@@ -146,10 +146,7 @@ TEST_F(WindowTest, ReopeningWithTheOtherColourLeavesThePlayersMoveToThePlayer) {
                     "PPPP PPP"
                     "RNBQKB R";
     const QString name = QDir(home.path()).filePath("pretas.xad");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(FormatGameText(game));
-    file.close();
+    WriteFile(name, FormatGameText(game));
     dialogs.fileNames = {name};
     window->MenuItem("Abrir...")->trigger();
     ASSERT_EQ(window->xad.Position(), game.position.toStdString());
@@ -163,10 +160,7 @@ TEST_F(WindowTest, ReopeningWithTheOtherColourLeavesThePlayersMoveToThePlayer) {
 TEST_F(WindowTest, AFileRefusedByOpenIsNeverSavedOver) {
     Open({"0", "0"});
     const QString refused = QDir(home.path()).filePath("carta.xad");
-    QFile file(refused);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Querida avó,\r\n");
-    file.close();
+    WriteFile(refused, "Querida avó,\r\n");
     dialogs.fileNames = {refused};
     window->MenuItem("Abrir...")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1); // refused as no game
@@ -179,6 +173,7 @@ TEST_F(WindowTest, AFileRefusedByOpenIsNeverSavedOver) {
     window->MenuItem("Salvar automaticamente o jogo.")->trigger();
     window->xad.PlayMoveText("E2E4");
     QTest::qWait(10);
+    QFile file(refused);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "Querida avó,\r\n");
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("nada.xad")));

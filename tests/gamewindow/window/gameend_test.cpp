@@ -66,10 +66,7 @@ TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
 TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
     const std::string mate =
         PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
-    QFile file(QDir(home.path()).filePath("chess.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(mate) + "\r\n");
-    file.close();
+    WriteFile(QDir(home.path()).filePath("chess.txt"), QByteArray::fromStdString(mate) + "\r\n");
     const QString saved = QDir(home.path()).filePath("salvo.xad");
 
     Open({"0", "0"});
@@ -89,6 +86,7 @@ TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
         ASSERT_TRUE(window->windowTitle().contains("xeque-mate"));
         ASSERT_FALSE(window->st->currentMessage().isEmpty());
         ASSERT_FALSE(window->Memo1->toPlainText().isEmpty());
+        ASSERT_EQ(window->view->LastMoveFrom(), A1);
         ASSERT_EQ(window->view->LastMoveTo(), A8);
 
         now += 5000;

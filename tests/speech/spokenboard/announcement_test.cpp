@@ -187,8 +187,6 @@ TEST_F(AnnouncementTest, RecordsEachMoveWithItsPositionSquaresAndTime) {
     EXPECT_EQ(board->MoveLog()[3].tag, BlackMoveTag);
     EXPECT_EQ(MoveTextOf(board->MoveLog()[3]), QStringLiteral("E7E5"));
     EXPECT_EQ(board->PrevPosition(), board->Position());
-    EXPECT_EQ(board->LastMoveFrom(), E7);
-    EXPECT_EQ(board->LastMoveTo(), E5);
 
     board->RepeatLastMove();
     EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pp.wav de.wav E7.wav até.wav E5.wav"));
