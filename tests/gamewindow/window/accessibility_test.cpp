@@ -35,5 +35,12 @@ TEST_F(WindowTest, EverythingAScreenReaderMeetsHasAName) {
         CollectUnnamed(QAccessible::queryAccessibleInterface(menu), unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
-    EXPECT_EQ(window->MenuItem("Algébrica simplificada")->text(), "Algébrica simplificada");
+    // The speaking modes, as a screen reader names them in their menu.
+    QMenu *modes = window->MenuItem("Modo de falar as jogadas")->menu();
+    ASSERT_NE(modes, nullptr);
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(modes);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        names.append(menu->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, QStringList({"Algébrica", "Algébrica simplificada", "Tradicional"}));
 }

@@ -43,12 +43,6 @@ TEST_F(WindowTest, SaveAsksOnceThenWritesAndReopens) {
 
 TEST_F(WindowTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     Open({"0", "0"});
-    const QString original = QDir(home.path()).filePath("antigo.xad");
-    {
-        QFile file(original);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("old game");
-    }
     dialogs.fileNames = {QDir(home.path()).filePath("no/such/folder/x.xad")};
     window->MenuItem("Salvar como...")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -56,15 +50,23 @@ TEST_F(WindowTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     window->xad.PlayMoveText("E2E4");
     EXPECT_EQ(window->xad.PieceAt(E4), 'P');
 
-    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner);
-    dialogs.fileNames = {original};
+    // A folder where the file should be refuses the save even to root, and stays as it was.
+    const QString taken = QDir(home.path()).filePath("antigo.xad");
+    ASSERT_TRUE(QDir().mkpath(taken));
+    WriteFile(taken + "/dentro.txt", "old game");
+    dialogs.fileNames = {taken};
     window->MenuItem("Salvar como...")->trigger();
-    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(original);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(dialogs.shown[1].startsWith("Erro de arquivo: Não foi possível salvar o jogo"));
+    EXPECT_EQ(QDir(taken).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList({"dentro.txt"}));
+    QFile file(taken + "/dentro.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    if (dialogs.shown.size() == 2) { // root may write anywhere: then the save simply succeeded
-        EXPECT_EQ(file.readAll(), "old game");
-    }
+    EXPECT_EQ(file.readAll(), "old game");
+    EXPECT_EQ(QDir(home.path()).entryList({"antigo.xad*"}), QStringList({"antigo.xad"}))
+        << "no temporary file is left behind";
+    window->xad.PlayMoveText("E7E5");
+    EXPECT_EQ(window->xad.PieceAt(E5), 'p');
 }
 
 TEST_F(WindowTest, HostileFilesAreRefusedAndLeaveTheBoard) {

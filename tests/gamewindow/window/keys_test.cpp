@@ -79,6 +79,13 @@ TEST_F(WindowTest, PiecesListsAndTheOpeningName) {
     EXPECT_TRUE(speech.Said()[0].startsWith("tp.wav A8.wav"));
     Press(Qt::Key_F8);
     EXPECT_TRUE(speech.Said()[1].startsWith("pb.wav A2.wav"));
+
+    window->xad.PlayMoveText("E2E4"); // the book answers and names its opening
+    const QString opening = window->xad.OpeningName();
+    ASSERT_FALSE(opening.isEmpty());
+    speech.lines.clear();
+    Press(Qt::Key_F11);
+    EXPECT_EQ(speech.lines, QStringList({"text " + opening}));
 }
 
 TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
