@@ -1,8 +1,10 @@
 #include "windowfixture.h"
 
+#include "gametextfile.h"
 #include "promotionlist.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -43,6 +45,7 @@ TEST_F(WindowTest, ReplayingTheMovesAsksNothingAndKeepsThePromotedPiece) {
     const std::string position = window->xad.Position();
     const QStringList record = window->xad.PartidaTexto();
     const QList<MoveLogEntry> log = window->xad.MoveLog();
+    const QList<qint64> times = window->xad.MoveTimes();
     QTest::qWait(10);
     speech.lines.clear();
 
@@ -52,6 +55,7 @@ TEST_F(WindowTest, ReplayingTheMovesAsksNothingAndKeepsThePromotedPiece) {
     EXPECT_EQ(window->xad.Position(), position);
     EXPECT_EQ(window->xad.PartidaTexto(), record);
     EXPECT_EQ(window->xad.MoveLog().mid(2), log.mid(2));
+    EXPECT_EQ(window->xad.MoveTimes(), times);
     EXPECT_FALSE(speech.Said().contains("promotion.wav"));
     EXPECT_EQ(speech.Said().first(), "inicio.wav vocebrancas.wav");
     EXPECT_EQ(speech.Said().count("naojogar.wav jogadailegal.wav"), 0);
@@ -59,4 +63,56 @@ TEST_F(WindowTest, ReplayingTheMovesAsksNothingAndKeepsThePromotedPiece) {
     EXPECT_FALSE(window->xad.PlayBlack());
     EXPECT_FALSE(window->xad.AutoPlay());
     EXPECT_FALSE(window->MenuItem("Modo edit")->isChecked());
+}
+
+TEST_F(WindowTest, RepeatingTheMoveAndTheCursorSquareAreSaidAgain) {
+    Open({"0", "0"});
+    window->xad.PlayMoveText("E2E4"); // the book answers
+    const QString answer = speech.Said().last();
+    ASSERT_TRUE(answer.startsWith("jogar.wav p"));
+    speech.lines.clear();
+    window->MenuItem("Repetir a jogada")->trigger();
+    EXPECT_EQ(speech.lines, QStringList({"say 1 " + answer}));
+
+    window->xad.GoToSquare("E4");
+    speech.lines.clear();
+    Press(Qt::Key_P, Qt::ControlModifier); // a light square with a pawn on it
+    EXPECT_EQ(speech.lines, QStringList({"say 1 E4.wav branco.wav"}));
+    Press(Qt::Key_Down);
+    speech.lines.clear();
+    Press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(speech.lines, QStringList({"say 1 E3.wav preto.wav"}));
+}
+
+TEST_F(WindowTest, AutomaticSavingWritesTheGameAfterEveryMove) {
+    Open({"0", "0"});
+    const QString name = QDir(home.path()).filePath("auto.xad");
+    auto savedLines = [&] {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n').size() - 1 : -1;
+    };
+    dialogs.fileNames = {name};
+    window->MenuItem("Salvar automaticamente o jogo.")->trigger(); // asks and saves at once
+    EXPECT_TRUE(window->MenuItem("Salvar automaticamente o jogo.")->isChecked());
+    EXPECT_EQ(savedLines(), 2);       // heading and position
+    window->xad.PlayMoveText("E2E4"); // the book answers
+    QTest::qWait(10);
+    EXPECT_EQ(savedLines(), 3);
+    window->xad.PlayMoveText("D2D4");
+    QTest::qWait(10);
+    EXPECT_EQ(savedLines(), 4);
+    GameText saved;
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        saved = ParseGameText(file.readAll(), nullptr).value();
+    }
+    EXPECT_EQ(saved.recordLines, window->xad.PartidaTexto());
+    EXPECT_EQ(saved.position.toStdString(), window->xad.Position());
+
+    window->MenuItem("Salvar automaticamente o jogo.")->trigger(); // off
+    window->xad.PlayMoveText("G1F3");
+    QTest::qWait(10);
+    EXPECT_EQ(savedLines(), 4);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }

@@ -100,3 +100,34 @@ TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
         EXPECT_EQ(window->lastMoveTick, now);
     }
 }
+
+TEST_F(WindowTest, StalemateIsShownButLeavesTheGameOpen) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{H8, 'k'}, {F7, 'K'}, {G5, 'Q'}}), true);
+    window->xad.PlayMoveText("G5G6");
+    QTest::qWait(10);
+    EXPECT_TRUE(window->st->currentMessage().endsWith(" Mate!"));
+    EXPECT_TRUE(window->windowTitle().endsWith(", afogamento"));
+    EXPECT_FALSE(window->gameOver);
+    speech.lines.clear();
+    EXPECT_TRUE(window->close()); // a local game closes without asking, and without "cair.wav"
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(speech.lines.isEmpty());
+}
+
+TEST_F(WindowTest, ThreefoldRepetitionSaysDrawAndStopsTheComputer) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    const char *moves[] = {"G1F3", "G8F6", "F3G1", "F6G8", "G1F3", "G8F6", "F3G1"};
+    for (const char *move : moves)
+        window->xad.PlayMoveText(move);
+    window->xad.SetAutoPlay(true);
+    speech.lines.clear();
+    window->xad.PlayMoveText("F6G8"); // the start position for the third time
+    EXPECT_TRUE(speech.lines.contains("say 0 empate.wav"));
+    EXPECT_FALSE(window->xad.AutoPlay());
+    EXPECT_FALSE(window->gameOver);
+    QTest::qWait(10);
+    EXPECT_TRUE(window->windowTitle().endsWith(", empate por repetição"));
+}
