@@ -19,7 +19,7 @@ TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
         {"txtlogin=&txtpws=x&", "NOUSER"},        {"txtlogin=ana' OR 1=1 --&txtpws=x&", "NOUSER"},
     };
     for (const Case &c : cases) {
-        const PageReply reply = accounts.Login(c.body);
+        const PageReply reply = accounts.Login(c.body, "127.0.0.1");
         EXPECT_EQ(reply.status, 200) << c.body;
         EXPECT_EQ(reply.body, c.reply) << c.body;
     }
@@ -28,7 +28,7 @@ TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
 TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
     AddUser("ana", "Ana");
     for (const char *body : {"", "txtlogin=ana&", "txtpws=senha&txtlogin=ana&", "x"}) {
-        const PageReply reply = accounts.Login(body);
+        const PageReply reply = accounts.Login(body, "127.0.0.1");
         EXPECT_EQ(reply.status, 400) << body;
         EXPECT_EQ(reply.body, "") << body;
         EXPECT_FALSE(reply.refusal.empty()) << body;
@@ -38,27 +38,27 @@ TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
 TEST_F(AccountPagesTest, RepeatedWrongPasswordsMakeTheAccountWait) {
     AddUser("ana", "Ana", "certa");
     for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
-        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
     // Even the right password is refused while the account waits.
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     // A right password starts the count afresh.
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
 }
 
 TEST_F(AccountPagesTest, WaitsGrowButStopAtOneMinute) {
     AddUser("ana", "Ana", "certa");
     for (int i = 0; i < 20; ++i) {
-        accounts.Login("txtlogin=ana&txtpws=errada&");
+        accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1");
         clock.Advance(LoginThrottle::LongestWait);
     }
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
 }
 
 TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
@@ -79,7 +79,7 @@ TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "João & Zé");
     EXPECT_EQ(user->passwordHash.find("a&b=c"), std::string::npos);
-    EXPECT_EQ(accounts.Login("txtlogin=joão&txtpws=a&b=c&").body,
+    EXPECT_EQ(accounts.Login("txtlogin=joão&txtpws=a&b=c&", "127.0.0.1").body,
               std::to_string(user->code) + "\tJoão & Zé");
 }
 
