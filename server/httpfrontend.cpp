@@ -96,6 +96,7 @@ struct HttpFrontEnd::Callbacks {
 
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_deadlines(limits.requestTime),
+      m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
@@ -110,32 +111,33 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) con
     auto &game = pages.game;
     auto &info = pages.info;
     return {
-        {"POST", "/xadrez/login.asp", true,
+        {"POST", "/xadrez/login.asp", Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
-        {"POST", "/xadrez/logs.asp", false,
+        {"POST", "/xadrez/logs.asp", Lane::Database,
          [&presence](const PageRequest &r) { return presence.Logs(r.body); }},
-        {"POST", "/xadrez/games.asp", false,
+        {"POST", "/xadrez/games.asp", Lane::Database,
          [&presence](const PageRequest &r) { return presence.Games(r.body); }},
-        {"POST", "/includes/env.asp", false,
+        {"POST", "/includes/env.asp", Lane::Database,
          [&relay](const PageRequest &r) { return relay.Append(r.body); }},
-        {"POST", "/includes/rec.asp", false,
+        {"POST", "/includes/rec.asp", Lane::Event,
          [&relay](const PageRequest &r) { return relay.Read(r.body); }},
-        {"POST", "/xadrez/chgetlance.asp", false,
+        {"POST", "/xadrez/chgetlance.asp", Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.body); }},
-        {"POST", "/xadrez/chsetlance.asp", false,
+        {"POST", "/xadrez/chsetlance.asp", Lane::Database,
          [&game](const PageRequest &r) { return game.SetMove(r.body); }},
-        {"POST", "/xadrez/chsetcommand.asp", false,
+        {"POST", "/xadrez/chsetcommand.asp", Lane::Database,
          [&game](const PageRequest &r) { return game.SetCommand(r.body); }},
-        {"POST", "/xadrez/chgamerover.asp", false,
+        {"POST", "/xadrez/chgamerover.asp", Lane::Database,
          [&game](const PageRequest &r) { return game.TimeOver(r.body); }},
-        {"GET", "/xadrez/gameid.html", false, [&info](const PageRequest &) { return info.News(); }},
-        {"GET", "/downloads/download.asp", false,
+        {"GET", "/xadrez/gameid.html", Lane::Event,
+         [&info](const PageRequest &) { return info.News(); }},
+        {"GET", "/downloads/download.asp", Lane::Event,
          [&info](const PageRequest &) { return info.Download(); }},
-        {"GET", "/login/log_frm.asp", false,
+        {"GET", "/login/log_frm.asp", Lane::Event,
          [&accounts](const PageRequest &r) {
              return r.act == "add" ? accounts.RegistrationForm() : Refusal(404, "unknown act");
          }},
-        {"POST", "/login/log_frm.asp", true,
+        {"POST", "/login/log_frm.asp", Lane::Hashing,
          [&accounts](const PageRequest &r) {
              return r.act == "add" ? accounts.Register(DecodeBrowserForm(r.body))
                                    : Refusal(404, "unknown act");
@@ -205,18 +207,19 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     m_deadlines.Forget(connection);
     if (exchange->reply)
         return Send(connection, *exchange->reply);
-    if (!exchange->route->hashes) {
+    if (exchange->route->lane == Lane::Event) {
         exchange->reply = RunPage(*exchange);
         return Send(connection, *exchange->reply);
     }
-    // The connection waits, holding no thread, until a hashing thread has its reply.
+    // The connection waits, holding no event thread, until a worker has its reply.
     MHD_suspend_connection(connection);
-    const bool queued = m_hashing.TryRun([this, connection, exchange] {
+    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing ? m_hashing : m_database;
+    const bool queued = workers.TryRun([this, connection, exchange] {
         exchange->reply = RunPage(*exchange);
         MHD_resume_connection(connection);
     });
     if (!queued) {
-        exchange->reply = Refusal(503, "busy: too many logins at once");
+        exchange->reply = Refusal(503, "busy: too many requests waiting");
         MHD_resume_connection(connection);
     }
     return true;
@@ -281,8 +284,9 @@ bool HttpFrontEnd::Run() {
     // The library closes the listening socket when it stops.
     m_listenSocket = -1;
     WatchDeadlines();
-    // Logins waiting for a hash are answered before the connections are closed.
+    // Requests waiting for a worker are answered before the connections are closed.
     m_hashing.Finish();
+    m_database.Finish();
     MHD_stop_daemon(daemon);
     return true;
 }

@@ -39,10 +39,12 @@ struct FrontEndLimits {
     bool behindProxy = false;
 };
 
-/// Puts the pages on the network with GNU libmicrohttpd. A few threads wait on all
+/// Puts the pages on the network with GNU libmicrohttpd. A few event threads wait on all
 /// connections at once, so a client that connects and stalls holds only its connection
-/// and a bounded amount of memory, never a thread. The pages run on those threads, except
-/// the two that hash a password, which go to a short queue of their own.
+/// and a bounded amount of memory, never a thread. Pages that only read memory run on the
+/// event threads; pages that write the database (each write waits for the disk) and the
+/// two that hash a password go to queues of their own, while their connection waits
+/// without holding an event thread.
 class HttpFrontEnd {
 public:
     /// The largest request body taken, chunked or not; the programs send a few hundred bytes.
@@ -54,8 +56,12 @@ public:
     static constexpr std::size_t ConnectionMemory = 32 * 1024;
     /// Connections open at once, from everyone.
     static constexpr unsigned MaximumConnections = 4000;
-    /// Threads that read requests, run the pages and write replies.
-    static constexpr unsigned EventThreads = 16;
+    /// Threads that read requests, run the quick pages and write replies.
+    static constexpr unsigned EventThreads = 8;
+    /// Threads for the pages that use the database; its writes take turns anyway.
+    static constexpr std::size_t DatabaseThreads = 16;
+    /// Database requests that may wait; any more are answered "busy".
+    static constexpr std::size_t DatabaseQueueLength = 4096;
     /// Password hashes run at once; each takes 64 MiB for a tenth of a second.
     static constexpr std::size_t HashingThreads = 2;
     /// Logins and registrations that may wait for a hash; any more are answered "busy".
@@ -84,12 +90,20 @@ public:
         /// The client, as ClientAddressText writes it.
         std::string clientAddress;
     };
+    /// Where a page runs.
+    enum class Lane {
+        /// On the event thread: the page reads only memory (or, rarely, the database).
+        Event,
+        /// On a database thread: the page writes the database.
+        Database,
+        /// On a hashing thread: the page hashes a password.
+        Hashing,
+    };
     /// One page: where it answers and what it does.
     struct Route {
         const char *method;
         const char *path;
-        /// True for the pages that hash a password.
-        bool hashes;
+        Lane lane;
         std::function<PageReply(const PageRequest &)> page;
     };
 
@@ -114,6 +128,7 @@ private:
     const FrontEndLimits m_limits;
     const std::vector<Route> m_routes;
     RequestDeadlines m_deadlines;
+    BoundedWorkers m_database;
     BoundedWorkers m_hashing;
     int m_listenSocket = -1;
     int m_port = 0;
