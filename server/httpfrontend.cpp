@@ -104,7 +104,7 @@ HttpFrontEnd::~HttpFrontEnd() {
         close(m_listenSocket);
 }
 
-std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) const {
+std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     auto &accounts = pages.accounts;
     auto &presence = pages.presence;
     auto &relay = pages.relay;

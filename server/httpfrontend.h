@@ -82,6 +82,7 @@ public:
     /// Makes Run return; safe from another thread.
     void Stop();
 
+private:
     /// What a page sees of a request.
     struct PageRequest {
         std::string body;
@@ -107,11 +108,13 @@ public:
         std::function<PageReply(const PageRequest &)> page;
     };
 
-private:
     struct Exchange;
 
-    std::vector<Route> MakeRoutes(ServerPages pages) const;
+    /// Every page the server answers.
+    static std::vector<Route> MakeRoutes(ServerPages pages);
+    /// The page for a request, or nothing.
     const Route *FindRoute(const char *method, const char *url) const;
+    /// The client of a connection, as the throttle counts it.
     std::string ClientOf(MHD_Connection *connection) const;
     /// One call of the library for a request: false closes the connection at once.
     bool Answer(MHD_Connection *connection, const char *url, const char *method, const char *upload,
