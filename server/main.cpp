@@ -94,6 +94,7 @@ int main(int argc, char **argv) {
     const bool served = frontEnd.Run();
     finished = true;
     if (!served) {
+        std::cerr << "xadrez-server: the HTTP front end could not start\n";
         // Serving ended without a signal: wake the stopper so it can be joined.
         pthread_kill(stopper.native_handle(), SIGTERM);
     }
