@@ -15,6 +15,7 @@ template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
         reply.error = error.Text();
     }
     reply.body = client.Body();
+    reply.status = client.StatusCode();
     return reply;
 }
 

@@ -10,6 +10,7 @@ struct TPageReply {
     /// "Default.htm" when nothing arrived. Callers that do not recognise it treat it as no reply.
     QString body;
     QString error; ///< the failure's text when not ok
+    int status = 0; ///< the reply's HTTP status, 0 when none arrived
 };
 
 /// Posts `data` to `url` with a fresh client and the given time-out in milliseconds.
