@@ -77,9 +77,14 @@ void Tfrmchessdialog::ktReceive(const QString &text) {
 }
 
 void Tfrmchessdialog::ReceivePlay(const QStringList &args) {
+    if (args.isEmpty() || args[0].isEmpty())
+        return;
+    // The same move again (it came first from the game server, or was written again on
+    // request) is already on the board: it is not refused as an illegal move.
+    if (PlayerToMove() && args[0].compare(MoveTextOf(lastFrom, lastTo), Qt::CaseInsensitive) == 0)
+        return;
     // The board checks the move and announces it, or refuses it as illegal.
-    if (!args.isEmpty() && !args[0].isEmpty())
-        xad.PlayMoveText(args[0]);
+    xad.PlayMoveText(args[0]);
 }
 
 void Tfrmchessdialog::ReceiveAbandon() {

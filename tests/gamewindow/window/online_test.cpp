@@ -71,6 +71,11 @@ TEST_F(OnlineWindow, AnOwnMoveIsWrittenWithTheUsedTimeAndTheReplyIsPlayed) {
     EXPECT_EQ(window->xad.PieceAt(E5), 'p');
     EXPECT_TRUE(window->xad.WhiteToMove());
     EXPECT_TRUE(speech.Said().join(' ').contains("E7.wav até.wav E5.wav"));
+    // The same move written again is not played again, nor refused aloud.
+    speech.lines.clear();
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_TRUE(speech.lines.isEmpty());
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
 
     now += 1000;
     PlayByKeys("g1f3");
