@@ -301,7 +301,7 @@ void Tfrmchessdialog::SendInterrupt() {
 }
 
 void Tfrmchessdialog::OnlineMate() {
-    if (!OnlineGame() || PlayerToMove() == false)
+    if (!OnlineGame() || !PlayerToMove())
         return;
     kt.RelaySend(RelayLine::Mate(playerNumber));
     kt.SetEnabled(false);
