@@ -72,10 +72,15 @@ QStringList SplitRelayReply(const QString &reply) {
 }
 
 bool LooksLikeRelayReply(const QString &reply) {
-    // No line a window writes begins with "<" or holds a line end; an HTML page does.
-    if (reply.contains(QLatin1Char('\n')) || reply.contains(QLatin1Char('\r')))
-        return false;
-    return !reply.startsWith(QLatin1Char('<')) || reply == QLatin1String("<NOT>");
+    if (reply.isEmpty() || reply == QLatin1String("<NOT>"))
+        return true;
+    // The server stores no empty line, none that begins with "<" and none with a line end;
+    // a reply holding one is an error page or garbled, and would miscount the lines.
+    for (const QString &line : reply.split(QStringLiteral("<BR>")))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('<')) ||
+            line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            return false;
+    return true;
 }
 
 } // namespace RelayLine

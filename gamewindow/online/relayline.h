@@ -47,7 +47,9 @@ std::optional<PromotionChoice> ParsePromotion(const Received &line);
 /// hold none.
 QStringList SplitRelayReply(const QString &reply);
 
-/// Whether a relay page's reply text can be its lines: not an error page in place of them.
+/// Whether a relay page's reply text can be its lines: "<NOT>", or lines the server could
+/// have stored (none empty, none beginning with "<", none with a line end). An error page
+/// or a garbled reply is not.
 bool LooksLikeRelayReply(const QString &reply);
 
 } // namespace RelayLine

@@ -51,4 +51,7 @@ TEST(RelayLine, SplitsRelayReplies) {
     EXPECT_TRUE(LooksLikeRelayReply("Brancas=Ana<BR>Pretas=Bia"));
     EXPECT_FALSE(LooksLikeRelayReply("<html><body>500</body></html>"));
     EXPECT_FALSE(LooksLikeRelayReply("0-PLAY-E2E4-10\r\n"));
+    EXPECT_FALSE(LooksLikeRelayReply("0-PLAY-E2E4-10<BR>"));
+    EXPECT_FALSE(LooksLikeRelayReply("0-PLAY-E2E4-10<BR><NOT>"));
+    EXPECT_FALSE(LooksLikeRelayReply("0-PLAY-E2E4-10<BR><BR>1-MATE-"));
 }
