@@ -120,6 +120,11 @@ TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
     ASSERT_TRUE(black->WaitToHear("waitpromo.wav"));
     ASSERT_TRUE(black->WaitToHear("promook.wav"));
     EXPECT_TRUE(black->WaitForWindow(BlackTurn));
+    // Bia goes to a8 and hears the white knight there.
+    black->Press({"F3"});
+    ASSERT_TRUE(black->WaitToHear("irpara.wav"));
+    black->Press({"a", "8", "Return"});
+    EXPECT_TRUE(black->WaitToHear("cb.wav A8.wav"));
     EXPECT_EQ(RelayLines().mid(2), QStringList({"0-PLAY-A7A8", "0-PROMOTION-1-n-"}));
 }
 
