@@ -1,6 +1,7 @@
 #include "programservices.h"
 
 #include "programspeech.h"
+#include "screenreaderstatus.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
@@ -11,5 +12,6 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     services.dialogs = std::make_unique<QtWindowDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
     services.parameters = parameters;
+    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
     return services;
 }

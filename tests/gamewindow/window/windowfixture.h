@@ -16,6 +16,9 @@
 struct SpeechRecord {
     QStringList lines;
     QStringList echoes;
+    /// Run pending events inside every Say, as the real clip queue does while it waits for
+    /// its clips.
+    bool processEventsWhileSaying = false;
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
         QStringList said;
@@ -31,6 +34,8 @@ public:
     explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
     void Say(const QString &clips, bool interruptible) override {
         m_record.lines.append(QStringLiteral("say %1 %2").arg(interruptible).arg(clips));
+        if (m_record.processEventsWhileSaying)
+            QCoreApplication::processEvents();
     }
     void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
     void SayText(const QString &text) override { m_record.lines.append("text " + text); }
@@ -71,6 +76,7 @@ protected:
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
+        services.screenReaderRunning = screenReaderRunning;
         window = std::make_unique<Tfrmchessdialog>(std::move(services));
         window->show();
         window->activateWindow();
@@ -97,6 +103,7 @@ protected:
     QMap<QString, QString> settings;
     DialogScript dialogs;
     quint32 now = 100000;
+    bool screenReaderRunning = false; ///< what the window is told at start
     std::unique_ptr<Tfrmchessdialog> window;
 
 private:
