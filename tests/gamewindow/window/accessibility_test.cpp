@@ -8,6 +8,7 @@
 
 #include "chessboardview.h"
 #include "editlabel.h"
+#include "portuguesetoolkittexts.h"
 #include "spokenwords.h"
 
 namespace {
@@ -171,4 +172,10 @@ TEST_F(ScreenReaderTest, TheClockAndTheStatusBarAreNamedByWhatTheyShow) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window->st)->text(QAccessible::Name),
               "Última jogada: " + window->st->currentMessage());
     EXPECT_TRUE(window->st->accessibleName().contains(" até "));
+}
+
+TEST(ToolkitTexts, QtsOwnDialogsSpeakPortuguese) {
+    ASSERT_TRUE(InstallPortugueseToolkitTexts(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Files of type:"), "Arquivos do tipo:");
 }
