@@ -4,14 +4,21 @@
 
 #include "chessboardview.h"
 #include "editlabel.h"
+#include "menuaccessible.h"
 #include "speechsettings.h"
 #include "spokenwords.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 #include <QStatusBar>
 
 void Tfrmchessdialog::LinkScreenReader() {
+    static const bool menuFactoryInstalled = [] {
+        QAccessible::installFactory(&MenuAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(menuFactoryInstalled);
     view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
     ShowCursor();
 

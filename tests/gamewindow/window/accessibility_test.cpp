@@ -156,8 +156,19 @@ TEST_F(ScreenReaderTest, F10OpensTheMenusAndCheckMarksAreExposed) {
     QAccessibleInterface *item = menu->child(fala->actions().indexOf(mute));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Name), "Mute");
+    EXPECT_EQ(item->text(QAccessible::Accelerator), "F5");
+    // A check box, so that a screen reader says the mark whether it is set or not.
+    EXPECT_EQ(item->role(), QAccessible::CheckBox);
     EXPECT_TRUE(item->state().checkable);
     EXPECT_FALSE(item->state().checked);
+    EXPECT_EQ(menu->indexOfChild(item), fala->actions().indexOf(mute));
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(item->state().checked);
+
+    QAccessibleInterface *open = QAccessible::queryAccessibleInterface(
+        qobject_cast<QMenu *>(window->MenuItem("Abrir...")->parent()));
+    EXPECT_EQ(open->child(0)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(open->child(0)->text(QAccessible::Name), "Abrir...");
 }
 
 TEST_F(ScreenReaderTest, TheClockAndTheStatusBarAreNamedByWhatTheyShow) {
