@@ -248,7 +248,7 @@ void ChessBoardView::SetCursorSquare(Square sq) {
     update(SquareRect(m_cursorSquare));
     m_cursorSquare = IsOnBoard(sq) ? sq : None;
     update(SquareRect(m_cursorSquare));
-    AnnounceCursorFocus();
+    QueueCursorFocus();
 }
 
 void ChessBoardView::SetLastMove(Square from, Square to) {
@@ -288,7 +288,15 @@ void ChessBoardView::RefreshSquareTexts() {
     }
 }
 
+void ChessBoardView::QueueCursorFocus() {
+    if (m_cursorFocusQueued)
+        return;
+    m_cursorFocusQueued = true;
+    QMetaObject::invokeMethod(this, &ChessBoardView::AnnounceCursorFocus, Qt::QueuedConnection);
+}
+
 void ChessBoardView::AnnounceCursorFocus() {
+    m_cursorFocusQueued = false;
     if (!hasFocus() || m_cursorSquare == None)
         return;
     RefreshSquareTexts();
@@ -301,7 +309,7 @@ void ChessBoardView::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     // Qt tells screen readers that the board itself has the focus right after this handler;
     // the square comes after that, so that the reader lands on it.
-    QMetaObject::invokeMethod(this, &ChessBoardView::AnnounceCursorFocus, Qt::QueuedConnection);
+    QueueCursorFocus();
 }
 
 // --- The rules board's calls ------------------------------------------------------------------

@@ -125,7 +125,8 @@ public:
     // --- Low-vision marks ---------------------------------------------------------------
 
     /// Frames the keyboard cursor square (None removes the frame) and, while the board has
-    /// the focus, makes it the square a screen reader is on, which has it said.
+    /// the focus, makes it the square a screen reader is on (as soon as control is back in
+    /// the event loop), which has it said.
     void SetCursorSquare(Square sq);
     Square CursorSquare() const { return m_cursorSquare; }
     /// Tints the two squares of the last move (None, None removes the tint).
@@ -184,8 +185,12 @@ private:
     void DragTo(QPoint at);
     void EndDrag(QPoint at);
     bool AcceptsDropAt(QPoint at) const;
-    /// Tells screen readers that the cursor square is the focused one, when the board has
-    /// the focus.
+    /// Tells screen readers, once control is back in the event loop, that the cursor square
+    /// is the focused one: a query that walks the cursor over many squares and back (Ctrl+
+    /// Enter) then makes the reader say only the square the cursor ends on.
+    void QueueCursorFocus();
+    /// Tells screen readers now that the cursor square is focused, when the board has the
+    /// focus.
     void AnnounceCursorFocus();
 
     TChessBrd &m_board;
@@ -217,4 +222,5 @@ private:
 
     std::function<QString(Square)> m_describeSquare;
     std::array<QString, 65> m_toldSquareTexts; ///< the names screen readers were last given
+    bool m_cursorFocusQueued = false;
 };

@@ -53,15 +53,26 @@ private:
 
 TEST_F(ScreenReaderEventsTest, EveryCursorMoveFocusesItsSquare) {
     Open({"0", "0"});
+    QCoreApplication::processEvents();
     s_focused.clear();
-    Press(Qt::Key_Up);
-    Press(Qt::Key_Right);
-    Press(Qt::Key_Q); // no such key: no focus event
-    Press(Qt::Key_C);
-    Press(Qt::Key_Home, Qt::ControlModifier);
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Up, Qt::NoModifier},
+                                  {Qt::Key_Right, Qt::NoModifier},
+                                  {Qt::Key_Q, Qt::NoModifier}, // no such key: no focus event
+                                  {Qt::Key_C, Qt::NoModifier},
+                                  {Qt::Key_Home, Qt::ControlModifier}}) {
+        Press(key, modifiers);
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(s_focused,
               QStringList({"E3 vazia", "F3 vazia", "cavalo branco em B1", "peão branco em A2"}));
     EXPECT_EQ(window->view->CursorSquare(), A2);
+
+    // Which pieces reach the cursor square: the query walks the cursor over every piece and
+    // back, and the screen reader hears only the square it ends on.
+    s_focused.clear();
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s_focused, QStringList({"peão branco em A2"}));
 }
 
 TEST_F(ScreenReaderEventsTest, MovesThatPlaceTheCursorMoveTheFrameAndTheFocus) {
@@ -84,6 +95,7 @@ TEST_F(ScreenReaderEventsTest, MovesThatPlaceTheCursorMoveTheFrameAndTheFocus) {
     file.write(QByteArray::fromStdString(PositionWith({{A8, 'k'}, {H1, 'K'}})) + "\n");
     file.close();
     Press(Qt::Key_L, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
     EXPECT_EQ(board->child(A8 - 1)->text(QAccessible::Name), "rei preto em A8");
     EXPECT_EQ(FocusedSquare(), CursorInWords());
