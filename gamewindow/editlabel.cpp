@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
 
 TEditLabel::TEditLabel(const QString &accessibleName, QWidget *parent)
     : QLabel(parent), m_accessibleName(accessibleName) {
@@ -64,8 +65,17 @@ void TEditLabel::Apply(const EditLabelText::Result &result) {
 }
 
 void TEditLabel::ShowText() {
-    setText(m_accessibleName + QStringLiteral(": ") + m_text.Text());
+    // Drawn by paintEvent rather than set as the label's text: Qt would tell screen readers
+    // that the whole caption changed, which they would read over the typed character.
+    update();
     TellScreenReaders();
+}
+
+void TEditLabel::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     m_accessibleName + QStringLiteral(": ") + m_text.Text());
 }
 
 void TEditLabel::TellScreenReaders() {

@@ -41,6 +41,10 @@ signals:
     void OnOk();
     void OnCancel();
 
+protected:
+    /// Shows the entry's name and the typed text.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void Apply(const EditLabelText::Result &result);
     void ShowText();
