@@ -10,6 +10,8 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -36,7 +38,8 @@ void Tfrmchessdialog::LinkScreenReader() {
     auto *f10 = new QAction(this);
     f10->setShortcut(QKeySequence(Qt::Key_F10));
     f10->setShortcutContext(Qt::WindowShortcut);
-    connect(f10, &QAction::triggered, this, &Tfrmchessdialog::OpenMenuBar);
+    // Once the shortcut's own key has been handled, as a key of its own.
+    connect(f10, &QAction::triggered, this, &Tfrmchessdialog::OpenMenuBar, Qt::QueuedConnection);
     addAction(f10);
 
     const SpeechSettings settings = ReadSpeechSettings(*m_services.settings);
@@ -64,8 +67,19 @@ void Tfrmchessdialog::ShowCursor() {
 }
 
 void Tfrmchessdialog::OpenMenuBar() {
+    // The menu bar takes the focus as after a press and release of Alt: the first menu is
+    // highlighted, the arrows walk the menus and Down opens one. Opened as a popup instead,
+    // every change of menu would hand the focus back to the board for a moment, and the
+    // screen reader would say the board between two menus.
+    // A key sent by the program goes through the shortcut handling of a real one, which the
+    // menu bar watches for Alt.
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(focused, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &altUp);
     const QList<QAction *> menus = menuBar()->actions();
-    if (!menus.isEmpty())
+    if (!menuBar()->hasFocus() && !menus.isEmpty())
         menuBar()->setActiveAction(menus.constFirst());
 }
 

@@ -144,9 +144,14 @@ TEST_F(ScreenReaderTest, MuteSaysWhatItDidToTheScreenReader) {
 TEST_F(ScreenReaderTest, F10OpensTheMenusAndCheckMarksAreExposed) {
     Open({"0", "0"});
     Press(Qt::Key_F10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->menuBar()->activeAction(), window->menuBar()->actions().constFirst());
-    if (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
+    // As after Alt: the menu bar has the focus, the arrows walk it and Esc gives it back.
+    ASSERT_TRUE(window->menuBar()->hasFocus());
+    Press(Qt::Key_Right);
+    EXPECT_EQ(window->menuBar()->activeAction()->text(), "&Fala"); // "Editar" is disabled
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
 
     QAction *mute = window->MenuItem("Mute");
     QMenu *fala = qobject_cast<QMenu *>(mute->parent());
