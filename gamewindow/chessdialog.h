@@ -45,6 +45,9 @@ struct GameWindowServices {
     int relayIntervalMs = 1000;
     /// Time allowed per side in an online game, in ms; 0 means no limit.
     qint64 timeLimitMs = 0;
+    /// A screen reader ran when the program started: then, unless the player chose
+    /// otherwise, the cursor square and the typed characters are left to it.
+    bool screenReaderRunning = false;
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -118,8 +121,6 @@ private:
     void FormCreate();
     void timerinicialTimer();
     void UpdateTitle(const QString &state);
-    /// The cursor square in words ("peão branco em E2"), for the board's description.
-    QString CursorSquareText() const;
 
     // Game and clock (chessdialoggame.cpp).
     void timertempoTimer();
@@ -209,6 +210,21 @@ private:
     bool CheckTimeOut();
     void SayConnectionLost();
 
+    // The screen reader (chessdialogscreenreader.cpp).
+    /// Names the squares, the clock and the status bar for screen readers, adds F10 and
+    /// takes the "Leitor de tela" setting (or whether a screen reader runs).
+    void LinkScreenReader();
+    void SetScreenReaderMode(bool on);
+    void mnuleitorClick();
+    /// The letter echo of the entries, unless the screen reader echoes the keys itself.
+    void EchoTyped(const QString &clipName);
+    /// Frames the board's cursor square and gives it the screen reader's focus.
+    void ShowCursor();
+    /// F10: opens the first menu, as on every Linux desktop.
+    void OpenMenuBar();
+    /// The last move as the status bar shows it ("peão preto de C7 até C6").
+    QString LastMoveInWords() const;
+
     // Files (chessdialogfiles.cpp).
     void mnuopenClick();
     void mnusaveClick();
@@ -227,6 +243,7 @@ private:
     QAction *mnuempate = nullptr;
     QAction *mnumodoedit = nullptr;
     QAction *mnumute = nullptr;
+    QAction *mnuleitor = nullptr;
     QAction *mnucasa = nullptr;
     QAction *mnuautosave = nullptr;
     QAction *mnuforcar = nullptr;

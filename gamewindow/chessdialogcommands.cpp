@@ -93,6 +93,9 @@ void Tfrmchessdialog::CreateMenus() {
     mnumute = AddItem(m_falaMenu, QStringLiteral("Mute"), QKeySequence(Qt::Key_F5),
                       &Tfrmchessdialog::mnumuteClick);
     mnumute->setCheckable(true);
+    mnuleitor =
+        AddItem(m_falaMenu, QStringLiteral("Leitor de tela"), {}, &Tfrmchessdialog::mnuleitorClick);
+    mnuleitor->setCheckable(true);
     mnucasa = AddItem(m_falaMenu, QStringLiteral("Informar a posição das casas"), {},
                       &Tfrmchessdialog::mnucasaClick);
     mnucasa->setCheckable(true);
@@ -182,6 +185,7 @@ void Tfrmchessdialog::FormKeyPress(QChar c) {
 
 void Tfrmchessdialog::Fala1Click() {
     mnumute->setChecked(TChess::SpeechMuted());
+    mnuleitor->setChecked(xad.ScreenReaderSaysCursor());
     mnucasa->setChecked(xad.SpeakSqquare());
     for (int mode = 0; mode < 3; ++mode)
         mnumodo[mode]->setChecked(xad.ModoSpeak() == mode);
@@ -203,6 +207,9 @@ void Tfrmchessdialog::mnumuteClick() {
     TChess::SetSpeechMuted(!TChess::SpeechMuted());
     mnumute->setChecked(TChess::SpeechMuted());
     StoreSetting(*m_services.settings, QStringLiteral("mute"), TChess::SpeechMuted() ? 1 : 0);
+    // Muted, the player would otherwise not know the key did anything.
+    xad.Speech().SayText(TChess::SpeechMuted() ? QStringLiteral("fala desligada")
+                                               : QStringLiteral("fala ligada"));
 }
 
 void Tfrmchessdialog::mnucasaClick() {

@@ -2,6 +2,7 @@
 
 #include "programspeech.h"
 #include "serverhosts.h"
+#include "screenreaderstatus.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
@@ -20,5 +21,6 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     const int interval = qEnvironmentVariableIntValue("ZIDODI_RELAY_INTERVAL_MS", &ok);
     if (ok && interval > 0)
         services.relayIntervalMs = interval;
+    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
     return services;
 }

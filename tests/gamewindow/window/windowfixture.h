@@ -24,6 +24,9 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 struct SpeechRecord {
     QStringList lines;
     QStringList echoes;
+    /// Run pending events inside every Say, as the real clip queue does while it waits for
+    /// its clips.
+    bool processEventsWhileSaying = false;
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
         QStringList said;
@@ -39,6 +42,8 @@ public:
     explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
     void Say(const QString &clips, bool interruptible) override {
         m_record.lines.append(QStringLiteral("say %1 %2").arg(interruptible).arg(clips));
+        if (m_record.processEventsWhileSaying)
+            QCoreApplication::processEvents();
     }
     void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
     void SayText(const QString &text) override { m_record.lines.append("text " + text); }
@@ -106,6 +111,7 @@ protected:
             return server.Post(url, body);
         };
         services.timeLimitMs = timeLimitMs;
+        services.screenReaderRunning = screenReaderRunning;
         window = std::make_unique<Tfrmchessdialog>(std::move(services));
         window->show();
         window->activateWindow();
@@ -134,6 +140,7 @@ protected:
     quint32 now = 100000;
     FakeGameServer server;
     qint64 timeLimitMs = 0; ///< an online game's time per side
+    bool screenReaderRunning = false; ///< what the window is told at start
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;
