@@ -3,6 +3,7 @@
 #include "chess.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
+#include "pgngame.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -161,6 +162,17 @@ private:
     /// Puts a game written by "Salvar..." back on the board.
     void OpenGameText(const GameText &game);
     void ReportFileError(const QString &text);
+
+    // Games other programs read, and positions through the clipboard (chessdialogpgn.cpp).
+    void mnuexportpgnClick();
+    void mnuimportpgnClick();
+    void mnucopyfenClick();
+    void mnupastefenClick();
+    /// Puts an imported game on the board, replaying it silently, as a reopened game is.
+    void OpenPgnGame(const PgnGame &game);
+    /// Sets a position and its state on the board as the start of a game, letting the
+    /// computer answer when it is to move.
+    void StartFromState(const BoardState &state);
 
     GameWindowServices m_services;
     QMenu *m_editMenu = nullptr;

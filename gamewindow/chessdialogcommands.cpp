@@ -26,6 +26,12 @@ void Tfrmchessdialog::CreateMenus() {
     AddItem(arquivo, QStringLiteral("Salvar..."), {}, &Tfrmchessdialog::mnusaveClick);
     AddItem(arquivo, QStringLiteral("Salvar como..."), {}, &Tfrmchessdialog::mnusaveasClick);
     AddItem(arquivo, QStringLiteral("Salvar tabuleiro..."), {}, &Tfrmchessdialog::mnusavetabClick);
+    AddItem(arquivo, QStringLiteral("Exportar PGN..."), {}, &Tfrmchessdialog::mnuexportpgnClick);
+    AddItem(arquivo, QStringLiteral("Importar PGN..."), {}, &Tfrmchessdialog::mnuimportpgnClick);
+    AddItem(arquivo, QStringLiteral("Copiar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Tfrmchessdialog::mnucopyfenClick);
+    AddItem(arquivo, QStringLiteral("Colar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &Tfrmchessdialog::mnupastefenClick);
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
