@@ -174,6 +174,15 @@ private:
     /// computer answer when it is to move.
     void StartFromState(const BoardState &state);
 
+    // The computer's strength (chessdialogcomputer.cpp).
+    /// Adds "Nível do computador" and the thinking question, and applies the stored level
+    /// and thinking time.
+    void CreateComputerMenu(QMenu *menu);
+    /// Sets the search depth and checks its menu item.
+    void ApplyComputerLevel(int level);
+    void mnunivelClick(int level);
+    void mnupensandoClick();
+
     GameWindowServices m_services;
     QMenu *m_editMenu = nullptr;
     QMenu *m_falaMenu = nullptr;
@@ -186,6 +195,7 @@ private:
     QAction *mnuautosave = nullptr;
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
+    QAction *mnunivel[8] = {};
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;       ///< " Check" / " Mate!" of the move being made
     QString m_gameState;      ///< how the game ended, for the title

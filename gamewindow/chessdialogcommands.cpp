@@ -96,6 +96,7 @@ void Tfrmchessdialog::CreateMenus() {
     mnuforcar = AddItem(m_ferramentasMenu, QStringLiteral("Forçar leitura no site"), {},
                         &Tfrmchessdialog::mnuforcarClick);
     mnuforcar->setCheckable(true);
+    CreateComputerMenu(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
