@@ -30,6 +30,8 @@ struct GameWindowServices {
     std::unique_ptr<Speaker> speaker;
     /// Plays a letter clip ("la", "l7", "lesp") for the spoken entries.
     std::function<void(const QString &clipName)> echoCharacter;
+    /// Says the clips and the letter echo at this tempo (1 = as recorded); may be empty.
+    std::function<void(double tempo)> setSpeechTempo;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<WindowDialogs> dialogs;
     std::unique_ptr<TickSource> ticks;
@@ -183,6 +185,13 @@ private:
     void mnunivelClick(int level);
     void mnupensandoClick();
 
+    // The speech rate (chessdialogspeechrate.cpp).
+    /// Adds "Velocidade" with its steps and applies the stored one.
+    void CreateSpeechRateMenu(QMenu *menu);
+    /// Sets the clips' tempo for a step and checks its menu item.
+    void ApplySpeechRate(int step);
+    void mnuvelocidadeClick(int step);
+
     GameWindowServices m_services;
     QMenu *m_editMenu = nullptr;
     QMenu *m_falaMenu = nullptr;
@@ -196,6 +205,7 @@ private:
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
     QAction *mnunivel[8] = {};
+    QList<QAction *> mnuvelocidade;
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;       ///< " Check" / " Mate!" of the move being made
     QString m_gameState;      ///< how the game ended, for the title

@@ -80,6 +80,7 @@ void Tfrmchessdialog::CreateMenus() {
         mnumodo[mode]->setCheckable(true);
         connect(mnumodo[mode], &QAction::triggered, this, [this, mode] { SetSpeakingMode(mode); });
     }
+    CreateSpeechRateMenu(m_falaMenu);
 
     m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);

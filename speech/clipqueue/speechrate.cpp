@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr double Tempos[SpeechRate::StepCount] = {1.0, 1.25, 1.5, 1.75, 2.0};
+constexpr double Tempos[SpeechRate::StepCount] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5};
 
 bool IsStep(int step) {
     return step >= 0 && step < SpeechRate::StepCount;

@@ -6,9 +6,9 @@
 namespace SpeechRate {
 
 /// How many steps there are.
-constexpr int StepCount = 5;
+constexpr int StepCount = 6;
 
-/// The tempo of a step (1, 1.25, 1.5, 1.75, 2); a step outside the table gives 1.
+/// The tempo of a step (1, 1.25, 1.5, 1.75, 2, 2.5); a step outside the table gives 1.
 double Tempo(int step);
 
 /// The step's name as a menu shows it and the player hears it ("normal", "1,5 vezes").

@@ -52,3 +52,17 @@ TEST_F(WindowTest, ThePlayerCanAskWhetherTheComputerIsThinking) {
     EXPECT_TRUE(window->xad.WhiteToMove()); // the budget ended the search with a move
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
 }
+
+TEST_F(WindowTest, TheSpeechRateIsStoredSaidAndApplied) {
+    settings["velocidade"] = "2";
+    Open({"0", "0"});
+    EXPECT_EQ(speech.tempos, QList<double>({1.5}));
+    EXPECT_TRUE(window->MenuItem("1,5 vezes")->isChecked());
+
+    window->MenuItem("2 vezes")->trigger();
+    EXPECT_EQ(speech.tempos.last(), 2.0);
+    EXPECT_EQ(settings["velocidade"], "4");
+    EXPECT_EQ(speech.lines.last(), "text Velocidade 2 vezes");
+    window->MenuItem("normal")->trigger();
+    EXPECT_EQ(speech.tempos.last(), 1.0);
+}

@@ -16,6 +16,7 @@
 struct SpeechRecord {
     QStringList lines;
     QStringList echoes;
+    QList<double> tempos; ///< every speech tempo set, in order
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
         QStringList said;
@@ -67,6 +68,7 @@ protected:
         GameWindowServices services;
         services.speaker = std::make_unique<RecordingSpeaker>(speech);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
+        services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);

@@ -102,4 +102,5 @@ TEST(SpeechRate, StepsHaveTemposAndNames) {
     EXPECT_EQ(SpeechRate::Name(0), "normal");
     EXPECT_EQ(SpeechRate::Name(1), "1,25 vezes");
     EXPECT_EQ(SpeechRate::Name(4), "2 vezes");
+    EXPECT_EQ(SpeechRate::Name(5), "2,5 vezes");
 }
