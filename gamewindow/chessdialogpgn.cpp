@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -34,8 +35,11 @@ std::string PgnDate(const QList<MoveLogEntry> &log) {
 } // namespace
 
 void Tfrmchessdialog::mnuexportpgnClick() {
-    const QString initial =
-        gameFileName.isEmpty() ? QString() : QFileInfo(gameFileName).completeBaseName() + ".pgn";
+    // Beside the game file, under its name, when the game has one.
+    const QFileInfo saved(gameFileName);
+    const QString initial = gameFileName.isEmpty()
+                                ? QString()
+                                : saved.dir().filePath(saved.completeBaseName() + ".pgn");
     const QString name =
         m_services.dialogs->SaveFileName(this, initial, PgnFilter, QStringLiteral("pgn"));
     if (name.isEmpty())
