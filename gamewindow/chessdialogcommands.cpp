@@ -56,6 +56,12 @@ void Tfrmchessdialog::CreateMenus() {
     AddItem(arquivo, QStringLiteral("Salvar..."), {}, &Tfrmchessdialog::mnusaveClick);
     AddItem(arquivo, QStringLiteral("Salvar como..."), {}, &Tfrmchessdialog::mnusaveasClick);
     AddItem(arquivo, QStringLiteral("Salvar tabuleiro..."), {}, &Tfrmchessdialog::mnusavetabClick);
+    AddItem(arquivo, QStringLiteral("Exportar PGN..."), {}, &Tfrmchessdialog::mnuexportpgnClick);
+    AddItem(arquivo, QStringLiteral("Importar PGN..."), {}, &Tfrmchessdialog::mnuimportpgnClick);
+    AddItem(arquivo, QStringLiteral("Copiar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Tfrmchessdialog::mnucopyfenClick);
+    AddItem(arquivo, QStringLiteral("Colar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &Tfrmchessdialog::mnupastefenClick);
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
@@ -108,6 +114,7 @@ void Tfrmchessdialog::CreateMenus() {
         mnumodo[mode]->setCheckable(true);
         connect(mnumodo[mode], &QAction::triggered, this, [this, mode] { SetSpeakingMode(mode); });
     }
+    CreateSpeechRateMenu(m_falaMenu);
 
     m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);
@@ -125,6 +132,7 @@ void Tfrmchessdialog::CreateMenus() {
     mnuforcar = AddItem(m_ferramentasMenu, QStringLiteral("Forçar leitura no site"), {},
                         &Tfrmchessdialog::mnuforcarClick);
     mnuforcar->setCheckable(true);
+    CreateComputerMenu(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),

@@ -27,6 +27,7 @@ struct SpeechRecord {
     /// Run pending events inside every Say, as the real clip queue does while it waits for
     /// its clips.
     bool processEventsWhileSaying = false;
+    QList<double> tempos; ///< every speech tempo set, in order
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
         QStringList said;
@@ -103,6 +104,7 @@ protected:
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
+        services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
