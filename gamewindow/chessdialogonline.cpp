@@ -344,7 +344,7 @@ void Tfrmchessdialog::ResignOnline() {
             QTimer::singleShot(ResignRetryMs, &pause, &QEventLoop::quit);
             pause.exec();
         }
-        kt.SendWaiting();
+        kt.SendLastLineNow();
     }
 }
 

@@ -189,9 +189,15 @@ TSocketBase::WaitEnd TSocketBase::Wait(const std::function<bool()> &done, const 
             end = WaitEnd::TimedOut;
         if (end != WaitEnd::Done)
             break;
-        loop.exec();
+        // A program that is quitting runs no more event loops: exec returns at once, and
+        // waiting on would spin for ever, so the wait ends as cancelled.
+        const bool quitting = loop.exec() != 0;
         if (!alive)
             throw ESocketAbort(QString::fromLatin1(cancelText));
+        if (quitting) {
+            end = WaitEnd::Cancelled;
+            break;
+        }
     }
     m_wait = nullptr;
     m_inactivity.stop();

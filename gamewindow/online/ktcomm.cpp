@@ -89,16 +89,33 @@ void TKTComm::SettleDoubts() {
     }
 }
 
+bool TKTComm::WriteLine(const QString &line) {
+    const TPageReply reply = m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
+                                    RequestBody::RelayWrite(RelayFile(), line), RequestTimeOutMs);
+    const bool stored = reply.ok && reply.status == 200 && reply.body.trimmed() == "OK";
+    // A line the server refuses as malformed would be refused for ever.
+    const bool refused = reply.ok && reply.status == 400;
+    NoteOutcome(stored || refused);
+    return stored || refused;
+}
+
+void TKTComm::SendLastLineNow() {
+    if (!m_busy) {
+        SendWaiting();
+        return;
+    }
+    // Inside another exchange's wait (a key handled while it waited), which cannot end
+    // before this returns: the last line goes out directly. The exchange below only ever
+    // holds an earlier line, so taking the last one off leaves it undisturbed.
+    if (m_fileName.isEmpty() || m_outbox.empty() || m_outbox.back().inDoubtFrom >= 0)
+        return;
+    if (WriteLine(m_outbox.back().line))
+        m_outbox.pop_back();
+}
+
 void TKTComm::WriteWaiting() {
     while (!m_outbox.empty() && m_outbox.front().inDoubtFrom < 0) {
-        const TPageReply reply =
-            m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
-                   RequestBody::RelayWrite(RelayFile(), m_outbox.front().line), RequestTimeOutMs);
-        const bool stored = reply.ok && reply.status == 200 && reply.body.trimmed() == "OK";
-        // A line the server refuses as malformed would be refused for ever.
-        const bool refused = reply.ok && reply.status == 400;
-        NoteOutcome(stored || refused);
-        if (stored || refused) {
+        if (WriteLine(m_outbox.front().line)) {
             m_outbox.pop_front();
             continue;
         }

@@ -55,6 +55,10 @@ public:
     void RelaySend(const QString &line);
     /// Writes the waiting lines now, reading the relay back first when a write is in doubt.
     void SendWaiting();
+    /// For a window about to close: writes the waiting lines now, or, when called from
+    /// inside another exchange's wait, the last line given directly, since no later tick
+    /// will come.
+    void SendLastLineNow();
     /// One tick: reads the new lines, then writes the lines still waiting.
     void RelayPoll();
 
@@ -83,6 +87,8 @@ private:
     void SettleDoubts();
     /// Writes waiting lines in order until one gets no acknowledgement.
     void WriteWaiting();
+    /// Posts one line; true when the server stored it, or refused it for good.
+    bool WriteLine(const QString &line);
     QString RelayFile() const;
     void NoteOutcome(bool worked);
     void Resume();

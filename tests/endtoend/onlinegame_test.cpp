@@ -130,10 +130,12 @@ TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
 
 TEST_F(OnlineGame, ADrawOfferAndItsAcceptance) {
     OpenBoth(QuickPollMs);
-    white->Press({"alt+a", "Down", "Down", "Down", "Down", "Return"}); // Sugerir empate...
+    white->Press({"alt+a", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+                  "Return"}); // Sugerir empate...
     ASSERT_TRUE(white->Answer("Empate"));
     ASSERT_TRUE(black->WaitToHear("recebeconviteempate.wav"));
-    black->Press({"alt+a", "Down", "Down", "Down", "Down", "Return"}); // Aceitar convite
+    black->Press({"alt+a", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
+                  "Return"}); // Aceitar convite
     EXPECT_TRUE(black->WaitForWindow("empate aceito"));
     EXPECT_TRUE(white->WaitForWindow("empate aceito"));
     EXPECT_TRUE(white->WaitToHear("cair.wav"));
@@ -145,15 +147,19 @@ TEST_F(OnlineGame, AResignationByClosing) {
     white->Press({"alt+a", "Up", "Return"}); // Abandonar a partida...
     ASSERT_TRUE(white->Answer("Abandonar"));
     EXPECT_TRUE(white->WaitForExit());
-    EXPECT_TRUE(black->WaitToHear("cair.wav parabensaba.wav"));
-    EXPECT_TRUE(black->WaitForWindow("^Vencedor$"));
+    // The box may come while the window still speaks its greeting; the clips that end
+    // the game are heard whole once it is answered.
+    ASSERT_TRUE(black->Answer("Vencedor"));
+    EXPECT_TRUE(black->WaitToHear("cair.wav parabensaba.wav"))
+        << black->Heard().join(' ').toStdString();
     EXPECT_EQ(RelayLines().mid(2), QStringList({"0-ABANDON-"}));
 }
 
 TEST_F(OnlineGame, AnInterruptionReachesTheOtherSideThroughTheServer) {
     OpenBoth(QuickPollMs);
-    black->Press({"alt+f", "Right", "Up", "Return"}); // Ferramentas, Forçar leitura no site
-    white->Press({"alt+a", "Up", "Up", "Return"});    // Interromper a partida...
+    black->Press(
+        {"alt+f", "Right", "Up", "Up", "Up", "Return"}); // Ferramentas, Forçar leitura no site
+    white->Press({"alt+a", "Up", "Up", "Return"});       // Interromper a partida...
     ASSERT_TRUE(white->Answer("Interromper a partida"));
     EXPECT_TRUE(white->WaitForExit());
     ASSERT_TRUE(black->WaitForWindow("^Jogo interrompido$", 15000));

@@ -2,6 +2,7 @@
 #include "httpclient.h"
 #include "loopbackserver.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -273,4 +274,19 @@ TEST(HttpClient, ClientDestroyedDuringItsWaitThrowsWithoutTouchingIt) {
     QTimer::singleShot(50, [&] { delete client; });
     EXPECT_EQ(ErrorOf([&] { client->Get(server.Url("/x.asp")); }), "Wait for response Cancelled");
     EXPECT_TRUE(watch.isNull());
+}
+
+TEST(HttpClient, ARequestWhileTheProgramQuitsEndsAtOnce) {
+    // Once the program is quitting, event loops return at once; a request made then (a
+    // window closed inside another wait) must end instead of spinning for ever.
+    LoopbackServer server([](QTcpSocket &, const QByteArray &) {});
+    THttpClient client;
+    client.SetTimeOut(60000);
+    QString error;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::exit(0);
+        error = ErrorOf([&] { client.Post(server.Url("/includes/rec.asp"), "indexpos=0"); });
+    });
+    QCoreApplication::exec();
+    EXPECT_NE(error, "no error");
 }

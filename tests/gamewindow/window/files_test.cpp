@@ -43,6 +43,8 @@ TEST_F(WindowTest, SaveAsksOnceThenWritesAndReopens) {
 
 TEST_F(WindowTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     Open({"0", "0"});
+    // Both sides are played here, so the computer's reply cannot land between them.
+    window->xad.SetAutoPlay(false);
     dialogs.fileNames = {QDir(home.path()).filePath("no/such/folder/x.xad")};
     window->MenuItem("Salvar como...")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1);
