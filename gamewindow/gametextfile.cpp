@@ -22,14 +22,19 @@ bool Fail(QString *error, const QString &message) {
     return false;
 }
 
-/// Reads "record TAB first-time [blank second-time]" into the game.
-bool ReadRecordLine(const QString &line, GameText &game, QString *error) {
+/// Reads record line `index` ("record TAB first-time [blank second-time]") into the game.
+/// Its times belong to half-moves 2 * index and 2 * index + 1, whatever the lines before held:
+/// a time missing there counts as 0, so one short line does not move every later time onto
+/// the wrong move.
+bool ReadRecordLine(qsizetype index, const QString &line, GameText &game, QString *error) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0)
         return Fail(error, QStringLiteral("Linha de lance sem tempos: \"%1\".").arg(line));
     const QStringList times = line.mid(tab + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (times.size() > 2)
         return Fail(error, QStringLiteral("Tempos inválidos na linha \"%1\".").arg(line));
+    while (game.moveTimes.size() < 2 * index)
+        game.moveTimes.append(0);
     for (const QString &time : times) {
         bool ok = false;
         const qint64 ms = time.toLongLong(&ok);
@@ -87,7 +92,7 @@ std::optional<GameText> ParseGameText(const QByteArray &bytes, QString *error) {
         return std::nullopt;
     }
     for (qsizetype i = 1; i + 1 < lines.size(); ++i)
-        if (!ReadRecordLine(lines[i], game, error))
+        if (!ReadRecordLine(i - 1, lines[i], game, error))
             return std::nullopt;
     return game;
 }

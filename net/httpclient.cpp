@@ -105,16 +105,10 @@ void THttpClient::ReadReply() {
     m_replyValues = {};
     m_header.clear();
     if (Input().Peek(3) == "HTT") {
-        const QByteArray statusLine = ReadLn();
-        m_header += statusLine;
-        m_status = ReplyStatusCode(statusLine);
-        for (;;) {
-            const QByteArray line = ReadLn();
-            if (IsHeaderEnd(line))
-                break;
-            m_header += line;
-            ReadReplyHeaderLine(line, m_replyValues);
-        }
+        TReplyHead head = ReadReplyHead([this] { return ReadLn(); });
+        m_status = head.status;
+        m_replyValues = head.values;
+        m_header = std::move(head.header);
     }
     // Content-Length does not end the read: the body is whatever arrives until the close.
     m_body.clear();

@@ -39,3 +39,16 @@ void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values) {
         values.contentLength = ok ? length : -1;
     }
 }
+
+TReplyHead ReadReplyHead(const std::function<QByteArray()> &readLine) {
+    TReplyHead head;
+    head.header = readLine();
+    head.status = ReplyStatusCode(head.header);
+    for (;;) {
+        const QByteArray line = readLine();
+        if (IsHeaderEnd(line))
+            return head;
+        head.header += line;
+        ReadReplyHeaderLine(line, head.values);
+    }
+}

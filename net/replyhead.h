@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 /// The values of a reply's header lines that the HTTP client acts on.
 struct TReplyHeaderValues {
     QString location;          ///< where a redirect leads
@@ -19,3 +21,15 @@ bool IsHeaderEnd(const QByteArray &line);
 /// Reads "Set-Cookie:", "Location:" and "Content-Length:" lines (names in any case) into
 /// `values`; other lines leave them as they are.
 void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values);
+
+/// A reply's head as the client keeps it.
+struct TReplyHead {
+    int status = 0;            ///< the status line's code, 0 when it has none
+    TReplyHeaderValues values; ///< the header values the client acts on
+    QByteArray header;         ///< the status line and header lines, without the empty line
+};
+
+/// Reads a reply's head with `readLine`, which gives the next line with its end (or what is
+/// left, possibly nothing, once the server has closed): the status line, then header lines
+/// up to the empty line. Takes nothing after the empty line.
+TReplyHead ReadReplyHead(const std::function<QByteArray()> &readLine);

@@ -1,6 +1,8 @@
 #include "replyhead.h"
 #include "replytext.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 TEST(ReplyHead, StatusIsTheSecondWordOrZero) {
@@ -32,6 +34,21 @@ TEST(ReplyHead, HeaderEndsAtAnEmptyLine) {
     EXPECT_TRUE(IsHeaderEnd("\n"));
     EXPECT_TRUE(IsHeaderEnd(""));
     EXPECT_FALSE(IsHeaderEnd(" \r\n"));
+}
+
+TEST(ReplyHead, ReadsLinesUpToTheEmptyOneAndNoFurther) {
+    QList<QByteArray> lines = {"HTTP/1.0 302 Found\r\n", "Location: /xadrez/\r\n", "\r\n",
+                               "corpo\r\n"};
+    const TReplyHead head = ReadReplyHead([&] { return lines.takeFirst(); });
+    EXPECT_EQ(head.status, 302);
+    EXPECT_EQ(head.values.location, "/xadrez/");
+    EXPECT_EQ(head.header, "HTTP/1.0 302 Found\r\nLocation: /xadrez/\r\n");
+    EXPECT_EQ(lines, QList<QByteArray>{"corpo\r\n"});
+
+    // A server that closes inside the head: the reader gives nothing and the head ends.
+    const TReplyHead cut = ReadReplyHead([] { return QByteArray(); });
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_TRUE(cut.header.isEmpty());
 }
 
 TEST(ReplyText, Utf8ElseLatin1) {

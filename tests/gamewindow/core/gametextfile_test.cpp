@@ -46,6 +46,29 @@ TEST(GameTextFile, ReadsBackWhatItWrote) {
     }
 }
 
+TEST(GameTextFile, LaterTimesStayOnTheirMovesAfterALineWithOneTime) {
+    // Written for a game whose second time was never taken: the writer leaves it out.
+    GameText game;
+    game.opponentName = QStringLiteral("Computador");
+    game.recordLines = {QStringLiteral("E2E4 E7E5"), QStringLiteral("G1F3 B8C6"),
+                        QStringLiteral("F1C4")};
+    game.moveTimes = {700};
+    game.position = Start;
+    QString error;
+    const QByteArray written = FormatGameText(game);
+    const auto read = ParseGameText(written, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->moveTimes, (QList<qint64>{700, 0, 0, 0, 0}));
+
+    const auto edited = ParseGameText(
+        "Voc\xea\tComputador\r\nE2E4 E7E5\t700\r\nG1F3 B8C6\t50 60\r\n" + Start.toLatin1() + "\r\n",
+        &error);
+    ASSERT_TRUE(edited) << error.toStdString();
+    EXPECT_EQ(edited->moveTimes, (QList<qint64>{700, 0, 50, 60}));
+    EXPECT_EQ(FormatGameText(*ParseGameText(FormatGameText(*edited), &error)),
+              FormatGameText(*edited));
+}
+
 TEST(GameTextFile, RefusesWhatItDidNotWrite) {
     const QByteArray position = Start.toLatin1();
     const QByteArray cases[] = {
