@@ -14,8 +14,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 TForm1::TForm1(CentreServices services, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)),
@@ -34,6 +36,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildPage() {
     PageControl1 = new QTabWidget(this);
+    PageControl1->setAccessibleName(QStringLiteral("Centro de jogos"));
+    // One page only: Tab goes straight to the page's controls, not to its tab.
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(PageControl1);
     paguser = new QWidget;
     PageControl1->addTab(paguser, QStringLiteral("USUÁRIOS"));
@@ -201,6 +207,7 @@ void TForm1::ApplyListStep(const UserListStep &step) {
             QAccessibleEvent changed(lstuser, QAccessible::NameChanged);
             changed.setChild(step.index);
             QAccessible::updateAccessibility(&changed);
+            AnnounceCurrentUser();
         }
         break;
     }
@@ -253,7 +260,21 @@ void TForm1::lstuserKeyDown(int key) {
         m_ktlog.SendCancel(e.Game);
 }
 
+void TForm1::AnnounceCurrentUser() {
+    const int row = lstuser->currentRow();
+    if (!QAccessible::isActive() || !lstuser->hasFocus() || row < 0)
+        return;
+    QAccessibleEvent focus(lstuser, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    // The list's own focus names only the list; the item under the selection follows, so that
+    // a screen reader reads who it is (the window may get its focus back only after the login
+    // dialog has gone).
+    if (watched == lstuser && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &TForm1::AnnounceCurrentUser);
     if (watched == lstuser && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {

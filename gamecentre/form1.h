@@ -74,6 +74,8 @@ private:
     void OpenDownloadPage();
     void StartGame(const QStringList &parameters);
     void ApplyListStep(const struct UserListStep &step);
+    /// Tells a screen reader which item of the focused list is current.
+    void AnnounceCurrentUser();
 
     CentreServices m_services;
     TKTLoginDialog m_dlglogin;
