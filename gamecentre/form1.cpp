@@ -202,12 +202,15 @@ void TForm1::ApplyListStep(const UserListStep &step) {
         break;
     case UserListStep::SetText:
         lstuser->item(step.index)->setText(step.text);
-        // A screen reader hears the new text of the item it is on, not only of new items.
-        if (step.index == lstuser->currentRow() && QAccessible::isActive()) {
-            QAccessibleEvent changed(lstuser, QAccessible::NameChanged);
-            changed.setChild(step.index);
-            QAccessible::updateAccessibility(&changed);
-            AnnounceCurrentUser();
+        // The player on this item hears its new text: screen readers do not read a list
+        // item's name change by themselves, so it is also handed to the screen reader.
+        if (step.index == lstuser->currentRow() && lstuser->hasFocus()) {
+            if (QAccessible::isActive()) {
+                QAccessibleEvent changed(lstuser, QAccessible::NameChanged);
+                changed.setChild(step.index);
+                QAccessible::updateAccessibility(&changed);
+            }
+            m_services.speaker->SayText(step.text);
         }
         break;
     }

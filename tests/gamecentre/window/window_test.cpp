@@ -193,6 +193,18 @@ TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) 
     EXPECT_EQ(record.said.mid(1), QStringList({"now tchau.wav", "now tchau.wav"}));
 }
 
+TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReader) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
+    form.lstuser->setFocus();
+    form.lstuser->setCurrentRow(1);
+    record.said.clear();
+    Ping("12\tAna\t0\t50\r\n13\tBia\t1\t40\r\n");
+    EXPECT_EQ(record.said, QStringList({"text Bia Convite de jogo, para aceitar pressione enter.",
+                                        "now convite.wav"}));
+}
+
 TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n14\tCaio\t2\t41\r\n15\tDora\t0\t42\r\n");
     // The accepted game (state 2) starts here as player 0, once.
