@@ -45,6 +45,7 @@ public:
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
 
+    // The window's controls (public so that tests can press and read them).
     QTabWidget *PageControl1;
     QWidget *paguser;
     QLabel *lbluser;

@@ -33,6 +33,7 @@ public:
     /// Closing without a login (CANCELAR, Escape, the window's close button).
     void reject() override;
 
+    // The dialog's controls (public so that tests can type into and press them).
     QLabel *lbllogin;
     QLabel *lblpass;
     QLineEdit *txtlogin;
