@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+/// The message boxes of the centre. The program shows Qt's; tests answer from a script.
+class CentreDialogs {
+public:
+    virtual ~CentreDialogs() = default;
+    /// A box with an OK button.
+    virtual void Inform(QWidget *parent, const QString &caption, const QString &text) = 0;
+    /// A box with Yes and No; true for Yes.
+    virtual bool Ask(QWidget *parent, const QString &caption, const QString &text) = 0;
+};
+
+/// Opens a web page in the user's browser.
+class BrowserOpener {
+public:
+    virtual ~BrowserOpener() = default;
+    /// Asks the desktop to show `url`; false when no browser could be asked.
+    virtual bool Open(const QString &url) = 0;
+};
+
+/// Starts the game window `ktchess` with its parameters and does not wait for it.
+class GameLauncher {
+public:
+    virtual ~GameLauncher() = default;
+    /// Starts a game window; false when the program could not be found or started.
+    virtual bool Launch(const QStringList &parameters) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "centreplatform.h"
+#include "ktlogin.h"
+#include "speaker.h"
+#include "ticker.h"
+
+#include <memory>
+
+/// What the centre window is given: its clip queue, message boxes, browser, game-window
+/// launcher, the presence cycle's timer and poster, and the address of the game web server's
+/// site.
+struct CentreServices {
+    std::unique_ptr<Speaker> speaker;
+    std::unique_ptr<CentreDialogs> dialogs;
+    std::unique_ptr<BrowserOpener> browser;
+    std::unique_ptr<GameLauncher> launcher;
+    std::unique_ptr<Ticker> pingTimer;
+    TKTLogin::Poster poster = PostPage; ///< how the presence cycle posts its requests
+    QString siteUrl;                    ///< base URL of the site host, without a final "/"
+};

@@ -1,0 +1,297 @@
+#include "form1.h"
+
+#include "gameparameters.h"
+#include "userlist.h"
+#include "webinifile.h"
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+TForm1::TForm1(CentreServices services, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services)),
+      m_dlglogin(*m_services.dialogs, *m_services.browser, m_services.siteUrl),
+      m_ktlog(std::move(m_services.pingTimer), m_services.poster) {
+    resize(544, 375);
+    BuildPage();
+    BuildMenu();
+    statusBar()->setObjectName(QStringLiteral("st"));
+    setWindowTitle(DefaultCaption());
+    m_ktlog.OnPing = [this] { ktlogPing(); };
+    cmdconnect->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildPage() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setAccessibleName(QStringLiteral("Centro de jogos"));
+    // One page only: Tab goes straight to the page's controls, not to its tab.
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(PageControl1);
+    paguser = new QWidget;
+    PageControl1->addTab(paguser, QStringLiteral("USUÁRIOS"));
+
+    lbluser = new QLabel(QStringLiteral("Lista dos usuários"), paguser);
+    lbluser->setAlignment(Qt::AlignCenter);
+    lstuser = new QListWidget(paguser);
+    lstuser->setFixedSize(200, 120);
+    lstuser->setAccessibleName(QStringLiteral("Lista dos usuários"));
+    lstuser->setEnabled(false);
+    lstuser->installEventFilter(this);
+    lbluser->setBuddy(lstuser);
+    txtpri = new QTextEdit(paguser);
+    txtpri->setFixedSize(300, 125);
+    txtpri->setReadOnly(true);
+    txtpri->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    txtpri->setAccessibleName(QStringLiteral("Notícias"));
+    txtpri->setEnabled(false);
+
+    cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
+    cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
+    cmdsair->hide();
+    cmdmicro = new QPushButton(QStringLiteral("JOGAR CONTRA O MICRO"), paguser);
+    cmdmicropretas = new QPushButton(QStringLiteral("JOGAR CONTRA O MICRO - PRETAS"), paguser);
+
+    auto *grid = new QGridLayout(paguser);
+    grid->addWidget(lbluser, 0, 0);
+    grid->addWidget(lstuser, 1, 0);
+    grid->addWidget(txtpri, 0, 1, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdconnect);
+    buttons->addWidget(cmdsair);
+    buttons->addWidget(cmdmicro);
+    buttons->addWidget(cmdmicropretas);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    setTabOrder(lstuser, txtpri);
+    setTabOrder(txtpri, cmdconnect);
+    setTabOrder(cmdconnect, cmdsair);
+    setTabOrder(cmdsair, cmdmicro);
+    setTabOrder(cmdmicro, cmdmicropretas);
+
+    connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
+    connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
+    connect(cmdmicro, &QPushButton::clicked, this, &TForm1::cmdmicroClick);
+    connect(cmdmicropretas, &QPushButton::clicked, this, &TForm1::cmdmicropretasClick);
+}
+
+void TForm1::BuildMenu() {
+    QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    mnuconnect = arquivo->addAction(QStringLiteral("Entrar"), this, &TForm1::mnuconnectClick);
+    mnudisconnect =
+        arquivo->addAction(QStringLiteral("Desconectar"), this, &TForm1::mnudisconnectClick);
+    mnudisconnect->setEnabled(false);
+    mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
+    QMenu *exibir = menuBar()->addMenu(QStringLiteral("Jogar contra o Micro"));
+    mnumicro = exibir->addAction(QStringLiteral("Você começa com as brancas"), this,
+                                 &TForm1::cmdmicroClick);
+    mnumicropretas = exibir->addAction(QStringLiteral("Você joga com as pretas"), this,
+                                       &TForm1::cmdmicropretasClick);
+}
+
+QString TForm1::DefaultCaption() const {
+    return QStringLiteral("ZEBRUN - V") + QLatin1String(Version);
+}
+
+void TForm1::mnuconnectClick() {
+    // The first ping and the news wait with the event loop running; a second click meanwhile
+    // must not open a second login.
+    if (m_connecting || UserCode >= 0)
+        return;
+    m_connecting = true;
+    UserCode = m_dlglogin.Execute(this);
+    UserName = m_dlglogin.UserName;
+    if (UserCode < 0) {
+        UserCode = -1;
+        UserName.clear();
+        m_connecting = false;
+        return;
+    }
+    m_ktlog.URL = m_services.siteUrl + QStringLiteral("/xadrez/logs.asp");
+    m_ktlog.GamesURL = m_services.siteUrl + QStringLiteral("/xadrez/games.asp");
+    m_ktlog.SetUserCode(UserCode);
+    m_ktlog.Start();
+
+    mnudisconnect->setEnabled(true);
+    mnuconnect->setEnabled(false);
+    cmdconnect->hide();
+    cmdsair->show();
+    lstuser->setEnabled(true);
+    lstuser->setFocus();
+    if (lstuser->currentRow() < 0 && lstuser->count() > 0)
+        lstuser->setCurrentRow(0);
+    CheckNews();
+    setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
+    m_connecting = false;
+}
+
+void TForm1::mnudisconnectClick() {
+    m_ktlog.Logoff();
+    setWindowTitle(DefaultCaption());
+    lstuser->clear();
+    lstuser->setEnabled(false);
+    mnudisconnect->setEnabled(false);
+    mnuconnect->setEnabled(true);
+    cmdconnect->show();
+    cmdsair->hide();
+    cmdconnect->setFocus();
+    UserCode = -1;
+    UserName.clear();
+}
+
+void TForm1::cmdmicroClick() {
+    StartGame(ComputerGameParameters(false));
+}
+
+void TForm1::cmdmicropretasClick() {
+    StartGame(ComputerGameParameters(true));
+}
+
+void TForm1::CheckNews() {
+    const TWebIniFile ini(m_services.siteUrl + QStringLiteral("/xadrez/gameid.html"));
+    if (!ini.Loaded)
+        return;
+    const QString news = ini.ReadLines(QStringLiteral("XADREZ"), QStringLiteral("MSG"), QString());
+    QString shown = news;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1);
+    txtpri->setPlainText(shown);
+    txtpri->selectAll();
+    txtpri->setAlignment(Qt::AlignCenter);
+    txtpri->moveCursor(QTextCursor::Start);
+    if (ini.ReadString(QStringLiteral("XADREZ"), QStringLiteral("VER"), QString()) !=
+        QLatin1String(Version))
+        OpenDownloadPage();
+    if (!news.isEmpty())
+        txtpri->setEnabled(true);
+}
+
+void TForm1::OpenDownloadPage() {
+    m_services.browser->Open(m_services.siteUrl +
+                             QStringLiteral("/downloads/download.asp?txtcod=9"));
+}
+
+void TForm1::StartGame(const QStringList &parameters) {
+    if (!m_services.launcher->Launch(parameters))
+        m_services.dialogs->Inform(this, QStringLiteral("Erro"),
+                                   QStringLiteral("Não foi possível abrir a janela de jogo "
+                                                  "(ktchess). Verifique a instalação do jogo."));
+}
+
+void TForm1::ApplyListStep(const UserListStep &step) {
+    switch (step.kind) {
+    case UserListStep::RemoveLast:
+        delete lstuser->takeItem(lstuser->count() - 1);
+        break;
+    case UserListStep::Append:
+        lstuser->addItem(QString());
+        break;
+    case UserListStep::SetText:
+        lstuser->item(step.index)->setText(step.text);
+        // The player on this item hears its new text: screen readers do not read a list
+        // item's name change by themselves, so it is also handed to the screen reader.
+        if (step.index == lstuser->currentRow() && lstuser->hasFocus()) {
+            if (QAccessible::isActive()) {
+                QAccessibleEvent changed(lstuser, QAccessible::NameChanged);
+                changed.setChild(step.index);
+                QAccessible::updateAccessibility(&changed);
+            }
+            m_services.speaker->SayText(step.text);
+        }
+        break;
+    }
+    if (!step.clip.isEmpty())
+        m_services.speaker->SayNow(step.clip);
+}
+
+void TForm1::ktlogPing() {
+    const int selected = lstuser->currentRow();
+    QStringList items;
+    for (int i = 0; i < lstuser->count(); ++i)
+        items.append(lstuser->item(i)->text());
+    const QVector<TUser> &users = m_ktlog.Table().Users;
+    for (const UserListStep &step : UserListSteps(items, users))
+        ApplyListStep(step);
+    for (const TUser &accepted : AcceptedGamesToStart(users, m_startedGames)) {
+        m_startedGames.insert(accepted.Game);
+        m_ktlog.SendStart(accepted.Game, 4);
+        StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
+                                       UserName));
+    }
+    if (selected < lstuser->count())
+        lstuser->setCurrentRow(selected);
+}
+
+void TForm1::lstuserKeyDown(int key) {
+    const int row = lstuser->currentRow();
+    if (row < 0 || row >= m_ktlog.Table().UserCount())
+        return;
+    // A copy: a ping inside one of the requests below may change the table.
+    const TUser e = m_ktlog.Table().Users[row];
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (e.Game == 0) {
+            m_ktlog.SendInvite(e.Code);
+            m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
+        } else if (e.State == 1 && !m_startedGames.contains(e.Game)) {
+            m_startedGames.insert(e.Game);
+            m_ktlog.SendStart(e.Game, 1);
+            StartGame(OnlineGameParameters(1, e.Game, UserCode, e.Code, e.Name, UserName));
+        } else if (e.State == 2) {
+            m_ktlog.SendStart(e.Game, 3);
+            m_services.dialogs->Inform(this, QStringLiteral("começa"), QStringLiteral("começa"));
+        }
+        return;
+    }
+    if (key == Qt::Key_Delete && e.Game != 0 &&
+        m_services.dialogs->Ask(this, QStringLiteral("Cancelar convite"),
+                                QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") +
+                                    e.Name + QLatin1Char('?')))
+        m_ktlog.SendCancel(e.Game);
+}
+
+void TForm1::AnnounceCurrentUser() {
+    const int row = lstuser->currentRow();
+    if (!QAccessible::isActive() || !lstuser->hasFocus() || row < 0)
+        return;
+    QAccessibleEvent focus(lstuser, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    // The list's own focus names only the list; the item under the selection follows, so that
+    // a screen reader reads who it is (the window may get its focus back only after the login
+    // dialog has gone).
+    if (watched == lstuser && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &TForm1::AnnounceCurrentUser);
+    if (watched == lstuser && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+            lstuserKeyDown(key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (mnudisconnect->isEnabled())
+        mnudisconnectClick();
+    if (!cmdsair->isHidden())
+        mnudisconnectClick();
+    event->accept();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "centreservices.h"
+#include "ktlogin.h"
+#include "logindialog.h"
+
+#include <QMainWindow>
+#include <QSet>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+/// The game centre's window: log in, see who is on line, invite and accept through the list,
+/// read the news, and start the game window against the computer or for a game on line.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(CentreServices services, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    /// The centre's own version; news naming another sends the player to the download page.
+    static constexpr const char *Version = "1.0";
+
+    /// The logged-in user's code, -1 when disconnected.
+    int UserCode = -1;
+    /// The logged-in user's name.
+    QString UserName;
+
+    /// Logs in through the dialog; after a login, starts the presence cycle and reads the news.
+    void mnuconnectClick();
+    /// Logs off and returns to the disconnected state.
+    void mnudisconnectClick();
+    /// A game against the computer with white ("0 0").
+    void cmdmicroClick();
+    /// A game against the computer with black ("1 0").
+    void cmdmicropretasClick();
+    /// Shows the news of the site and checks the version.
+    void CheckNews();
+    /// Brings the list up to date after a ping and starts the games accepted by the others.
+    void ktlogPing();
+    /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
+    void lstuserKeyDown(int key);
+
+    // The window's controls (public so that tests can press and read them).
+    QTabWidget *PageControl1;
+    QWidget *paguser;
+    QLabel *lbluser;
+    QListWidget *lstuser;
+    QTextEdit *txtpri;
+    QPushButton *cmdconnect;
+    QPushButton *cmdsair;
+    QPushButton *cmdmicro;
+    QPushButton *cmdmicropretas;
+    QAction *mnuconnect;
+    QAction *mnudisconnect;
+    QAction *mnusair;
+    QAction *mnumicro;
+    QAction *mnumicropretas;
+
+    /// The presence cycle.
+    TKTLogin &ktlog() { return m_ktlog; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildPage();
+    void BuildMenu();
+    QString DefaultCaption() const;
+    void OpenDownloadPage();
+    void StartGame(const QStringList &parameters);
+    void ApplyListStep(const struct UserListStep &step);
+    /// Tells a screen reader which item of the focused list is current.
+    void AnnounceCurrentUser();
+
+    CentreServices m_services;
+    TKTLoginDialog m_dlglogin;
+    TKTLogin m_ktlog;
+    QSet<int> m_startedGames; ///< games whose window was started here: never a second one
+    bool m_connecting = false;
+};

@@ -1,0 +1,99 @@
+#include "frmlog.h"
+
+#include "loginreply.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+Tfrmlog::Tfrmlog(CentreDialogs &dialogs, BrowserOpener &browser, const QString &siteUrl,
+                 QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_browser(browser), m_siteUrl(siteUrl) {
+    setWindowTitle(QStringLiteral("LOGIN"));
+    lbllogin = new QLabel(QStringLiteral("LOGIN:"), this);
+    lblpass = new QLabel(QStringLiteral("SENHA:"), this);
+    txtlogin = new QLineEdit(this);
+    txtlogin->setMaxLength(10);
+    txtlogin->setAccessibleName(QStringLiteral("LOGIN"));
+    txtpass = new QLineEdit(this);
+    txtpass->setMaxLength(8);
+    txtpass->setEchoMode(QLineEdit::Password);
+    txtpass->setAccessibleName(QStringLiteral("SENHA"));
+    lbllogin->setBuddy(txtlogin);
+    lblpass->setBuddy(txtpass);
+    cmdok = new QPushButton(QStringLiteral("ENTRAR"), this);
+    cmdok->setDefault(true);
+    cmdnew = new QPushButton(QStringLiteral("CADASTRAR"), this);
+    cmdnew->setAutoDefault(false);
+    cmdcancel = new QPushButton(QStringLiteral("CANCELAR"), this);
+    cmdcancel->setAutoDefault(false);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(lbllogin, 0, 0);
+    fields->addWidget(txtlogin, 0, 1);
+    fields->addWidget(lblpass, 1, 0);
+    fields->addWidget(txtpass, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdok);
+    buttons->addWidget(cmdnew);
+    buttons->addWidget(cmdcancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    setTabOrder(txtlogin, txtpass);
+    setTabOrder(txtpass, cmdok);
+    setTabOrder(cmdok, cmdnew);
+    setTabOrder(cmdnew, cmdcancel);
+    txtlogin->setFocus();
+
+    connect(cmdok, &QPushButton::clicked, this, &Tfrmlog::cmdokClick);
+    connect(cmdnew, &QPushButton::clicked, this, &Tfrmlog::cmdnewClick);
+    connect(cmdcancel, &QPushButton::clicked, this, &Tfrmlog::reject);
+}
+
+void Tfrmlog::cmdokClick() {
+    if (m_sending)
+        return;
+    m_sending = true;
+    const LoginOutcome outcome =
+        ReadLoginReply(PostPage(m_siteUrl + QLatin1String(kLoginPage),
+                                LoginBody(txtlogin->text(), txtpass->text()), kTimeOut));
+    m_sending = false;
+    if (m_closed)
+        return;
+    switch (outcome.kind) {
+    case LoginOutcome::Accepted:
+        UserCode = outcome.userCode;
+        UserName = outcome.userName;
+        accept();
+        return;
+    case LoginOutcome::Refused:
+        UserCode = -1;
+        m_dialogs.Inform(this, QStringLiteral("Erro"), outcome.message);
+        if (++Failures >= kMaxFailures)
+            reject();
+        return;
+    case LoginOutcome::NoAnswer:
+    case LoginOutcome::Unreadable:
+        m_dialogs.Inform(this, QStringLiteral("Erro"), outcome.message);
+        return;
+    }
+}
+
+void Tfrmlog::cmdnewClick() {
+    const QString page = m_siteUrl + QStringLiteral("/login/log_frm.asp?act=add");
+    if (!m_browser.Open(page))
+        m_dialogs.Inform(this, QStringLiteral("Erro"),
+                         QStringLiteral("Não foi possível abrir o navegador. Para criar uma "
+                                        "conta, visite ") +
+                             page);
+}
+
+void Tfrmlog::reject() {
+    UserCode = -1;
+    m_closed = m_sending;
+    QDialog::reject();
+}

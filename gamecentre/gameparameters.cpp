@@ -1,0 +1,15 @@
+#include "gameparameters.h"
+
+QStringList ComputerGameParameters(bool playBlack) {
+    return {playBlack ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+}
+
+QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
+                                 const QString &otherName, const QString &ownName) {
+    return {QString::number(playerNumber),
+            QString::number(game),
+            QString::number(ownCode),
+            QString::number(otherCode),
+            otherName,
+            ownName};
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+/// The game window's parameters for a game against the computer: "0" "0" with white,
+/// "1" "0" with black.
+QStringList ComputerGameParameters(bool playBlack);
+
+/// The game window's six parameters for a game on line: player number (0 for the user who
+/// invited, 1 for the one who accepted), game number, own code, the other user's code, the
+/// other user's name and the own name. Each name is one parameter, blanks and all.
+QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
+                                 const QString &otherName, const QString &ownName);

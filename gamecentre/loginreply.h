@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pagefetch.h"
+
+#include <QString>
+
+/// The login page of the game web server.
+inline constexpr const char *kLoginPage = "/xadrez/login.asp";
+
+/// The login form body: "txtlogin=" login "&txtpws=" password "&", the values exactly as
+/// typed, nothing escaped (the server reads its fields by their order).
+QString LoginBody(const QString &login, const QString &password);
+
+/// What the login page's answer means for the dialog.
+struct LoginOutcome {
+    enum Kind {
+        Accepted,  ///< code and name read: the dialog closes with the login
+        Refused,   ///< "NOUSER" or "NOPASS": one more refusal
+        NoAnswer,  ///< the request failed: the dialog stays open, nothing counted
+        Unreadable ///< an answer that is neither a refusal nor a code: likewise
+    };
+    Kind kind = NoAnswer;
+    int userCode = -1; ///< the code, when accepted
+    QString userName;  ///< the name (field 1), when accepted; may be empty
+    QString message;   ///< what the player is told when not accepted
+};
+
+/// Reads the reply of the login post. The whole body must be "NOUSER" or "NOPASS" to be a
+/// refusal; any other body is code TAB name, and a first field that is not a whole number
+/// makes it unreadable.
+LoginOutcome ReadLoginReply(const TPageReply &reply);
+
+/// The message of a refused login.
+inline constexpr const char *kRefusalText = "Login ou senha inválida!";
+/// The message when the server could not be reached.
+inline constexpr const char *kNoServerText =
+    "Não foi possível falar com o servidor. Verifique a conexão e tente de novo.";

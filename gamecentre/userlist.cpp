@@ -1,0 +1,44 @@
+#include "userlist.h"
+
+QString UserItemText(const TUser &user) {
+    if (user.Game == 0)
+        return user.Name;
+    switch (user.State) {
+    case 0:
+        return user.Name + QStringLiteral(" Aguarde a confirmação.");
+    case 1:
+        return user.Name + QStringLiteral(" Convite de jogo, para aceitar pressione enter.");
+    default:
+        return user.Name;
+    }
+}
+
+QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUser> &users) {
+    QVector<UserListStep> steps;
+    QStringList shown = items;
+    while (shown.size() > users.size()) {
+        shown.removeLast();
+        steps.append({UserListStep::RemoveLast, 0, {}, QStringLiteral("tchau.wav")});
+    }
+    while (shown.size() < users.size()) {
+        shown.append(QString());
+        steps.append({UserListStep::Append, 0, {}, QStringLiteral("ola.wav")});
+    }
+    for (int i = 0; i < users.size(); ++i) {
+        const QString text = UserItemText(users[i]);
+        if (shown[i] == text)
+            continue;
+        const bool invitation = text.contains(QStringLiteral("onvite de jogo"));
+        steps.append({UserListStep::SetText, i, text,
+                      invitation ? QStringLiteral("convite.wav") : QString()});
+    }
+    return steps;
+}
+
+QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames) {
+    QVector<TUser> accepted;
+    for (const TUser &user : users)
+        if (user.Game != 0 && user.State == 2 && !startedGames.contains(user.Game))
+            accepted.append(user);
+    return accepted;
+}

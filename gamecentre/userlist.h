@@ -1,0 +1,30 @@
+#pragma once
+
+#include "presencetable.h"
+
+#include <QSet>
+#include <QStringList>
+
+/// The text of a user's item in the list: the name, and what the invitation between the two
+/// users waits for.
+QString UserItemText(const TUser &user);
+
+/// One change of the user list after a ping, in the order it is made, with the clip played
+/// at once as it is made (empty for none).
+struct UserListStep {
+    enum Kind { RemoveLast, Append, SetText };
+    Kind kind = SetText;
+    int index = 0; ///< the item changed (SetText)
+    QString text;  ///< its new text (SetText)
+    QString clip;  ///< "tchau.wav" for a user leaving, "ola.wav" for one arriving,
+                   ///< "convite.wav" for an invitation newly shown
+};
+
+/// The steps that make the list's items show the table: items removed from the end or
+/// appended until the counts agree, then each item whose text differs set anew. An item
+/// whose text stays the same is left alone and plays nothing.
+QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUser> &users);
+
+/// The entries whose invitation the other user has accepted (state 2) and whose game has
+/// not been started here yet: the inviting side starts each of them once.
+QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames);

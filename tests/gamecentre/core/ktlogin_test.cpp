@@ -1,0 +1,100 @@
+#include "ktlogin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A timer switched by hand; remembers every switch.
+class FakeTimer : public Ticker {
+public:
+    explicit FakeTimer(QList<bool> &switches) : m_switches(switches) {}
+    void SetEnabled(bool enabled) override { m_switches.append(enabled); }
+
+private:
+    QList<bool> &m_switches;
+};
+
+struct Sent {
+    QString url;
+    QString body;
+    int timeOut = 0;
+    bool timerOn = false; ///< the timer's last switch when the request went out
+};
+
+class PresenceCycle : public ::testing::Test {
+protected:
+    PresenceCycle() {
+        auto timer = std::make_unique<FakeTimer>(switches);
+        fakeTimer = timer.get();
+        ktlog = std::make_unique<TKTLogin>(
+            std::move(timer), [this](const QString &url, const QString &body, int timeOut) {
+                sent.append({url, body, timeOut, !switches.isEmpty() && switches.last()});
+                if (whileSending)
+                    whileSending();
+                return replies.isEmpty() ? TPageReply{false, "Default.htm", "sem rede"}
+                                         : replies.takeFirst();
+            });
+        ktlog->URL = "http://s/xadrez/logs.asp";
+        ktlog->GamesURL = "http://s/xadrez/games.asp";
+        ktlog->SetUserCode(7);
+        ktlog->OnPing = [this] { ++pings; };
+    }
+
+    QList<bool> switches;
+    FakeTimer *fakeTimer = nullptr;
+    QList<Sent> sent;
+    QList<TPageReply> replies;
+    std::function<void()> whileSending;
+    int pings = 0;
+    std::unique_ptr<TKTLogin> ktlog;
+};
+
+TEST_F(PresenceCycle, APingRunsWithTheTimerOffAndArmsItAfterwards) {
+    replies.append({true, "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n", {}});
+    ktlog->Start();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].url, "http://s/xadrez/logs.asp");
+    EXPECT_EQ(sent[0].body, "txtcod=7&act=ping&");
+    EXPECT_EQ(sent[0].timeOut, 40000);
+    EXPECT_FALSE(sent[0].timerOn);
+    EXPECT_EQ(switches, QList<bool>({false, true}));
+    EXPECT_EQ(pings, 1);
+    EXPECT_EQ(ktlog->Table().UserCount(), 1);
+    EXPECT_EQ(TKTLogin::kPingIntervalMs, 15000);
+
+    // The timer's tick is the next ping; a failed one keeps the table and still reports.
+    fakeTimer->OnTick();
+    EXPECT_EQ(pings, 2);
+    EXPECT_EQ(ktlog->Table().UserCount(), 1);
+    EXPECT_EQ(switches, QList<bool>({false, true, false, true}));
+}
+
+TEST_F(PresenceCycle, InvitationStepsAndLogoff) {
+    ktlog->SendInvite(12);
+    ktlog->SendCancel(40);
+    ktlog->SendStart(40, 4);
+    ktlog->Logoff();
+    const QStringList bodies = {"txtcod=7&txtcod2=12&act=new&", "txtcod=40&act=remove&",
+                                "txtcod=40&txtcod2=4&act=start&", "txtcod=7&act=logoff&"};
+    ASSERT_EQ(sent.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sent[i].body, bodies[i]);
+    EXPECT_EQ(sent[0].url, "http://s/xadrez/games.asp");
+    EXPECT_EQ(sent[3].url, "http://s/xadrez/logs.asp");
+    EXPECT_EQ(ktlog->UserCode(), -1);
+    EXPECT_EQ(switches.last(), false);
+}
+
+TEST_F(PresenceCycle, APingOvertakenByLogoffChangesNothingAndStopsTheCycle) {
+    replies.append({true, "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n", {}});
+    whileSending = [this] {
+        whileSending = nullptr;
+        ktlog->Logoff();
+    };
+    ktlog->Start();
+    EXPECT_EQ(pings, 0);
+    EXPECT_EQ(ktlog->Table().UserCount(), 0);
+    EXPECT_EQ(switches.last(), false);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "loginreply.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TPageReply Answer(const QString &body) {
+    return {true, body, {}};
+}
+
+TEST(LoginReply, TheBodyIsSentExactlyAsTyped) {
+    EXPECT_EQ(LoginBody("ana", "a&b=c"), "txtlogin=ana&txtpws=a&b=c&");
+}
+
+TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
+    struct Case {
+        QString body;
+        LoginOutcome::Kind kind;
+        int code;
+        QString name;
+    };
+    const Case cases[] = {
+        {"NOUSER", LoginOutcome::Refused, -1, ""},
+        {"NOPASS", LoginOutcome::Refused, -1, ""},
+        {"15\tAna Maria", LoginOutcome::Accepted, 15, "Ana Maria"},
+        {"15", LoginOutcome::Accepted, 15, ""},
+        // The name runs to the next TAB or the end, a line end included.
+        {"15\tAna\r\n", LoginOutcome::Accepted, 15, "Ana\r\n"},
+        {"15\tAna\tresto", LoginOutcome::Accepted, 15, "Ana"},
+        // Only the bare word refuses; with a line end it is no code either.
+        {"NOUSER\r\n", LoginOutcome::Unreadable, -1, ""},
+        {"<html>Erro</html>", LoginOutcome::Unreadable, -1, ""},
+        {"", LoginOutcome::Unreadable, -1, ""},
+    };
+    for (const Case &c : cases) {
+        const LoginOutcome outcome = ReadLoginReply(Answer(c.body));
+        EXPECT_EQ(outcome.kind, c.kind) << c.body.toStdString();
+        EXPECT_EQ(outcome.userCode, c.code) << c.body.toStdString();
+        EXPECT_EQ(outcome.userName, c.name) << c.body.toStdString();
+    }
+    EXPECT_EQ(ReadLoginReply(Answer("NOPASS")).message, "Login ou senha inválida!");
+    EXPECT_EQ(ReadLoginReply(Answer("Default.htm")).message,
+              "O servidor deu uma resposta inesperada: 'Default.htm' não é um número inteiro "
+              "válido.");
+}
+
+TEST(LoginReply, AFailedRequestSaysTheServerCouldNotBeReached) {
+    // Whatever part of a page arrived before the failure, it is no answer.
+    const LoginOutcome outcome = ReadLoginReply({false, "NOPASS", "time-out"});
+    EXPECT_EQ(outcome.kind, LoginOutcome::NoAnswer);
+    EXPECT_EQ(outcome.message, "Não foi possível falar com o servidor. Verifique a conexão e "
+                               "tente de novo.");
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// Two game centres as two real processes: both log in through their dialogs, one invites the
+// other by Enter on the name, the other hears "convite.wav" and accepts by Enter, and each
+// starts `ktchess` (a stand-in that writes down its parameters) with its side of the game.
+#include "serverprocess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+/// Waits up to `ms` for `done`, checking every 50 ms.
+bool WaitFor(const std::function<bool()> &done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString FileText(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// A private X display with a window manager, so that windows can be activated.
+class Display {
+public:
+    bool Start() {
+        m_xvfb.setProgram("Xvfb");
+        m_xvfb.setArguments(
+            {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        m_xvfb.start();
+        if (!m_xvfb.waitForStarted(5000))
+            return false;
+        // Xvfb writes its display number once it accepts clients.
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_xvfb.canReadLine() && waited.elapsed() < 10000)
+            m_xvfb.waitForReadyRead(100);
+        const QString number = QString::fromLatin1(m_xvfb.readLine()).trimmed();
+        if (number.isEmpty())
+            return false;
+        name = ":" + number;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", name);
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start("openbox", {});
+        return m_windowManager.waitForStarted(5000);
+    }
+    ~Display() {
+        for (QProcess *process : {&m_windowManager, &m_xvfb}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+
+    /// Runs xdotool on this display; true when it succeeded within 15 s. A search that meets
+    /// a window closing under it fails with BadWindow, so a failure is tried again twice.
+    bool Xdotool(const QStringList &arguments) const {
+        QString error;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QProcess xdotool;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("DISPLAY", name);
+            xdotool.setProcessEnvironment(environment);
+            xdotool.start("xdotool", arguments);
+            if (!xdotool.waitForFinished(15000)) {
+                xdotool.kill();
+                xdotool.waitForFinished(2000);
+                error = "timed out";
+                break;
+            }
+            if (xdotool.exitCode() == 0)
+                return true;
+            error = QString::fromLocal8Bit(xdotool.readAllStandardError());
+            QThread::msleep(200);
+        }
+        ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << ": "
+                      << error.toStdString();
+        return false;
+    }
+
+    QString name;
+
+private:
+    QProcess m_xvfb;
+    QProcess m_windowManager;
+};
+
+/// One zebrun process with its own home, speech log and stand-in game window.
+class CentreProcess {
+public:
+    CentreProcess(const Display &display, const QString &site, const QString &folder,
+                  const QString &standIns)
+        : m_display(display), speechLog(folder + "/speech.log") {
+        QDir().mkpath(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display.name);
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("HOME", folder);
+        environment.insert("XDG_CONFIG_HOME", folder);
+        environment.insert("ZIDODI_SITE_URL", site);
+        environment.insert("ZIDODI_GAME_URL", site);
+        environment.insert("ZIDODI_PING_MS", "400");
+        environment.insert("ZIDODI_AUDIO", "null");
+        environment.insert("ZIDODI_SPEECH_LOG", speechLog);
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        environment.insert("PATH", standIns + ":" + environment.value("PATH"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(ZEBRUN_PROGRAM, {});
+    }
+    ~CentreProcess() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    /// Brings a window of this process whose title matches `title` to the front and sends
+    /// it the xdotool commands that follow.
+    bool InWindow(const QString &title, const QStringList &commands) const {
+        return m_display.Xdotool(QStringList{"search", "--sync", "--all", "--onlyvisible", "--pid",
+                                             QString::number(m_process.processId()), "--name",
+                                             title, "windowactivate", "--sync"} +
+                                 commands);
+    }
+
+    /// Logs in through the dialog, as a player would: CONECTAR has the focus at start, and
+    /// the window manager gives the new dialog the focus (activating it by name could pick
+    /// the main window, which a modal dialog keeps from becoming active).
+    bool Login(const QString &login, const QString &password, const QString &name) const {
+        return InWindow("^ZEBRUN - V1.0$", {"key", "--delay", "80", "space"}) &&
+               m_display.Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                                  QString::number(m_process.processId()), "--name", "^LOGIN$"}) &&
+               m_display.Xdotool({"sleep", "0.5", "type", "--delay", "40", login}) &&
+               m_display.Xdotool({"key", "Tab"}) &&
+               m_display.Xdotool({"type", "--delay", "40", password}) &&
+               m_display.Xdotool({"key", "Return"}) &&
+               InWindow("^ZEBRUN - V1.0 \\(" + name + "\\)$", {});
+    }
+
+    bool Heard(const QString &clip) const { return FileText(speechLog).contains(clip); }
+    /// True while the process lives (a process that ended is noticed here).
+    bool Running() {
+        return !m_process.waitForFinished(100) && m_process.state() == QProcess::Running;
+    }
+
+private:
+    const Display &m_display;
+    QProcess m_process;
+
+public:
+    const QString speechLog;
+};
+
+class TwoCentreProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *program : {"Xvfb", "openbox", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty())
+                << program << " is missing (scripts/install-packages installs it)";
+        ASSERT_TRUE(server.Start()) << server.ErrorText();
+        ASSERT_TRUE(display.Start());
+        QFile standIn(folder.filePath("bin/ktchess"));
+        QDir().mkpath(folder.filePath("bin"));
+        ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+        standIn.write("#!/bin/sh\n"
+                      "out=\"$(dirname \"$0\")/$1-$2.args\"\n"
+                      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+                      "mv \"$out.tmp\" \"$out\"\n");
+        standIn.close();
+        standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Site() const { return QString::fromStdString(server.Url()); }
+
+    void Register(const QString &login, const QString &name, const QString &password) {
+        QProcess curl;
+        auto encoded = [](const QString &text) { return QUrl::toPercentEncoding(text); };
+        curl.start("curl", {"-s", "-o", "/dev/null", "--max-time", "10", "--data",
+                            "txtlogin=" + encoded(login) + "&txtnome=" + encoded(name) +
+                                "&txtpws=" + encoded(password) + "&txtpws2=" + encoded(password),
+                            Site() + "/login/log_frm.asp?act=add"});
+        ASSERT_TRUE(curl.waitForFinished(15000));
+    }
+
+    /// The stand-in's parameters for that player and game, waiting up to 10 s.
+    QStringList Parameters(int player, const QString &game) const {
+        const QString path =
+            folder.filePath(QStringLiteral("bin/%1-%2.args").arg(player).arg(game));
+        WaitFor([&] { return QFile::exists(path); }, 10000);
+        QStringList lines = FileText(path).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    /// The game numbers for which a stand-in was started.
+    QStringList Games() const {
+        QStringList games;
+        for (const QString &file : QDir(folder.filePath("bin")).entryList({"*.args"}))
+            games.append(file.section('-', 1).section('.', 0, 0));
+        return games;
+    }
+
+    ServerProcess server;
+    Display display;
+    QTemporaryDir folder;
+};
+
+TEST_F(TwoCentreProcesses, InviteByEnterAcceptByEnterAndBothGameWindowsStart) {
+    Register("ana", "Ana Maria", "a&b=c");
+    Register("bia", "Bia", "5678");
+    const QString bin = folder.filePath("bin");
+    CentreProcess ana(display, Site(), folder.filePath("ana"), bin);
+    CentreProcess bia(display, Site(), folder.filePath("bia"), bin);
+    ASSERT_TRUE(ana.Login("ana", "a&b=c", "Ana Maria"));
+    ASSERT_TRUE(bia.Login("bia", "5678", "Bia"));
+    ASSERT_TRUE(WaitFor([&] { return ana.Heard("ola.wav"); }, 10000))
+        << "Ana never saw Bia: " << FileText(ana.speechLog).toStdString();
+
+    // Ana walks to Bia's name and presses Enter.
+    ASSERT_TRUE(ana.InWindow("Ana Maria", {"key", "--delay", "100", "Down", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return bia.Heard("convite.wav"); }, 10000))
+        << "Bia never heard the invitation";
+    EXPECT_TRUE(ana.Heard("convite2.wav"));
+
+    ASSERT_TRUE(bia.InWindow("\\(Bia\\)", {"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return Games().size() == 2; }, 10000))
+        << Games().join(' ').toStdString();
+    const QString game = Games().first();
+    const QStringList bia1 = Parameters(1, game);
+    const QStringList ana0 = Parameters(0, game);
+    ASSERT_EQ(ana0.size(), 6);
+    ASSERT_EQ(bia1.size(), 6);
+    EXPECT_EQ(ana0[0], "0");
+    EXPECT_EQ(bia1[0], "1");
+    EXPECT_EQ(ana0[1], game);
+    EXPECT_EQ(bia1[1], game);
+    // Each passes its own code then the other's, the other's name then its own.
+    EXPECT_EQ(ana0[2], bia1[3]);
+    EXPECT_EQ(ana0[3], bia1[2]);
+    EXPECT_EQ(ana0.mid(4), QStringList({"Bia", "Ana Maria"}));
+    EXPECT_EQ(bia1.mid(4), QStringList({"Ana Maria", "Bia"}));
+
+    // Later pings start nothing more.
+    QThread::msleep(1500);
+    EXPECT_EQ(Games().size(), 2);
+    EXPECT_TRUE(ana.Running());
+    EXPECT_TRUE(bia.Running());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "centreservices.h"
+#include "frmlog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+/// Everything the centre did through its services, and the answers it gets.
+struct CentreRecord {
+    QStringList said;            ///< "now X", "say X" and "text X" in order
+    QStringList shown;           ///< "caption: text" of every box
+    std::deque<bool> answers;    ///< answers to Yes/No boxes (No when empty)
+    QStringList opened;          ///< URLs given to the browser
+    QList<QStringList> launches; ///< parameters of every game window started
+    bool launchWorks = true;     ///< whether the game window program is found
+    QList<bool> timerSwitches;   ///< the ping timer's switches
+    std::function<void()> tick;  ///< fires the ping timer by hand
+    QStringList posts;           ///< bodies of the presence cycle's requests
+};
+
+class RecordingCentreSpeaker : public Speaker {
+public:
+    explicit RecordingCentreSpeaker(CentreRecord &record) : m_record(record) {}
+    void Say(const QString &clips, bool) override { m_record.said.append("say " + clips); }
+    void SayNow(const QString &clip) override { m_record.said.append("now " + clip); }
+    void SayText(const QString &text) override { m_record.said.append("text " + text); }
+
+private:
+    CentreRecord &m_record;
+};
+
+class ScriptedCentreDialogs : public CentreDialogs {
+public:
+    explicit ScriptedCentreDialogs(CentreRecord &record) : m_record(record) {}
+    void Inform(QWidget *, const QString &caption, const QString &text) override {
+        m_record.shown.append(caption + ": " + text);
+    }
+    bool Ask(QWidget *, const QString &caption, const QString &text) override {
+        m_record.shown.append(caption + ": " + text);
+        if (m_record.answers.empty())
+            return false;
+        const bool answer = m_record.answers.front();
+        m_record.answers.pop_front();
+        return answer;
+    }
+
+private:
+    CentreRecord &m_record;
+};
+
+class RecordingBrowser : public BrowserOpener {
+public:
+    explicit RecordingBrowser(CentreRecord &record) : m_record(record) {}
+    bool Open(const QString &url) override {
+        m_record.opened.append(url);
+        return true;
+    }
+
+private:
+    CentreRecord &m_record;
+};
+
+class RecordingLauncher : public GameLauncher {
+public:
+    explicit RecordingLauncher(CentreRecord &record) : m_record(record) {}
+    bool Launch(const QStringList &parameters) override {
+        if (m_record.launchWorks)
+            m_record.launches.append(parameters);
+        return m_record.launchWorks;
+    }
+
+private:
+    CentreRecord &m_record;
+};
+
+class HandTimer : public Ticker {
+public:
+    explicit HandTimer(CentreRecord &record) : m_record(record) {
+        m_record.tick = [this] { OnTick(); };
+    }
+    ~HandTimer() override { m_record.tick = nullptr; }
+    void SetEnabled(bool enabled) override { m_record.timerSwitches.append(enabled); }
+
+private:
+    CentreRecord &m_record;
+};
+
+/// Services that record into `record`, for a site at `siteUrl`; the presence cycle posts
+/// for real (noting each body) unless `poster` is given.
+inline CentreServices RecordingServices(CentreRecord &record, const QString &siteUrl,
+                                        TKTLogin::Poster poster = {}) {
+    CentreServices services;
+    services.speaker = std::make_unique<RecordingCentreSpeaker>(record);
+    services.dialogs = std::make_unique<ScriptedCentreDialogs>(record);
+    services.browser = std::make_unique<RecordingBrowser>(record);
+    services.launcher = std::make_unique<RecordingLauncher>(record);
+    services.pingTimer = std::make_unique<HandTimer>(record);
+    services.siteUrl = siteUrl;
+    services.poster = [&record, poster](const QString &url, const QString &body, int timeOut) {
+        record.posts.append(body);
+        return poster ? poster(url, body, timeOut) : PostPage(url, body, timeOut);
+    };
+    return services;
+}
+
+/// Acts on the next login dialog once it is shown (for Execute, which waits in exec).
+inline void WhenLoginShows(std::function<void(Tfrmlog &)> act) {
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *form = qobject_cast<Tfrmlog *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*form);
+    });
+    poll->start();
+}
+
+/// Types a login and password into the dialog and presses ENTRAR.
+inline void EnterLogin(Tfrmlog &form, const QString &login, const QString &password) {
+    form.txtlogin->setText(login);
+    form.txtpass->setText(password);
+    form.cmdok->click();
+}

@@ -1,0 +1,283 @@
+#include "centrefakes.h"
+#include "form1.h"
+#include "loopbackserver.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSite = "http://127.0.0.1:1";
+
+/// The next widget in the focus chain that Tab stops at (whether enabled now or not).
+QWidget *NextTabStop(QWidget *widget) {
+    QWidget *next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+QString AccessibleName(QWidget *widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+TEST(CentreWindow, StartsDisconnectedWithEveryControlNamedAndInTabOrder) {
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, kSite));
+    EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
+    EXPECT_FALSE(form.lstuser->isEnabled());
+    EXPECT_FALSE(form.txtpri->isEnabled());
+    EXPECT_FALSE(form.cmdconnect->isHidden());
+    EXPECT_TRUE(form.cmdsair->isHidden());
+    EXPECT_TRUE(form.mnuconnect->isEnabled());
+    EXPECT_FALSE(form.mnudisconnect->isEnabled());
+    EXPECT_EQ(form.focusWidget(), form.cmdconnect);
+
+    const QList<QWidget *> order = {form.lstuser, form.txtpri,   form.cmdconnect,
+                                    form.cmdsair, form.cmdmicro, form.cmdmicropretas};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(NextTabStop(order[i]), order[i + 1]) << i;
+    for (QWidget *widget : order)
+        EXPECT_FALSE(AccessibleName(widget).isEmpty()) << widget->metaObject()->className();
+    EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
+    EXPECT_EQ(AccessibleName(form.cmdmicropretas), "JOGAR CONTRA O MICRO - PRETAS");
+}
+
+TEST(CentreWindow, ComputerGamesStartInEitherStateAndAMissingGameWindowIsSaid) {
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, kSite));
+    form.cmdmicro->click();
+    form.mnumicropretas->trigger();
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "0"}, {"1", "0"}}));
+
+    record.launchWorks = false;
+    form.mnumicro->trigger();
+    EXPECT_EQ(record.shown, QStringList({"Erro: Não foi possível abrir a janela de jogo "
+                                         "(ktchess). Verifique a instalação do jogo."}));
+}
+
+TEST(LoginDialog, FieldsButtonsAndTabOrder) {
+    CentreRecord record;
+    ScriptedCentreDialogs dialogs(record);
+    RecordingBrowser browser(record);
+    Tfrmlog form(dialogs, browser, kSite);
+    EXPECT_EQ(form.windowTitle(), "LOGIN");
+    EXPECT_EQ(form.lbllogin->text(), "LOGIN:");
+    EXPECT_EQ(form.lblpass->text(), "SENHA:");
+    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Failures, 0);
+
+    form.show();
+    QTest::keyClicks(form.txtlogin, "abcdefghijKL");
+    QTest::keyClicks(form.txtpass, "12345678xy");
+    EXPECT_EQ(form.txtlogin->text(), "abcdefghij");
+    EXPECT_EQ(form.txtpass->text(), "12345678");
+    EXPECT_EQ(form.txtpass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form.cmdok->isDefault());
+
+    const QList<QWidget *> order = {form.txtlogin, form.txtpass, form.cmdok, form.cmdnew,
+                                    form.cmdcancel};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(NextTabStop(order[i]), order[i + 1]) << i;
+    EXPECT_EQ(AccessibleName(form.txtlogin), "LOGIN");
+    EXPECT_EQ(AccessibleName(form.txtpass), "SENHA");
+
+    form.cmdnew->click();
+    EXPECT_EQ(record.opened, QStringList({kSite + "/login/log_frm.asp?act=add"}));
+    EXPECT_TRUE(form.isVisible());
+
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.UserCode, -1);
+}
+
+TEST(LoginDialog, AServerThatCannotBeReachedIsSaidAndCountsNoRefusal) {
+    CentreRecord record;
+    ScriptedCentreDialogs dialogs(record);
+    RecordingBrowser browser(record);
+    Tfrmlog form(dialogs, browser, "http://127.0.0.1:" + QString::number(ClosedPort()));
+    form.show();
+    EnterLogin(form, "ana", "1234");
+    EXPECT_EQ(record.shown, QStringList({"Erro: Não foi possível falar com o servidor. "
+                                         "Verifique a conexão e tente de novo."}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Failures, 0);
+    EXPECT_EQ(form.UserCode, -1);
+}
+
+TEST(LoginDialog, AnErrorPageIsAnUnexpectedAnswerAndTwoRefusalsThenASuccessLogIn) {
+    QStringList answers = {"<html>500</html>", "NOUSER", "NOPASS", "15\tAna"};
+    LoopbackServer server([&](QTcpSocket &connection, const QByteArray &) {
+        LoopbackServer::ReplyAndClose(connection,
+                                      HttpReply("200 OK", "", answers.takeFirst().toUtf8()));
+    });
+    CentreRecord record;
+    ScriptedCentreDialogs dialogs(record);
+    RecordingBrowser browser(record);
+    TKTLoginDialog dlglogin(dialogs, browser, server.Url(""));
+    WhenLoginShows([](Tfrmlog &form) {
+        for (int i = 0; i < 4; ++i)
+            EnterLogin(form, "ana", "a&b=c");
+    });
+    EXPECT_EQ(dlglogin.Execute(nullptr), 15);
+    EXPECT_EQ(dlglogin.UserName, "Ana");
+    ASSERT_EQ(record.shown.size(), 3);
+    EXPECT_TRUE(record.shown[0].contains("'<html>500</html>' não é um número inteiro válido"));
+    EXPECT_EQ(record.shown[2], "Erro: Login ou senha inválida!");
+    ASSERT_EQ(server.requests.size(), 4);
+    EXPECT_TRUE(server.requests[0].startsWith("POST /xadrez/login.asp "));
+    EXPECT_TRUE(server.requests[0].endsWith("\r\n\r\ntxtlogin=ana&txtpws=a&b=c&"));
+}
+
+/// The centre logged in as code 7 ("Eu"), its presence page answered from a list.
+class CentreList : public ::testing::Test {
+protected:
+    CentreList() {
+        form.UserCode = 7;
+        form.UserName = "Eu";
+        form.ktlog().SetUserCode(7);
+        form.lstuser->setEnabled(true);
+    }
+
+    /// One ping answered with these lines after the user's own.
+    void Ping(const QString &lines) {
+        presence = "7\tEu\t0\t0\r\n" + lines;
+        form.ktlog().Ping();
+    }
+
+    QStringList Items() const {
+        QStringList items;
+        for (int i = 0; i < form.lstuser->count(); ++i)
+            items.append(form.lstuser->item(i)->text());
+        return items;
+    }
+
+    void Press(int row, Qt::Key key) {
+        form.lstuser->setCurrentRow(row);
+        QTest::keyClick(form.lstuser, key);
+    }
+
+    QString presence;
+    bool serverDown = false;
+    CentreRecord record;
+    TForm1 form{RecordingServices(record, kSite, [this](const QString &, const QString &body, int) {
+        if (serverDown)
+            return TPageReply{false, "Default.htm", "sem rede"};
+        return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+    })};
+};
+
+TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) {
+    Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
+    EXPECT_EQ(Items(), QStringList({"Ana", "Bia"}));
+    EXPECT_EQ(record.said, QStringList({"now ola.wav", "now ola.wav"}));
+    form.lstuser->setCurrentRow(1);
+
+    record.said.clear();
+    Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
+    Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
+    EXPECT_EQ(Items()[1], "Bia Convite de jogo, para aceitar pressione enter.");
+    EXPECT_EQ(record.said, QStringList({"now convite.wav"}));
+    EXPECT_EQ(form.lstuser->currentRow(), 1);
+
+    Ping("<html>Erro</html>");
+    EXPECT_TRUE(Items().isEmpty());
+    EXPECT_EQ(record.said.mid(1), QStringList({"now tchau.wav", "now tchau.wav"}));
+}
+
+TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReader) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
+    form.lstuser->setFocus();
+    form.lstuser->setCurrentRow(1);
+    record.said.clear();
+    Ping("12\tAna\t0\t50\r\n13\tBia\t1\t40\r\n");
+    EXPECT_EQ(record.said, QStringList({"text Bia Convite de jogo, para aceitar pressione enter.",
+                                        "now convite.wav"}));
+}
+
+TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
+    Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n14\tCaio\t2\t41\r\n15\tDora\t0\t42\r\n");
+    // The accepted game (state 2) starts here as player 0, once.
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "41", "7", "14", "Caio", "Eu"}}));
+    EXPECT_TRUE(record.posts.contains("txtcod=41&txtcod2=4&act=start&"));
+    record.posts.clear();
+
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&"}));
+    EXPECT_EQ(record.said.last(), "say convite2.wav");
+
+    record.posts.clear();
+    Press(1, Qt::Key_Return);
+    Press(1, Qt::Key_Enter);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=40&txtcod2=1&act=start&"}));
+    EXPECT_EQ(record.launches.last(), QStringList({"1", "40", "7", "13", "Bia", "Eu"}));
+    EXPECT_EQ(record.launches.size(), 2);
+
+    record.posts.clear();
+    Press(2, Qt::Key_Return);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=41&txtcod2=3&act=start&"}));
+    EXPECT_EQ(record.shown, QStringList({"começa: começa"}));
+
+    // Waiting for Dora's answer: Enter does nothing.
+    record.posts.clear();
+    Press(3, Qt::Key_Return);
+    EXPECT_TRUE(record.posts.isEmpty());
+}
+
+TEST_F(CentreList, AFailedPingStartsNoSecondWindow) {
+    Ping("14\tCaio\t2\t41\r\n");
+    serverDown = true;
+    record.tick();
+    record.tick();
+    EXPECT_EQ(record.launches.size(), 1);
+    EXPECT_EQ(record.posts.filter("act=start&").size(), 1);
+    EXPECT_EQ(Items(), QStringList({"Caio"}));
+}
+
+TEST_F(CentreList, DeleteAsksBeforeCancellingAGame) {
+    Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
+    record.posts.clear();
+    Press(0, Qt::Key_Delete);
+    EXPECT_TRUE(record.shown.isEmpty());
+
+    record.answers = {false, true};
+    Press(1, Qt::Key_Delete);
+    Press(1, Qt::Key_Delete);
+    EXPECT_EQ(record.shown, QStringList(2, "Cancelar convite: Tem certeza de que deseja "
+                                           "cancelar o jogo com Bia?"));
+    EXPECT_EQ(record.posts, QStringList({"txtcod=40&act=remove&"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CentreNews, AnotherVersionOpensTheDownloadPage) {
+    LoopbackServer server([](QTcpSocket &connection, const QByteArray &request) {
+        QByteArray body = "5\tAna";
+        if (request.contains("act=ping&"))
+            body = "5\tAna\t0\t0\r\n";
+        else if (request.startsWith("GET /xadrez/gameid.html"))
+            body = "[XADREZ]\r\nVER=2.0\r\nMSGCount=1\r\nMSG0=Nova versão\r\nMSG1=Baixe já\r\n";
+        LoopbackServer::ReplyAndClose(connection, HttpReply("200 OK", "", body));
+    });
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, server.Url("")));
+    WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "ana", "1234"); });
+    form.mnuconnectClick();
+    EXPECT_EQ(record.opened, QStringList({server.Url("/downloads/download.asp?txtcod=9")}));
+    EXPECT_EQ(form.txtpri->toPlainText(), "Nova versão\nBaixe já");
+    EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
+}
+
+} // namespace
