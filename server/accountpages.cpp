@@ -3,6 +3,7 @@
 #include "accountrules.h"
 #include "formbody.h"
 #include "htmlpages.h"
+#include "loginkey.h"
 #include "replytext.h"
 #include "utf8text.h"
 
@@ -15,11 +16,11 @@ std::string FieldValue(const std::map<std::string, std::string> &fields, const s
 
 } // namespace
 
-PageReply AccountPages::Login(std::string_view body) {
+PageReply AccountPages::Login(std::string_view body, const std::string &address) {
     const FormFields fields = ParseFormBody(body, {"txtlogin", "txtpws"});
     if (!fields.Ok())
         return Refusal(400, fields.error);
-    const std::string &login = fields.values[0];
+    const std::string login = ComposedText(fields.values[0]);
     const std::string &password = fields.values[1];
     if (!LoginProblem(login).empty())
         return TextReply("NOUSER");
@@ -27,14 +28,13 @@ PageReply AccountPages::Login(std::string_view body) {
     if (!user)
         return TextReply("NOUSER");
     const std::string account = std::to_string(user->code);
-    // A try that comes too early is refused like a wrong password, without hashing.
-    if (!m_throttle.MayTry(account))
+    // A try that comes too early is refused like a wrong password, without hashing; a try
+    // taken counts as wrong until the password proves right.
+    if (!m_throttle.TryBegin(account, address))
         return TextReply("NOPASS");
-    if (!m_hasher.Verify(password, user->passwordHash)) {
-        m_throttle.RecordFailure(account);
+    if (!m_hasher.Verify(password, user->passwordHash))
         return TextReply("NOPASS");
-    }
-    m_throttle.RecordSuccess(account);
+    m_throttle.RecordSuccess(account, address);
     return TextReply(LoginReply(user->code, user->name));
 }
 
@@ -44,8 +44,8 @@ PageReply AccountPages::RegistrationForm() const {
 
 PageReply AccountPages::Register(const std::map<std::string, std::string> &fields) {
     ::RegistrationForm form;
-    form.login = FieldValue(fields, "txtlogin");
-    form.name = std::string(TrimBlanks(FieldValue(fields, "txtnome")));
+    form.login = ComposedText(FieldValue(fields, "txtlogin"));
+    form.name = ComposedText(TrimBlanks(FieldValue(fields, "txtnome")));
     const std::string password = FieldValue(fields, "txtpws");
     if (auto problem = LoginProblem(form.login); !problem.empty())
         form.problems.push_back({"txtlogin", problem});
@@ -63,9 +63,15 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     if (!form.problems.empty())
         return HtmlReply(RegistrationPage(form), 400);
 
-    const auto hash = m_hasher.Hash(password);
-    switch (hash ? m_database.AddUser(form.login, form.name, *hash)
-                 : GameDatabase::Outcome::Failed) {
+    // The hash is slow and costly, so a taken login is refused before it; AddUser checks
+    // again, for a registration of the same login meanwhile.
+    auto outcome = GameDatabase::Outcome::Refused;
+    if (!m_database.UserByLogin(form.login)) {
+        const auto hash = m_hasher.Hash(password);
+        outcome =
+            hash ? m_database.AddUser(form.login, form.name, *hash) : GameDatabase::Outcome::Failed;
+    }
+    switch (outcome) {
     case GameDatabase::Outcome::Done:
         return HtmlReply(RegistrationDonePage(form.login, form.name));
     case GameDatabase::Outcome::Refused:

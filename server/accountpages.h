@@ -16,13 +16,14 @@ public:
     AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle)
         : m_database(database), m_hasher(hasher), m_throttle(throttle) {}
 
-    /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&": "NOUSER", "NOPASS", or the code,
-    /// a TAB and the name.
-    PageReply Login(std::string_view body);
+    /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&", from the client at `address`:
+    /// "NOUSER", "NOPASS" (also for a try that must wait), or the code, a TAB and the name.
+    PageReply Login(std::string_view body, const std::string &address);
     /// GET "/login/log_frm.asp?act=add": the empty registration form.
     PageReply RegistrationForm() const;
     /// POST "/login/log_frm.asp?act=add" with the browser's decoded form fields: makes the
-    /// account, or shows the form again with what to correct.
+    /// account, or shows the form again with what to correct. A taken login is found
+    /// before the password is hashed.
     PageReply Register(const std::map<std::string, std::string> &fields);
 
 private:

@@ -2,6 +2,9 @@
 
 #include "utf8text.h"
 
+#include <algorithm>
+#include <unicode/uchar.h>
+
 namespace {
 
 bool IsLoginCharacter(char32_t c) {
@@ -15,6 +18,30 @@ bool IsLoginCharacter(char32_t c) {
 
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+/// Characters a name may not hold because a screen reader says nothing for them or they
+/// change what is around them: controls, format characters (zero-width, bidirectional
+/// overrides), line and paragraph separators, private-use, unassigned and surrogate codes.
+bool IsUnspeakable(char32_t c) {
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_SURROGATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A blank of any kind: space, no-break space, the typographic spaces.
+bool IsBlank(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) ||
+           u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
 } // namespace
@@ -37,13 +64,13 @@ std::string NameProblem(std::string_view name) {
     const auto points = DecodeUtf8(name);
     if (!points)
         return "O nome tem caracteres inválidos.";
-    if (TrimBlanks(name).empty())
-        return "Escreva seu nome.";
     if (points->size() > MaximumNameLength)
         return "O nome pode ter no máximo 30 caracteres.";
     for (const char32_t c : *points)
-        if (IsControl(c) || c == '"')
-            return "O nome não pode ter aspas nem caracteres de controle.";
+        if (IsUnspeakable(c) || c == '"')
+            return "O nome não pode ter aspas nem caracteres invisíveis ou de controle.";
+    if (std::all_of(points->begin(), points->end(), IsBlank))
+        return "Escreva seu nome.";
     return {};
 }
 

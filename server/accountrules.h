@@ -16,8 +16,10 @@ inline constexpr std::size_t MaximumNameLength = 30;
 /// Logins hold letters (Portuguese accents included), digits, ".", "_" and "-".
 std::string LoginProblem(std::string_view login);
 
-/// Why a name cannot be used; empty when it can. No control characters (they would break
-/// the presence lines) and no double quote (the centre quotes the name to start a game).
+/// Why a name cannot be used; empty when it can. Names are spoken in the user list, so a
+/// name holds something besides blanks and nothing a screen reader passes over in silence
+/// (controls, which would also break the presence lines, zero-width and bidirectional
+/// format characters); and no double quote (the centre quotes the name to start a game).
 std::string NameProblem(std::string_view name);
 
 /// Why a password cannot be used; empty when it can.

@@ -1,10 +1,13 @@
 #include "gamedatabase.h"
 
+#include "loginkey.h"
+
 #include <algorithm>
 
 namespace {
 
-// Version 1 of the layout; PRAGMA user_version records it for later changes.
+// Version 1 of the layout; PRAGMA user_version records the version, and Upgrade brings
+// an older file to the current one.
 constexpr const char *Schema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
     code INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -37,8 +40,11 @@ CREATE TABLE IF NOT EXISTS relay_lines (
     line TEXT NOT NULL,
     PRIMARY KEY (game, position)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
 )sql";
+
+/// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
+/// gives it, by which logins are compared.
+constexpr long long LayoutVersion = 2;
 
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by FROM games ";
@@ -76,22 +82,71 @@ bool GameDatabase::Open(const std::string &path) {
         m_error = m_connection.ErrorText();
         return false;
     }
+    if (!Upgrade()) {
+        if (m_error.empty())
+            m_error = m_connection.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool GameDatabase::Upgrade() {
+    long long version = 0;
+    {
+        auto query = m_connection.Prepare("PRAGMA user_version");
+        if (!query.Step())
+            return false;
+        version = query.Integer(0);
+    }
+    if (version >= LayoutVersion)
+        return true;
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return false;
+    if (AddLoginKeys() && m_connection.Execute("PRAGMA user_version = 2; COMMIT;"))
+        return true;
+    const std::string error = m_connection.ErrorText();
+    m_connection.Execute("ROLLBACK");
+    m_error = error;
+    return false;
+}
+
+bool GameDatabase::AddLoginKeys() {
+    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN login_key TEXT;"
+                              " CREATE INDEX users_by_key ON users(login_key);"))
+        return false;
+    // Accounts made before keep their login as it was typed; only the key is added. Two
+    // old logins with one key both keep working, each by its own spelling.
+    std::vector<std::pair<long long, std::string>> logins;
+    {
+        auto query = m_connection.Prepare("SELECT code, login FROM users");
+        while (query.Step())
+            logins.emplace_back(query.Integer(0), query.Text(1));
+        if (query.Failed())
+            return false;
+    }
+    for (const auto &[code, login] : logins) {
+        auto update = m_connection.Prepare("UPDATE users SET login_key = ?2 WHERE code = ?1");
+        update.Bind(1, code).Bind(2, LoginKey(login)).Step();
+        if (update.Failed())
+            return false;
+    }
     return true;
 }
 
 GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_view name,
                                             std::string_view passwordHash, int *code) {
+    const std::string key = LoginKey(login);
     std::lock_guard lock(m_mutex);
     {
-        auto find = m_connection.Prepare("SELECT 1 FROM users WHERE login = ?1");
-        if (find.Bind(1, login).Step())
+        auto find = m_connection.Prepare("SELECT 1 FROM users WHERE login = ?1 OR login_key = ?2");
+        if (find.Bind(1, login).Bind(2, key).Step())
             return Outcome::Refused;
         if (find.Failed())
             return Outcome::Failed;
     }
-    auto insert =
-        m_connection.Prepare("INSERT INTO users (login, name, password_hash) VALUES (?1, ?2, ?3)");
-    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Step();
+    auto insert = m_connection.Prepare(
+        "INSERT INTO users (login, name, password_hash, login_key) VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Bind(4, key).Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (code)
@@ -100,10 +155,14 @@ GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_
 }
 
 std::optional<UserRecord> GameDatabase::UserByLogin(std::string_view login) {
+    const std::string key = LoginKey(login);
     std::lock_guard lock(m_mutex);
-    auto query =
-        m_connection.Prepare("SELECT code, login, name, password_hash FROM users WHERE login = ?1");
-    if (!query.Bind(1, login).Step())
+    // The login as spelled first, for two old accounts that share a key; then the oldest
+    // account with the key.
+    auto query = m_connection.Prepare(
+        "SELECT code, login, name, password_hash FROM users WHERE login = ?1 OR login_key = ?2"
+        " ORDER BY login = ?1 DESC, code LIMIT 1");
+    if (!query.Bind(1, login).Bind(2, key).Step())
         return std::nullopt;
     return UserFromRow(query);
 }
@@ -244,9 +303,16 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
     auto insert = m_connection.Prepare(
         "INSERT INTO relay_lines (game, position, line)"
         " SELECT ?1, next.position, ?2 FROM games,"
-        " (SELECT COALESCE(MAX(position) + 1, 0) AS position FROM relay_lines WHERE game = ?1)"
-        " AS next WHERE games.number = ?1 AND games.stage IN (1, 2) AND next.position < ?3");
-    insert.Bind(1, game).Bind(2, line).Bind(3, MaximumRelayLines).Step();
+        " (SELECT COALESCE(MAX(position) + 1, 0) AS position,"
+        " COALESCE(SUM(LENGTH(CAST(line AS BLOB))), 0) AS bytes FROM relay_lines WHERE game = ?1)"
+        " AS next WHERE games.number = ?1 AND games.stage IN (1, 2) AND next.position < ?3"
+        " AND next.bytes + ?4 <= ?5");
+    insert.Bind(1, game)
+        .Bind(2, line)
+        .Bind(3, MaximumRelayLines)
+        .Bind(4, static_cast<long long>(line.size()))
+        .Bind(5, static_cast<long long>(MaximumRelayBytes))
+        .Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1) {
@@ -257,7 +323,7 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
 }
 
 std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long long from) {
-    if (auto lines = m_relayCache.Lines(game, from))
+    if (auto lines = m_relayCache.Lines(game, from, MaximumReadBytes))
         return lines;
     std::lock_guard lock(m_mutex);
     // Read the whole relay once and keep it; the cache is filled under the database lock so
@@ -270,9 +336,7 @@ std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long 
         lines.push_back(query.Text(0));
     if (query.Failed())
         return std::nullopt;
-    const auto start = std::min<std::size_t>(static_cast<std::size_t>(from), lines.size());
-    std::vector<std::string> wanted(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                                    lines.end());
+    std::vector<std::string> wanted = LinesWithin(lines, from, MaximumReadBytes);
     // Polls of games that do not exist are not kept, so they cannot push real games out.
     if (!lines.empty() || ReadGame(game))
         m_relayCache.Keep(game, std::move(lines));

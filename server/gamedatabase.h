@@ -73,6 +73,11 @@ public:
 
     /// The most lines one game's relay keeps; a chess game needs a few hundred.
     static constexpr int MaximumRelayLines = 5000;
+    /// The most text one game's relay keeps; a chess game needs a few tens of kilobytes.
+    static constexpr std::size_t MaximumRelayBytes = 1024 * 1024;
+    /// The most text one read of a relay returns (at least one line); the reader asks again
+    /// from where it stopped.
+    static constexpr std::size_t MaximumReadBytes = 64 * 1024;
 
     /// Opens or creates the file and its tables; false with ErrorText set when that fails.
     /// ":memory:" gives a database that lives only as long as this object.
@@ -80,10 +85,11 @@ public:
     /// Why Open failed.
     const std::string &ErrorText() const { return m_error; }
 
-    /// Creates an account; Refused when the login is taken (logins ignore ASCII case).
+    /// Creates an account; Refused when the login is taken (logins are compared by
+    /// LoginKey, and an old login also ignoring ASCII case).
     Outcome AddUser(std::string_view login, std::string_view name, std::string_view passwordHash,
                     int *code = nullptr);
-    /// The account with this login, ignoring ASCII case.
+    /// The account whose login is this one, spelled the same or with the same LoginKey.
     std::optional<UserRecord> UserByLogin(std::string_view login);
     /// The account with this code.
     std::optional<UserRecord> UserByCode(int code);
@@ -109,9 +115,10 @@ public:
     Outcome SetInterrupted(int number, Side side);
 
     /// Appends one line to a game's relay. Refused when the game is not being played or
-    /// its relay is full.
+    /// its relay is full (MaximumRelayLines or MaximumRelayBytes).
     Outcome AppendRelayLine(int game, std::string_view line);
-    /// The relay lines of a game from position `from` (counted from 0); nothing on failure.
+    /// The relay lines of a game from position `from` (counted from 0), as many as fit in
+    /// MaximumReadBytes; nothing on failure.
     std::optional<std::vector<std::string>> RelayLines(int game, long long from);
 
     /// Keeps a side's resent move until the opponent's next poll takes it.
@@ -121,6 +128,10 @@ public:
     std::optional<PendingMove> TakeMove(int game, Side side);
 
 private:
+    /// Brings a file of an older layout to LayoutVersion.
+    bool Upgrade();
+    /// Adds users.login_key and fills it, inside the upgrade's transaction.
+    bool AddLoginKeys();
     Outcome CreateGame(int white, int black, GameStage stage, int *number);
     std::optional<GameRecord> ReadGame(int number);
 

@@ -1,121 +1,308 @@
 #include "httpfrontend.h"
 
-#include <httplib.h>
+#include "browserform.h"
+#include "clientaddress.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
+#include <unistd.h>
+
+/// A request on its way through the library's calls: the body as it arrives, then the
+/// reply to send.
+struct HttpFrontEnd::Exchange {
+    const Route *route = nullptr;
+    PageRequest request;
+    std::optional<PageReply> reply;
+};
 
 namespace {
 
-/// cpp-httplib listens with a backlog of 5 connections; a burst of new connections (every
-/// request is one) overflows it and the dropped clients wait a second or more to retry.
-/// Listening again on the bound socket widens the backlog.
-class WideBacklogServer : public httplib::Server {
-public:
-    bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
-};
+/// The longest client address a proxy may name.
+constexpr std::size_t MaximumProxiedAddressLength = 64;
 
-void Apply(const PageReply &reply, httplib::Response &response) {
-    response.status = reply.status;
-    response.set_content(reply.body, reply.contentType.c_str());
-    if (!reply.refusal.empty())
-        response.set_header("X-Refusal", reply.refusal);
+MHD_Result Result(bool ok) {
+    return ok ? MHD_YES : MHD_NO;
 }
 
-/// The browser's decoded form fields (the first value of each).
-std::map<std::string, std::string> FormValues(const httplib::Request &request) {
-    std::map<std::string, std::string> values;
-    for (const auto &[name, value] : request.params)
-        values.emplace(name, value);
-    return values;
+/// Queues the reply; every connection is closed after its reply, as the programs expect.
+bool Send(MHD_Connection *connection, const PageReply &reply) {
+    MHD_Response *response = MHD_create_response_from_buffer(
+        reply.body.size(), const_cast<char *>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return false;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    if (!reply.refusal.empty())
+        MHD_add_response_header(response, "X-Refusal", reply.refusal.c_str());
+    const MHD_Result queued =
+        MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
+}
+
+/// The body length the client announced, or nothing when it sent none (or a chunked body).
+std::optional<unsigned long long> AnnouncedLength(MHD_Connection *connection) {
+    const char *text =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (!text)
+        return std::nullopt;
+    char *end = nullptr;
+    const unsigned long long length = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' ? std::optional(length) : std::nullopt;
+}
+
+bool IsLoopback(const sockaddr *address) {
+    if (address && address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in *>(address)->sin_addr.s_addr) >> 24) ==
+               127;
+    if (address && address->sa_family == AF_INET6)
+        return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr);
+    return false;
 }
 
 } // namespace
 
-HttpFrontEnd::HttpFrontEnd(ServerPages pages) : m_server(std::make_unique<WideBacklogServer>()) {
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
-    m_server->set_payload_max_length(MaximumBodySize);
-    m_server->set_read_timeout(ReadTimeoutSeconds, 0);
-    m_server->set_write_timeout(ReadTimeoutSeconds, 0);
-    m_server->set_tcp_nodelay(true);
-    // The programs open one connection per request; closing after each reply keeps idle
-    // connections from holding worker threads.
-    m_server->set_keep_alive_max_count(1);
-    m_server->set_exception_handler(
-        [](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
-            response.status = 500;
-            response.set_content("", "text/plain; charset=utf-8");
-        });
-    AddRoutes(pages);
+struct HttpFrontEnd::Callbacks {
+    static MHD_Result Answer(void *self, MHD_Connection *connection, const char *url,
+                             const char *method, const char *, const char *upload,
+                             std::size_t *uploadSize, void **context) {
+        return Result(static_cast<HttpFrontEnd *>(self)->Answer(connection, url, method, upload,
+                                                                uploadSize, context));
+    }
+
+    static void Completed(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode) {
+        delete static_cast<Exchange *>(*context);
+        *context = nullptr;
+    }
+
+    static void Connection(void *self, MHD_Connection *connection, void **,
+                           MHD_ConnectionNotificationCode change) {
+        RequestDeadlines &deadlines = static_cast<HttpFrontEnd *>(self)->m_deadlines;
+        if (change == MHD_CONNECTION_NOTIFY_CLOSED) {
+            deadlines.Forget(connection);
+            return;
+        }
+        const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (info)
+            deadlines.Watch(connection, info->connect_fd, RequestDeadlines::Clock::now());
+    }
+};
+
+HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
+    : m_limits(limits), m_routes(MakeRoutes(pages)), m_deadlines(limits.requestTime),
+      m_database(DatabaseThreads, DatabaseQueueLength),
+      m_hashing(HashingThreads, HashingQueueLength) {}
+
+HttpFrontEnd::~HttpFrontEnd() {
+    if (m_listenSocket >= 0)
+        close(m_listenSocket);
 }
 
-HttpFrontEnd::~HttpFrontEnd() = default;
-
-void HttpFrontEnd::AddRoutes(ServerPages pages) {
-    httplib::Server &server = *m_server;
-    auto post = [&server](const char *pattern, auto page) {
-        server.Post(pattern, [page](const httplib::Request &request, httplib::Response &response) {
-            Apply(page(request.body), response);
-        });
+std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
+    auto &accounts = pages.accounts;
+    auto &presence = pages.presence;
+    auto &relay = pages.relay;
+    auto &game = pages.game;
+    auto &info = pages.info;
+    return {
+        {"POST", "/xadrez/login.asp", Lane::Hashing,
+         [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
+        {"POST", "/xadrez/logs.asp", Lane::Database,
+         [&presence](const PageRequest &r) { return presence.Logs(r.body); }},
+        {"POST", "/xadrez/games.asp", Lane::Database,
+         [&presence](const PageRequest &r) { return presence.Games(r.body); }},
+        {"POST", "/includes/env.asp", Lane::Database,
+         [&relay](const PageRequest &r) { return relay.Append(r.body); }},
+        {"POST", "/includes/rec.asp", Lane::Event,
+         [&relay](const PageRequest &r) { return relay.Read(r.body); }},
+        {"POST", "/xadrez/chgetlance.asp", Lane::Database,
+         [&game](const PageRequest &r) { return game.Poll(r.body); }},
+        {"POST", "/xadrez/chsetlance.asp", Lane::Database,
+         [&game](const PageRequest &r) { return game.SetMove(r.body); }},
+        {"POST", "/xadrez/chsetcommand.asp", Lane::Database,
+         [&game](const PageRequest &r) { return game.SetCommand(r.body); }},
+        {"POST", "/xadrez/chgamerover.asp", Lane::Database,
+         [&game](const PageRequest &r) { return game.TimeOver(r.body); }},
+        {"GET", "/xadrez/gameid.html", Lane::Event,
+         [&info](const PageRequest &) { return info.News(); }},
+        {"GET", "/downloads/download.asp", Lane::Event,
+         [&info](const PageRequest &) { return info.Download(); }},
+        {"GET", "/login/log_frm.asp", Lane::Event,
+         [&accounts](const PageRequest &r) {
+             return r.act == "add" ? accounts.RegistrationForm() : Refusal(404, "unknown act");
+         }},
+        {"POST", "/login/log_frm.asp", Lane::Hashing,
+         [&accounts](const PageRequest &r) {
+             return r.act == "add" ? accounts.Register(DecodeBrowserForm(r.body))
+                                   : Refusal(404, "unknown act");
+         }},
     };
-    post(R"(/xadrez/login\.asp)",
-         [&accounts = pages.accounts](std::string_view body) { return accounts.Login(body); });
-    post(R"(/xadrez/logs\.asp)",
-         [&presence = pages.presence](std::string_view body) { return presence.Logs(body); });
-    post(R"(/xadrez/games\.asp)",
-         [&presence = pages.presence](std::string_view body) { return presence.Games(body); });
-    post(R"(/includes/env\.asp)",
-         [&relay = pages.relay](std::string_view body) { return relay.Append(body); });
-    post(R"(/includes/rec\.asp)",
-         [&relay = pages.relay](std::string_view body) { return relay.Read(body); });
-    post(R"(/xadrez/chgetlance\.asp)",
-         [&game = pages.game](std::string_view body) { return game.Poll(body); });
-    post(R"(/xadrez/chsetlance\.asp)",
-         [&game = pages.game](std::string_view body) { return game.SetMove(body); });
-    post(R"(/xadrez/chsetcommand\.asp)",
-         [&game = pages.game](std::string_view body) { return game.SetCommand(body); });
-    post(R"(/xadrez/chgamerover\.asp)",
-         [&game = pages.game](std::string_view body) { return game.TimeOver(body); });
+}
 
-    server.Get(R"(/xadrez/gameid\.html)",
-               [&info = pages.info](const httplib::Request &, httplib::Response &response) {
-                   Apply(info.News(), response);
-               });
-    server.Get(R"(/downloads/download\.asp)",
-               [&info = pages.info](const httplib::Request &, httplib::Response &response) {
-                   Apply(info.Download(), response);
-               });
-    server.Get(
-        R"(/login/log_frm\.asp)",
-        [&accounts = pages.accounts](const httplib::Request &request, httplib::Response &response) {
-            if (request.get_param_value("act") != "add")
-                return Apply(Refusal(404, "unknown act"), response);
-            Apply(accounts.RegistrationForm(), response);
-        });
-    server.Post(
-        R"(/login/log_frm\.asp)",
-        [&accounts = pages.accounts](const httplib::Request &request, httplib::Response &response) {
-            if (request.get_param_value("act") != "add")
-                return Apply(Refusal(404, "unknown act"), response);
-            Apply(accounts.Register(FormValues(request)), response);
-        });
+const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const char *url) const {
+    for (const Route &route : m_routes)
+        if (std::strcmp(route.method, method) == 0 && std::strcmp(route.path, url) == 0)
+            return &route;
+    return nullptr;
+}
+
+std::string HttpFrontEnd::ClientOf(MHD_Connection *connection) const {
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    const sockaddr *peer = info ? info->client_addr : nullptr;
+    if (m_limits.behindProxy && IsLoopback(peer)) {
+        const char *named = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
+        if (named && *named && std::strlen(named) <= MaximumProxiedAddressLength)
+            return named;
+    }
+    return ClientAddressText(peer);
+}
+
+bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const char *method,
+                          const char *upload, std::size_t *uploadSize, void **context) {
+    auto *exchange = static_cast<Exchange *>(*context);
+    if (!exchange) {
+        // The request line and header lines are in; the body, if any, follows.
+        exchange = new Exchange;
+        *context = exchange;
+        exchange->route = FindRoute(method, url);
+        const auto announced = AnnouncedLength(connection);
+        if (!exchange->route) {
+            exchange->reply = Refusal(404, "no such page");
+        } else if (MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr) >
+                   static_cast<int>(MaximumHeaderLines)) {
+            exchange->reply = Refusal(431, "too many header lines");
+        } else if (announced && *announced > MaximumBodySize) {
+            exchange->reply = Refusal(413, "request body too large");
+        }
+        if (exchange->reply)
+            return Send(connection, *exchange->reply);
+        const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
+        exchange->request.act = act ? act : "";
+        exchange->request.clientAddress = ClientOf(connection);
+        return true;
+    }
+    if (*uploadSize > 0) {
+        PageRequest &request = exchange->request;
+        if (exchange->reply || request.body.size() + *uploadSize > MaximumBodySize) {
+            // A chunked body announces no length, so the limit is checked as it arrives.
+            // The rest of the body is not read: the connection closes after the refusal.
+            *uploadSize = 0;
+            if (exchange->reply)
+                return true;
+            exchange->reply = Refusal(413, "request body too large");
+            return Send(connection, *exchange->reply);
+        }
+        request.body.append(upload, *uploadSize);
+        *uploadSize = 0;
+        return true;
+    }
+    // The whole request is in: its time bound no longer applies.
+    m_deadlines.Forget(connection);
+    if (exchange->reply)
+        return Send(connection, *exchange->reply);
+    if (exchange->route->lane == Lane::Event) {
+        exchange->reply = RunPage(*exchange);
+        return Send(connection, *exchange->reply);
+    }
+    // The connection waits, holding no event thread, until a worker has its reply.
+    MHD_suspend_connection(connection);
+    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing ? m_hashing : m_database;
+    const bool queued = workers.TryRun([this, connection, exchange] {
+        exchange->reply = RunPage(*exchange);
+        MHD_resume_connection(connection);
+    });
+    if (!queued) {
+        exchange->reply = Refusal(503, "busy: too many requests waiting");
+        MHD_resume_connection(connection);
+    }
+    return true;
+}
+
+PageReply HttpFrontEnd::RunPage(const Exchange &exchange) const {
+    try {
+        return exchange.route->page(exchange.request);
+    } catch (...) {
+        return Refusal(500, "the page failed");
+    }
 }
 
 bool HttpFrontEnd::Bind(const std::string &host, int port) {
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(host);
-        if (m_port <= 0)
-            return false;
-    } else {
-        m_port = port;
-        if (!m_server->bind_to_port(host, port))
-            return false;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+        return false;
+    const int listening = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    const bool bound =
+        listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+        ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 &&
+        // Every request is a new connection: a wide backlog keeps a burst from being dropped.
+        ::listen(listening, SOMAXCONN) == 0 &&
+        fcntl(listening, F_SETFL, fcntl(listening, F_GETFL) | O_NONBLOCK) == 0;
+    freeaddrinfo(found);
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (!bound || getsockname(listening, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        if (listening >= 0)
+            close(listening);
+        return false;
     }
-    return static_cast<WideBacklogServer &>(*m_server).WidenBacklog();
+    m_port =
+        ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port
+                                            : reinterpret_cast<sockaddr_in *>(&address)->sin_port);
+    m_listenSocket = listening;
+    return true;
 }
 
 bool HttpFrontEnd::Run() {
-    return m_server->listen_after_bind();
+    if (m_listenSocket < 0)
+        return false;
+    const unsigned timeoutSeconds = static_cast<unsigned>(m_limits.requestTime.count());
+    MHD_Daemon *daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
+        nullptr, &Callbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, m_listenSocket,
+        MHD_OPTION_THREAD_POOL_SIZE, EventThreads, MHD_OPTION_CONNECTION_LIMIT, MaximumConnections,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        m_limits.behindProxy ? 0u : m_limits.connectionsPerAddress,
+        // The library's own time-out closes connections quiet for this long, also while the
+        // reply waits for a client that does not read it.
+        MHD_OPTION_CONNECTION_TIMEOUT, timeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        ConnectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::Connection, this, MHD_OPTION_END);
+    if (!daemon)
+        return false;
+    // The library closes the listening socket when it stops.
+    m_listenSocket = -1;
+    WatchDeadlines();
+    // Requests waiting for a worker are answered before the connections are closed.
+    m_hashing.Finish();
+    m_database.Finish();
+    MHD_stop_daemon(daemon);
+    return true;
+}
+
+void HttpFrontEnd::WatchDeadlines() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
+        m_deadlines.ShutDownLate(RequestDeadlines::Clock::now());
+    }
 }
 
 void HttpFrontEnd::Stop() {
-    m_server->stop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopAsked.notify_all();
 }

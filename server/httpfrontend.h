@@ -1,17 +1,23 @@
 #pragma once
 
 #include "accountpages.h"
+#include "boundedworkers.h"
 #include "gamepages.h"
 #include "infopages.h"
 #include "presencepages.h"
 #include "relaypages.h"
+#include "requestdeadlines.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
-namespace httplib {
-class Server;
-}
+struct MHD_Connection;
+struct MHD_Daemon;
 
 /// All pages of the game web server.
 struct ServerPages {
@@ -22,19 +28,49 @@ struct ServerPages {
     InfoPages &info;
 };
 
-/// Puts the pages on the network with cpp-httplib: the routes, the limits that keep one
-/// bad client from hurting the others, and the worker threads.
+/// How much one client may take of the server.
+struct FrontEndLimits {
+    /// The time from connecting to the last byte of the request.
+    std::chrono::seconds requestTime{10};
+    /// Connections open at once from one address; 0 for no limit.
+    unsigned connectionsPerAddress = 64;
+    /// True when a reverse proxy on this machine forwards the clients: a connection from a
+    /// loopback address then stands for the address the proxy names in "X-Real-IP".
+    bool behindProxy = false;
+};
+
+/// Puts the pages on the network with GNU libmicrohttpd. A few event threads wait on all
+/// connections at once, so a client that connects and stalls holds only its connection
+/// and a bounded amount of memory, never a thread. Pages that only read memory run on the
+/// event threads; pages that write the database (each write waits for the disk) and the
+/// two that hash a password go to queues of their own, while their connection waits
+/// without holding an event thread.
 class HttpFrontEnd {
 public:
-    /// The largest request body taken; the programs never send more than a few hundred bytes.
+    /// The largest request body taken, chunked or not; the programs send a few hundred bytes.
     static constexpr std::size_t MaximumBodySize = 64 * 1024;
-    /// Worker threads: enough that clients that connect and then stall cannot hold every one.
-    static constexpr std::size_t WorkerThreads = 64;
-    /// How long a client may take to send its request.
-    static constexpr int ReadTimeoutSeconds = 5;
+    /// The most header lines a request may have; the programs send five.
+    static constexpr unsigned MaximumHeaderLines = 64;
+    /// The memory each connection may use for its request line, header lines and buffers;
+    /// a header block that does not fit is refused.
+    static constexpr std::size_t ConnectionMemory = 32 * 1024;
+    /// Connections open at once, from everyone.
+    static constexpr unsigned MaximumConnections = 4000;
+    /// Threads that read requests, run the quick pages and write replies.
+    static constexpr unsigned EventThreads = 8;
+    /// Threads for the pages that use the database; its writes take turns anyway.
+    static constexpr std::size_t DatabaseThreads = 16;
+    /// Database requests that may wait; any more are answered "busy".
+    static constexpr std::size_t DatabaseQueueLength = 4096;
+    /// Password hashes run at once; each takes 64 MiB for a tenth of a second.
+    static constexpr std::size_t HashingThreads = 2;
+    /// Logins and registrations that may wait for a hash; any more are answered "busy".
+    static constexpr std::size_t HashingQueueLength = 32;
 
-    explicit HttpFrontEnd(ServerPages pages);
+    HttpFrontEnd(ServerPages pages, FrontEndLimits limits);
     ~HttpFrontEnd();
+    HttpFrontEnd(const HttpFrontEnd &) = delete;
+    HttpFrontEnd &operator=(const HttpFrontEnd &) = delete;
 
     /// Binds the listening socket; port 0 picks a free port. False when the address cannot
     /// be used.
@@ -47,8 +83,59 @@ public:
     void Stop();
 
 private:
-    void AddRoutes(ServerPages pages);
+    /// What a page sees of a request.
+    struct PageRequest {
+        std::string body;
+        /// The "act" field of the address's query.
+        std::string act;
+        /// The client, as ClientAddressText writes it.
+        std::string clientAddress;
+    };
+    /// Where a page runs.
+    enum class Lane {
+        /// On the event thread: the page reads only memory (or, rarely, the database).
+        Event,
+        /// On a database thread: the page writes the database.
+        Database,
+        /// On a hashing thread: the page hashes a password.
+        Hashing,
+    };
+    /// One page: where it answers and what it does.
+    struct Route {
+        const char *method;
+        const char *path;
+        Lane lane;
+        std::function<PageReply(const PageRequest &)> page;
+    };
 
-    std::unique_ptr<httplib::Server> m_server;
+    struct Exchange;
+
+    /// Every page the server answers.
+    static std::vector<Route> MakeRoutes(ServerPages pages);
+    /// The page for a request, or nothing.
+    const Route *FindRoute(const char *method, const char *url) const;
+    /// The client of a connection, as the throttle counts it.
+    std::string ClientOf(MHD_Connection *connection) const;
+    /// One call of the library for a request: false closes the connection at once.
+    bool Answer(MHD_Connection *connection, const char *url, const char *method, const char *upload,
+                std::size_t *uploadSize, void **context);
+    /// Runs the page of a whole request on the calling thread.
+    PageReply RunPage(const Exchange &exchange) const;
+    /// Shuts down the connections whose request is late, until Stop.
+    void WatchDeadlines();
+
+    /// The functions the library calls.
+    struct Callbacks;
+    friend struct Callbacks;
+
+    const FrontEndLimits m_limits;
+    const std::vector<Route> m_routes;
+    RequestDeadlines m_deadlines;
+    BoundedWorkers m_database;
+    BoundedWorkers m_hashing;
+    int m_listenSocket = -1;
     int m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_stopAsked;
+    bool m_stopping = false;
 };

@@ -2,32 +2,56 @@
 
 #include <algorithm>
 
-bool LoginThrottle::MayTry(const std::string &account) {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_accounts.find(account);
-    return found == m_accounts.end() || m_clock.Now() >= found->second.nextTry;
+namespace {
+
+std::string PairKey(const std::string &account, const std::string &address) {
+    return account + '\n' + address;
 }
 
-void LoginThrottle::RecordFailure(const std::string &account) {
+} // namespace
+
+bool LoginThrottle::TryBegin(const std::string &account, const std::string &address) {
     const auto now = m_clock.Now();
     std::lock_guard lock(m_mutex);
     ForgetOld(now);
-    Failures &failures = m_accounts[account];
+    const std::string pairKey = PairKey(account, address);
+    auto waiting = [now](const Table &table, const std::string &key) {
+        const auto found = table.find(key);
+        return found != table.end() && now < found->second.nextTry;
+    };
+    if (waiting(m_pairs, pairKey) || waiting(m_addresses, address))
+        return false;
+    Count(m_pairs[pairKey], FreeFailures, now);
+    Count(m_addresses[address], FreeAddressFailures, now);
+    return true;
+}
+
+void LoginThrottle::RecordSuccess(const std::string &account, const std::string &address) {
+    std::lock_guard lock(m_mutex);
+    m_pairs.erase(PairKey(account, address));
+    const auto found = m_addresses.find(address);
+    if (found != m_addresses.end() && --found->second.count <= 0)
+        m_addresses.erase(found);
+}
+
+void LoginThrottle::Count(Failures &failures, int free, std::chrono::steady_clock::time_point now) {
     ++failures.count;
     failures.last = now;
     failures.nextTry = now;
-    if (failures.count >= FreeFailures) {
-        const int doublings = std::min(failures.count - FreeFailures, 6);
+    if (failures.count >= free) {
+        const int doublings = std::min(failures.count - free, 6);
         failures.nextTry =
             now + std::min<std::chrono::seconds>(std::chrono::seconds(1 << doublings), LongestWait);
     }
 }
 
-void LoginThrottle::RecordSuccess(const std::string &account) {
-    std::lock_guard lock(m_mutex);
-    m_accounts.erase(account);
-}
-
 void LoginThrottle::ForgetOld(std::chrono::steady_clock::time_point now) {
-    std::erase_if(m_accounts, [now](const auto &item) { return now - item.second.last > Memory; });
+    const bool full = m_pairs.size() + m_addresses.size() > MaximumEntries;
+    if (!full && now - m_lastCleaning < std::chrono::minutes(1))
+        return;
+    m_lastCleaning = now;
+    for (Table *table : {&m_pairs, &m_addresses})
+        std::erase_if(*table, [now, full](const auto &item) {
+            return now - item.second.last > Memory || (full && now >= item.second.nextTry);
+        });
 }

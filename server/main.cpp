@@ -13,7 +13,22 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
+
+namespace {
+
+/// Each connection is a file; the usual soft limit of 1024 would cap the connections far
+/// below what the front end is built to hold.
+void RaiseOpenFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     const ServerOptions options =
@@ -51,7 +66,12 @@ int main(int argc, char **argv) {
     RelayPages relay(database);
     GamePages game(database);
     InfoPages info(options.newsPath);
-    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info});
+    FrontEndLimits limits;
+    limits.requestTime = std::chrono::seconds(options.requestSeconds);
+    limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
+    limits.behindProxy = options.behindProxy;
+    RaiseOpenFileLimit();
+    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info}, limits);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
                   << "\n";
@@ -74,6 +94,7 @@ int main(int argc, char **argv) {
     const bool served = frontEnd.Run();
     finished = true;
     if (!served) {
+        std::cerr << "xadrez-server: the HTTP front end could not start\n";
         // Serving ended without a signal: wake the stopper so it can be joined.
         pthread_kill(stopper.native_handle(), SIGTERM);
     }

@@ -11,21 +11,36 @@ long long Ticks() {
 
 } // namespace
 
-std::optional<std::vector<std::string>> RelayCache::Lines(int game, long long from) {
+std::vector<std::string> LinesWithin(const std::vector<std::string> &lines, long long from,
+                                     std::size_t maximumBytes) {
+    std::vector<std::string> taken;
+    std::size_t bytes = 0;
+    for (auto at = static_cast<std::size_t>(std::max(from, 0LL)); at < lines.size(); ++at) {
+        bytes += lines[at].size() + (taken.empty() ? 0 : 4);
+        if (!taken.empty() && bytes > maximumBytes)
+            break;
+        taken.push_back(lines[at]);
+    }
+    return taken;
+}
+
+std::optional<std::vector<std::string>> RelayCache::Lines(int game, long long from,
+                                                          std::size_t maximumBytes) {
     std::shared_lock lock(m_mutex);
     auto found = m_games.find(game);
     if (found == m_games.end())
         return std::nullopt;
     found->second.lastRead.store(Ticks(), std::memory_order_relaxed);
-    const std::vector<std::string> &lines = found->second.lines;
-    if (from >= static_cast<long long>(lines.size()))
-        return std::vector<std::string>{};
-    return std::vector<std::string>(lines.begin() + from, lines.end());
+    return LinesWithin(found->second.lines, from, maximumBytes);
+}
+
+std::size_t RelayCache::Bytes() {
+    std::shared_lock lock(m_mutex);
+    return m_bytes;
 }
 
 void RelayCache::Keep(int game, std::vector<std::string> lines) {
     std::unique_lock lock(m_mutex);
-    MakeRoom();
     Entry &entry = m_games[game];
     for (const std::string &line : entry.lines)
         m_bytes -= Cost(line);
@@ -33,6 +48,7 @@ void RelayCache::Keep(int game, std::vector<std::string> lines) {
         m_bytes += Cost(line);
     entry.lines = std::move(lines);
     entry.lastRead.store(Ticks(), std::memory_order_relaxed);
+    MakeRoom();
 }
 
 void RelayCache::Append(int game, const std::string &line) {
@@ -41,12 +57,16 @@ void RelayCache::Append(int game, const std::string &line) {
     if (found != m_games.end()) {
         found->second.lines.push_back(line);
         m_bytes += Cost(line);
+        MakeRoom();
     }
 }
 
 void RelayCache::MakeRoom() {
-    if (m_games.size() < MaximumGames && m_bytes < MaximumBytes)
-        return;
+    while (!m_games.empty() && (m_games.size() > MaximumGames || m_bytes > m_maximumBytes))
+        DropLeastRead();
+}
+
+void RelayCache::DropLeastRead() {
     std::vector<long long> times;
     for (const auto &item : m_games)
         times.push_back(item.second.lastRead.load(std::memory_order_relaxed));

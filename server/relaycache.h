@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <shared_mutex>
@@ -19,12 +20,19 @@ public:
     /// How much text is kept, counting each line's bookkeeping too.
     static constexpr std::size_t MaximumBytes = 64 * 1024 * 1024;
 
-    /// The game's lines from position `from` on, or nothing when the game is not kept.
-    std::optional<std::vector<std::string>> Lines(int game, long long from);
+    /// A cache that keeps at most `maximumBytes` of text.
+    explicit RelayCache(std::size_t maximumBytes = MaximumBytes) : m_maximumBytes(maximumBytes) {}
+
+    /// The game's lines from position `from` on, as LinesWithin takes them, or nothing when
+    /// the game is not kept.
+    std::optional<std::vector<std::string>> Lines(int game, long long from,
+                                                  std::size_t maximumBytes = SIZE_MAX);
     /// Keeps a game's complete lines, read from the database.
     void Keep(int game, std::vector<std::string> lines);
     /// Adds a line just stored to a kept game; a game not kept is left to be read later.
     void Append(int game, const std::string &line);
+    /// The memory the kept text takes now, as counted against the limit.
+    std::size_t Bytes();
 
 private:
     struct Entry {
@@ -34,12 +42,21 @@ private:
         std::atomic<long long> lastRead{0};
     };
 
-    /// Drops the least recently read half when the cache is full.
+    /// Drops the least recently read half of the games while the cache is over its limits.
     void MakeRoom();
+    /// Drops the least recently read half of the games, at least one.
+    void DropLeastRead();
     /// The memory a line takes in the cache.
     static std::size_t Cost(const std::string &line) { return line.size() + sizeof(std::string); }
 
+    const std::size_t m_maximumBytes;
     std::shared_mutex m_mutex;
     std::map<int, Entry> m_games;
     std::size_t m_bytes = 0;
 };
+
+/// The lines from position `from` on, stopping before the one that would take the lines and
+/// their "<BR>" separators past `maximumBytes`; the first line is always taken, so a reader
+/// always moves on.
+std::vector<std::string> LinesWithin(const std::vector<std::string> &lines, long long from,
+                                     std::size_t maximumBytes);

@@ -19,7 +19,8 @@ public:
     /// and answers only once it is on disk.
     PageReply Append(std::string_view body);
     /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
-    /// joined by "<BR>", or "<NOT>".
+    /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most
+    /// GameDatabase::MaximumReadBytes; the reader's next poll asks from where it stopped.
     PageReply Read(std::string_view body);
 
 private:

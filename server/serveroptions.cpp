@@ -17,13 +17,26 @@ bool ReadListen(const std::string &text, ServerOptions &options) {
     return true;
 }
 
+/// Reads a whole number option into `value`; false when it is not one in range.
+bool ReadNumber(const std::string &text, long long lowest, long long highest, int &value) {
+    const auto number = ParseWholeNumber(text, lowest, highest);
+    if (number)
+        value = static_cast<int>(*number);
+    return number.has_value();
+}
+
 } // namespace
 
 ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
     ServerOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &name = arguments[i];
-        if (name != "--listen" && name != "--db" && name != "--news") {
+        if (name == "--behind-proxy") {
+            options.behindProxy = true;
+            continue;
+        }
+        if (name != "--listen" && name != "--db" && name != "--news" &&
+            name != "--request-seconds" && name != "--connections-per-address") {
             options.error = "unknown option " + name;
             return options;
         }
@@ -34,6 +47,15 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
         const std::string &value = arguments[++i];
         if (name == "--listen" && !ReadListen(value, options)) {
             options.error = "--listen takes HOST:PORT";
+            return options;
+        }
+        if (name == "--request-seconds" && !ReadNumber(value, 1, 3600, options.requestSeconds)) {
+            options.error = "--request-seconds takes 1 to 3600";
+            return options;
+        }
+        if (name == "--connections-per-address" &&
+            !ReadNumber(value, 0, 100000, options.connectionsPerAddress)) {
+            options.error = "--connections-per-address takes 0 (no limit) to 100000";
             return options;
         }
         if (name == "--db")
@@ -48,7 +70,15 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 
 std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
+           "                     [--request-seconds N] [--connections-per-address N]"
+           " [--behind-proxy]\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
-           "  --news FILE         the news text shown by the game centre, one line per line\n";
+           "  --news FILE         the news text shown by the game centre, one line per line\n"
+           "  --request-seconds N time a client has to send a whole request (default 10)\n"
+           "  --connections-per-address N\n"
+           "                      connections open at once from one address (default 64,"
+           " 0: no limit)\n"
+           "  --behind-proxy      clients come through a reverse proxy on this machine, which\n"
+           "                      names each client in X-Real-IP and limits connections\n";
 }

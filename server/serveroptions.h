@@ -5,12 +5,17 @@
 
 /// The command line of xadrez-server:
 /// --listen HOST:PORT (default 127.0.0.1:8080; port 0 picks a free one), --db PATH (the
-/// database file, made on first start), --news FILE (the news text; optional).
+/// database file, made on first start), --news FILE (the news text; optional),
+/// --request-seconds N (time for a whole request, default 10), --connections-per-address N
+/// (default 64), --behind-proxy (clients come through a reverse proxy on this machine).
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::string databasePath;
     std::string newsPath;
+    int requestSeconds = 10;
+    int connectionsPerAddress = 64;
+    bool behindProxy = false;
     /// Why the command line was refused; empty when it was read.
     std::string error;
 };

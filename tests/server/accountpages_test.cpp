@@ -1,6 +1,9 @@
 // The login page and the registration page, without the network.
 
 #include "pagesfixture.h"
+#include "sqliteconnection.h"
+
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -19,7 +22,7 @@ TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
         {"txtlogin=&txtpws=x&", "NOUSER"},        {"txtlogin=ana' OR 1=1 --&txtpws=x&", "NOUSER"},
     };
     for (const Case &c : cases) {
-        const PageReply reply = accounts.Login(c.body);
+        const PageReply reply = accounts.Login(c.body, "127.0.0.1");
         EXPECT_EQ(reply.status, 200) << c.body;
         EXPECT_EQ(reply.body, c.reply) << c.body;
     }
@@ -28,7 +31,7 @@ TEST_F(AccountPagesTest, LoginAnswersRefusalWordsOrCodeTabName) {
 TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
     AddUser("ana", "Ana");
     for (const char *body : {"", "txtlogin=ana&", "txtpws=senha&txtlogin=ana&", "x"}) {
-        const PageReply reply = accounts.Login(body);
+        const PageReply reply = accounts.Login(body, "127.0.0.1");
         EXPECT_EQ(reply.status, 400) << body;
         EXPECT_EQ(reply.body, "") << body;
         EXPECT_FALSE(reply.refusal.empty()) << body;
@@ -38,27 +41,27 @@ TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
 TEST_F(AccountPagesTest, RepeatedWrongPasswordsMakeTheAccountWait) {
     AddUser("ana", "Ana", "certa");
     for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
-        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
     // Even the right password is refused while the account waits.
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
     // A right password starts the count afresh.
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&").body, "NOPASS");
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
 }
 
 TEST_F(AccountPagesTest, WaitsGrowButStopAtOneMinute) {
     AddUser("ana", "Ana", "certa");
     for (int i = 0; i < 20; ++i) {
-        accounts.Login("txtlogin=ana&txtpws=errada&");
+        accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1");
         clock.Advance(LoginThrottle::LongestWait);
     }
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
 }
 
 TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
@@ -79,7 +82,7 @@ TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "João & Zé");
     EXPECT_EQ(user->passwordHash.find("a&b=c"), std::string::npos);
-    EXPECT_EQ(accounts.Login("txtlogin=joão&txtpws=a&b=c&").body,
+    EXPECT_EQ(accounts.Login("txtlogin=joão&txtpws=a&b=c&", "127.0.0.1").body,
               std::to_string(user->code) + "\tJoão & Zé");
 }
 
@@ -126,4 +129,68 @@ TEST_F(AccountPagesTest, ATakenLoginIsRefusedWhateverItsCase) {
     EXPECT_EQ(reply.status, 409);
     EXPECT_NE(reply.body.find("já existe"), std::string::npos);
     EXPECT_EQ(database.UserByLogin("ana")->name, "Ana");
+}
+
+TEST_F(AccountPagesTest, LoginsThatLookAlikeAreOneLogin) {
+    const auto registered = [this](const std::string &login) {
+        return accounts.Register(
+            {{"txtlogin", login}, {"txtnome", "Nome"}, {"txtpws", "1234"}, {"txtpws2", "1234"}});
+    };
+    EXPECT_EQ(registered("joão").status, 200);
+    EXPECT_EQ(registered("ação").status, 200);
+    EXPECT_EQ(registered("Strauß").status, 200);
+    // Capitals, a tilde typed as a combining mark, and "ß" folded to "ss" are all taken.
+    for (const char *alike : {"JOÃO", "João", "joa\u0303o", "AÇÃO", "Ac\u0327a\u0303o", "STRAUSS"})
+        EXPECT_EQ(registered(alike).status, 409) << alike;
+    const int joao = database.UserByLogin("joão")->code;
+    for (const char *alike : {"JOÃO", "joa\u0303o", "JoÃo"})
+        EXPECT_EQ(
+            accounts.Login(std::string("txtlogin=") + alike + "&txtpws=1234&", "127.0.0.1").body,
+            std::to_string(joao) + "\tNome")
+            << alike;
+}
+
+TEST_F(AccountPagesTest, AGuesserSlowsOnlyItselfAndThenItsAddress) {
+    AddUser("ana", "Ana", "certa");
+    for (int i = 0; i < 3 * LoginThrottle::FreeFailures; ++i)
+        accounts.Login("txtlogin=ana&txtpws=errada&", "10.0.0.9");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.9").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.1").body, "NOPASS")
+        << "the owner from another address";
+
+    // Spread over many accounts, one address's guesses still come to a wait.
+    for (int i = 0; i < LoginThrottle::FreeAddressFailures; ++i) {
+        const std::string login = "u" + std::to_string(i);
+        AddUser(login, "U", "certa");
+        accounts.Login("txtlogin=" + login + "&txtpws=errada&", "10.0.0.7");
+    }
+    AddUser("bia", "Bia", "certa");
+    EXPECT_EQ(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").body, "NOPASS");
+    clock.Advance(1s);
+    EXPECT_NE(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").body, "NOPASS");
+}
+
+TEST(AccountUpgrade, AccountsMadeBeforeLoginKeysKeepWorking) {
+    const std::string path = ::testing::TempDir() + "/xadrez-upgrade.db";
+    std::remove(path.c_str());
+    {
+        // A file of the first layout, where "joão" and "JOÃO" could both be made.
+        SqliteConnection old;
+        ASSERT_TRUE(old.Open(path));
+        ASSERT_TRUE(old.Execute(
+            "CREATE TABLE users (code INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " login TEXT NOT NULL UNIQUE COLLATE NOCASE, name TEXT NOT NULL,"
+            " password_hash TEXT NOT NULL, created TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);"
+            " INSERT INTO users (login, name, password_hash) VALUES ('joão', 'Primeiro', '-'),"
+            " ('JOÃO', 'Segundo', '-'), ('Ana', 'Ana', '-'); PRAGMA user_version = 1;"));
+    }
+    GameDatabase database;
+    ASSERT_TRUE(database.Open(path)) << database.ErrorText();
+    EXPECT_EQ(database.UserByLogin("joão")->name, "Primeiro");
+    EXPECT_EQ(database.UserByLogin("JOÃO")->name, "Segundo");
+    EXPECT_EQ(database.UserByLogin("João")->name, "Primeiro") << "the oldest of the two";
+    EXPECT_EQ(database.UserByLogin("ana")->name, "Ana");
+    EXPECT_EQ(database.AddUser("jOÃo", "Terceiro", "-"), GameDatabase::Outcome::Refused);
+    EXPECT_EQ(database.AddUser("bia", "Bia", "-"), GameDatabase::Outcome::Done);
+    std::remove(path.c_str());
 }

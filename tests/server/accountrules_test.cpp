@@ -34,6 +34,27 @@ TEST(AccountRules, PasswordsAndNames) {
     EXPECT_FALSE(NameProblem(std::string(31, 'a')).empty());
 }
 
+TEST(AccountRules, NamesAreHeardInTheSpokenList) {
+    struct Case {
+        const char *name;
+        bool accepted;
+    } cases[] = {
+        {"Zé Ninguém", true},
+        {"Ana\u00a0Maria", true},
+        {"\u00a0\u00a0\u00a0", false}, // only no-break spaces
+        {"\u2003\u3000", false},       // only typographic blanks
+        {"Ana\u200bBia", false},       // zero-width space
+        {"\u202eairaM anA", false},    // right-to-left override
+        {"Ana\u200e", false},          // left-to-right mark
+        {"\u200b", false},             // nothing to hear at all
+        {"Ana\u2028Bia", false},       // line separator
+        {"Ana\ue000", false},          // private use
+        {"Ana\u0085", false},          // a C1 control
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NameProblem(c.name).empty(), c.accepted) << c.name;
+}
+
 TEST(Utf8Text, DecodesOnlyValidText) {
     EXPECT_EQ(DecodeUtf8("aç€😀")->size(), 4u);
     for (const char *bad :
@@ -59,5 +80,25 @@ TEST(ServerOptions, ReadsTheCommandLine) {
                                                {"--db", "x", "--listen", "host"},
                                                {"--db", "x", "--listen", "h:70000"},
                                                {"--db", "x", "--verbose"}})
+        EXPECT_FALSE(ParseServerOptions(bad).error.empty());
+}
+
+TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
+    const ServerOptions defaults = ParseServerOptions({"--db", "x"});
+    EXPECT_EQ(defaults.requestSeconds, 10);
+    EXPECT_EQ(defaults.connectionsPerAddress, 64);
+    EXPECT_FALSE(defaults.behindProxy);
+    const ServerOptions options =
+        ParseServerOptions({"--db", "x", "--request-seconds", "3", "--connections-per-address", "0",
+                            "--behind-proxy"});
+    EXPECT_TRUE(options.error.empty()) << options.error;
+    EXPECT_EQ(options.requestSeconds, 3);
+    EXPECT_EQ(options.connectionsPerAddress, 0);
+    EXPECT_TRUE(options.behindProxy);
+    for (const std::vector<std::string> &bad :
+         std::vector<std::vector<std::string>>{{"--db", "x", "--request-seconds", "0"},
+                                               {"--db", "x", "--request-seconds", "-1"},
+                                               {"--db", "x", "--connections-per-address", "many"},
+                                               {"--db", "x", "--behind-proxy", "yes"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());
 }

@@ -1,5 +1,6 @@
 // The server's parsing and reply formats, case by case.
 
+#include "browserform.h"
 #include "formbody.h"
 #include "newsini.h"
 #include "relayname.h"
@@ -132,4 +133,16 @@ TEST(NewsIni, CountsTheNumberOfTheLastLine) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(NewsIniText(c.file), c.ini) << c.file;
+}
+
+TEST(BrowserForm, DecodesWhatABrowserPosts) {
+    const auto fields = DecodeBrowserForm(
+        "txtlogin=jo%C3%A3o&txtnome=Ana+%26+Z%C3%A9&txtpws=a%3Db&txtpws=second&empty=&bare&%zz=1%");
+    EXPECT_EQ(fields.at("txtlogin"), "joão");
+    EXPECT_EQ(fields.at("txtnome"), "Ana & Zé");
+    EXPECT_EQ(fields.at("txtpws"), "a=b") << "the first value of a name";
+    EXPECT_EQ(fields.at("empty"), "");
+    EXPECT_EQ(fields.at("bare"), "");
+    EXPECT_EQ(fields.at("%zz"), "1%") << "broken escapes stay as they are";
+    EXPECT_TRUE(DecodeBrowserForm("").empty());
 }

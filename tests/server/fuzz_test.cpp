@@ -75,7 +75,7 @@ TEST_F(FuzzTest, RandomBodiesAreAnsweredAndRefusalsStoreNothing) {
         "txtcod=1.txt&txtid=1&txtdata=1/1/2026&txttime=10:00&",
     };
     const std::vector<std::function<PageReply(const std::string &)>> pages = {
-        [&](const std::string &b) { return accounts.Login(b); },
+        [&](const std::string &b) { return accounts.Login(b, "127.0.0.1"); },
         [&](const std::string &b) { return presencePages.Logs(b); },
         [&](const std::string &b) { return presencePages.Games(b); },
         [&](const std::string &b) { return relay.Append(b); },

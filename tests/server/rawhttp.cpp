@@ -61,6 +61,14 @@ RawReply RawHttp::Send(const std::string &request) const {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (socket.Get() >= 0 && !sourceAddress.empty() &&
+        (inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) != 1 ||
+         bind(socket.Get(), reinterpret_cast<sockaddr *>(&source), sizeof source) != 0)) {
+        reply.error = "cannot connect from " + sourceAddress;
+        return reply;
+    }
     if (socket.Get() < 0 ||
         connect(socket.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         reply.error = std::string("connect: ") + std::strerror(errno);

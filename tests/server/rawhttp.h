@@ -35,6 +35,9 @@ public:
 
     /// Longest wait for the reply, in milliseconds.
     int timeoutMilliseconds = 20000;
+    /// The loopback address the client connects from, such as "127.0.0.2", so that a test
+    /// can play two clients on one machine; empty lets the system choose.
+    std::string sourceAddress;
 
 private:
     int m_port;

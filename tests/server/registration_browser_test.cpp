@@ -72,7 +72,10 @@ TEST_F(RegistrationBrowserTest, AnAccountIsMadeFromTheKeyboardAndWorksInTheGame)
 
     browser.Type(browser.Find("#txtpws"), "a&b=c1");
     browser.Type(browser.Find("#txtpws2"), "a&b=c1" + Enter);
-    EXPECT_EQ(browser.Title(), "Conta criada - Zidodi Xadrez");
+    // Sending the form returns before the answer has loaded when the machine is busy.
+    EXPECT_TRUE(browser.WaitForTitle("Conta criada - Zidodi Xadrez"))
+        << browser.Title().toStdString() << ": "
+        << browser.Text(browser.Find("[role=alert]")).toStdString();
     EXPECT_TRUE(browser.Text(browser.Find("h1")).contains("Conta criada"));
 
     // The game centre logs in with the new account, the password sent unescaped.

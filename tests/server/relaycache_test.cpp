@@ -37,3 +37,26 @@ TEST(RelayCache, TooMuchTextDropsGamesToo) {
     EXPECT_FALSE(cache.Lines(1, 0));
     EXPECT_TRUE(cache.Lines(70, 0));
 }
+
+TEST(RelayCache, AppendingFreesRoomSoTheCacheStaysUnderItsLimit) {
+    constexpr std::size_t Limit = 256 * 1024;
+    RelayCache cache(Limit);
+    const std::string line(1000, 'x');
+    for (int game = 1; game <= 16; ++game)
+        cache.Keep(game, {});
+    for (int round = 0; round < 100; ++round)
+        for (int game = 1; game <= 16; ++game) {
+            cache.Append(game, line);
+            ASSERT_LE(cache.Bytes(), Limit);
+        }
+    EXPECT_TRUE(cache.Lines(16, 0)) << "the game written last is still kept";
+}
+
+TEST(RelayCache, OneReadStopsAtItsByteBound) {
+    const std::vector<std::string> lines = {"aaaa", "bbbb", "cccc", "dddd"};
+    // Each later line costs its length and the four bytes of its "<BR>".
+    EXPECT_EQ(LinesWithin(lines, 0, 12), (std::vector<std::string>{"aaaa", "bbbb"}));
+    EXPECT_EQ(LinesWithin(lines, 1, 1000), (std::vector<std::string>{"bbbb", "cccc", "dddd"}));
+    EXPECT_EQ(LinesWithin(lines, 2, 1), std::vector<std::string>{"cccc"}) << "always one line";
+    EXPECT_EQ(LinesWithin(lines, 4, 1000), std::vector<std::string>{});
+}

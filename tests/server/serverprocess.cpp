@@ -51,8 +51,12 @@ bool ServerProcess::Start() {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
         close(output[1]);
-        execl(XADREZ_SERVER_PROGRAM, "xadrez-server", "--listen", listen.c_str(), "--db",
-              database.c_str(), "--news", news.c_str(), static_cast<char *>(nullptr));
+        std::vector<const char *> arguments = {"xadrez-server",  "--listen", listen.c_str(), "--db",
+                                               database.c_str(), "--news",   news.c_str()};
+        for (const std::string &argument : extraArguments)
+            arguments.push_back(argument.c_str());
+        arguments.push_back(nullptr);
+        execv(XADREZ_SERVER_PROGRAM, const_cast<char *const *>(arguments.data()));
         _exit(127);
     }
     close(output[1]);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 /// A real xadrez-server for tests and tools: a temporary folder holds its database and
 /// news file; Start runs the program on a free loopback port and waits until it answers;
@@ -37,6 +38,9 @@ public:
     std::string NewsPath() const { return m_folder + "/news.txt"; }
     /// What went wrong in Start.
     const std::string &ErrorText() const { return m_error; }
+
+    /// Options given to the server after the folder's, such as "--request-seconds" "2".
+    std::vector<std::string> extraArguments;
 
 private:
     /// Waits for the started process and forgets it.

@@ -127,6 +127,15 @@ QString WebDriver::Title() {
     return Command("GET", "/session/" + m_session + "/title").toString();
 }
 
+bool WebDriver::WaitForTitle(const QString &title) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (Title() == title)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 QString WebDriver::Find(const QString &selector) {
     const QJsonValue found = Command("POST", "/session/" + m_session + "/element",
                                      {{"using", "css selector"}, {"value", selector}});

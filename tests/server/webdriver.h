@@ -31,6 +31,9 @@ public:
     bool Open(const std::string &url);
     /// The page's title.
     QString Title();
+    /// Waits (at most 20 s) until the page's title is `title`, as after a form is sent and
+    /// the server's answer loads; false when it never is.
+    bool WaitForTitle(const QString &title);
     /// The element found by a CSS selector, or an empty id.
     QString Find(const QString &selector);
     /// The element that has the keyboard focus.

@@ -4,22 +4,30 @@
 // on a new connection, as the game window does, and writes a line (/includes/env.asp) every
 // few seconds. The report gives polls per second, the 50th and 99th percentile latency of
 // the polls and the server's memory. --saturate instead polls as fast as the threads can.
+// --idle N holds N connections open that send nothing (from 127.0.0.2 on, 32 per address,
+// each reopened when the server closes it), as idle or stalled clients would, during the run.
 //
 // usage: server-bench [--games N] [--seconds S] [--write-every MS] [--threads T] [--saturate]
+//                     [--idle N]
 
 #include "gamedatabase.h"
 #include "rawhttp.h"
 #include "serverprocess.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
 #include <queue>
 #include <random>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,6 +40,7 @@ struct Options {
     int writeEveryMilliseconds = 4000;
     int threads = 32;
     bool saturate = false;
+    int idle = 0;
 };
 
 /// One simulated player: its relay and how many lines it has read.
@@ -77,6 +86,8 @@ bool ReadOptions(int argc, char **argv, Options &options) {
             options.writeEveryMilliseconds = value;
         else if (name == "--threads")
             options.threads = value;
+        else if (name == "--idle")
+            options.idle = value;
         else
             return false;
     }
@@ -183,6 +194,48 @@ void RunSaturated(const Options &options, int port, std::vector<Player> &players
     }
 }
 
+/// A connection from 127.0.0.(2 + index / 32) that sends nothing; -1 when it failed.
+int OpenIdleConnection(int port, int index) {
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + static_cast<unsigned>(index / 32));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connection >= 0 &&
+        (bind(connection, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0 ||
+         connect(connection, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)) {
+        close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+/// Holds `count` idle connections open until `end`, reopening those the server closes.
+void HoldIdleConnections(int port, int count, Clock::time_point end) {
+    std::vector<int> connections(static_cast<std::size_t>(count), -1);
+    while (Clock::now() < end) {
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            char byte = 0;
+            pollfd waiting{connections[i], POLLIN, 0};
+            const bool closed =
+                connections[i] < 0 ||
+                (poll(&waiting, 1, 0) > 0 && recv(connections[i], &byte, 1, MSG_DONTWAIT) <= 0);
+            if (closed) {
+                if (connections[i] >= 0)
+                    close(connections[i]);
+                connections[i] = OpenIdleConnection(port, static_cast<int>(i));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (const int connection : connections)
+        if (connection >= 0)
+            close(connection);
+}
+
 /// A line of /proc/PID/status, such as "VmRSS:   12345 kB".
 std::string ProcessStatus(pid_t pid, const std::string &key) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -198,7 +251,7 @@ int main(int argc, char **argv) {
     Options options;
     if (!ReadOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: server-bench [--games N] [--seconds S] [--write-every MS]"
-                             " [--threads T] [--saturate]\n");
+                             " [--threads T] [--saturate] [--idle N]\n");
         return 2;
     }
     ServerProcess server;
@@ -206,6 +259,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "server-bench: cannot prepare the database\n");
         return 1;
     }
+    // Every simulated player connects from 127.0.0.1, so the limit per address is lifted.
+    server.extraArguments = {"--connections-per-address", "0"};
     if (!server.Start()) {
         std::fprintf(stderr, "server-bench: %s\n", server.ErrorText().c_str());
         return 1;
@@ -219,6 +274,8 @@ int main(int argc, char **argv) {
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(options.seconds);
     std::vector<std::thread> threads;
+    if (options.idle > 0)
+        threads.emplace_back(HoldIdleConnections, server.Port(), options.idle, end);
     for (std::size_t t = 0; t < measured.size(); ++t)
         threads.emplace_back([&, t] {
             if (options.saturate)
@@ -251,6 +308,7 @@ int main(int argc, char **argv) {
                 options.saturate ? "saturation" : "paced (1 poll/s per player)");
     std::printf("games           %d (%zu players, %d client threads)\n", options.games,
                 players.size(), options.threads);
+    std::printf("idle conns      %d\n", options.idle);
     std::printf("duration        %.1f s\n", seconds);
     std::printf("polls           %zu (%.0f per second)\n", latencies.size(),
                 static_cast<double>(latencies.size()) / seconds);

@@ -1,0 +1,286 @@
+// A real xadrez-server under the attacks a hostile client on the internet could make, each
+// bounded in count and time: the server must keep answering the programs.
+
+#include "gamedatabase.h"
+#include "rawhttp.h"
+#include "relaypages.h"
+#include "serverprocess.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A reply arrives well within this, however loaded the machine; before the front end was
+/// event-driven a poll during the slow-client attack took 45 s.
+constexpr int PromptReplyMilliseconds = 3000;
+
+/// An open connection from a chosen loopback address that sends only what it is told.
+class RawConnection {
+public:
+    RawConnection(int port, const char *from) : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        bind(m_socket, reinterpret_cast<sockaddr *>(&source), sizeof source);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    ~RawConnection() { close(m_socket); }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    /// Sends all the bytes; false when the server has closed the connection.
+    bool Send(const std::string &bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n =
+                send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    /// True when the server has closed the connection (or reset it).
+    bool ClosedByServer() {
+        pollfd waiting{m_socket, POLLIN, 0};
+        char byte = 0;
+        return poll(&waiting, 1, 0) > 0 && recv(m_socket, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+
+private:
+    int m_socket;
+};
+
+/// The server's resident memory in kB.
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+std::string RelayFile(int game) {
+    return "\\xadrez\\games\\" + std::to_string(game) + ".txt";
+}
+
+/// A form post for the registration page, with values that need no escaping.
+std::string RegistrationBody(const std::string &login, const std::string &password) {
+    return "txtlogin=" + login + "&txtnome=Nome&txtpws=" + password + "&txtpws2=" + password;
+}
+
+} // namespace
+
+class ServerAttackTest : public ::testing::Test {
+protected:
+    /// Starts the server after the database holds two users and a started game.
+    void StartWithGame(std::vector<std::string> arguments = {}) {
+        {
+            GameDatabase database;
+            ASSERT_TRUE(database.Open(server.DatabasePath()));
+            int white = 0;
+            int black = 0;
+            ASSERT_EQ(database.AddUser("w", "W", "-", &white), GameDatabase::Outcome::Done);
+            ASSERT_EQ(database.AddUser("b", "B", "-", &black), GameDatabase::Outcome::Done);
+            ASSERT_EQ(database.CreateStartedGame(white, black, &game), GameDatabase::Outcome::Done);
+            ASSERT_EQ(database.AppendRelayLine(game, "0-PLAY-E2E4-1000"),
+                      GameDatabase::Outcome::Done);
+        }
+        server.extraArguments = std::move(arguments);
+        ASSERT_TRUE(server.Start()) << server.ErrorText();
+    }
+
+    /// A relay poll from 127.0.0.1 as the game window makes it.
+    RawReply Poll() const {
+        RawHttp http(server.Port());
+        http.timeoutMilliseconds = PromptReplyMilliseconds;
+        return http.Post("/includes/rec.asp", "arq=" + RelayFile(game) + "&indexpos=0&");
+    }
+
+    /// Registers a user from the browser page; the login reply of the right password.
+    std::string Register(const std::string &login, const std::string &password) {
+        const RawHttp http(server.Port());
+        EXPECT_EQ(http.Post("/login/log_frm.asp?act=add", RegistrationBody(login, password)).status,
+                  200);
+        return Login(login, password, "127.0.0.1").body;
+    }
+
+    RawReply Login(const std::string &login, const std::string &password, const char *from) const {
+        RawHttp http(server.Port());
+        http.sourceAddress = from;
+        return http.Post("/xadrez/login.asp", "txtlogin=" + login + "&txtpws=" + password + "&");
+    }
+
+    ServerProcess server;
+    int game = 0;
+};
+
+TEST_F(ServerAttackTest, SlowAndIdleClientsNeitherHoldTheServerNorStayForever) {
+    StartWithGame({"--request-seconds", "2"});
+    // Slow clients spread over three addresses, each sending a byte at a time, and idle
+    // ones that send nothing; more than the old server had threads.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    const char *attackers[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    for (int i = 0; i < 120; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.Port(), attackers[i % 3]));
+        idle.push_back(std::make_unique<RawConnection>(server.Port(), attackers[i % 3]));
+    }
+    const std::string request = "POST /includes/env.asp HTTP/1.0\r\nContent-Length: 9999\r\n";
+    for (std::size_t byte = 0; byte < 8; ++byte) {
+        for (auto &connection : slow)
+            connection->Send(request.substr(byte, 1));
+        const RawReply poll = Poll();
+        EXPECT_TRUE(poll.ok) << poll.error;
+        EXPECT_EQ(poll.body, "0-PLAY-E2E4-1000");
+        std::this_thread::sleep_for(200ms);
+    }
+    // Past the whole-request bound every one of them has been closed, trickling or not.
+    std::this_thread::sleep_for(2500ms);
+    int open = 0;
+    for (auto *group : {&slow, &idle})
+        for (auto &connection : *group)
+            open += connection->ClosedByServer() ? 0 : 1;
+    EXPECT_EQ(open, 0);
+    EXPECT_TRUE(Poll().ok);
+}
+
+TEST_F(ServerAttackTest, OneAddressGetsOnlyItsShareOfConnections) {
+    StartWithGame({"--connections-per-address", "16"});
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 40; ++i)
+        idle.push_back(std::make_unique<RawConnection>(server.Port(), "127.0.0.2"));
+    std::this_thread::sleep_for(300ms);
+    int refused = 0;
+    for (auto &connection : idle)
+        refused += connection->ClosedByServer() ? 1 : 0;
+    EXPECT_EQ(refused, 40 - 16);
+    // Another address is served as usual.
+    const RawReply poll = Poll();
+    EXPECT_EQ(poll.body, "0-PLAY-E2E4-1000") << poll.error;
+}
+
+TEST_F(ServerAttackTest, ChunkedBodiesAndHeaderFloodsAreCutOffWithoutTheMemoryGrowing) {
+    StartWithGame();
+    const long before = ResidentKilobytes(server.Pid());
+    constexpr std::size_t FloodBytes = 16 * 1024 * 1024;
+    std::atomic<int> stopped = 0;
+    auto flood = [&](bool chunked) {
+        RawConnection connection(server.Port(), "127.0.0.2");
+        std::string piece;
+        if (chunked) {
+            connection.Send("POST /includes/env.asp HTTP/1.1\r\nHost: x\r\n"
+                            "Transfer-Encoding: chunked\r\n\r\n");
+            piece = "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
+        } else {
+            connection.Send("POST /includes/env.asp HTTP/1.0\r\n");
+            piece = "X-Filler: " + std::string(4000, 'x') + "\r\n";
+        }
+        std::size_t sent = 0;
+        while (sent < FloodBytes && connection.Send(piece))
+            sent += piece.size();
+        stopped += sent < FloodBytes ? 1 : 0;
+    };
+    std::vector<std::thread> floods;
+    for (int i = 0; i < 8; ++i)
+        floods.emplace_back(flood, i % 2 == 0);
+    for (auto &thread : floods)
+        thread.join();
+    EXPECT_EQ(stopped, 8) << "every flood was cut off before its end";
+    const long after = ResidentKilobytes(server.Pid());
+    EXPECT_LT(after - before, 8 * 1024) << before << " kB before, " << after << " kB after";
+    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000");
+}
+
+TEST_F(ServerAttackTest, ManyHeaderLinesAreRefused) {
+    StartWithGame();
+    std::string request = "POST /includes/rec.asp HTTP/1.0\r\n";
+    for (int i = 0; i < 200; ++i)
+        request += "X-" + std::to_string(i) + ": 1\r\n";
+    const std::string body = "arq=" + RelayFile(game) + "&indexpos=0&";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const RawReply reply = RawHttp(server.Port()).Send(request);
+    EXPECT_EQ(reply.status, 431) << reply.error;
+    EXPECT_EQ(reply.body, "");
+}
+
+TEST_F(ServerAttackTest, ABurstOfSimultaneousGuessesGetsOnlyTheFreeTries) {
+    StartWithGame();
+    ASSERT_NE(Register("ana", "certa").find("\tNome"), std::string::npos);
+    constexpr int Guesses = 40;
+    std::atomic<int> accepted = 0;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < Guesses; ++i)
+        guessers.emplace_back([&] {
+            ++ready;
+            while (ready < Guesses)
+                std::this_thread::yield();
+            const RawReply reply = Login("ana", "errada", "127.0.0.2");
+            accepted += reply.body.find('\t') != std::string::npos ? 1 : 0;
+        });
+    for (auto &thread : guessers)
+        thread.join();
+    EXPECT_EQ(accepted, 0);
+    // Had more than the free tries been tested, the account would wait 2 s or more (up to a
+    // minute for all 40); with exactly the free tries it waits one second.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NE(Login("ana", "certa", "127.0.0.2").body.find('\t'), std::string::npos);
+}
+
+TEST_F(ServerAttackTest, AGuesserElsewhereDoesNotLockTheOwnerOut) {
+    StartWithGame();
+    ASSERT_NE(Register("ana", "certa").find("\tNome"), std::string::npos);
+    std::atomic<bool> done = false;
+    std::thread guesser([&] {
+        while (!done)
+            Login("ana", "errada", "127.0.0.2");
+    });
+    int accepted = 0;
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(250ms);
+        accepted += Login("ana", "certa", "127.0.0.1").body.find('\t') != std::string::npos;
+    }
+    done = true;
+    guesser.join();
+    EXPECT_EQ(accepted, 8);
+    EXPECT_EQ(Login("ana", "certa", "127.0.0.2").body, "NOPASS") << "the guesser still waits";
+}
+
+TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        int white = 0;
+        int black = 0;
+        database.AddUser("w", "W", "-", &white);
+        database.AddUser("b", "B", "-", &black);
+        ASSERT_EQ(database.CreateStartedGame(white, black, &game), GameDatabase::Outcome::Done);
+    }
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    const std::string line(RelayPages::MaximumLineLength, 'x');
+    int stored = 0;
+    while (http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&").body ==
+           "OK")
+        ++stored;
+    EXPECT_EQ(stored, static_cast<int>(GameDatabase::MaximumRelayBytes / line.size()));
+    const RawReply first =
+        http.Post("/includes/rec.asp", "arq=" + RelayFile(game) + "&indexpos=0&");
+    EXPECT_LE(first.body.size(), GameDatabase::MaximumReadBytes);
+    EXPECT_GT(first.body.size(), GameDatabase::MaximumReadBytes - line.size() - 4);
+}
