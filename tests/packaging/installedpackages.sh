@@ -30,7 +30,7 @@ dpkg-deb -x "$server" "$root"
 
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/org.zidodi.Xadrez.metainfo.xml
-lintian --fail-on error --suppress-tags no-manual-page "$zidodi" "$server"
+lintian --fail-on error,warning "$zidodi" "$server"
 
 # waits up to 30 s for a line matching the pattern in the file
 wait_for() {
