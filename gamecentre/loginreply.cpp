@@ -20,6 +20,12 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
         outcome.message = QString::fromUtf8(kRefusalText);
         return outcome;
     }
+    // A busy server answers at once with an empty page.
+    if (reply.body.isEmpty()) {
+        outcome.kind = LoginOutcome::NoAnswer;
+        outcome.message = QString::fromUtf8(kBusyServerText);
+        return outcome;
+    }
     const QString codeField = GetField(reply.body, QLatin1Char('\t'), 0);
     const std::optional<int> code = ReadWholeNumber(codeField);
     if (!code) {

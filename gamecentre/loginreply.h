@@ -16,7 +16,8 @@ struct LoginOutcome {
     enum Kind {
         Accepted,  ///< code and name read: the dialog closes with the login
         Refused,   ///< "NOUSER" or "NOPASS": one more refusal
-        NoAnswer,  ///< the request failed: the dialog stays open, nothing counted
+        NoAnswer,  ///< the request failed or the page was empty: the dialog stays open,
+                   ///< nothing counted
         Unreadable ///< an answer that is neither a refusal nor a code: likewise
     };
     Kind kind = NoAnswer;
@@ -26,8 +27,8 @@ struct LoginOutcome {
 };
 
 /// Reads the reply of the login post. The whole body must be "NOUSER" or "NOPASS" to be a
-/// refusal; any other body is code TAB name, and a first field that is not a whole number
-/// makes it unreadable.
+/// refusal; an empty body is no answer; any other body is code TAB name, and a first field
+/// that is not a whole number makes it unreadable.
 LoginOutcome ReadLoginReply(const TPageReply &reply);
 
 /// The message of a refused login.
@@ -35,3 +36,6 @@ inline constexpr const char *kRefusalText = "Login ou senha inválida!";
 /// The message when the server could not be reached.
 inline constexpr const char *kNoServerText =
     "Não foi possível falar com o servidor. Verifique a conexão e tente de novo.";
+/// The message when the server answered with an empty page (it does so when too busy).
+inline constexpr const char *kBusyServerText =
+    "O servidor está ocupado ou não respondeu. Tente de novo em instantes.";

@@ -29,7 +29,10 @@ QStringList ManualLines() {
 
 Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     : QMainWindow(parent), m_board(std::make_unique<TChess>(std::move(services.speaker))),
-      xad(*m_board), m_services(std::move(services)) {
+      xad(*m_board), kt([this](const QString &url, const QString &body, int timeOutMs) {
+          return m_services.postPage(url, body, timeOutMs);
+      }),
+      m_services(std::move(services)) {
     if (!m_services.ticks)
         m_services.ticks = std::make_unique<SystemTickSource>();
     setWindowTitle(m_caption);
@@ -39,6 +42,7 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     CreateMenus();
     dlghlp.Caption = QStringLiteral("Manual do Zebrun");
     dlghlp.Text = ManualLines();
+    ConnectOnline();
     FormCreate();
 }
 
@@ -194,6 +198,8 @@ void Tfrmchessdialog::StartFromCommandLine() {
     }
     mnumodoedit->setEnabled(false);
     StartGameClock();
+    if (start.mode == StartParameters::OnlineGame)
+        StartOnline();
     xad.StartNewGame();
     RefreshTitle();
 }

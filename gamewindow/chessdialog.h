@@ -1,8 +1,11 @@
 #pragma once
 
 #include "chess.h"
+#include "gamereply.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
+#include "ktcomm.h"
+#include "requestqueue.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -33,6 +36,15 @@ struct GameWindowServices {
     std::unique_ptr<WindowDialogs> dialogs;
     std::unique_ptr<TickSource> ticks;
     QStringList parameters; ///< the command line after the program's name
+    /// How requests reach the game web server; PostPage unless set.
+    PagePoster postPage;
+    /// The site host's and the game host's base URLs ("http://host:port").
+    QString siteUrl = QStringLiteral("http://127.0.0.1:8080");
+    QString gameUrl = QStringLiteral("http://127.0.0.1:8080");
+    /// The relay poll's period in an online game.
+    int relayIntervalMs = 1000;
+    /// Time allowed per side in an online game, in ms; 0 means no limit.
+    qint64 timeLimitMs = 0;
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -68,6 +80,8 @@ public:
     QTimer timertempo;
     QTimer timergame;
     THelpDialog dlghlp;
+    TKTComm kt;
+    TRequestQueue requestQueue;
 
     // Window state.
     StartParameters::Mode gameMode = StartParameters::NoGame;
@@ -155,6 +169,46 @@ private:
     void txtgoCancel();
     bool IsDisabledShortcut(int key, Qt::KeyboardModifiers modifiers) const;
 
+    // Online game (chessdialogonline.cpp).
+    void ConnectOnline();
+    void StartOnline();
+    /// Own-move step of an online game: the PLAY line with the player's used time.
+    void SendOwnMove(Square from, Square to, qint64 sinceLastMove);
+    /// The move last made on the board, as the view marks it ("E2E4"; empty before any).
+    QString LastMoveText() const;
+    void ktReceive(const QString &text);
+    void ReceivePlay(const QStringList &args);
+    void ReceiveAbandon();
+    void ReceiveDrawAccepted();
+    void ReceiveMate();
+    void ReceivePromotion(const QStringList &args);
+    void ResendOwnMove();
+    void DrawOfferReceived();
+    void PostGameEnd(int a, int b, int c);
+    void timergameTimer();
+    void PollServer();
+    QString PostRequest(const QString &item);
+    void ReceiveOpponentMoveFromServer(const GameReply &reply);
+    void EndByServer(const QString &result);
+    void InterruptedByServer();
+    void QueueMoveRequest();
+    void mnureenviarClick();
+    void mnuempateClick();
+    bool OnlineGame() const { return gameMode == StartParameters::OnlineGame; }
+    /// The online part of the draw offer, once it is the player's turn.
+    void OfferDraw();
+    void SendInterrupt();
+    void OnlineMate();
+    void OnlineNoMatingMaterial();
+    /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
+    void AwaitOpponentPromotion(Square to);
+    void SendPromotion(Square to, char piece);
+    /// Writes ABANDON and waits for the relay to take it, before the window closes.
+    void ResignOnline();
+    /// The time-out rule for a positive time limit; true when the game ended by it.
+    bool CheckTimeOut();
+    void SayConnectionLost();
+
     // Files (chessdialogfiles.cpp).
     void mnuopenClick();
     void mnusaveClick();
@@ -182,4 +236,5 @@ private:
     QString m_gameState;            ///< how the game ended, for the title
     bool m_replaying = false;       ///< a game record is being played back onto the board
     QList<char> m_replayPromotions; ///< the pieces the replayed promotions still take
+    Square m_promotionAwaited = None; ///< where the opponent's promoted piece is to come
 };

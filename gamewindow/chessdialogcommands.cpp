@@ -59,7 +59,8 @@ void Tfrmchessdialog::CreateMenus() {
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
-    mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {}, nullptr);
+    mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {},
+                        &Tfrmchessdialog::mnuempateClick);
     mnuempate->setVisible(false);
     AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
             &Tfrmchessdialog::mnuwaitClick);
@@ -107,7 +108,8 @@ void Tfrmchessdialog::CreateMenus() {
 
     m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);
-    AddItem(m_ferramentasMenu, QStringLiteral("Reenviar jogada"), {}, nullptr);
+    AddItem(m_ferramentasMenu, QStringLiteral("Reenviar jogada"), {},
+            &Tfrmchessdialog::mnureenviarClick);
     mnuautosave = AddItem(m_ferramentasMenu, QStringLiteral("Salvar automaticamente o jogo."), {},
                           &Tfrmchessdialog::mnuautosaveClick);
     mnuautosave->setCheckable(true);

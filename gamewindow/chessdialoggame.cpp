@@ -23,13 +23,17 @@ void Tfrmchessdialog::StartGameClock() {
 
 void Tfrmchessdialog::timertempoTimer() {
     timertempo.stop();
+    if (CheckTimeOut())
+        return;
     const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
     lbltempo->setText(ClockText(totalTime, whiteUsed, blackUsed, xad.WhiteToMove(), sinceMove));
     timertempo.start();
 }
 
 void Tfrmchessdialog::xadOkMove(Square from, Square to) {
+    const quint32 sinceLastMove = m_services.ticks->Now() - lastMoveTick;
     lastMoveTick = m_services.ticks->Now();
+    SendOwnMove(from, to, sinceLastMove);
     view->SetLastMove(from, to);
     m_moveNews.clear();
     // The board writes the move's record and text right after this event; what shows them
@@ -67,6 +71,7 @@ void Tfrmchessdialog::AddMoveNews(const QString &news) {
 void Tfrmchessdialog::xadMate() {
     timergame.stop();
     AddMoveNews(QStringLiteral(" Mate!"));
+    OnlineMate();
     gameOver = true;
     m_gameState = QStringLiteral("xeque-mate");
     RefreshTitle();
@@ -90,6 +95,7 @@ void Tfrmchessdialog::xadThreefoldPosition() {
 }
 
 void Tfrmchessdialog::xadNoMatingMaterial() {
+    OnlineNoMatingMaterial();
     gameOver = true;
     xad.Speech().Say(QStringLiteral("cair.wav semopo.wav"), false);
     m_gameState = QStringLiteral("empate, sem material para mate");
@@ -103,6 +109,10 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
         return;
     }
     const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
+    if (!playersPawn && OnlineGame()) {
+        AwaitOpponentPromotion(to);
+        return;
+    }
     // The computer's pawn becomes what the board chose.
     if (!playersPawn)
         return;
@@ -112,6 +122,7 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     piece = lstpro->Ask();
     txtcom->SetActive(typing);
     view->setFocus();
+    SendPromotion(to, piece);
 }
 
 void Tfrmchessdialog::mnuguestempateClick() {
@@ -121,6 +132,7 @@ void Tfrmchessdialog::mnuguestempateClick() {
         return;
     }
     // A draw offer travels only between two players on line.
+    OfferDraw();
 }
 
 void Tfrmchessdialog::mnuwaitClick() {
@@ -129,6 +141,7 @@ void Tfrmchessdialog::mnuwaitClick() {
             QStringLiteral("Tem certeza de que deseja interromper a partida?")))
         return;
     timergame.stop();
+    SendInterrupt();
     gameMode = StartParameters::LocalGame; // so closing asks nothing more
     close();
 }
@@ -148,6 +161,7 @@ bool Tfrmchessdialog::FormCloseQuery() {
                 QStringLiteral("Tem certeza de que deseja abandonar o jogo?")))
             return false;
         gameOver = true;
+        ResignOnline();
         xad.Speech().SayNow(QStringLiteral("cair.wav"));
     }
     return true;

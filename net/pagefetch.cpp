@@ -10,11 +10,17 @@ template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
     TPageReply reply;
     try {
         send(client);
-        reply.ok = true;
+        // A body shorter than the server said was cut on the way: it is no reply, or a
+        // caller could take the part for the whole (half a relay line, a missing line).
+        const qint64 announced = client.ReplyValues().contentLength;
+        reply.ok = announced < 0 || client.BodyBytes().size() >= announced;
+        if (!reply.ok)
+            reply.error = QStringLiteral("Reply cut short");
     } catch (const ESocketError &error) {
         reply.error = error.Text();
     }
     reply.body = client.Body();
+    reply.status = client.StatusCode();
     return reply;
 }
 

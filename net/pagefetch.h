@@ -5,11 +5,13 @@
 /// The outcome of one request made the way every caller makes it: a client of its own, a
 /// time-out, any failure caught.
 struct TPageReply {
-    bool ok = false; ///< the reply was read to the server's close
+    /// The reply was read to the server's close, whole when it gave its length.
+    bool ok = false;
     /// The client's `Body` afterwards: the reply, the part received before a failure, or
     /// "Default.htm" when nothing arrived. Callers that do not recognise it treat it as no reply.
     QString body;
-    QString error; ///< the failure's text when not ok
+    QString error;  ///< the failure's text when not ok
+    int status = 0; ///< the reply's HTTP status, 0 when none arrived
 };
 
 /// Posts `data` to `url` with a fresh client and the given time-out in milliseconds.

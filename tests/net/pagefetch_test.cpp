@@ -23,3 +23,14 @@ TEST(PageFetch, GivesTheBodyOrTheFailureText) {
     EXPECT_EQ(failed.body, "Default.htm");
     EXPECT_EQ(failed.error, "Connection Failed");
 }
+
+TEST(PageFetch, ABodyShorterThanAnnouncedIsNoReply) {
+    LoopbackServer server([](QTcpSocket &peer, const QByteArray &) {
+        LoopbackServer::ReplyAndClose(peer, "HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\n"
+                                            "0-PLAY-E2E4-8500<BR>1-PL");
+    });
+    const TPageReply cut = PostPage(server.Url("/includes/rec.asp"), "arq=1.txt&indexpos=0", 5000);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.error, "Reply cut short");
+    EXPECT_EQ(cut.status, 200);
+}

@@ -30,7 +30,7 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         // Only the bare word refuses; with a line end it is no code either.
         {"NOUSER\r\n", LoginOutcome::Unreadable, -1, ""},
         {"<html>Erro</html>", LoginOutcome::Unreadable, -1, ""},
-        {"", LoginOutcome::Unreadable, -1, ""},
+        {"", LoginOutcome::NoAnswer, -1, ""}, // a busy server's empty page
     };
     for (const Case &c : cases) {
         const LoginOutcome outcome = ReadLoginReply(Answer(c.body));
@@ -44,7 +44,9 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
               "válido.");
 }
 
-TEST(LoginReply, AFailedRequestSaysTheServerCouldNotBeReached) {
+TEST(LoginReply, AFailedRequestOrAnEmptyPageSaysTheServerDidNotAnswer) {
+    EXPECT_EQ(ReadLoginReply(Answer("")).message,
+              "O servidor está ocupado ou não respondeu. Tente de novo em instantes.");
     // Whatever part of a page arrived before the failure, it is no answer.
     const LoginOutcome outcome = ReadLoginReply({false, "NOPASS", "time-out"});
     EXPECT_EQ(outcome.kind, LoginOutcome::NoAnswer);

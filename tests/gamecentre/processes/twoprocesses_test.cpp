@@ -1,6 +1,7 @@
 // Two game centres as two real processes: both log in through their dialogs, one invites the
 // other by Enter on the name, the other hears "convite.wav" and accepts by Enter, and each
-// starts `ktchess` (a stand-in that writes down its parameters) with its side of the game.
+// starts `ktchess` with its side of the game: once a stand-in that writes down its parameters,
+// once the real game windows, which then exchange a move each way.
 #include "serverprocess.h"
 
 #include <QDir>
@@ -214,6 +215,20 @@ protected:
         return games;
     }
 
+    /// Both centres log in; Ana invites Bia by Enter on her name, Bia hears the invitation
+    /// and accepts by Enter.
+    void AgreeOnAGame(CentreProcess &ana, CentreProcess &bia) {
+        ASSERT_TRUE(ana.Login("ana", "a&b=c", "Ana Maria"));
+        ASSERT_TRUE(bia.Login("bia", "5678", "Bia"));
+        ASSERT_TRUE(WaitFor([&] { return ana.Heard("ola.wav"); }, 10000))
+            << "Ana never saw Bia: " << FileText(ana.speechLog).toStdString();
+        ASSERT_TRUE(ana.InWindow("Ana Maria", {"key", "--delay", "100", "Down", "Return"}));
+        ASSERT_TRUE(WaitFor([&] { return bia.Heard("convite.wav"); }, 10000))
+            << "Bia never heard the invitation";
+        EXPECT_TRUE(ana.Heard("convite2.wav"));
+        ASSERT_TRUE(bia.InWindow("\\(Bia\\)", {"key", "Return"}));
+    }
+
     ServerProcess server;
     Display display;
     QTemporaryDir folder;
@@ -225,18 +240,9 @@ TEST_F(TwoCentreProcesses, InviteByEnterAcceptByEnterAndBothGameWindowsStart) {
     const QString bin = folder.filePath("bin");
     CentreProcess ana(display, Site(), folder.filePath("ana"), bin);
     CentreProcess bia(display, Site(), folder.filePath("bia"), bin);
-    ASSERT_TRUE(ana.Login("ana", "a&b=c", "Ana Maria"));
-    ASSERT_TRUE(bia.Login("bia", "5678", "Bia"));
-    ASSERT_TRUE(WaitFor([&] { return ana.Heard("ola.wav"); }, 10000))
-        << "Ana never saw Bia: " << FileText(ana.speechLog).toStdString();
-
-    // Ana walks to Bia's name and presses Enter.
-    ASSERT_TRUE(ana.InWindow("Ana Maria", {"key", "--delay", "100", "Down", "Return"}));
-    ASSERT_TRUE(WaitFor([&] { return bia.Heard("convite.wav"); }, 10000))
-        << "Bia never heard the invitation";
-    EXPECT_TRUE(ana.Heard("convite2.wav"));
-
-    ASSERT_TRUE(bia.InWindow("\\(Bia\\)", {"key", "Return"}));
+    AgreeOnAGame(ana, bia);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(WaitFor([&] { return Games().size() == 2; }, 10000))
         << Games().join(' ').toStdString();
     const QString game = Games().first();
@@ -259,6 +265,65 @@ TEST_F(TwoCentreProcesses, InviteByEnterAcceptByEnterAndBothGameWindowsStart) {
     EXPECT_EQ(Games().size(), 2);
     EXPECT_TRUE(ana.Running());
     EXPECT_TRUE(bia.Running());
+}
+
+/// True once the clips have been logged one right after another.
+bool HeardInOrder(const QString &speechLog, const QString &clips) {
+    QStringList heard;
+    for (const QString &line : FileText(speechLog).split('\n'))
+        if (line.section(' ', 1, 1) == "play" || line.section(' ', 1, 1) == "now")
+            heard.append(line.section(' ', 2));
+    const QStringList wanted = clips.split(' ');
+    for (qsizetype i = 0; i + wanted.size() <= heard.size(); ++i)
+        if (heard.mid(i, wanted.size()) == wanted)
+            return true;
+    return false;
+}
+
+TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay) {
+    Register("ana", "Ana Maria", "a&b=c");
+    Register("bia", "Bia", "5678");
+    // The game windows inherit the centres' settings, speech logs included.
+    qputenv("ZIDODI_RELAY_INTERVAL_MS", "300");
+    CentreProcess ana(display, Site(), folder.filePath("ana"), KTCHESS_FOLDER);
+    CentreProcess bia(display, Site(), folder.filePath("bia"), KTCHESS_FOLDER);
+    qunsetenv("ZIDODI_RELAY_INTERVAL_MS");
+    AgreeOnAGame(ana, bia);
+    if (HasFatalFailure())
+        return;
+
+    const QString white = "^Zidodi com - Bia - ";
+    const QString black = "^Zidodi com - Ana Maria - ";
+    auto keys = [&](const QString &window, const QStringList &pressed) {
+        return display.Xdotool(QStringList{"search", "--sync", "--onlyvisible", "--name", window,
+                                           "windowactivate", "--sync", "key", "--delay", "150"} +
+                               pressed);
+    };
+    ASSERT_TRUE(WaitFor([&] { return ana.Heard("vocebrancas.wav"); }, 30000))
+        << FileText(ana.speechLog).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return bia.Heard("vocepretas.wav"); }, 30000))
+        << FileText(bia.speechLog).toStdString();
+
+    ASSERT_TRUE(keys(white, {"F2"}));
+    ASSERT_TRUE(
+        WaitFor([&] { return HeardInOrder(ana.speechLog, "textoon.wav dgtjogo.wav"); }, 10000));
+    ASSERT_TRUE(keys(white, {"e", "2", "e", "4"}));
+    EXPECT_TRUE(
+        WaitFor([&] { return HeardInOrder(bia.speechLog, "E2.wav até.wav E4.wav"); }, 20000))
+        << "Bia did not hear e2e4: " << FileText(bia.speechLog).toStdString();
+
+    ASSERT_TRUE(keys(black, {"F2"}));
+    ASSERT_TRUE(
+        WaitFor([&] { return HeardInOrder(bia.speechLog, "textoon.wav dgtjogo.wav"); }, 10000));
+    ASSERT_TRUE(keys(black, {"e", "7", "e", "5"}));
+    EXPECT_TRUE(
+        WaitFor([&] { return HeardInOrder(ana.speechLog, "E7.wav até.wav E5.wav"); }, 20000))
+        << "Ana did not hear e7e5: " << FileText(ana.speechLog).toStdString();
+    // Each heard its own move too.
+    EXPECT_TRUE(HeardInOrder(ana.speechLog, "E2.wav até.wav E4.wav"));
+    EXPECT_TRUE(
+        WaitFor([&] { return HeardInOrder(bia.speechLog, "E7.wav até.wav E5.wav"); }, 10000))
+        << FileText(bia.speechLog).toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chessdialog.h"
+#include "fakegameserver.h"
 #include "fakes.h"
 #include "ktdirectplay.h"
 #include "windowfakes.h"
@@ -101,6 +102,10 @@ protected:
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
+        services.postPage = [this](const QString &url, const QString &body, int) {
+            return server.Post(url, body);
+        };
+        services.timeLimitMs = timeLimitMs;
         window = std::make_unique<Tfrmchessdialog>(std::move(services));
         window->show();
         window->activateWindow();
@@ -127,6 +132,8 @@ protected:
     QMap<QString, QString> settings;
     DialogScript dialogs;
     quint32 now = 100000;
+    FakeGameServer server;
+    qint64 timeLimitMs = 0; ///< an online game's time per side
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;

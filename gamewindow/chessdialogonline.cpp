@@ -1,0 +1,378 @@
+// The game window's part of an online game: the relay lines it writes and acts on, the
+// game pages it polls, and the online sides of draws, promotions and the end of a game.
+#include "chessdialog.h"
+
+#include "chessboardview.h"
+
+#include "editlabel.h"
+#include "relayline.h"
+#include "requestbodies.h"
+#include "squarealphabet.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLocale>
+
+namespace {
+
+/// The game pages' client waits this long for a reply.
+constexpr int GameRequestTimeOutMs = 30000;
+/// How often, and how far apart, the resignation is written before the window closes.
+constexpr int ResignAttempts = 6;
+constexpr int ResignRetryMs = 500;
+
+} // namespace
+
+void Tfrmchessdialog::ConnectOnline() {
+    if (!m_services.postPage)
+        m_services.postPage = PostPage;
+    kt.SetPath(QStringLiteral("\\xadrez\\games\\"));
+    kt.SetSiteUrl(m_services.siteUrl);
+    kt.SetInterval(m_services.relayIntervalMs);
+    kt.OnReceive = [this](const QString &text) { ktReceive(text); };
+    kt.OnTrouble = [this] { SayConnectionLost(); };
+    connect(&timergame, &QTimer::timeout, this, &Tfrmchessdialog::timergameTimer);
+}
+
+void Tfrmchessdialog::StartOnline() {
+    totalTime = m_services.timeLimitMs;
+    kt.SetFileName(relayFileName);
+    kt.SetEnabled(true);
+    if (playerNumber == 1) {
+        kt.RelaySend(RelayLine::WhiteName(opponentName));
+        kt.RelaySend(RelayLine::BlackName(ownName));
+    }
+}
+
+void Tfrmchessdialog::SendOwnMove(Square from, Square to, qint64 sinceLastMove) {
+    const bool playersPiece = xad.PieceColor(to) == (xad.PlayBlack() ? 0 : 1);
+    if (!OnlineGame() || !playersPiece || xad.AutoPlay() || mnumodoedit->isChecked())
+        return;
+    qint64 &used = xad.PlayBlack() ? blackUsed : whiteUsed;
+    used += sinceLastMove;
+    kt.RelaySend(RelayLine::Play(playerNumber, MoveTextOf(from, to), used));
+}
+
+void Tfrmchessdialog::ktReceive(const QString &text) {
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const auto received = RelayLine::Parse(line);
+        // The relay holds both players' lines; the names lines carry no command.
+        if (!received || received->sender == playerNumber)
+            continue;
+        const QString &command = received->command;
+        if (command == QLatin1String("PLAY"))
+            ReceivePlay(received->args);
+        else if (command == QLatin1String("ABANDON"))
+            ReceiveAbandon();
+        else if (command == QLatin1String("EMPATE"))
+            DrawOfferReceived();
+        else if (command == QLatin1String("ACEITOEMPATE"))
+            ReceiveDrawAccepted();
+        else if (command == QLatin1String("MATE"))
+            ReceiveMate();
+        else if (command == QLatin1String("PROMOTION"))
+            ReceivePromotion(received->args);
+        else if (command == QLatin1String("PANIC"))
+            ResendOwnMove();
+    }
+}
+
+void Tfrmchessdialog::ReceivePlay(const QStringList &args) {
+    if (args.isEmpty() || args[0].isEmpty())
+        return;
+    // The same move again (it came first from the game server, or was written again on
+    // request) is already on the board: it is not refused as an illegal move.
+    if (PlayerToMove() && args[0].compare(LastMoveText(), Qt::CaseInsensitive) == 0)
+        return;
+    // The board checks the move and announces it, or refuses it as illegal.
+    xad.PlayMoveText(args[0]);
+}
+
+void Tfrmchessdialog::ReceiveAbandon() {
+    gameOver = true;
+    kt.SetEnabled(false);
+    PostGameEnd(gameId, ownCode, opponentCode);
+    // Heard at once, while the box waits for the player.
+    xad.Speech().Say(QStringLiteral("cair.wav parabensaba.wav"), false);
+    m_gameState = QStringLiteral("o oponente abandonou");
+    RefreshTitle();
+    m_services.dialogs->Inform(this, QStringLiteral("Vencedor"),
+                               QStringLiteral("Parabéns, seu oponente abandonou o jogo!"));
+}
+
+void Tfrmchessdialog::ReceiveDrawAccepted() {
+    gameOver = true;
+    PostGameEnd(gameId, 0, ownCode);
+    kt.SetEnabled(false);
+    xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    gameMode = StartParameters::LocalGame;
+    m_gameState = QStringLiteral("empate aceito");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::ReceiveMate() {
+    kt.SetEnabled(false);
+    gameOver = true;
+    PostGameEnd(gameId, ownCode, opponentCode);
+    xad.Speech().Say(QStringLiteral("parabensven.wav"), false);
+}
+
+void Tfrmchessdialog::ReceivePromotion(const QStringList &args) {
+    const auto choice = RelayLine::ParsePromotion({0, QStringLiteral("PROMOTION"), args});
+    // Only the opponent's pawn that has just reached the last rank may change, once.
+    if (!choice || m_promotionAwaited == None || choice->square != m_promotionAwaited)
+        return;
+    m_promotionAwaited = None;
+    const char piece =
+        xad.PlayBlack() ? static_cast<char>(choice->piece - 'a' + 'A') : choice->piece;
+    std::string position = xad.Position();
+    position[choice->square - 1] = piece;
+    xad.StopThinking();
+    xad.SetPosition(position);
+    xad.Repaint();
+    xad.Speech().SayNow(QStringLiteral("promook.wav"));
+    xad.SetWhiteToMove(!xad.PlayBlack());
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::ResendOwnMove() {
+    const QStringList &lines = kt.ReceivedLines();
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const auto line = RelayLine::Parse(lines[i]);
+        if (line && line->sender == playerNumber && line->command == QLatin1String("PLAY")) {
+            kt.RelaySend(lines[i]);
+            return;
+        }
+    }
+}
+
+void Tfrmchessdialog::DrawOfferReceived() {
+    if (mnuempate->isVisible())
+        return;
+    mnuguestempate->setVisible(false);
+    mnuempate->setVisible(true);
+    xad.Speech().Say(QStringLiteral("recebeconviteempate.wav"), false);
+}
+
+void Tfrmchessdialog::PostGameEnd(int a, int b, int c) {
+    m_services.postPage(m_services.siteUrl + QLatin1String(ServerPage::Games),
+                        RequestBody::GameEnd(a, b, c), TKTComm::RequestTimeOutMs);
+}
+
+void Tfrmchessdialog::timergameTimer() {
+    if (!OnlineGame())
+        return;
+    timergame.stop();
+    PollServer();
+    if (!requestQueue.IsEmpty()) {
+        PostRequest(requestQueue.Oldest());
+        requestQueue.RemoveOldest();
+    }
+    // A game the server ended stops polling for good.
+    if (gameOver || !OnlineGame())
+        return;
+    timergame.setInterval(requestQueue.IsEmpty() ? 5000 : 2000);
+    timergame.start();
+}
+
+void Tfrmchessdialog::PollServer() {
+    if (gameOver)
+        return;
+    const QString body = RequestBody::Poll(relayFileName, !xad.PlayBlack());
+    const TPageReply reply = m_services.postPage(
+        m_services.gameUrl + QLatin1String(ServerPage::Poll), body, GameRequestTimeOutMs);
+    byteCount += body.size() + reply.body.size();
+    // An error page is no reply at all.
+    if (!reply.ok || reply.status != 200)
+        return;
+    const GameReply parsed = ParseGameReply(reply.body);
+    switch (parsed.kind) {
+    case GameReply::Message:
+        xad.Speech().SayText(parsed.text);
+        break;
+    case GameReply::OpponentMove:
+        ReceiveOpponentMoveFromServer(parsed);
+        break;
+    case GameReply::DrawOfferToBlack:
+    case GameReply::DrawOfferToWhite:
+        if ((parsed.kind == GameReply::DrawOfferToBlack) == xad.PlayBlack())
+            DrawOfferReceived();
+        break;
+    case GameReply::Interrupted:
+        InterruptedByServer();
+        break;
+    case GameReply::GameOver:
+        EndByServer(parsed.result);
+        break;
+    case GameReply::Nothing:
+        break;
+    }
+}
+
+void Tfrmchessdialog::ReceiveOpponentMoveFromServer(const GameReply &reply) {
+    // The move may have come through the relay already: it is played only while the
+    // opponent is still to move and it is legal there, so it is never played twice.
+    if (PlayerToMove() || !xad.IsLegalMove(reply.from, reply.to))
+        return;
+    (xad.PlayBlack() ? whiteUsed : blackUsed) = reply.usedMs;
+    xad.PlayMoveText(MoveTextOf(reply.from, reply.to));
+}
+
+void Tfrmchessdialog::InterruptedByServer() {
+    timergame.stop();
+    gameMode = StartParameters::LocalGame;
+    gameOver = true;
+    kt.SetEnabled(false);
+    m_services.dialogs->Inform(this, QStringLiteral("Jogo interrompido"),
+                               QStringLiteral("Jogo interrompido!"));
+    close();
+}
+
+void Tfrmchessdialog::EndByServer(const QString &result) {
+    timergame.stop();
+    gameMode = StartParameters::LocalGame;
+    kt.SetEnabled(false);
+    xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    const ResultBox box = GameOverBox(result, !xad.PlayBlack());
+    if (!box.text.isEmpty())
+        m_services.dialogs->Inform(this, box.caption, box.text);
+    gameOver = true;
+    close();
+}
+
+QString Tfrmchessdialog::PostRequest(const QString &item) {
+    byteCount += item.size();
+    const TRequestQueue::Item request = TRequestQueue::Split(item);
+    const TPageReply reply = m_services.postPage(request.url, request.body, GameRequestTimeOutMs);
+    if (!reply.ok || reply.status != 200) {
+        m_services.dialogs->Inform(
+            this, QStringLiteral("Erro"),
+            QStringLiteral("Ocorreu um erro no envio das informações, tente novamente"));
+        return {};
+    }
+    byteCount += reply.body.size();
+    return reply.body;
+}
+
+void Tfrmchessdialog::QueueMoveRequest() {
+    if (!OnlineGame() || view->LastMoveFrom() == None)
+        return;
+    const qint64 used = xad.PlayBlack() ? blackUsed : whiteUsed;
+    requestQueue.Push(m_services.gameUrl + QLatin1String(ServerPage::SetMove),
+                      RequestBody::SetMove(relayFileName, !xad.PlayBlack(),
+                                           LastMoveText(), used,
+                                           EncodePosition(xad.Position())));
+    if (timergame.isActive()) {
+        timergame.stop();
+        timergameTimer();
+    }
+}
+
+QString Tfrmchessdialog::LastMoveText() const {
+    if (view->LastMoveFrom() == None)
+        return {};
+    return MoveTextOf(view->LastMoveFrom(), view->LastMoveTo());
+}
+
+void Tfrmchessdialog::mnureenviarClick() {
+    QueueMoveRequest();
+}
+
+void Tfrmchessdialog::mnuempateClick() {
+    if (!OnlineGame() || gameOver)
+        return;
+    kt.RelaySend(RelayLine::DrawAccepted(playerNumber));
+    kt.SetEnabled(false);
+    gameOver = true;
+    xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    mnuempate->setVisible(false);
+    m_gameState = QStringLiteral("empate aceito");
+    RefreshTitle();
+}
+
+void Tfrmchessdialog::OfferDraw() {
+    if (!OnlineGame() || gameOver)
+        return;
+    if (m_services.dialogs->Confirm(
+            this, QStringLiteral("Empate"),
+            QStringLiteral("Tem certeza de que deseja enviar o pedido de empate?")))
+        kt.RelaySend(RelayLine::DrawOffer(playerNumber));
+}
+
+void Tfrmchessdialog::SendInterrupt() {
+    if (!OnlineGame())
+        return;
+    m_services.postPage(m_services.gameUrl + QLatin1String(ServerPage::SetCommand),
+                        RequestBody::Interrupt(relayFileName, !xad.PlayBlack()),
+                        GameRequestTimeOutMs);
+}
+
+void Tfrmchessdialog::OnlineMate() {
+    if (!OnlineGame() || !PlayerToMove())
+        return;
+    kt.RelaySend(RelayLine::Mate(playerNumber));
+    kt.SetEnabled(false);
+}
+
+void Tfrmchessdialog::OnlineNoMatingMaterial() {
+    if (!OnlineGame() || !kt.Enabled())
+        return;
+    kt.RelaySend(RelayLine::DrawAccepted(playerNumber));
+    kt.SetEnabled(false);
+}
+
+void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {
+    // The board has passed the move on; it stays with the opponent until the piece comes.
+    m_promotionAwaited = to;
+    xad.SetWhiteToMove(xad.PlayBlack());
+    xad.Speech().Say(QStringLiteral("waitpromo.wav"), true);
+}
+
+void Tfrmchessdialog::SendPromotion(Square to, char piece) {
+    if (OnlineGame())
+        kt.RelaySend(RelayLine::Promotion(playerNumber, to, piece));
+}
+
+void Tfrmchessdialog::ResignOnline() {
+    kt.RelaySend(RelayLine::Abandon(playerNumber));
+    // The window closes next: the line is written now, and again while the server does not
+    // take it, for a few seconds at most.
+    for (int attempt = 0; attempt < ResignAttempts && kt.UnsentCount() > 0; ++attempt) {
+        if (attempt > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(ResignRetryMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        kt.SendWaiting();
+    }
+}
+
+bool Tfrmchessdialog::CheckTimeOut() {
+    if (totalTime <= 0 || !OnlineGame() || gameOver || !PlayerToMove())
+        return false;
+    const qint64 used = xad.PlayBlack() ? blackUsed : whiteUsed;
+    const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
+    if ((totalTime - used) / 1000 - sinceMove / 1000 >= 0)
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    m_services.postPage(m_services.gameUrl + QLatin1String(ServerPage::TimeOver),
+                        RequestBody::TimeOver(relayFileName, !xad.PlayBlack(),
+                                              locale.toString(now.date(), QLocale::ShortFormat),
+                                              locale.toString(now.time(), QLocale::ShortFormat)),
+                        GameRequestTimeOutMs);
+    timergame.stop();
+    kt.SetEnabled(false);
+    gameMode = StartParameters::NoGame;
+    gameOver = true;
+    xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    m_services.dialogs->Inform(this, QStringLiteral("Final de jogo"),
+                               QStringLiteral("Seu tempo acabou. Jogo terminado por tempo."));
+    close();
+    return true;
+}
+
+void Tfrmchessdialog::SayConnectionLost() {
+    xad.Speech().SayText(QStringLiteral("conexão perdida, tentando de novo"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+/// The 66 characters by which the game pages write a square: square k (1..64, A8 = 1 ..
+/// H1 = 64) is the k-th character. "x" stands before "w" in both cases.
+extern const QString SquareAlphabet;
+
+/// The character of square 1..64; a blank for anything else.
+QChar SquareLetter(int square);
+
+/// The square 1..64 written by a character of the alphabet, 0 for any other character or
+/// for the two characters past square 64.
+int SquareOfLetter(QChar letter);
+
+/// The value the game pages keep of a position: for each piece letter in the order
+/// "rnbqkpPRNBQK", the letters of the squares holding it in square order, then "#".
+/// `position` is the 64-character position text from A8 to H1.
+QString EncodePosition(const std::string &position);
+
+/// The two squares named by the first two characters of `text`, each 0 when its character
+/// is not in the alphabet; both 0 when the text is shorter than two characters.
+struct SquarePair {
+    int from = 0;
+    int to = 0;
+};
+SquarePair DecodeSquarePair(const QString &text);
+
+/// The four-character move text of two squares ("E2E4"); empty unless both are 1..64.
+QString MoveTextOf(int from, int to);

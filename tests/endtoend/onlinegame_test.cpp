@@ -1,0 +1,211 @@
+// Two real game windows, each a ktchess process on an X server of its own, play online
+// games through a real xadrez-server. Keys go in with xdotool; what each player heard is
+// read from its own speech log.
+#include "droppingproxy.h"
+#include "gamewindowprocess.h"
+#include "pagefetch.h"
+#include "serveraccounts.h"
+#include "serverprocess.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+/// The relay poll of most games here; one game keeps the real second.
+constexpr int QuickPollMs = 100;
+
+const QString WhiteTurn = "vez das brancas";
+const QString BlackTurn = "vez das pretas";
+
+class OnlineGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start()) << server.ErrorText();
+        site = QString::fromStdString(server.Url());
+        ana = RegisterUser(site, "ana", "Ana", "1234");
+        bia = RegisterUser(site, "bia", "Bia", "5678");
+        ASSERT_FALSE(ana.isEmpty());
+        ASSERT_FALSE(bia.isEmpty());
+        game = StartOnlineGame(site, ana, bia);
+        ASSERT_FALSE(game.isEmpty());
+    }
+
+    /// Starts Ana's window (white, she invited) and Bia's (black), as the game centre would,
+    /// waits until both have started the game, and turns their text-move entries on.
+    void OpenBoth(int pollMs, const QString &siteUrl = {}, const QByteArray &chessTxt = {}) {
+        const QString relaySite = siteUrl.isEmpty() ? site : siteUrl;
+        white = std::make_unique<GameWindowProcess>(QStringList{"0", game, ana, bia, "Bia", "Ana"},
+                                                    relaySite, site, pollMs, chessTxt);
+        black = std::make_unique<GameWindowProcess>(QStringList{"1", game, bia, ana, "Ana", "Bia"},
+                                                    relaySite, site, pollMs, chessTxt);
+        ASSERT_TRUE(white->Problem().isEmpty()) << white->Problem().toStdString();
+        ASSERT_TRUE(black->Problem().isEmpty()) << black->Problem().toStdString();
+        ASSERT_TRUE(white->WaitForWindow("^Zidodi com - Bia - você joga com as brancas"))
+            << white->Heard().join(' ').toStdString() << " | "
+            << white->WindowTitles().join(" / ").toStdString();
+        ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana - você joga com as pretas"));
+        ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
+        ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
+    }
+
+    /// Turns on both windows' text-move entries (F2), once each has said so.
+    void TextMoves() {
+        for (GameWindowProcess *window : {white.get(), black.get()}) {
+            window->Press({"F2"});
+            ASSERT_TRUE(window->WaitToHear("textoon.wav dgtjogo.wav"));
+        }
+    }
+
+    /// The mover types the move; both windows then show the other side to move.
+    void Play(GameWindowProcess &mover, GameWindowProcess &other, const QString &move,
+              const QString &turnAfter) {
+        mover.Type(move);
+        ASSERT_TRUE(mover.WaitForWindow(turnAfter))
+            << move.toStdString() << ": " << mover.Heard().join(' ').toStdString() << " | "
+            << mover.WindowTitles().join(" / ").toStdString();
+        ASSERT_TRUE(other.WaitForWindow(turnAfter)) << move.toStdString();
+    }
+
+    /// The game's relay lines as the server keeps them, without the used times.
+    QStringList RelayLines() const {
+        const TPageReply reply = PostPage(
+            site + "/includes/rec.asp", "arq=\\xadrez\\games\\" + game + ".txt&indexpos=0&", 30000);
+        QStringList lines;
+        for (const QString &line : reply.body.split("<BR>"))
+            lines.append(line.section('-', 1, 1) == "PLAY" ? line.section('-', 0, 2) : line);
+        return lines;
+    }
+
+    ServerProcess server;
+    QString site, ana, bia, game;
+    std::unique_ptr<GameWindowProcess> white, black;
+};
+
+} // namespace
+
+TEST_F(OnlineGame, AShortGameToMateAtTheRealPollInterval) {
+    OpenBoth(0);
+    TextMoves();
+    Play(*white, *black, "f2f3", BlackTurn);
+    Play(*black, *white, "e7e5", WhiteTurn);
+    Play(*white, *black, "g2g4", BlackTurn);
+    black->Type("d8h4");
+    // The mated player's window writes MATE; the winner hears it.
+    ASSERT_TRUE(black->WaitToHear("parabensven.wav"));
+    EXPECT_TRUE(white->WaitForWindow("xeque-mate"));
+    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-F2F3", "1-PLAY-E7E5",
+                                         "0-PLAY-G2G4", "1-PLAY-D8H4", "0-MATE-"}));
+}
+
+TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
+    OpenBoth(QuickPollMs, {},
+             "    k   "
+             "P       "
+             "        "
+             "       p"
+             "        "
+             "        "
+             "        "
+             "K       \r\n");
+    for (GameWindowProcess *window : {white.get(), black.get()}) {
+        window->Press({"ctrl+l"});
+        ASSERT_TRUE(window->WaitToHearText("jogo carregado"));
+    }
+    white->Press({"F2"});
+    ASSERT_TRUE(white->WaitToHear("textoon.wav dgtjogo.wav"));
+    white->Type("a7a8");
+    ASSERT_TRUE(white->WaitToHear("promotion.wav"));
+    white->Press({"Down", "Down", "Down", "Return"}); // Cavalo
+    ASSERT_TRUE(black->WaitToHear("waitpromo.wav"));
+    ASSERT_TRUE(black->WaitToHear("promook.wav"));
+    EXPECT_TRUE(black->WaitForWindow(BlackTurn));
+    // Bia goes to a8 and hears the white knight there.
+    black->Press({"F3"});
+    ASSERT_TRUE(black->WaitToHear("irpara.wav"));
+    black->Press({"a", "8", "Return"});
+    EXPECT_TRUE(black->WaitToHear("cb.wav A8.wav"));
+    EXPECT_EQ(RelayLines().mid(2), QStringList({"0-PLAY-A7A8", "0-PROMOTION-1-n-"}));
+}
+
+TEST_F(OnlineGame, ADrawOfferAndItsAcceptance) {
+    OpenBoth(QuickPollMs);
+    white->Press({"alt+a", "Down", "Down", "Down", "Down", "Return"}); // Sugerir empate...
+    ASSERT_TRUE(white->Answer("Empate"));
+    ASSERT_TRUE(black->WaitToHear("recebeconviteempate.wav"));
+    black->Press({"alt+a", "Down", "Down", "Down", "Down", "Return"}); // Aceitar convite
+    EXPECT_TRUE(black->WaitForWindow("empate aceito"));
+    EXPECT_TRUE(white->WaitForWindow("empate aceito"));
+    EXPECT_TRUE(white->WaitToHear("cair.wav"));
+    EXPECT_EQ(RelayLines().mid(2), QStringList({"0-EMPATE-", "1-ACEITOEMPATE-"}));
+}
+
+TEST_F(OnlineGame, AResignationByClosing) {
+    OpenBoth(QuickPollMs);
+    white->Press({"alt+a", "Up", "Return"}); // Abandonar a partida...
+    ASSERT_TRUE(white->Answer("Abandonar"));
+    EXPECT_TRUE(white->WaitForExit());
+    EXPECT_TRUE(black->WaitToHear("cair.wav parabensaba.wav"));
+    EXPECT_TRUE(black->WaitForWindow("^Vencedor$"));
+    EXPECT_EQ(RelayLines().mid(2), QStringList({"0-ABANDON-"}));
+}
+
+TEST_F(OnlineGame, AnInterruptionReachesTheOtherSideThroughTheServer) {
+    OpenBoth(QuickPollMs);
+    black->Press({"alt+f", "Right", "Up", "Return"}); // Ferramentas, Forçar leitura no site
+    white->Press({"alt+a", "Up", "Up", "Return"});    // Interromper a partida...
+    ASSERT_TRUE(white->Answer("Interromper a partida"));
+    EXPECT_TRUE(white->WaitForExit());
+    ASSERT_TRUE(black->WaitForWindow("^Jogo interrompido$", 15000));
+    ASSERT_TRUE(black->Answer("Jogo interrompido"));
+    EXPECT_TRUE(black->WaitForExit());
+}
+
+TEST_F(OnlineGame, NoMoveIsLostWhileTheServerIsDown) {
+    OpenBoth(QuickPollMs);
+    TextMoves();
+    Play(*white, *black, "e2e4", BlackTurn);
+    server.Kill();
+    black->Type("e7e5");
+    ASSERT_TRUE(black->WaitForWindow(WhiteTurn));
+    WaitUntil([] { return false; }, 1500);
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    ASSERT_TRUE(white->WaitForWindow(WhiteTurn));
+    Play(*white, *black, "g1f3", BlackTurn);
+    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4", "1-PLAY-E7E5",
+                                         "0-PLAY-G1F3"}));
+}
+
+TEST_F(OnlineGame, LostRepliesNeitherLoseNorDoubleAMove) {
+    DroppingProxy proxy(server.Port());
+    int writes = 0, reads = 0;
+    proxy.DropReply = [&](const QByteArray &request) {
+        if (request.contains("/includes/env.asp"))
+            return ++writes % 2 == 0;
+        if (request.contains("/includes/rec.asp"))
+            return ++reads % 3 == 0;
+        return false;
+    };
+    OpenBoth(QuickPollMs, proxy.Url());
+    TextMoves();
+    Play(*white, *black, "e2e4", BlackTurn);
+    Play(*black, *white, "e7e5", WhiteTurn);
+    Play(*white, *black, "g1f3", BlackTurn);
+    Play(*black, *white, "b8c6", WhiteTurn);
+    EXPECT_GT(proxy.Dropped(), 2);
+    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4", "1-PLAY-E7E5",
+                                         "0-PLAY-G1F3", "1-PLAY-B8C6"}));
+}
+
+TEST_F(OnlineGame, TheProxyForwardsOrLosesReplies) {
+    DroppingProxy proxy(server.Port());
+    bool drop = false;
+    proxy.DropReply = [&](const QByteArray &) { return drop; };
+    const QString body = "arq=\\xadrez\\games\\" + game + ".txt&indexpos=0&";
+    const TPageReply passed = PostPage(proxy.Url() + "/includes/rec.asp", body, 5000);
+    EXPECT_TRUE(passed.ok) << passed.error.toStdString();
+    EXPECT_EQ(passed.body, "<NOT>");
+    drop = true;
+    EXPECT_FALSE(PostPage(proxy.Url() + "/includes/rec.asp", body, 5000).ok);
+    EXPECT_EQ(proxy.Dropped(), 1);
+}

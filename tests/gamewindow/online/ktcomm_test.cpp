@@ -1,0 +1,180 @@
+#include "ktcomm.h"
+#include "requestqueue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A relay page in memory that can fail in the ways a network does.
+struct FakeRelay {
+    QStringList lines;
+    QStringList posts;    ///< "page body" of every request
+    int writesLost = 0;   ///< writes that fail before reaching the relay
+    int repliesLost = 0;  ///< writes stored whose reply never arrives
+    int pollsFailing = 0; ///< polls answered with an error page
+    int errorStatus = 500;
+
+    TPageReply Post(const QString &url, const QString &body) {
+        posts.append(url.section('/', 3) + " " + body);
+        TPageReply reply;
+        const QString value = body.section('=', -1);
+        if (url.endsWith("/includes/env.asp")) {
+            if (writesLost > 0) {
+                --writesLost;
+                reply.error = "connection refused";
+                return reply;
+            }
+            lines.append(body.section("&msg=", 1));
+            if (repliesLost > 0) {
+                --repliesLost;
+                reply.error = "connection reset";
+                return reply;
+            }
+            reply = {true, "OK", {}, 200};
+            return reply;
+        }
+        if (pollsFailing > 0) {
+            --pollsFailing;
+            return {true, "<html><body>Erro</body></html>", {}, errorStatus};
+        }
+        const QStringList fresh = lines.mid(value.toInt());
+        return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200};
+    }
+};
+
+class RelayComponent : public ::testing::Test {
+protected:
+    RelayComponent() {
+        kt.SetSiteUrl("http://relay");
+        kt.SetPath("\\xadrez\\games\\");
+        kt.SetFileName("1234.txt");
+        kt.OnReceive = [this](const QString &text) { received.append(text); };
+        kt.OnTrouble = [this] { ++troubles; };
+        kt.SetEnabled(true);
+    }
+
+    FakeRelay relay;
+    TKTComm kt{
+        [this](const QString &url, const QString &body, int) { return relay.Post(url, body); }};
+    QStringList received;
+    int troubles = 0;
+};
+
+} // namespace
+
+TEST_F(RelayComponent, PollsFromTheLinesAlreadyReceived) {
+    kt.RelayPoll();
+    EXPECT_TRUE(received.isEmpty()); // "<NOT>" raises nothing
+    relay.lines = {"Brancas=Ana", "Pretas=Bia"};
+    kt.RelayPoll();
+    EXPECT_EQ(received, QStringList({"Brancas=Ana\nPretas=Bia"}));
+    relay.lines.append("0-PLAY-E2E4-8500");
+    kt.RelayPoll();
+    EXPECT_EQ(received.last(), "0-PLAY-E2E4-8500");
+    EXPECT_EQ(relay.posts,
+              QStringList({"includes/rec.asp arq=\\xadrez\\games\\1234.txt&indexpos=0",
+                           "includes/rec.asp arq=\\xadrez\\games\\1234.txt&indexpos=0",
+                           "includes/rec.asp arq=\\xadrez\\games\\1234.txt&indexpos=2"}));
+}
+
+TEST_F(RelayComponent, AnErrorPageIsAFailedPollNotNewLines) {
+    relay.lines = {"0-PLAY-E2E4-10"};
+    for (int status : {404, 500, 200}) {
+        relay.pollsFailing = 1;
+        relay.errorStatus = status;
+        kt.RelayPoll();
+        EXPECT_TRUE(received.isEmpty()) << status;
+        EXPECT_TRUE(kt.ReceivedLines().isEmpty());
+    }
+    kt.RelayPoll();
+    EXPECT_EQ(received, QStringList({"0-PLAY-E2E4-10"}));
+}
+
+TEST_F(RelayComponent, AWriteWithoutReplyIsReadBackAndNeverWrittenTwice) {
+    relay.repliesLost = 1;
+    kt.RelaySend("0-PLAY-E2E4-10");
+    kt.RelaySend("0-EMPATE-");
+    kt.SendWaiting();
+    EXPECT_EQ(kt.UnsentCount(), 2); // the second waits behind the one in doubt
+    kt.RelayPoll();
+    EXPECT_EQ(kt.UnsentCount(), 0);
+    EXPECT_EQ(relay.lines, QStringList({"0-PLAY-E2E4-10", "0-EMPATE-"}));
+}
+
+TEST_F(RelayComponent, UnsentLinesAreRetriedInOrderUntilStored) {
+    relay.writesLost = 3;
+    kt.RelaySend("0-PLAY-E2E4-10");
+    kt.RelaySend("0-PLAY-D2D4-20");
+    kt.SendWaiting();
+    relay.pollsFailing = 1;
+    kt.RelayPoll(); // no read-back, no retry
+    EXPECT_TRUE(relay.lines.isEmpty());
+    kt.RelayPoll();
+    kt.RelayPoll();
+    EXPECT_EQ(kt.UnsentCount(), 2);
+    relay.lines.append("1-PLAY-E7E5-30"); // the opponent's line comes in between
+    kt.RelayPoll();
+    EXPECT_EQ(kt.UnsentCount(), 0);
+    EXPECT_EQ(relay.lines, QStringList({"1-PLAY-E7E5-30", "0-PLAY-E2E4-10", "0-PLAY-D2D4-20"}));
+}
+
+TEST_F(RelayComponent, AnIdenticalEarlierLineDoesNotCountAsTheOneInDoubt) {
+    relay.lines = {"0-EMPATE-"};
+    kt.RelayPoll();
+    relay.writesLost = 1;
+    kt.RelaySend("0-EMPATE-");
+    kt.SendWaiting();
+    kt.RelayPoll();
+    EXPECT_EQ(relay.lines, QStringList({"0-EMPATE-", "0-EMPATE-"}));
+}
+
+TEST_F(RelayComponent, TroubleIsSaidOnceUntilTheRelayWorksAgain) {
+    kt.TroubleAfterMs = 0;
+    relay.pollsFailing = 3;
+    kt.RelayPoll();
+    kt.RelayPoll();
+    EXPECT_EQ(troubles, 1);
+    kt.RelayPoll();
+    kt.RelayPoll(); // works
+    relay.writesLost = 1;
+    kt.RelaySend("0-ABANDON-");
+    kt.SendWaiting();
+    EXPECT_EQ(troubles, 2);
+}
+
+TEST_F(RelayComponent, NothingHappensWithoutAFileName) {
+    kt.SetFileName("");
+    kt.RelaySend("0-MATE-");
+    kt.SendWaiting();
+    kt.RelayPoll();
+    EXPECT_TRUE(relay.posts.isEmpty());
+}
+
+TEST_F(RelayComponent, OnceDisabledItStillWritesButHandsNothingOn) {
+    kt.SetEnabled(false);
+    relay.lines = {"1-PLAY-E7E5-10"};
+    relay.writesLost = 1;
+    kt.RelaySend("0-MATE-");
+    kt.SendWaiting();
+    kt.RelayPoll();
+    EXPECT_EQ(relay.lines, QStringList({"1-PLAY-E7E5-10", "0-MATE-"}));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST(RequestQueue, SendsTheOldestFirst) {
+    TRequestQueue queue;
+    EXPECT_TRUE(queue.IsEmpty());
+    queue.Push("http://h/xadrez/chsetlance.asp", "txtcod=1.txt&txtid=1&txtply=E2E4&");
+    queue.Push("http://h/xadrez/chsetlance.asp", "txtcod=1.txt&txtid=1&txtply=D2D4&");
+    EXPECT_EQ(queue.Entries().first(),
+              "http://h/xadrez/chsetlance.asp|txtcod=1.txt&txtid=1&txtply=D2D4&");
+    const TRequestQueue::Item oldest = TRequestQueue::Split(queue.Oldest());
+    EXPECT_EQ(oldest.url, "http://h/xadrez/chsetlance.asp");
+    EXPECT_EQ(oldest.body, "txtcod=1.txt&txtid=1&txtply=E2E4&");
+    queue.RemoveOldest();
+    EXPECT_EQ(queue.Size(), 1);
+    queue.RemoveOldest();
+    queue.RemoveOldest();
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(TRequestQueue::Split("sem barra").url, "sem barra");
+}

@@ -1,0 +1,27 @@
+#include "requestbodies.h"
+
+#include <gtest/gtest.h>
+
+using namespace RequestBody;
+
+TEST(RequestBody, NamesTheRelayFile) {
+    EXPECT_EQ(RelayFilePath("\\xadrez\\games\\", "1234.txt"), "\\xadrez\\games\\1234.txt");
+    EXPECT_EQ(RelayFilePath("\\xadrez\\games", "1234.txt"), "\\xadrez\\games\\1234.txt");
+    EXPECT_EQ(RelayFilePath("", "1234.txt"), "\\1234.txt");
+}
+
+TEST(RequestBody, BuildsEveryBodyExactly) {
+    const QString file = "\\xadrez\\games\\1234.txt";
+    EXPECT_EQ(RelayWrite(file, "Brancas=Ana Maria"),
+              "arq=\\xadrez\\games\\1234.txt&msg=Brancas=Ana#Maria");
+    EXPECT_EQ(RelayRead(file, 7), "arq=\\xadrez\\games\\1234.txt&indexpos=7");
+    EXPECT_EQ(GameEnd(1234, 7, 9), "txtcod=1234&txtcod2=7&txtcod3=9&act=end&");
+    EXPECT_EQ(Poll("1234.txt", true), "txtcod=1234.txt&txtid=1&txtmsn=&");
+    EXPECT_EQ(Poll("1234.txt", false), "txtcod=1234.txt&txtid=2&txtmsn=&");
+    EXPECT_EQ(SetMove("1234.txt", false, "E7E5", 3000, "07#"),
+              "txtcod=1234.txt&txtid=2&txtply=E7E5&txttime=3000&txttab=07#&");
+    EXPECT_EQ(Interrupt("1234.txt", true), "txtcod=1234.txt&txtid=1&txtcmd=130&txtmsg=&");
+    // The time-out names the winner, the other side.
+    EXPECT_EQ(TimeOver("1234.txt", true, "13/12/2026", "03:40"),
+              "txtcod=1234.txt&txtid=2&txtdata=13/12/2026&txttime=03:40&");
+}

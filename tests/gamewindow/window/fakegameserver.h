@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pagefetch.h"
+
+#include <QStringList>
+#include <deque>
+
+/// The game web server as the window tests need it: a relay in memory that stores the
+/// lines written and answers reads from a position, game pages that answer from a script,
+/// and every request written down as "page body".
+struct FakeGameServer {
+    QStringList relay;               ///< the game's relay lines
+    QStringList posts;               ///< "page body" of every request, in order
+    std::deque<QString> pollReplies; ///< chgetlance answers (empty when none is left)
+    bool down = false;               ///< every request fails as when nothing listens
+
+    TPageReply Post(const QString &url, const QString &body) {
+        const QString page = url.section('/', 3);
+        posts.append(page + " " + body);
+        if (down)
+            return {false, "Default.htm", "connection refused", 0};
+        if (page == "includes/env.asp") {
+            relay.append(body.section("&msg=", 1));
+            return {true, "OK", {}, 200};
+        }
+        if (page == "includes/rec.asp") {
+            const QStringList fresh = relay.mid(body.section("indexpos=", 1).toInt());
+            return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200};
+        }
+        if (page == "xadrez/chgetlance.asp" && !pollReplies.empty()) {
+            const QString reply = pollReplies.front();
+            pollReplies.pop_front();
+            return {true, reply, {}, 200};
+        }
+        return {true, "", {}, 200};
+    }
+
+    /// The requests made to one page, their bodies only.
+    QStringList PostsTo(const QString &page) const {
+        QStringList bodies;
+        for (const QString &post : posts)
+            if (post.startsWith(page + " "))
+                bodies.append(post.section(' ', 1));
+        return bodies;
+    }
+};

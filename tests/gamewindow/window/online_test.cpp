@@ -1,0 +1,297 @@
+// The online game in one window, against a game server in memory.
+#include "editlabel.h"
+#include "promotionlist.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+class OnlineWindow : public WindowTest {
+protected:
+    /// Starts an online game of game 1234 with the player white (0) or black (1).
+    void OpenOnline(int player) {
+        Open({QString::number(player), "1234", "7", "9", "Bia", "Ana"});
+        Settle();
+    }
+    /// Lets queued relay writes go out.
+    void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    /// Puts lines on the relay as the opponent's window would, and polls once.
+    void Receive(const QStringList &lines) {
+        server.relay += lines;
+        window->kt.RelayPoll();
+        Settle();
+    }
+    /// Plays a move as the player does, with the text-move entry.
+    void PlayByKeys(const QString &move) {
+        Press(Qt::Key_F2);
+        Type(move);
+        Press(Qt::Key_Escape);
+        Settle();
+    }
+    /// Runs a timer's event now, as if its interval had passed.
+    static void Tick(QTimer &timer) { QMetaObject::invokeMethod(&timer, "timeout"); }
+    /// The relay lines this window wrote, names lines included.
+    QStringList Written() const {
+        QStringList lines;
+        for (const QString &body : server.PostsTo("includes/env.asp"))
+            lines.append(body.section("&msg=", 1));
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(OnlineWindow, BlackWritesTheNamesFirstAndWhiteNothing) {
+    OpenOnline(1);
+    EXPECT_EQ(Written(), QStringList({"Brancas=Bia", "Pretas=Ana"}));
+    EXPECT_TRUE(server.PostsTo("includes/env.asp")[0].startsWith("arq=\\xadrez\\games\\1234.txt&"));
+    EXPECT_TRUE(window->kt.Enabled());
+
+    OpenOnline(0);
+    server.posts.clear();
+    Settle();
+    EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(OnlineWindow, AnOwnMoveIsWrittenWithTheUsedTimeAndTheReplyIsPlayed) {
+    OpenOnline(0);
+    now += 8500;
+    PlayByKeys("e2e4");
+    EXPECT_EQ(Written(), QStringList({"0-PLAY-E2E4-8500"}));
+    EXPECT_EQ(window->whiteUsed, 8500);
+
+    // Both players' lines come back; only the opponent's is played.
+    speech.lines.clear();
+    Receive({"0-PLAY-E2E4-8500", "1-PLAY-E7E5-3000"});
+    EXPECT_EQ(window->xad.PieceAt(E5), 'p');
+    EXPECT_TRUE(window->xad.WhiteToMove());
+    EXPECT_TRUE(speech.Said().join(' ').contains("E7.wav até.wav E5.wav"));
+    // The same move written again is not played again, nor refused aloud.
+    speech.lines.clear();
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_TRUE(speech.lines.isEmpty());
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
+
+    now += 1000;
+    PlayByKeys("g1f3");
+    EXPECT_EQ(Written().last(), "0-PLAY-G1F3-9500");
+}
+
+TEST_F(OnlineWindow, LinesOfOtherSendersOrWithoutCommandAreIgnored) {
+    OpenOnline(1);
+    const std::string start = window->xad.Position();
+    Receive({"1-PLAY-E2E4-10", "x-PLAY-E2E4", "Brancas=Ana", "0--E2E4", "0-PLAY--", "0-DANCE-",
+             QString(5000, 'x'), "0-PLAY-" + QString(3000, 'E')});
+    EXPECT_EQ(window->xad.Position(), start);
+    EXPECT_TRUE(window->xad.WhiteToMove());
+    // A move the rules refuse is refused and announced by the board.
+    speech.lines.clear();
+    Receive({"0-PLAY-E2E5-10"});
+    EXPECT_EQ(window->xad.Position(), start);
+    EXPECT_TRUE(speech.Said().join(' ').contains("jogadailegal.wav"));
+    // A relay reply that is an error page plays nothing and is asked for again.
+    Receive({"0-PLAY-E2E4-10"});
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+}
+
+TEST_F(OnlineWindow, APromotionTravelsAsPlayThenPromotion) {
+    timeLimitMs = 0;
+    OpenOnline(1);
+    // White's pawn reaches e8 on black's board: it waits for the piece.
+    window->xad.SetPosition(PositionWith({{E7, 'P'}, {A1, 'K'}, {H8, 'k'}, {A3, 'p'}}));
+    speech.lines.clear();
+    Receive({"0-PLAY-E7E8-100"});
+    EXPECT_TRUE(speech.Said().contains("waitpromo.wav"));
+    EXPECT_TRUE(window->xad.WhiteToMove());
+    // Hostile promotions change nothing; then the knight arrives.
+    Receive({"0-PROMOTION-99-q-", "0-PROMOTION-5-k-", "0-PROMOTION-6-n-", "0-PROMOTION-5"});
+    EXPECT_TRUE(window->xad.WhiteToMove());
+    Receive({"0-PROMOTION-5-n-"});
+    EXPECT_EQ(window->xad.PieceAt(E8), 'N');
+    EXPECT_FALSE(window->xad.WhiteToMove());
+    EXPECT_EQ(speech.lines.last(), "now promook.wav");
+    // A second PROMOTION line for the same square is not acted on.
+    Receive({"0-PROMOTION-5-q-"});
+    EXPECT_EQ(window->xad.PieceAt(E8), 'N');
+}
+
+TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
+    OpenOnline(0);
+    window->xad.SetPosition(PositionWith({{B7, 'P'}, {A1, 'K'}, {H6, 'k'}, {H5, 'p'}}));
+    Press(Qt::Key_F2);
+    QTimer::singleShot(0, [this] {
+        window->lstpro->setCurrentRow(3);
+        QTest::keyClick(window->lstpro, Qt::Key_Return);
+    });
+    Type("b7b8");
+    Settle();
+    EXPECT_EQ(window->xad.PieceAt(B8), 'N');
+    const QStringList written = Written();
+    ASSERT_EQ(written.size(), 2) << written.join(" / ").toStdString();
+    EXPECT_TRUE(written[0].startsWith("0-PLAY-B7B8-"));
+    EXPECT_EQ(written[1], "0-PROMOTION-2-n-");
+    EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
+}
+
+TEST_F(OnlineWindow, PanicRewritesTheLastOwnMoveOnly) {
+    OpenOnline(0);
+    Receive({"1-PANIC-"});
+    EXPECT_TRUE(Written().isEmpty());
+    PlayByKeys("e2e4");
+    Receive({"1-PLAY-E7E5-1"});
+    PlayByKeys("d2d4");
+    Receive({"1-PANIC-"});
+    const QStringList written = Written();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[2], written[1]);
+    EXPECT_TRUE(written[2].startsWith("0-PLAY-D2D4-"));
+}
+
+TEST_F(OnlineWindow, DrawOfferAndAcceptance) {
+    OpenOnline(0);
+    dialogs.confirmations = {true};
+    window->MenuItem("Sugerir empate...")->trigger();
+    Settle();
+    EXPECT_EQ(Written(), QStringList({"0-EMPATE-"}));
+
+    Receive({"1-EMPATE-"});
+    EXPECT_TRUE(speech.Said().contains("recebeconviteempate.wav"));
+    EXPECT_FALSE(window->MenuItem("Sugerir empate...")->isVisible());
+    ASSERT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
+    window->MenuItem("Aceitar convite de empate")->trigger();
+    Settle();
+    EXPECT_EQ(Written().last(), "0-ACEITOEMPATE-");
+    EXPECT_TRUE(window->gameOver);
+    EXPECT_FALSE(window->kt.Enabled());
+}
+
+TEST_F(OnlineWindow, TheOpponentsEndsAreRecordedWithTheServer) {
+    OpenOnline(0);
+    Receive({"1-ACEITOEMPATE-"});
+    EXPECT_TRUE(window->gameOver);
+    EXPECT_EQ(window->gameMode, StartParameters::LocalGame);
+    EXPECT_EQ(server.PostsTo("xadrez/games.asp"),
+              QStringList({"txtcod=1234&txtcod2=0&txtcod3=7&act=end&"}));
+
+    OpenOnline(1);
+    server.posts.clear();
+    Receive({"0-MATE-"});
+    EXPECT_TRUE(speech.Said().contains("parabensven.wav"));
+    EXPECT_EQ(server.PostsTo("xadrez/games.asp"),
+              QStringList({"txtcod=1234&txtcod2=7&txtcod3=9&act=end&"}));
+
+    OpenOnline(1);
+    Receive({"0-ABANDON-"});
+    EXPECT_TRUE(speech.Said().contains("cair.wav parabensaba.wav"));
+    EXPECT_TRUE(dialogs.shown.last() == "Vencedor: Parabéns, seu oponente abandonou o jogo!");
+    EXPECT_TRUE(window->close()); // over: no question
+}
+
+TEST_F(OnlineWindow, ClosingResignsOnlyOnYes) {
+    OpenOnline(1);
+    server.posts.clear();
+    dialogs.confirmations = {false};
+    EXPECT_FALSE(window->close());
+    Settle();
+    EXPECT_TRUE(Written().isEmpty());
+    dialogs.confirmations = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(Written(), QStringList({"1-ABANDON-"}));
+}
+
+TEST_F(OnlineWindow, TheMatedPlayerWritesMate) {
+    OpenOnline(1);
+    window->xad.SetPosition(
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}}));
+    Receive({"0-PLAY-A1A8-100"});
+    EXPECT_EQ(Written().last(), "1-MATE-");
+    EXPECT_TRUE(window->gameOver);
+    EXPECT_FALSE(window->kt.Enabled());
+}
+
+TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
+    OpenOnline(1);
+    server.pollReplies = {"0|Ana saiu da sala", "3", "4", "1|QA|4200", "1|QA|4200", "abc"};
+    window->MenuItem("Forçar leitura no site")->trigger();
+    for (int i = 0; i < 6; ++i)
+        Tick(window->timergame);
+    EXPECT_TRUE(speech.lines.contains("text Ana saiu da sala"));
+    EXPECT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_EQ(window->whiteUsed, 4200);
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 1); // the second copy is not played
+    EXPECT_EQ(server.PostsTo("xadrez/chgetlance.asp").first(), "txtcod=1234.txt&txtid=2&txtmsn=&");
+    EXPECT_GT(window->byteCount, 0);
+    EXPECT_TRUE(window->timergame.isActive());
+
+    for (const char *code : {"130", "1300|x"}) {
+        OpenOnline(0);
+        server.pollReplies = {code};
+        window->MenuItem("Forçar leitura no site")->trigger();
+        Tick(window->timergame);
+        EXPECT_EQ(dialogs.shown.last(), "Jogo interrompido: Jogo interrompido!");
+        EXPECT_FALSE(window->isVisible());
+    }
+
+    OpenOnline(0);
+    server.pollReplies = {"150||1"};
+    window->MenuItem("Forçar leitura no site")->trigger();
+    Tick(window->timergame);
+    EXPECT_EQ(dialogs.shown.last(), "Vencedor: parabéns, você ganhou o jogo!");
+    EXPECT_TRUE(speech.lines.contains("now cair.wav"));
+    EXPECT_FALSE(window->timergame.isActive());
+}
+
+TEST_F(OnlineWindow, ResendingTheMoveQueuesItForTheServer) {
+    OpenOnline(0);
+    now += 2000;
+    PlayByKeys("e2e4");
+    window->MenuItem("Reenviar jogada")->trigger(); // polling is off: it waits in the queue
+    ASSERT_EQ(window->requestQueue.Size(), 1);
+    window->MenuItem("Forçar leitura no site")->trigger();
+    Tick(window->timergame);
+    EXPECT_TRUE(window->requestQueue.IsEmpty());
+    const QStringList sent = server.PostsTo("xadrez/chsetlance.asp");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith("txtcod=1234.txt&txtid=1&txtply=E2E4&txttime=2000&txttab=07#"));
+}
+
+TEST_F(OnlineWindow, InterruptingTellsTheServer) {
+    OpenOnline(0);
+    dialogs.confirmations = {true};
+    window->MenuItem("Interromper a partida...")->trigger();
+    EXPECT_EQ(server.PostsTo("xadrez/chsetcommand.asp"),
+              QStringList({"txtcod=1234.txt&txtid=1&txtcmd=130&txtmsg=&"}));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(OnlineWindow, ThePlayersTimeRunsOut) {
+    timeLimitMs = 5000;
+    OpenOnline(0);
+    now += 4000;
+    Tick(window->timertempo);
+    EXPECT_TRUE(window->isVisible());
+    now += 2000;
+    Tick(window->timertempo);
+    EXPECT_EQ(dialogs.shown.last(), "Final de jogo: Seu tempo acabou. Jogo terminado por tempo.");
+    const QStringList sent = server.PostsTo("xadrez/chgamerover.asp");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith("txtcod=1234.txt&txtid=2&txtdata="));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
+    OpenOnline(0);
+    server.down = true;
+    PlayByKeys("e2e4");
+    window->kt.RelayPoll();
+    EXPECT_TRUE(server.relay.isEmpty());
+    server.down = false;
+    window->kt.RelayPoll();
+    EXPECT_EQ(server.relay, QStringList({"0-PLAY-E2E4-0"}));
+}
