@@ -149,6 +149,11 @@ void TChessBrd::SetSearchDepth(int value) {
     m_thread->SetSearchDepth(m_searchDepth);
 }
 
+void TChessBrd::SetThinkingBudget(int milliseconds) {
+    m_thinkingBudget = milliseconds < 0 ? 0 : milliseconds;
+    m_thread->SetThinkingBudget(std::chrono::milliseconds(m_thinkingBudget));
+}
+
 void TChessBrd::SetThinkingPriority(TThreadPriority value) {
     m_thinkingPriority = value;
     m_thread->SetThinkingPriority(value);

@@ -112,6 +112,11 @@ public:
     int SearchDepth() const { return m_searchDepth; }
     /// Clamped to 1..8.
     void SetSearchDepth(int value);
+    /// Milliseconds the engine may think before it plays the best move of its deepest
+    /// finished iteration; 0 (the default) means no limit.
+    int ThinkingBudget() const { return m_thinkingBudget; }
+    /// Negative values count as 0; applied from the next search.
+    void SetThinkingBudget(int milliseconds);
     TThreadPriority ThinkingPriority() const { return m_thinkingPriority; }
     /// Stored and applied at once to the engine thread.
     void SetThinkingPriority(TThreadPriority value);
@@ -207,6 +212,7 @@ private:
     bool m_computerPlaysWhite = false;
     bool m_computerPlaysBlack = false;
     int m_searchDepth = 1;
+    int m_thinkingBudget = 0;
     TThreadPriority m_thinkingPriority = tpNormal;
     std::array<std::array<MoveInfo, 2>, MaxHistoryMoves> m_history;
     BoardView *m_view = nullptr;

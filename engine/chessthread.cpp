@@ -110,6 +110,11 @@ void TChessThread::SetSearchDepth(int depth) {
     m_searchDepth = depth;
 }
 
+void TChessThread::SetThinkingBudget(std::chrono::milliseconds budget) {
+    std::lock_guard lock(m_mutex);
+    m_budget = budget;
+}
+
 void TChessThread::SetThinkingPriority(TThreadPriority priority) {
     std::lock_guard lock(m_mutex);
     m_priority = priority;
@@ -175,9 +180,10 @@ void TChessThread::Execute() {
         m_cycleWanted = false;
         m_state = WorkerState::Searching;
         const int depth = m_searchDepth;
+        const std::chrono::milliseconds budget = m_budget;
         const TThreadPriority priority = m_priority;
         lock.unlock();
-        const bool moved = RunCycle(depth, priority);
+        const bool moved = RunCycle(depth, budget, priority);
         lock.lock();
         // After its own move the computer may be to move again (it can play both sides).
         if (moved && !m_search.StopRequested())
@@ -185,7 +191,7 @@ void TChessThread::Execute() {
     }
 }
 
-bool TChessThread::RunCycle(int depth, TThreadPriority priority) {
+bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority) {
     const bool whiteToMove = m_board.WhiteToMove();
     const bool computerToMove =
         whiteToMove ? m_board.ComputerPlaysWhite() : m_board.ComputerPlaysBlack();
@@ -198,7 +204,7 @@ bool TChessThread::RunCycle(int depth, TThreadPriority priority) {
     }
     m_thinking = true;
     m_search.LoadPosition(m_board.State());
-    m_search.Think(depth);
+    m_search.Think(depth, budget);
     m_thinking = false;
     if (m_search.StopRequested())
         return false;

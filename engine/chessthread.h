@@ -4,6 +4,7 @@
 #include "enginesearch.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,9 @@ public:
 
     /// Depth of the next searches (the board clamps it to 1..8).
     void SetSearchDepth(int depth);
+    /// Thinking budget of the next searches: past it a search plays the best move of its
+    /// deepest finished iteration. Zero (the default) lets every search reach its depth.
+    void SetThinkingBudget(std::chrono::milliseconds budget);
     /// Priority of the searches, applied at once to a running worker and before each search.
     void SetThinkingPriority(TThreadPriority priority);
     /// True while a search runs; may be read from any thread.
@@ -64,7 +68,7 @@ private:
     void Execute();
     /// One cycle: searches when the computer is to move and delivers the move. Returns
     /// whether a move was carried out.
-    bool RunCycle(int depth, TThreadPriority priority);
+    bool RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority);
     /// Hands the move to the window thread and waits until it has been carried out, refused
     /// or called off by a stop. Returns whether the board accepted it.
     bool DeliverMove(EngineMove move);
@@ -96,6 +100,7 @@ private:
     bool m_deliveryDone = false;
     bool m_deliveryAccepted = false;
     int m_searchDepth = 1;
+    std::chrono::milliseconds m_budget{0};
     TThreadPriority m_priority = tpNormal;
     long m_threadId = 0;
     std::uint64_t m_searchCount = 0;

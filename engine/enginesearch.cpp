@@ -42,17 +42,46 @@ void EngineSearch::LoadPosition(const BoardState &state) {
     m_firstMove[0] = 0;
 }
 
-void EngineSearch::Think(int depth) {
+void EngineSearch::Think(int depth, std::chrono::milliseconds budget) {
     m_ply = 0;
     m_firstMove[0] = 0;
     m_nodes = 0;
     PrepareTables();
     for (auto &row : m_historyScore)
         row.fill(0);
+    m_budgeted = false;
+    m_budgetSpent = false;
+    m_finishedDepth = 0;
     for (int iteration = 1; iteration <= depth && !StopRequested(); ++iteration) {
         m_followPV = true;
         Search(-10000, 10000, iteration);
+        if (m_budgetSpent) {
+            // The abandoned iteration may have overwritten the line with half-searched moves.
+            m_pv[0] = m_finishedLine;
+            m_pvLength[0] = m_finishedLength;
+            break;
+        }
+        if (StopRequested())
+            break;
+        m_finishedDepth = iteration;
+        m_finishedLine = m_pv[0];
+        m_finishedLength = m_pvLength[0];
+        // The first iteration always finishes, so there is always a move to play.
+        if (iteration == 1 && budget.count() > 0) {
+            m_budgeted = true;
+            m_deadline = std::chrono::steady_clock::now() + budget;
+        }
     }
+    m_budgeted = false;
+}
+
+bool EngineSearch::ShouldUnwind() {
+    if (StopRequested() || m_budgetSpent)
+        return true;
+    // Reading the clock every 1024 nodes keeps it off the search's cost.
+    if (m_budgeted && (m_nodes & 1023) == 0 && std::chrono::steady_clock::now() >= m_deadline)
+        m_budgetSpent = true;
+    return m_budgetSpent;
 }
 
 bool EngineSearch::TablesFull() const {
@@ -67,7 +96,7 @@ void EngineSearch::UpdatePrincipalVariation(int index) {
 }
 
 int EngineSearch::Search(int alpha, int beta, int depth) {
-    if (StopRequested())
+    if (ShouldUnwind())
         return 0;
     if (depth == 0)
         return Quiesce(alpha, beta);
@@ -85,7 +114,7 @@ int EngineSearch::Search(int alpha, int beta, int depth) {
         SortPV();
 
     bool anyLegal = false;
-    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply] && !StopRequested(); ++i) {
+    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply] && !ShouldUnwind(); ++i) {
         PickBest(i);
         const EngineMove move = m_moveStack[i].move;
         if (!MakeEngineMove(move))

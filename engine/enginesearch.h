@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -56,7 +57,11 @@ public:
 
     /// Searches the loaded position by iterative deepening to depth plies (1..8 in play)
     /// unless a stop is requested meanwhile. The move to play is BestMove afterwards.
-    void Think(int depth);
+    /// With a budget above zero, an iteration still running when it is spent is abandoned
+    /// and BestMove is that of the deepest finished iteration (the first always finishes).
+    void Think(int depth, std::chrono::milliseconds budget = std::chrono::milliseconds(0));
+    /// The depth of the deepest iteration the last Think finished.
+    int FinishedDepth() const { return m_finishedDepth; }
     /// Asks a running Think to unwind at once; safe from any thread.
     void RequestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
     /// Lets the next Think run to its depth.
@@ -114,6 +119,9 @@ private:
     };
 
     int Search(int alpha, int beta, int depth);
+    /// True once a stop is requested or the thinking budget is spent; the clock is read
+    /// only now and then, and only when there is a budget.
+    bool ShouldUnwind();
     int Quiesce(int alpha, int beta);
     /// True when another ply would overrun the ply or move-stack tables.
     bool TablesFull() const;
@@ -165,4 +173,13 @@ private:
 
     std::atomic<bool> m_stopRequested{false};
     std::uint64_t m_nodes = 0;
+
+    // Thinking budget of the running Think.
+    bool m_budgeted = false;
+    bool m_budgetSpent = false;
+    std::chrono::steady_clock::time_point m_deadline;
+    int m_finishedDepth = 0;
+    /// The best line of the deepest finished iteration, put back when one is abandoned.
+    std::array<EngineMove, MaxPly> m_finishedLine{};
+    int m_finishedLength = 0;
 };

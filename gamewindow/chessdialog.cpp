@@ -44,6 +44,7 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     dlghlp.Text = ManualLines();
     ConnectOnline();
     FormCreate();
+    LinkScreenReader();
 }
 
 Tfrmchessdialog::~Tfrmchessdialog() {
@@ -73,10 +74,7 @@ void Tfrmchessdialog::CreateBoard() {
     setFocusProxy(view);
 
     xad.SetSquarePointer(this);
-    xad.OnMoveRealPos = [this](TChessBrd *) {
-        view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
-        view->setAccessibleDescription(CursorSquareText());
-    };
+    xad.OnMoveRealPos = [this](TChessBrd *) { ShowCursor(); };
     xad.OnOkMove = [this](TChessBrd *, Square from, Square to) { xadOkMove(from, to); };
     xad.OnGameStart = [this](TChessBrd *) { xadGameStart(); };
     xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
@@ -99,7 +97,6 @@ void Tfrmchessdialog::CreateSidePanel() {
 
     lbltempo = new QLabel(central);
     lbltempo->setAlignment(Qt::AlignCenter);
-    lbltempo->setAccessibleName(QStringLiteral("Relógio"));
     Memo1 = new QPlainTextEdit(central);
     // Read-only and never focused, so keys stay on the board; not greyed out, so a partially
     // sighted player can still read the moves.
@@ -116,7 +113,7 @@ void Tfrmchessdialog::CreateSidePanel() {
     txtcom->SetAutoEnter(true);
     txtgo = new TEditLabel(QStringLiteral("Ir para a casa"), central);
     for (TEditLabel *entry : {txtcom, txtgo}) {
-        entry->EchoCharacter = m_services.echoCharacter;
+        entry->EchoCharacter = [this](const QString &clipName) { EchoTyped(clipName); };
         entry->setGeometry(0, boardSide + 4, boardSide, 28);
     }
     connect(txtcom, &TEditLabel::OnOk, this, &Tfrmchessdialog::txtcomOk);
@@ -129,7 +126,6 @@ void Tfrmchessdialog::CreateSidePanel() {
     lstpro->SayNow = [this](const QString &clip) { xad.Speech().SayNow(clip); };
 
     st = new QStatusBar(this);
-    st->setAccessibleName(QStringLiteral("Última jogada"));
     setStatusBar(st);
 }
 
@@ -204,17 +200,6 @@ void Tfrmchessdialog::StartFromCommandLine() {
     RefreshTitle();
 }
 
-QString Tfrmchessdialog::CursorSquareText() const {
-    const int sq = xad.RealPosition();
-    const char piece = xad.PieceAt(sq);
-    if (piece == ' ')
-        return QStringLiteral("%1 vazia").arg(SquareName(sq));
-    return QStringLiteral("%1 %2 em %3")
-        .arg(PieceWord(piece),
-             IsWhiteLetter(piece) ? QStringLiteral("branco") : QStringLiteral("preto"),
-             SquareName(sq));
-}
-
 void Tfrmchessdialog::UpdateTitle(const QString &state) {
     const QString title = state.isEmpty() ? m_caption : m_caption + QStringLiteral(" - ") + state;
     setWindowTitle(title);
@@ -229,7 +214,8 @@ void Tfrmchessdialog::PointAtSquare(Square sq) {
 }
 
 bool Tfrmchessdialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == view && event->type() == QEvent::KeyPress) {
+    const bool keysForTheWindow = watched == view || watched == txtcom || watched == txtgo;
+    if (keysForTheWindow && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         FormKeyDown(key->key(), key->modifiers());
         const QString text = key->text();
@@ -237,6 +223,10 @@ bool Tfrmchessdialog::eventFilter(QObject *watched, QEvent *event) {
             FormKeyPress(text.at(0));
         return true;
     }
+    // Menus show their items' status tips, all empty, which would wipe the last move off
+    // the status bar.
+    if (watched == this && event->type() == QEvent::StatusTip)
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include "helpdialog.h"
 #include "ktcomm.h"
 #include "requestqueue.h"
+#include "pgngame.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -32,6 +33,8 @@ struct GameWindowServices {
     std::unique_ptr<Speaker> speaker;
     /// Plays a letter clip ("la", "l7", "lesp") for the spoken entries.
     std::function<void(const QString &clipName)> echoCharacter;
+    /// Says the clips and the letter echo at this tempo (1 = as recorded); may be empty.
+    std::function<void(double tempo)> setSpeechTempo;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<WindowDialogs> dialogs;
     std::unique_ptr<TickSource> ticks;
@@ -45,6 +48,9 @@ struct GameWindowServices {
     int relayIntervalMs = 1000;
     /// Time allowed per side in an online game, in ms; 0 means no limit.
     qint64 timeLimitMs = 0;
+    /// A screen reader ran when the program started: then, unless the player chose
+    /// otherwise, the cursor square and the typed characters are left to it.
+    bool screenReaderRunning = false;
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -118,8 +124,6 @@ private:
     void FormCreate();
     void timerinicialTimer();
     void UpdateTitle(const QString &state);
-    /// The cursor square in words ("peão branco em E2"), for the board's description.
-    QString CursorSquareText() const;
 
     // Game and clock (chessdialoggame.cpp).
     void timertempoTimer();
@@ -209,6 +213,21 @@ private:
     bool CheckTimeOut();
     void SayConnectionLost();
 
+    // The screen reader (chessdialogscreenreader.cpp).
+    /// Names the squares, the clock and the status bar for screen readers, adds F10 and
+    /// takes the "Leitor de tela" setting (or whether a screen reader runs).
+    void LinkScreenReader();
+    void SetScreenReaderMode(bool on);
+    void mnuleitorClick();
+    /// The letter echo of the entries, unless the screen reader echoes the keys itself.
+    void EchoTyped(const QString &clipName);
+    /// Frames the board's cursor square and gives it the screen reader's focus.
+    void ShowCursor();
+    /// F10: opens the first menu, as on every Linux desktop.
+    void OpenMenuBar();
+    /// The last move as the status bar shows it ("peão preto de C7 até C6").
+    QString LastMoveInWords() const;
+
     // Files (chessdialogfiles.cpp).
     void mnuopenClick();
     void mnusaveClick();
@@ -219,6 +238,33 @@ private:
     void OpenGameText(const GameText &game);
     void ReportFileError(const QString &text);
 
+    // Games other programs read, and positions through the clipboard (chessdialogpgn.cpp).
+    void mnuexportpgnClick();
+    void mnuimportpgnClick();
+    void mnucopyfenClick();
+    void mnupastefenClick();
+    /// Puts an imported game on the board, replaying it silently, as a reopened game is.
+    void OpenPgnGame(const PgnGame &game);
+    /// Sets a position and its state on the board as the start of a game, letting the
+    /// computer answer when it is to move.
+    void StartFromState(const BoardState &state);
+
+    // The computer's strength (chessdialogcomputer.cpp).
+    /// Adds "Nível do computador" and the thinking question, and applies the stored level
+    /// and thinking time.
+    void CreateComputerMenu(QMenu *menu);
+    /// Sets the search depth and checks its menu item.
+    void ApplyComputerLevel(int level);
+    void mnunivelClick(int level);
+    void mnupensandoClick();
+
+    // The speech rate (chessdialogspeechrate.cpp).
+    /// Adds "Velocidade" with its steps and applies the stored one.
+    void CreateSpeechRateMenu(QMenu *menu);
+    /// Sets the clips' tempo for a step and checks its menu item.
+    void ApplySpeechRate(int step);
+    void mnuvelocidadeClick(int step);
+
     GameWindowServices m_services;
     QMenu *m_editMenu = nullptr;
     QMenu *m_falaMenu = nullptr;
@@ -227,10 +273,13 @@ private:
     QAction *mnuempate = nullptr;
     QAction *mnumodoedit = nullptr;
     QAction *mnumute = nullptr;
+    QAction *mnuleitor = nullptr;
     QAction *mnucasa = nullptr;
     QAction *mnuautosave = nullptr;
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
+    QAction *mnunivel[8] = {};
+    QList<QAction *> mnuvelocidade;
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;             ///< " Check" / " Mate!" of the move being made
     QString m_gameState;            ///< how the game ended, for the title

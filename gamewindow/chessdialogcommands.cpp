@@ -56,6 +56,12 @@ void Tfrmchessdialog::CreateMenus() {
     AddItem(arquivo, QStringLiteral("Salvar..."), {}, &Tfrmchessdialog::mnusaveClick);
     AddItem(arquivo, QStringLiteral("Salvar como..."), {}, &Tfrmchessdialog::mnusaveasClick);
     AddItem(arquivo, QStringLiteral("Salvar tabuleiro..."), {}, &Tfrmchessdialog::mnusavetabClick);
+    AddItem(arquivo, QStringLiteral("Exportar PGN..."), {}, &Tfrmchessdialog::mnuexportpgnClick);
+    AddItem(arquivo, QStringLiteral("Importar PGN..."), {}, &Tfrmchessdialog::mnuimportpgnClick);
+    AddItem(arquivo, QStringLiteral("Copiar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Tfrmchessdialog::mnucopyfenClick);
+    AddItem(arquivo, QStringLiteral("Colar posição (FEN)"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &Tfrmchessdialog::mnupastefenClick);
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
@@ -93,6 +99,9 @@ void Tfrmchessdialog::CreateMenus() {
     mnumute = AddItem(m_falaMenu, QStringLiteral("Mute"), QKeySequence(Qt::Key_F5),
                       &Tfrmchessdialog::mnumuteClick);
     mnumute->setCheckable(true);
+    mnuleitor =
+        AddItem(m_falaMenu, QStringLiteral("Leitor de tela"), {}, &Tfrmchessdialog::mnuleitorClick);
+    mnuleitor->setCheckable(true);
     mnucasa = AddItem(m_falaMenu, QStringLiteral("Informar a posição das casas"), {},
                       &Tfrmchessdialog::mnucasaClick);
     mnucasa->setCheckable(true);
@@ -105,6 +114,7 @@ void Tfrmchessdialog::CreateMenus() {
         mnumodo[mode]->setCheckable(true);
         connect(mnumodo[mode], &QAction::triggered, this, [this, mode] { SetSpeakingMode(mode); });
     }
+    CreateSpeechRateMenu(m_falaMenu);
 
     m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);
@@ -122,6 +132,7 @@ void Tfrmchessdialog::CreateMenus() {
     mnuforcar = AddItem(m_ferramentasMenu, QStringLiteral("Forçar leitura no site"), {},
                         &Tfrmchessdialog::mnuforcarClick);
     mnuforcar->setCheckable(true);
+    CreateComputerMenu(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
@@ -182,6 +193,7 @@ void Tfrmchessdialog::FormKeyPress(QChar c) {
 
 void Tfrmchessdialog::Fala1Click() {
     mnumute->setChecked(TChess::SpeechMuted());
+    mnuleitor->setChecked(xad.ScreenReaderSaysCursor());
     mnucasa->setChecked(xad.SpeakSqquare());
     for (int mode = 0; mode < 3; ++mode)
         mnumodo[mode]->setChecked(xad.ModoSpeak() == mode);
@@ -203,6 +215,9 @@ void Tfrmchessdialog::mnumuteClick() {
     TChess::SetSpeechMuted(!TChess::SpeechMuted());
     mnumute->setChecked(TChess::SpeechMuted());
     StoreSetting(*m_services.settings, QStringLiteral("mute"), TChess::SpeechMuted() ? 1 : 0);
+    // Muted, the player would otherwise not know the key did anything.
+    xad.Speech().SayText(TChess::SpeechMuted() ? QStringLiteral("fala desligada")
+                                               : QStringLiteral("fala ligada"));
 }
 
 void Tfrmchessdialog::mnucasaClick() {

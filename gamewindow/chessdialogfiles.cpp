@@ -3,12 +3,12 @@
 
 #include "chessboardview.h"
 #include "gametextfile.h"
+#include "wholefilewrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,16 +16,6 @@ const QString GameFilter = QStringLiteral("Arquivos do Zidodi [*.XAD] (*.xad *.X
 const QString OpenFilter = QStringLiteral("Arquivo de Zidodi (*.XAD *.xad)");
 const QString BoardFilter = QStringLiteral("Tabuleiros do Zidodi [*.TAB] (*.TAB *.tab)");
 constexpr qint64 MaxGameFileSize = 1 << 20;
-
-/// Writes the whole file through a temporary one, so a failed save keeps the old file.
-bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, QString *error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 

@@ -27,6 +27,7 @@ void Tfrmchessdialog::timertempoTimer() {
         return;
     const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
     lbltempo->setText(ClockText(totalTime, whiteUsed, blackUsed, xad.WhiteToMove(), sinceMove));
+    lbltempo->setAccessibleName(QStringLiteral("Relógio: ") + lbltempo->text());
     timertempo.start();
 }
 
@@ -52,6 +53,8 @@ void Tfrmchessdialog::xadGameStart() {
 }
 
 void Tfrmchessdialog::AfterMove() {
+    // A typed move or a book reply puts the cursor on its square without saying it.
+    ShowCursor();
     if (mnuautosave->isChecked())
         mnusaveClick();
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
@@ -59,7 +62,7 @@ void Tfrmchessdialog::AfterMove() {
         xad.SetPlayBlack(!xad.WhiteToMove());
         return;
     }
-    st->showMessage(xad.OldStringPlay() + m_moveNews);
+    st->showMessage(LastMoveInWords() + m_moveNews);
     RefreshTitle();
 }
 

@@ -3,10 +3,12 @@
 #include "editlabeltext.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <functional>
 
 /// A label that edits its own caption from keys the window hands it, echoing each
-/// character it speaks as a letter clip ("la", "l7", "lesp" for a blank).
+/// character it speaks as a letter clip ("la", "l7", "lesp" for a blank). While active it
+/// holds the keyboard focus, so that a screen reader meets it as a text field.
 class TEditLabel : public QLabel {
     Q_OBJECT
 public:
@@ -18,10 +20,14 @@ public:
     void HandleKeyPress(QChar c);
 
     QString Text() const { return m_text.Text(); }
+    /// The caret as a screen reader counts it: 0 before the first character.
+    int CaretOffset() const { return m_text.Caret() - 1; }
     /// Empties the entry and puts the caret at its start.
     void Clear();
 
-    /// Whether the window routes keys here (only one entry is active at a time).
+    /// Whether the window routes keys here (only one entry is active at a time). Activating
+    /// shows the entry and gives it the focus; deactivating hides it and gives the focus back
+    /// to the widget that had it.
     bool Active() const { return m_active; }
     void SetActive(bool active);
 
@@ -35,11 +41,21 @@ signals:
     void OnOk();
     void OnCancel();
 
+protected:
+    /// Shows the entry's name and the typed text.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void Apply(const EditLabelText::Result &result);
     void ShowText();
+    /// Tells screen readers what changed in the text since they were last told, and where
+    /// the caret is.
+    void TellScreenReaders();
 
     EditLabelText m_text;
     QString m_accessibleName;
     bool m_active = false;
+    QString m_toldText;
+    int m_toldCaret = 0;
+    QPointer<QWidget> m_focusBefore;
 };

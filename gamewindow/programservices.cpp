@@ -2,12 +2,19 @@
 
 #include "programspeech.h"
 #include "serverhosts.h"
+#include "screenreaderstatus.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
     GameWindowServices services;
-    services.speaker = CreateGameSpeaker();
+    std::unique_ptr<TKTDirectPlay> queue = CreateGameSpeaker();
+    TKTDirectPlay *clips = queue.get(); // lives as long as the window that owns it
+    services.speaker = std::move(queue);
     services.echoCharacter = [echo](const QString &name) { echo->EchoCharacter(name); };
+    services.setSpeechTempo = [clips, echo](double tempo) {
+        clips->Player().Cache.SetTempo(tempo);
+        echo->SetTempo(tempo);
+    };
     services.settings = std::make_unique<QtSettingsStore>();
     services.dialogs = std::make_unique<QtWindowDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
@@ -20,5 +27,6 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     const int interval = qEnvironmentVariableIntValue("ZIDODI_RELAY_INTERVAL_MS", &ok);
     if (ok && interval > 0)
         services.relayIntervalMs = interval;
+    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
     return services;
 }

@@ -17,6 +17,9 @@ SpeechSettings ReadSpeechSettings(const SettingsStore &store) {
     settings.modo = ParseStoredInteger(store.Value(QStringLiteral("modo")), defaults.modo);
     settings.mute = ParseStoredInteger(store.Value(QStringLiteral("mute")), defaults.mute) != 0;
     settings.casa = ParseStoredInteger(store.Value(QStringLiteral("casa")), defaults.casa) != 0;
+    const int leitor = ParseStoredInteger(store.Value(QStringLiteral("leitor")), -1);
+    if (leitor != -1)
+        settings.leitor = leitor != 0;
     return settings;
 }
 

@@ -1,10 +1,12 @@
 #include "chessboardview.h"
 
+#include "boardaccessible.h"
 #include "boardpainter.h"
 #include "chessbrd.h"
 #include "droprule.h"
 #include "slidepath.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,6 +28,11 @@ ChessBoardView::ChessBoardView(TChessBrd &board, QWidget *parent, SlidePacer *pa
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     m_cursorBeforeSizing = cursor();
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&BoardAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     RebuildPieces();
     resize(m_geometry.Side(), m_geometry.Side()); // 368: squares of 40, a border of 24
     m_board.SetView(this);
@@ -241,6 +248,7 @@ void ChessBoardView::SetCursorSquare(Square sq) {
     update(SquareRect(m_cursorSquare));
     m_cursorSquare = IsOnBoard(sq) ? sq : None;
     update(SquareRect(m_cursorSquare));
+    QueueCursorFocus();
 }
 
 void ChessBoardView::SetLastMove(Square from, Square to) {
@@ -250,6 +258,58 @@ void ChessBoardView::SetLastMove(Square from, Square to) {
     m_lastMoveTo = IsOnBoard(to) ? to : None;
     for (Square sq : {m_lastMoveFrom, m_lastMoveTo})
         update(SquareRect(sq));
+}
+
+// --- Screen readers ----------------------------------------------------------------------------
+
+void ChessBoardView::SetSquareDescriber(std::function<QString(Square)> describe) {
+    m_describeSquare = std::move(describe);
+    RefreshSquareTexts();
+}
+
+QString ChessBoardView::SquareText(Square sq) const {
+    if (!IsOnBoard(sq))
+        return {};
+    if (m_describeSquare)
+        return m_describeSquare(sq);
+    const int index = sq - 1;
+    return QString(QChar('a' + index % 8)) + QChar('8' - index / 8);
+}
+
+void ChessBoardView::RefreshSquareTexts() {
+    for (int sq = A8; sq <= H1; ++sq) {
+        QString text = SquareText(static_cast<Square>(sq));
+        if (text == m_toldSquareTexts[sq])
+            continue;
+        m_toldSquareTexts[sq] = std::move(text);
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(sq - 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ChessBoardView::QueueCursorFocus() {
+    if (m_cursorFocusQueued)
+        return;
+    m_cursorFocusQueued = true;
+    QMetaObject::invokeMethod(this, &ChessBoardView::AnnounceCursorFocus, Qt::QueuedConnection);
+}
+
+void ChessBoardView::AnnounceCursorFocus() {
+    m_cursorFocusQueued = false;
+    if (!hasFocus() || m_cursorSquare == None)
+        return;
+    RefreshSquareTexts();
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(m_cursorSquare - 1);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ChessBoardView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    // Qt tells screen readers that the board itself has the focus right after this handler;
+    // the square comes after that, so that the reader lands on it.
+    QueueCursorFocus();
 }
 
 // --- The rules board's calls ------------------------------------------------------------------
@@ -266,6 +326,7 @@ void ChessBoardView::DrawSquareNow(Square sq) {
         return;
     m_erased.reset(sq);
     update(SquareRect(sq));
+    RefreshSquareTexts();
 }
 
 void ChessBoardView::SlidePiece(Square from, Square to) {
@@ -275,6 +336,7 @@ void ChessBoardView::SlidePiece(Square from, Square to) {
 void ChessBoardView::RepaintBoard() {
     m_erased.reset();
     update();
+    RefreshSquareTexts();
 }
 
 // --- Painting ---------------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
 
 class TChessBrd;
@@ -18,8 +20,11 @@ class TChessBrd;
 /// lower right corner. It is the board's BoardView; the board must outlive it.
 ///
 /// For partially sighted players it can also mark the keyboard cursor square and the last
-/// move's squares; whoever keeps those (the speaking board or its window) sets them.
+/// move's squares; whoever keeps those (the speaking board or its window) sets them. For
+/// screen readers it is a list of its 64 squares, the cursor square being the focused one
+/// (see BoardAccessible).
 class ChessBoardView : public QWidget, public BoardView {
+    Q_OBJECT
 public:
     /// Shows `board` and attaches itself as its view. Slides are paced by `pacer` (not
     /// owned), or by the system clock when nullptr.
@@ -119,13 +124,24 @@ public:
 
     // --- Low-vision marks ---------------------------------------------------------------
 
-    /// Frames the keyboard cursor square (None removes the frame).
+    /// Frames the keyboard cursor square (None removes the frame) and, while the board has
+    /// the focus, makes it the square a screen reader is on (as soon as control is back in
+    /// the event loop), which has it said.
     void SetCursorSquare(Square sq);
     Square CursorSquare() const { return m_cursorSquare; }
     /// Tints the two squares of the last move (None, None removes the tint).
     void SetLastMove(Square from, Square to);
     Square LastMoveFrom() const { return m_lastMoveFrom; }
     Square LastMoveTo() const { return m_lastMoveTo; }
+
+    // --- Screen readers -------------------------------------------------------------------
+
+    /// How a square is named for screen readers; by default its coordinates ("e2").
+    void SetSquareDescriber(std::function<QString(Square)> describe);
+    /// The name of a square for screen readers, as it stands now.
+    QString SquareText(Square sq) const;
+    /// Tells screen readers about every square whose name changed since they were last told.
+    void RefreshSquareTexts();
 
     // --- What the rules board asks of its view ------------------------------------------
 
@@ -144,6 +160,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -168,6 +185,13 @@ private:
     void DragTo(QPoint at);
     void EndDrag(QPoint at);
     bool AcceptsDropAt(QPoint at) const;
+    /// Tells screen readers, once control is back in the event loop, that the cursor square
+    /// is the focused one: a query that walks the cursor over many squares and back (Ctrl+
+    /// Enter) then makes the reader say only the square the cursor ends on.
+    void QueueCursorFocus();
+    /// Tells screen readers now that the cursor square is focused, when the board has the
+    /// focus.
+    void AnnounceCursorFocus();
 
     TChessBrd &m_board;
     BoardGeometry m_geometry;
@@ -195,4 +219,8 @@ private:
     Square m_cursorSquare = None;
     Square m_lastMoveFrom = None;
     Square m_lastMoveTo = None;
+
+    std::function<QString(Square)> m_describeSquare;
+    std::array<QString, 65> m_toldSquareTexts; ///< the names screen readers were last given
+    bool m_cursorFocusQueued = false;
 };

@@ -24,6 +24,9 @@ public:
     /// (any case). Returns whether a clip started.
     bool EchoCharacter(const QString &name);
 
+    /// Says the letters at this tempo (1 = as recorded), as the clip queue does.
+    void SetTempo(double tempo) { m_cache.SetTempo(tempo); }
+
     /// Whether an echo still sounds.
     bool Sounding() const { return m_output->Sounding(); }
 

@@ -50,6 +50,12 @@ public:
     bool SpeakSqquare() const { return m_speakSqquare; }
     void SetSpeakSqquare(bool value) { m_speakSqquare = value; }
 
+    /// The screen reader says the cursor square (the board's view shows it where the cursor
+    /// is), so the cursor queues no clip of its square; everything else is still said. Off
+    /// by default.
+    bool ScreenReaderSaysCursor() const { return m_screenReaderSaysCursor; }
+    void SetScreenReaderSaysCursor(bool value) { m_screenReaderSaysCursor = value; }
+
     /// The local player has the black pieces (off by default).
     bool PlayBlack() const { return m_playBlack; }
     void SetPlayBlack(bool value) { m_playBlack = value; }
@@ -99,7 +105,7 @@ public:
     void SetRealPosition(int n);
     /// Says the cursor square, then raises OnMoveRealPos.
     void CursorMoved();
-    /// Says the cursor square, unless muted.
+    /// Says the cursor square, unless muted or left to the screen reader.
     void SpeakCursor();
     /// The clips of a square: its piece and colour, or the square and its colour.
     QString DescribeSquare(int n) const;
@@ -260,6 +266,7 @@ private:
 
     TModeSpeak m_modoSpeak = modoalgebrico;
     bool m_speakSqquare = true;
+    bool m_screenReaderSaysCursor = false;
     bool m_playBlack = false;
     bool m_autoPlay = true;
     bool m_bookAllowed = false;

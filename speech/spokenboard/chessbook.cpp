@@ -57,9 +57,16 @@ bool TChess::PlayBookMove(const QString &text) {
     // A few book lines hold moves that are impossible in their position. The player did
     // nothing wrong then, so the refusal is not announced: the engine answers instead.
     const std::optional<MoveSquares> move = ParseMoveText(text);
-    if (!move || !MakeMove(move->from, move->to))
+    if (!move)
         return false;
-    m_pickedSquare = None;
+    // The cursor is on the reply's square while the move is carried out, so that whatever
+    // shows the cursor when the move is made already finds it there.
+    const int cursor = m_realPosition;
     m_realPosition = move->to;
+    if (!MakeMove(move->from, move->to)) {
+        m_realPosition = cursor;
+        return false;
+    }
+    m_pickedSquare = None;
     return true;
 }

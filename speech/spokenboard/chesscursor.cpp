@@ -145,7 +145,8 @@ void TChess::CursorMoved() {
 }
 
 void TChess::SpeakCursor() {
-    Say(DescribeSquare(m_realPosition), true);
+    if (!m_screenReaderSaysCursor)
+        Say(DescribeSquare(m_realPosition), true);
 }
 
 QString TChess::DescribeSquare(int n) const {

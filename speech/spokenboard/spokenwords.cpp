@@ -75,3 +75,19 @@ QString TraditionalMove(char piece, int to) {
     return PieceWord(piece) + QStringLiteral(".wav ") + QString::number(rank) +
            QStringLiteral(".wav ") + QString::fromUtf16(FileClips[SquareFile(to) - 1]);
 }
+
+QString SquareInWords(char piece, int sq) {
+    const QString word = PieceWord(piece);
+    if (word.isEmpty())
+        return SquareName(sq) + QStringLiteral(" vazia");
+    // Rook and queen are feminine words in Portuguese.
+    const bool feminine = word == QLatin1String("torre") || word == QLatin1String("rainha");
+    const char *colour =
+        IsWhiteLetter(piece) ? (feminine ? "branca" : "branco") : (feminine ? "preta" : "preto");
+    return QStringLiteral("%1 %2 em %3").arg(word, QLatin1String(colour), SquareName(sq));
+}
+
+QString MoveTextInWords(const QString &moveText) {
+    QString words = moveText;
+    return words.remove(QStringLiteral(".wav"));
+}

@@ -30,3 +30,11 @@ QString PieceColourClip(char letter);
 /// A white pawn on e4 gives "peão.wav 4.wav rei.wav", a black knight on f6
 /// "cavalo.wav 3.wav bispo.wav do.wav rei.wav".
 QString TraditionalMove(char piece, int to);
+
+/// A square in words for the screen reader: the piece, its colour and the square ("peão
+/// branco em E2", "torre preta em A8"), or the empty square ("E3 vazia").
+QString SquareInWords(char piece, int sq);
+
+/// A move's text in words, without the clip extension its squares carry ("peão preto de
+/// C7.wav até C6.wav" becomes "peão preto de C7 até C6").
+QString MoveTextInWords(const QString &moveText);

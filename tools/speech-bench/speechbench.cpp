@@ -2,13 +2,15 @@
 // real 10 ms poll and the silent output (which takes each clip's real duration):
 //   - the time from Say to the start of the first clip, with clips read before (kept in
 //     memory), on their first reading, and with keeping switched off;
-//   - the silence between consecutive clips of a move announcement.
+//   - the silence between consecutive clips of a move announcement;
+//   - how long two announcements last at each speech rate (clips stretched when loaded).
 // Usage: speech-bench [--samples N] [--sequences N]
 #include "clipvocabulary.h"
 #include "ktdirectplay.h"
 #include "qteventpump.h"
 #include "qtticker.h"
 #include "silentoutput.h"
+#include "speechrate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,6 +112,18 @@ public:
         return gaps;
     }
 
+    // From the first clip's start to the last clip's end of sequences said one after another.
+    double LengthMs(const QStringList &sequences) {
+        const size_t first = m_output->starts.size();
+        for (const QString &sequence : sequences)
+            m_queue->Say(sequence, false);
+        WaitUntilQuiet();
+        if (m_output->starts.size() == first)
+            return 0;
+        return (m_output->starts.back() + m_output->durations.back() - m_output->starts[first]) /
+               1e6;
+    }
+
     TKTDirectPlay &Queue() { return *m_queue; }
 
 private:
@@ -173,7 +187,33 @@ int main(int argc, char **argv) {
     Print("Say to first sound, first reading", Summarise(cold), cold.size());
     Print("Say to first sound, clips not kept", Summarise(uncached), uncached.size());
     Print("gap between clips of a sequence", gapFigures, gaps.size());
-    const bool met = warmFigures.p95 <= 5.0 && gapFigures.p95 <= 12.0;
+
+    // The two announcements at every rate: the clips are stretched when first read at a
+    // rate, then said from memory like any other.
+    const QStringList pawnMove{"jogar.wav pb.wav de.wav E2.wav até.wav E4.wav"};
+    const QStringList captureWithCheck{"jogar.wav tb.wav tomou.wav pp.wav E5.wav", "check.wav"};
+    double normalPawn = 0, fastestPawn = 0, normalCapture = 0, fastestCapture = 0;
+    for (int step = 0; step < SpeechRate::StepCount; ++step) {
+        bench.Queue().Player().Cache.SetTempo(SpeechRate::Tempo(step));
+        const std::vector<double> stretching = bench.FirstStarts(vocabulary);
+        const double pawn = bench.LengthMs(pawnMove);
+        const double capture = bench.LengthMs(captureWithCheck);
+        std::printf("rate %-11s e2-e4 %6.0f ms   capture with check %6.0f ms   first reading "
+                    "median %6.3f ms\n",
+                    qPrintable(SpeechRate::Name(step)), pawn, capture,
+                    Summarise(stretching).median);
+        if (step == 0) {
+            normalPawn = pawn;
+            normalCapture = capture;
+        }
+        fastestPawn = pawn;
+        fastestCapture = capture;
+    }
+    bench.Queue().Player().Cache.SetTempo(1.0);
+    const bool halved = fastestPawn < normalPawn / 2 && fastestCapture < normalCapture / 2;
+    std::printf("fastest rate under half the normal length: %s\n", halved ? "yes" : "NO");
+
+    const bool met = warmFigures.p95 <= 5.0 && gapFigures.p95 <= 12.0 && halved;
     std::printf("goals (first sound within 5 ms, gaps at most 12 ms, at p95): %s\n",
                 met ? "met" : "NOT met");
     return met ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -62,6 +63,30 @@ TEST(EngineSearch, NextSearchIsOrderedByTheLineTheLastOneLeft) {
     used->LoadPosition(*ParseFen(StartFen, nullptr));
     EXPECT_EQ(Think(*used, 4), fresh->PrincipalLine());
     EXPECT_EQ(used->Nodes(), 3799u);
+}
+
+TEST(EngineSearch, AnAmpleBudgetChangesNothing) {
+    auto engine = EngineAt(Kiwipete);
+    engine->Think(4, std::chrono::hours(1));
+    EXPECT_EQ(engine->PrincipalLine(), "e2a6 e6d5 e5f7 e7f7");
+    EXPECT_EQ(engine->Nodes(), 307282u);
+    EXPECT_EQ(engine->FinishedDepth(), 4);
+}
+
+TEST(EngineSearch, ASpentBudgetPlaysTheDeepestFinishedIteration) {
+    // Depth 8 on this position takes far longer than the budget on any machine.
+    auto budgeted = EngineAt(Kiwipete);
+    budgeted->Think(8, std::chrono::milliseconds(50));
+    const int finished = budgeted->FinishedDepth();
+    ASSERT_GE(finished, 1);
+    ASSERT_LT(finished, 8);
+
+    // Iterations are the same whether or not a later one is cut off.
+    auto fixed = EngineAt(Kiwipete);
+    fixed->Think(finished);
+    EXPECT_EQ(budgeted->PrincipalLine(), fixed->PrincipalLine());
+    EXPECT_EQ(budgeted->BestMove().from, fixed->BestMove().from);
+    EXPECT_EQ(budgeted->BestMove().to, fixed->BestMove().to);
 }
 
 TEST(EngineSearch, TakesAHangingQueenAtDepthOne) {

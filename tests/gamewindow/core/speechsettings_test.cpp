@@ -29,18 +29,24 @@ TEST(SpeechSettings, MissingOrJunkValuesGiveTheDefaults) {
     EXPECT_EQ(read.modo, 0);
     EXPECT_FALSE(read.mute);
     EXPECT_TRUE(read.casa);
+    EXPECT_FALSE(read.leitor.has_value());
 
-    store.values = {{"modo", "0x2"}, {"mute", "1"}, {"casa", "0"}};
+    store.values = {{"modo", "0x2"}, {"mute", "1"}, {"casa", "0"}, {"leitor", "0"}};
     read = ReadSpeechSettings(store);
     EXPECT_EQ(read.modo, 2);
     EXPECT_TRUE(read.mute);
     EXPECT_FALSE(read.casa);
+    EXPECT_EQ(read.leitor, false);
 
-    store.values = {{"modo", "talvez"}, {"mute", "sim"}, {"casa", ""}};
+    store.values = {{"modo", "talvez"}, {"mute", "sim"}, {"casa", ""}, {"leitor", "sim"}};
     read = ReadSpeechSettings(store);
     EXPECT_EQ(read.modo, 0);
     EXPECT_FALSE(read.mute);
     EXPECT_TRUE(read.casa);
+    EXPECT_FALSE(read.leitor.has_value());
+
+    store.values = {{"leitor", "1"}};
+    EXPECT_EQ(ReadSpeechSettings(store).leitor, true);
 
     StoreSetting(store, "modo", 1);
     EXPECT_EQ(store.values["modo"], "1");

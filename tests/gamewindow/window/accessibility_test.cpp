@@ -2,9 +2,14 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "chessboardview.h"
+#include "editlabel.h"
+#include "portuguesetoolkittexts.h"
+#include "spokenwords.h"
 
 namespace {
 
@@ -25,6 +30,17 @@ void CollectUnnamed(QAccessibleInterface *node, QStringList &unnamed, int depth 
         CollectUnnamed(node->child(i), unnamed, depth + 1);
 }
 
+/// A game window, with what a screen reader asks of it.
+class ScreenReaderTest : public WindowTest {
+protected:
+    /// The name of the square the screen reader is on now, as the board tells it.
+    QString FocusedSquare() const {
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
+        QAccessibleInterface *square = board ? board->focusChild() : nullptr;
+        return square ? square->text(QAccessible::Name) : QString();
+    }
+};
+
 } // namespace
 
 TEST_F(WindowTest, EverythingAScreenReaderMeetsHasAName) {
@@ -43,4 +59,146 @@ TEST_F(WindowTest, EverythingAScreenReaderMeetsHasAName) {
     for (int i = 0; i < menu->childCount(); ++i)
         names.append(menu->child(i)->text(QAccessible::Name));
     EXPECT_EQ(names, QStringList({"Algébrica", "Algébrica simplificada", "Tradicional"}));
+}
+
+TEST_F(ScreenReaderTest, TheBoardIsAListOfSquaresNamedInWords) {
+    Open({"0", "0"});
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->role(), QAccessible::List);
+    EXPECT_EQ(board->text(QAccessible::Name), "Tabuleiro");
+    ASSERT_EQ(board->childCount(), 64);
+    EXPECT_EQ(board->child(A8 - 1)->text(QAccessible::Name), "torre preta em A8");
+    EXPECT_EQ(board->child(E4 - 1)->text(QAccessible::Name), "E4 vazia");
+    EXPECT_EQ(board->child(E4 - 1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(board->indexOfChild(board->child(E4 - 1)), E4 - 1);
+    EXPECT_EQ(FocusedSquare(), "peão branco em E2");
+    EXPECT_TRUE(board->child(E2 - 1)->state().focused);
+    EXPECT_FALSE(board->child(E3 - 1)->state().focused);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(FocusedSquare(), "E3 vazia");
+}
+
+TEST_F(ScreenReaderTest, TheEntriesAreTextFieldsThatTakeAndGiveBackTheFocus) {
+    Open({"0", "0"});
+    Press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtgo));
+    QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(window->txtgo);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role(), QAccessible::EditableText);
+    EXPECT_EQ(entry->text(QAccessible::Name), "Ir para a casa");
+    EXPECT_TRUE(entry->state().focused);
+    Type("d5");
+    ASSERT_NE(entry->textInterface(), nullptr);
+    EXPECT_EQ(entry->textInterface()->text(0, entry->textInterface()->characterCount()), "d5");
+    EXPECT_EQ(entry->textInterface()->cursorPosition(), 2);
+    EXPECT_EQ(entry->text(QAccessible::Value), "d5");
+    Press(Qt::Key_Left);
+    EXPECT_EQ(entry->textInterface()->cursorPosition(), 1);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
+    EXPECT_EQ(window->xad.RealPosition(), D5);
+    EXPECT_EQ(FocusedSquare(), "D5 vazia");
+
+    Press(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->txtcom)->text(QAccessible::Name),
+              "Jogada em texto");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
+}
+
+TEST_F(ScreenReaderTest, WithTheScreenReaderOnTheCursorAndTheEchoAreLeftToIt) {
+    screenReaderRunning = true;
+    Open({"0", "0"});
+    EXPECT_TRUE(window->MenuItem("Leitor de tela")->isChecked());
+    speech.lines.clear();
+    Press(Qt::Key_Up);
+    Press(Qt::Key_F2);
+    Type("e2e4");
+    EXPECT_TRUE(speech.echoes.isEmpty());
+    EXPECT_FALSE(speech.Said().contains("E3.wav branco.wav  "));
+    // Everything else is still said by the clips.
+    EXPECT_EQ(speech.Said().value(0), "textoon.wav dgtjogo.wav");
+    EXPECT_TRUE(speech.Said().contains("jogar.wav pb.wav de.wav E2.wav até.wav E4.wav"));
+    Press(Qt::Key_Escape);
+
+    // The player's choice is kept and outweighs a screen reader running.
+    window->MenuItem("Leitor de tela")->trigger();
+    EXPECT_EQ(settings.value("leitor"), "0");
+    speech.lines.clear();
+    Press(Qt::Key_Down);
+    EXPECT_FALSE(speech.Said().isEmpty());
+}
+
+TEST_F(ScreenReaderTest, TheStoredChoiceDecidesWhenThereIsOne) {
+    settings["leitor"] = "1";
+    Open({"0", "0"});
+    EXPECT_TRUE(window->MenuItem("Leitor de tela")->isChecked());
+    speech.lines.clear();
+    Press(Qt::Key_Up);
+    EXPECT_TRUE(speech.Said().isEmpty());
+}
+
+TEST_F(ScreenReaderTest, MuteSaysWhatItDidToTheScreenReader) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_F5);
+    Press(Qt::Key_F5);
+    EXPECT_EQ(speech.lines, QStringList({"text fala desligada", "text fala ligada"}));
+}
+
+TEST_F(ScreenReaderTest, F10OpensTheMenusAndCheckMarksAreExposed) {
+    Open({"0", "0"});
+    Press(Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->menuBar()->activeAction(), window->menuBar()->actions().constFirst());
+    // As after Alt: the menu bar has the focus, the arrows walk it and Esc gives it back.
+    ASSERT_TRUE(window->menuBar()->hasFocus());
+    Press(Qt::Key_Right);
+    EXPECT_EQ(window->menuBar()->activeAction()->text(), "&Fala"); // "Editar" is disabled
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
+
+    QAction *mute = window->MenuItem("Mute");
+    QMenu *fala = qobject_cast<QMenu *>(mute->parent());
+    ASSERT_NE(fala, nullptr);
+    emit fala->aboutToShow(); // the marks are set as the menu opens
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(fala);
+    QAccessibleInterface *item = menu->child(fala->actions().indexOf(mute));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), "Mute");
+    EXPECT_EQ(item->text(QAccessible::Accelerator), "F5");
+    // A check box, so that a screen reader says the mark whether it is set or not.
+    EXPECT_EQ(item->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_FALSE(item->state().checked);
+    EXPECT_EQ(menu->indexOfChild(item), fala->actions().indexOf(mute));
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(item->state().checked);
+
+    QAccessibleInterface *open = QAccessible::queryAccessibleInterface(
+        qobject_cast<QMenu *>(window->MenuItem("Abrir...")->parent()));
+    EXPECT_EQ(open->child(0)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(open->child(0)->text(QAccessible::Name), "Abrir...");
+}
+
+TEST_F(ScreenReaderTest, TheClockAndTheStatusBarAreNamedByWhatTheyShow) {
+    Open({"0", "0"});
+    now += 3000;
+    QTest::qWait(1100);
+    EXPECT_EQ(window->lbltempo->accessibleName(), "Relógio: " + window->lbltempo->text());
+    Press(Qt::Key_F2);
+    Type("e2e4");
+    QTest::qWait(10);
+    EXPECT_FALSE(window->st->currentMessage().contains(".wav"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->st)->text(QAccessible::Name),
+              "Última jogada: " + window->st->currentMessage());
+    EXPECT_TRUE(window->st->accessibleName().contains(" até "));
+}
+
+TEST(ToolkitTexts, QtsOwnDialogsSpeakPortuguese) {
+    ASSERT_TRUE(InstallPortugueseToolkitTexts(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Files of type:"), "Arquivos do tipo:");
 }

@@ -24,6 +24,10 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 struct SpeechRecord {
     QStringList lines;
     QStringList echoes;
+    /// Run pending events inside every Say, as the real clip queue does while it waits for
+    /// its clips.
+    bool processEventsWhileSaying = false;
+    QList<double> tempos; ///< every speech tempo set, in order
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
         QStringList said;
@@ -39,6 +43,8 @@ public:
     explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
     void Say(const QString &clips, bool interruptible) override {
         m_record.lines.append(QStringLiteral("say %1 %2").arg(interruptible).arg(clips));
+        if (m_record.processEventsWhileSaying)
+            QCoreApplication::processEvents();
     }
     void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
     void SayText(const QString &text) override { m_record.lines.append("text " + text); }
@@ -98,6 +104,7 @@ protected:
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
+        services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
@@ -106,6 +113,7 @@ protected:
             return server.Post(url, body);
         };
         services.timeLimitMs = timeLimitMs;
+        services.screenReaderRunning = screenReaderRunning;
         window = std::make_unique<Tfrmchessdialog>(std::move(services));
         window->show();
         window->activateWindow();
@@ -134,6 +142,7 @@ protected:
     quint32 now = 100000;
     FakeGameServer server;
     qint64 timeLimitMs = 0; ///< an online game's time per side
+    bool screenReaderRunning = false; ///< what the window is told at start
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;

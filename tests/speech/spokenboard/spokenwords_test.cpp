@@ -46,3 +46,14 @@ TEST(SpokenWords, SaysMovesInDescriptiveNotationFromTheMoversSide) {
         EXPECT_EQ(TraditionalMove(c.piece, c.to), QString::fromUtf16(c.clips))
             << c.piece << int(c.to);
 }
+
+TEST(SpokenWords, PutsSquaresAndMovesIntoWordsForTheScreenReader) {
+    EXPECT_EQ(SquareInWords('P', E2), QStringLiteral("peão branco em E2"));
+    EXPECT_EQ(SquareInWords('r', A8), QStringLiteral("torre preta em A8"));
+    EXPECT_EQ(SquareInWords('Q', D1), QStringLiteral("rainha branca em D1"));
+    EXPECT_EQ(SquareInWords('n', G8), QStringLiteral("cavalo preto em G8"));
+    EXPECT_EQ(SquareInWords(' ', E3), QStringLiteral("E3 vazia"));
+    EXPECT_EQ(MoveTextInWords(QStringLiteral("peão preto de C7.wav até C6.wav")),
+              QStringLiteral("peão preto de C7 até C6"));
+    EXPECT_EQ(MoveTextInWords(QStringLiteral("O-O Branco")), QStringLiteral("O-O Branco"));
+}

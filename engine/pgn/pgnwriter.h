@@ -1,0 +1,16 @@
+#pragma once
+
+#include "pgngame.h"
+
+#include <optional>
+#include <string>
+
+/// The game as PGN text: the Seven Tag Roster (Event, Site, Date, Round, White, Black,
+/// Result, taken from the game's tags, "?" or "????.??.??" where it has none) and its other tags, SetUp and
+/// FEN for a set-up start, then the moves in Standard Algebraic Notation with check and mate
+/// marks, each known thinking time as an "[%emt H:MM:SS.mmm]" comment, lines of at most 79
+/// characters. Returns nothing, with *error set, when a move is illegal where it stands.
+std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error);
+
+/// A thinking time as "[%emt]" writes it: hours, minutes, seconds and milliseconds.
+std::string FormatElapsed(long long millis);

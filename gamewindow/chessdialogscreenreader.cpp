@@ -1,0 +1,88 @@
+// What the game window tells a screen reader such as Orca: the board's squares in words, the
+// clock and the last move as names, F10 for the menus, and who says the cursor square.
+#include "chessdialog.h"
+
+#include "chessboardview.h"
+#include "editlabel.h"
+#include "menuaccessible.h"
+#include "speechsettings.h"
+#include "spokenwords.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+
+void Tfrmchessdialog::LinkScreenReader() {
+    static const bool menuFactoryInstalled = [] {
+        QAccessible::installFactory(&MenuAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(menuFactoryInstalled);
+    view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
+    ShowCursor();
+
+    // A screen reader reads a status bar by its name, not by what it draws.
+    const auto nameStatusBar = [this](const QString &message) {
+        st->setAccessibleName(QStringLiteral("Última jogada: ") + message);
+    };
+    connect(st, &QStatusBar::messageChanged, this, nameStatusBar);
+    nameStatusBar(QString());
+    installEventFilter(this);
+    // The entries hold the focus while they are open; their keys go the window's way.
+    for (TEditLabel *entry : {txtcom, txtgo})
+        entry->installEventFilter(this);
+
+    auto *f10 = new QAction(this);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    // Once the shortcut's own key has been handled, as a key of its own.
+    connect(f10, &QAction::triggered, this, &Tfrmchessdialog::OpenMenuBar, Qt::QueuedConnection);
+    addAction(f10);
+
+    const SpeechSettings settings = ReadSpeechSettings(*m_services.settings);
+    SetScreenReaderMode(settings.leitor.value_or(m_services.screenReaderRunning));
+}
+
+void Tfrmchessdialog::SetScreenReaderMode(bool on) {
+    xad.SetScreenReaderSaysCursor(on);
+    mnuleitor->setChecked(on);
+}
+
+void Tfrmchessdialog::mnuleitorClick() {
+    SetScreenReaderMode(!xad.ScreenReaderSaysCursor());
+    StoreSetting(*m_services.settings, QStringLiteral("leitor"),
+                 xad.ScreenReaderSaysCursor() ? 1 : 0);
+}
+
+void Tfrmchessdialog::EchoTyped(const QString &clipName) {
+    if (!xad.ScreenReaderSaysCursor() && m_services.echoCharacter)
+        m_services.echoCharacter(clipName);
+}
+
+void Tfrmchessdialog::ShowCursor() {
+    view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
+}
+
+void Tfrmchessdialog::OpenMenuBar() {
+    // The menu bar takes the focus as after a press and release of Alt: the first menu is
+    // highlighted, the arrows walk the menus and Down opens one. Opened as a popup instead,
+    // every change of menu would hand the focus back to the board for a moment, and the
+    // screen reader would say the board between two menus.
+    // A key sent by the program goes through the shortcut handling of a real one, which the
+    // menu bar watches for Alt.
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(focused, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &altUp);
+    const QList<QAction *> menus = menuBar()->actions();
+    if (!menuBar()->hasFocus() && !menus.isEmpty())
+        menuBar()->setActiveAction(menus.constFirst());
+}
+
+QString Tfrmchessdialog::LastMoveInWords() const {
+    return MoveTextInWords(xad.OldStringPlay());
+}

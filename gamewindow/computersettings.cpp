@@ -1,0 +1,25 @@
+#include "computersettings.h"
+
+#include "speechsettings.h"
+
+ComputerSettings ReadComputerSettings(const SettingsStore &store) {
+    const ComputerSettings defaults;
+    ComputerSettings settings;
+    const int level = ParseStoredInteger(store.Value(QStringLiteral("nivel")), defaults.level);
+    if (level >= ComputerSettings::MinLevel && level <= ComputerSettings::MaxLevel)
+        settings.level = level;
+    const int seconds =
+        ParseStoredInteger(store.Value(QStringLiteral("pensar")), defaults.thinkingSeconds);
+    // A day is beyond any wait a player would choose; it keeps the milliseconds in range.
+    if (seconds >= 0 && seconds <= 24 * 3600)
+        settings.thinkingSeconds = seconds;
+    return settings;
+}
+
+QString LevelWord(int level) {
+    static const char *const words[] = {"muito fácil", "fácil",   "razoável",    "médio",
+                                        "desafiador",  "difícil", "bem difícil", "muito difícil"};
+    if (level < ComputerSettings::MinLevel || level > ComputerSettings::MaxLevel)
+        return {};
+    return QString::fromUtf8(words[level - 1]);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "settingsstore.h"
+
+#include <QString>
+
+/// How strong the computer plays: its level (the search depth, 1 to 8) and how long it may
+/// think for one move.
+struct ComputerSettings {
+    static constexpr int MinLevel = 1;
+    static constexpr int MaxLevel = 8;
+    int level = MinLevel;    ///< "nivel"
+    int thinkingSeconds = 5; ///< "pensar"; 0 lets every search reach its depth
+};
+
+/// Reads "nivel" and "pensar"; a missing, junk or out-of-range value gives its default.
+ComputerSettings ReadComputerSettings(const SettingsStore &store);
+
+/// The word a level is said with, "muito fácil" (1) to "muito difícil" (8); empty outside.
+QString LevelWord(int level);

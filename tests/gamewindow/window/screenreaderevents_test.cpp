@@ -1,0 +1,102 @@
+// What a screen reader is told while the player walks the board: the accessibility events
+// of a real window, on an X display with the accessibility bus running (see CMakeLists.txt).
+#include "windowfixture.h"
+
+#include "chessboardview.h"
+#include "spokenwords.h"
+
+#include <QAccessible>
+#include <QFile>
+
+namespace {
+
+/// The names of the objects that focus events point at, in order, as a screen reader would
+/// receive them.
+QStringList s_focused;
+
+void RecordFocus(QAccessibleEvent *event) {
+    if (event->type() != QAccessible::Focus)
+        return;
+    QAccessibleInterface *target = event->accessibleInterface();
+    s_focused.append(target ? target->text(QAccessible::Name) : QStringLiteral("?"));
+}
+
+class ScreenReaderEventsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // Qt turns accessibility on once the accessibility bus has answered.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            << "no accessibility bus";
+        s_focused.clear();
+        m_oldHandler = QAccessible::installUpdateHandler(&RecordFocus);
+    }
+    void TearDown() override {
+        QAccessible::installUpdateHandler(m_oldHandler);
+        WindowTest::TearDown();
+    }
+    QString FocusedSquare() const {
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
+        QAccessibleInterface *square = board ? board->focusChild() : nullptr;
+        return square ? square->text(QAccessible::Name) : QString();
+    }
+    QString CursorInWords() const {
+        const int cursor = window->xad.RealPosition();
+        return SquareInWords(window->xad.PieceAt(cursor), cursor);
+    }
+
+private:
+    QAccessible::UpdateHandler m_oldHandler = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScreenReaderEventsTest, EveryCursorMoveFocusesItsSquare) {
+    Open({"0", "0"});
+    QCoreApplication::processEvents();
+    s_focused.clear();
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Up, Qt::NoModifier},
+                                  {Qt::Key_Right, Qt::NoModifier},
+                                  {Qt::Key_Q, Qt::NoModifier}, // no such key: no focus event
+                                  {Qt::Key_C, Qt::NoModifier},
+                                  {Qt::Key_Home, Qt::ControlModifier}}) {
+        Press(key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(s_focused,
+              QStringList({"E3 vazia", "F3 vazia", "cavalo branco em B1", "peão branco em A2"}));
+    EXPECT_EQ(window->view->CursorSquare(), A2);
+
+    // Which pieces reach the cursor square: the query walks the cursor over every piece and
+    // back, and the screen reader hears only the square it ends on.
+    s_focused.clear();
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s_focused, QStringList({"peão branco em A2"}));
+}
+
+TEST_F(ScreenReaderEventsTest, MovesThatPlaceTheCursorMoveTheFrameAndTheFocus) {
+    speech.processEventsWhileSaying = true;
+    Open({"0", "0"});
+    Press(Qt::Key_F2);
+    EXPECT_EQ(s_focused.last(), "Jogada em texto");
+    Type("e2e4");
+    Press(Qt::Key_Escape);
+    QTest::qWait(10);
+    // The computer's book reply leaves the cursor on its piece.
+    EXPECT_NE(window->xad.PieceAt(window->xad.RealPosition()), ' ');
+    EXPECT_EQ(window->view->CursorSquare(), window->xad.RealPosition());
+    EXPECT_EQ(FocusedSquare(), CursorInWords());
+    EXPECT_EQ(s_focused.last(), CursorInWords());
+
+    // A position loaded from the quick file renames the squares; the names are never stale.
+    QFile file(home.filePath("chess.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(PositionWith({{A8, 'k'}, {H1, 'K'}})) + "\n");
+    file.close();
+    Press(Qt::Key_L, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
+    EXPECT_EQ(board->child(A8 - 1)->text(QAccessible::Name), "rei preto em A8");
+    EXPECT_EQ(FocusedSquare(), CursorInWords());
+}
