@@ -16,16 +16,35 @@ QString ProgramFolder() {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
 
+// The clip set of an installed program lies in <prefix>/share/zidodi/clips beside its bin/
+// folder; a build tree keeps a copy in <build>/share/zidodi/clips, above every program and test
+// it builds. The nearest such folder above the program's own folder is the one used.
+QString SharedClipFolder(const QString &programFolder) {
+    QDir dir(programFolder);
+    while (dir.cdUp()) {
+        const QString clips = dir.filePath(QStringLiteral("share/zidodi/clips"));
+        if (QFileInfo(clips).isDir())
+            return clips;
+    }
+    return {};
+}
+
 } // namespace
 
 ClipLocator::ClipLocator(QStringList folders) : m_folders(std::move(folders)) {}
 
 ClipLocator ClipLocator::ForQueue() {
+    return ForQueueOf(ProgramFolder());
+}
+
+ClipLocator ClipLocator::ForQueueOf(const QString &program) {
     QStringList folders{QString()};
-    const QString program = ProgramFolder();
-    if (!program.isEmpty())
-        folders << program + QStringLiteral("/sounds");
-    folders << QStringLiteral(ZIDODI_CLIP_DIR);
+    if (program.isEmpty())
+        return ClipLocator(folders);
+    folders << program + QStringLiteral("/sounds");
+    const QString shared = SharedClipFolder(program);
+    if (!shared.isEmpty())
+        folders << shared;
     return ClipLocator(folders);
 }
 

@@ -14,9 +14,13 @@ public:
     /// Looks in these folders, in order; an empty text stands for the working folder.
     explicit ClipLocator(QStringList folders);
 
-    /// The queue's folders: the working folder, the program's "sounds" folder, then the clip
-    /// folder this build was made with.
+    /// The queue's folders: the working folder, the program's "sounds" folder, then the
+    /// nearest "share/zidodi/clips" above the program's folder (the installed clip set, or the
+    /// build tree's copy).
     static ClipLocator ForQueue();
+    /// The queue's folders for a program in this folder (none beyond the working folder when
+    /// the text is empty).
+    static ClipLocator ForQueueOf(const QString &programFolder);
     /// The letter echo's folder: the folder of the program file only.
     static ClipLocator ForProgramFolder();
 

@@ -61,3 +61,13 @@ TEST(ClipLocator, TheQueueFindsTheClipSetFromAnyWorkingFolder) {
     EXPECT_FALSE(locator.Find("la.wav").isEmpty());
     EXPECT_TRUE(QDir::setCurrent(previous));
 }
+
+TEST(ClipLocator, AnInstalledProgramFindsItsClipsBesideItsBinFolder) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("usr/bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("usr/share/zidodi/clips")));
+    WriteFile(prefix.filePath("usr/share/zidodi/clips/inicio.wav"), PcmWave(10));
+    const ClipLocator locator = ClipLocator::ForQueueOf(prefix.filePath("usr/bin"));
+    EXPECT_EQ(locator.Find("INICIO.wav"), prefix.filePath("usr/share/zidodi/clips/inicio.wav"));
+    EXPECT_EQ(locator.Folders().last(), prefix.filePath("usr/share/zidodi/clips"));
+}
