@@ -35,8 +35,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.behindProxy = true;
             continue;
         }
-        if (name == "--sessions") {
-            options.sessions = true;
+        if (name == "--open-protocol") {
+            options.sessions = false;
             continue;
         }
         if (name != "--listen" && name != "--db" && name != "--news" &&
@@ -75,7 +75,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
-           " [--behind-proxy] [--sessions]\n"
+           " [--behind-proxy] [--open-protocol]\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
@@ -85,6 +85,6 @@ std::string ServerUsage() {
            " 0: no limit)\n"
            "  --behind-proxy      clients come through a reverse proxy on this machine, which\n"
            "                      names each client in X-Real-IP and limits connections\n"
-           "  --sessions          each login gets a session token, which the programs send\n"
-           "                      in X-Zidodi-Sessao; pages then act only for that user\n";
+           "  --open-protocol     trust every request, without sessions: only on a closed\n"
+           "                      network or for programs that send no session token\n";
 }

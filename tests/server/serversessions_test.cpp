@@ -1,4 +1,4 @@
-// The server started with --sessions: each page acts only for the user whose session token
+// The server with its sessions on: each page acts only for the user whose session token
 // the request carries, and the relay and game pages only for the game's two players.
 
 #include "rawhttp.h"
@@ -19,7 +19,7 @@ struct Player {
 class ServerSessionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.extraArguments = {"--sessions"};
+        server.sessions = true;
         ASSERT_TRUE(server.Start()) << server.ErrorText();
     }
 

@@ -174,7 +174,7 @@ protected:
                 << program << " is missing (scripts/install-packages installs it)";
         // Sessions on: every request of the centres and of the windows they start must carry
         // the session of the player who logged in.
-        server.extraArguments = {"--sessions"};
+        server.sessions = true;
         ASSERT_TRUE(server.Start()) << server.ErrorText();
         ASSERT_TRUE(display.Start());
         QFile standIn(folder.filePath("bin/ktchess"));
