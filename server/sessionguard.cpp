@@ -66,8 +66,9 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
     // The same field orders the page tries, in the same order.
     if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "txtcod3", "act"});
         fields.Ok() && fields.values[3] == "end")
-        return fields.values[2] == code ? SeatOf(fields.values[0], false, *caller).refusal
-                                        : NotTheCaller();
+        // The game window names the loser in txtcod3 when its own player won, so only the
+        // game is checked: either player may report its end.
+        return SeatOf(fields.values[0], false, *caller).refusal;
     if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "act"}); fields.Ok()) {
         if (fields.values[2] == "new")
             return fields.values[0] == code ? std::nullopt : NotTheCaller();

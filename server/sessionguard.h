@@ -22,8 +22,8 @@ public:
 
     /// "/xadrez/logs.asp": txtcod must be the caller; act=logoff also ends the session.
     std::optional<PageReply> Presence(std::string_view body, std::string_view token);
-    /// "/xadrez/games.asp": the inviting or reporting user must be the caller, and a game
-    /// accepted, started or cancelled must be one of the caller's.
+    /// "/xadrez/games.asp": the inviting user must be the caller, and a game accepted,
+    /// started, cancelled or ended must be one of the caller's.
     std::optional<PageReply> Invitations(std::string_view body, std::string_view token);
     /// "/includes/env.asp": the caller must play the game and write as its own player
     /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.

@@ -135,6 +135,12 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     EXPECT_EQ(Post(bia.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&").status,
               200);
     EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=2&").body, "<NOT>");
+    // The winner's window reports the end naming the loser as the reporter.
+    EXPECT_EQ(
+        Post(ana.token, "/xadrez/games.asp",
+             "txtcod=" + game + "&txtcod2=" + ana.Code() + "&txtcod3=" + bia.Code() + "&act=end&")
+            .body,
+        "OK");
 }
 
 TEST_F(ServerSessionsTest, ALogoffOrANewLoginEndsTheOldSession) {
