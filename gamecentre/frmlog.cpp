@@ -68,6 +68,8 @@ void Tfrmlog::cmdokClick() {
     case LoginOutcome::Accepted:
         UserCode = outcome.userCode;
         UserName = outcome.userName;
+        // Kept in memory only, like the code and name; every request carries it from now on.
+        SetPageSession(outcome.session);
         accept();
         return;
     case LoginOutcome::Refused:

@@ -38,5 +38,6 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
     outcome.kind = LoginOutcome::Accepted;
     outcome.userCode = *code;
     outcome.userName = GetField(reply.body, QLatin1Char('\t'), 1);
+    outcome.session = GetField(reply.body, QLatin1Char('\t'), 2);
     return outcome;
 }

@@ -23,11 +23,13 @@ struct LoginOutcome {
     Kind kind = NoAnswer;
     int userCode = -1; ///< the code, when accepted
     QString userName;  ///< the name (field 1), when accepted; may be empty
+    QString session;   ///< the session token (field 2), when the server keeps sessions
     QString message;   ///< what the player is told when not accepted
 };
 
 /// Reads the reply of the login post. The whole body must be "NOUSER" or "NOPASS" to be a
-/// refusal; an empty body is no answer; any other body is code TAB name, and a first field
+/// refusal; an empty body is no answer; any other body is code TAB name (TAB session token
+/// from a server that keeps sessions), and a first field
 /// that is not a whole number makes it unreadable.
 LoginOutcome ReadLoginReply(const TPageReply &reply);
 

@@ -1,6 +1,7 @@
 #include "programcentre.h"
 
 #include "ktlogin.h"
+#include "pagefetch.h"
 #include "programspeech.h"
 #include "qtticker.h"
 #include "serverhosts.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -42,7 +44,17 @@ QString ProcessGameLauncher::GameProgram() {
 
 bool ProcessGameLauncher::Launch(const QStringList &parameters) {
     const QString program = GameProgram();
-    return !program.isEmpty() && QProcess::startDetached(program, parameters);
+    if (program.isEmpty())
+        return false;
+    QProcess game;
+    game.setProgram(program);
+    game.setArguments(parameters);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(kSessionVariable));
+    if (const QString session = PageSession(); !session.isEmpty())
+        environment.insert(QString::fromLatin1(kSessionVariable), session);
+    game.setProcessEnvironment(environment);
+    return game.startDetached();
 }
 
 int PingIntervalMs(const QString &setting) {

@@ -13,4 +13,7 @@ struct THeaderInfo {
     QString Password;
     QString ProxyUserId; ///< with `ProxyPassword`: "Proxy-Authorization: Basic ..."
     QString ProxyPassword;
+    /// "X-Zidodi-Sessao": the session token the game web server gave at login, which
+    /// lets its pages act for the user who logged in.
+    QString Session;
 };

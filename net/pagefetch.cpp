@@ -2,11 +2,26 @@
 
 #include "httpclient.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
+
+/// The session of the user this program acts for; requests may run on several threads.
+struct PageSessionHolder {
+    QMutex mutex;
+    QString token;
+};
+
+PageSessionHolder &SessionHolder() {
+    static PageSessionHolder holder;
+    return holder;
+}
 
 template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
     THttpClient client;
     client.SetTimeOut(timeOut);
+    client.HeaderInfo.Session = PageSession();
     TPageReply reply;
     try {
         send(client);
@@ -25,6 +40,18 @@ template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
 }
 
 } // namespace
+
+void SetPageSession(const QString &token) {
+    PageSessionHolder &holder = SessionHolder();
+    const QMutexLocker lock(&holder.mutex);
+    holder.token = token;
+}
+
+QString PageSession() {
+    PageSessionHolder &holder = SessionHolder();
+    const QMutexLocker lock(&holder.mutex);
+    return holder.token;
+}
 
 TPageReply PostPage(const QString &url, const QString &data, int timeOut) {
     return Fetch(timeOut, [&](THttpClient &client) { client.Post(url, data); });

@@ -14,6 +14,17 @@ struct TPageReply {
     int status = 0; ///< the reply's HTTP status, 0 when none arrived
 };
 
+/// The session token every later request of this program carries; empty sends none. The
+/// game centre sets it at login, the game window from its start environment.
+void SetPageSession(const QString &token);
+
+/// The session token the requests carry.
+QString PageSession();
+
+/// The environment variable through which the game centre hands the session token to the
+/// game window it starts: unlike the command line, no other user of the machine can read it.
+inline constexpr const char *kSessionVariable = "ZIDODI_SESSAO";
+
 /// Posts `data` to `url` with a fresh client and the given time-out in milliseconds.
 TPageReply PostPage(const QString &url, const QString &data, int timeOut);
 

@@ -70,6 +70,8 @@ QByteArray BuildRequestHead(const TRequestHeadInput &input) {
     if (!info.ProxyUserId.isEmpty() || !info.ProxyPassword.isEmpty())
         more.Set(QStringLiteral("Proxy-Authorization"),
                  BasicCredentials(info.ProxyUserId, info.ProxyPassword));
+    if (!info.Session.isEmpty())
+        more.Set(QStringLiteral("X-Zidodi-Sessao"), info.Session);
     more.Set(QStringLiteral("Content-type"), QStringLiteral("application/x-www-form-urlencoded"));
     if (input.postLength >= 0)
         more.Set(QStringLiteral("Content-Length"), QString::number(input.postLength));

@@ -35,7 +35,10 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
     if (!m_hasher.Verify(password, user->passwordHash))
         return TextReply("NOPASS");
     m_throttle.RecordSuccess(account, address);
-    return TextReply(LoginReply(user->code, user->name));
+    std::string reply = LoginReply(user->code, user->name);
+    if (m_sessions)
+        reply += "\t" + m_sessions->Begin(user->code);
+    return TextReply(reply);
 }
 
 PageReply AccountPages::RegistrationForm() const {

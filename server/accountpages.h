@@ -4,6 +4,7 @@
 #include "loginthrottle.h"
 #include "pagereply.h"
 #include "passwordhasher.h"
+#include "sessiontable.h"
 
 #include <map>
 #include <string>
@@ -13,11 +14,14 @@
 /// their browser.
 class AccountPages {
 public:
-    AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle)
-        : m_database(database), m_hasher(hasher), m_throttle(throttle) {}
+    /// With `sessions`, each login starts a session and its reply carries the token.
+    AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle,
+                 SessionTable *sessions = nullptr)
+        : m_database(database), m_hasher(hasher), m_throttle(throttle), m_sessions(sessions) {}
 
     /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&", from the client at `address`:
-    /// "NOUSER", "NOPASS" (also for a try that must wait), or the code, a TAB and the name.
+    /// "NOUSER", "NOPASS" (also for a try that must wait), or the code, a TAB and the name,
+    /// followed, when sessions are kept, by a TAB and the new session's token.
     PageReply Login(std::string_view body, const std::string &address);
     /// GET "/login/log_frm.asp?act=add": the empty registration form.
     PageReply RegistrationForm() const;
@@ -30,4 +34,5 @@ private:
     GameDatabase &m_database;
     const PasswordHasher &m_hasher;
     LoginThrottle &m_throttle;
+    SessionTable *m_sessions;
 };

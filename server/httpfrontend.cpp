@@ -24,6 +24,8 @@ namespace {
 
 /// The longest client address a proxy may name.
 constexpr std::size_t MaximumProxiedAddressLength = 64;
+/// The longest session header kept.
+constexpr std::size_t MaximumSessionLength = 2 * SessionTable::TokenBytes;
 
 MHD_Result Result(bool ok) {
     return ok ? MHD_YES : MHD_NO;
@@ -110,7 +112,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     auto &relay = pages.relay;
     auto &game = pages.game;
     auto &info = pages.info;
-    return {
+    std::vector<Route> routes{
         {"POST", "/xadrez/login.asp", Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
         {"POST", "/xadrez/logs.asp", Lane::Database,
@@ -143,6 +145,35 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                                    : Refusal(404, "unknown act");
          }},
     };
+    if (pages.sessions)
+        GuardRoutes(routes, *pages.sessions);
+    return routes;
+}
+
+void HttpFrontEnd::GuardRoutes(std::vector<Route> &routes, SessionGuard &guard) {
+    using Check = std::function<std::optional<PageReply>(const PageRequest &)>;
+    const std::pair<const char *, Check> checks[] = {
+        {"/xadrez/logs.asp",
+         [&guard](const PageRequest &r) { return guard.Presence(r.body, r.session); }},
+        {"/xadrez/games.asp",
+         [&guard](const PageRequest &r) { return guard.Invitations(r.body, r.session); }},
+        {"/includes/env.asp",
+         [&guard](const PageRequest &r) { return guard.RelayWrite(r.body, r.session); }},
+        {"/includes/rec.asp",
+         [&guard](const PageRequest &r) { return guard.RelayRead(r.body, r.session); }},
+        {"/xadrez/chgetlance.asp",
+         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
+        {"/xadrez/chsetlance.asp",
+         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
+        {"/xadrez/chsetcommand.asp",
+         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
+        {"/xadrez/chgamerover.asp",
+         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, false); }},
+    };
+    for (Route &route : routes)
+        for (const auto &[path, check] : checks)
+            if (std::strcmp(route.path, path) == 0)
+                route.guard = check;
 }
 
 const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const char *url) const {
@@ -186,6 +217,11 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
         const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
         exchange->request.act = act ? act : "";
         exchange->request.clientAddress = ClientOf(connection);
+        // A longer header was never a token the server gave out; it is not kept.
+        const char *session =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, SessionGuard::HeaderName);
+        if (session && std::strlen(session) <= MaximumSessionLength)
+            exchange->request.session = session;
         return true;
     }
     if (*uploadSize > 0) {
@@ -227,6 +263,9 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
 
 PageReply HttpFrontEnd::RunPage(const Exchange &exchange) const {
     try {
+        if (exchange.route->guard)
+            if (auto refusal = exchange.route->guard(exchange.request))
+                return *refusal;
         return exchange.route->page(exchange.request);
     } catch (...) {
         return Refusal(500, "the page failed");

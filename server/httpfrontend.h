@@ -7,12 +7,14 @@
 #include "presencepages.h"
 #include "relaypages.h"
 #include "requestdeadlines.h"
+#include "sessionguard.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct ServerPages {
     RelayPages &relay;
     GamePages &game;
     InfoPages &info;
+    /// Checks each request's session; none when the server trusts every request, as on
+    /// a closed network.
+    SessionGuard *sessions = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -90,6 +95,8 @@ private:
         std::string act;
         /// The client, as ClientAddressText writes it.
         std::string clientAddress;
+        /// The session token the request carries; empty when none.
+        std::string session;
     };
     /// Where a page runs.
     enum class Lane {
@@ -106,12 +113,17 @@ private:
         const char *path;
         Lane lane;
         std::function<PageReply(const PageRequest &)> page;
+        /// Whether the request may run the page: nothing, or the refusal to send instead.
+        /// Empty for pages anyone may use.
+        std::function<std::optional<PageReply>(const PageRequest &)> guard = {};
     };
 
     struct Exchange;
 
     /// Every page the server answers.
     static std::vector<Route> MakeRoutes(ServerPages pages);
+    /// Puts the session checks on the pages that act for a user or a game.
+    static void GuardRoutes(std::vector<Route> &routes, SessionGuard &guard);
     /// The page for a request, or nothing.
     const Route *FindRoute(const char *method, const char *url) const;
     /// The client of a connection, as the throttle counts it.

@@ -61,7 +61,9 @@ int main(int argc, char **argv) {
     const SteadyClock clock;
     LoginThrottle throttle(clock);
     PresenceTable presence(clock);
-    AccountPages accounts(database, hasher, throttle);
+    SessionTable sessions(clock);
+    SessionGuard guard(sessions, database);
+    AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr);
     PresencePages presencePages(database, presence);
     RelayPages relay(database);
     GamePages game(database);
@@ -71,7 +73,9 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
-    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info}, limits);
+    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info,
+                                      options.sessions ? &guard : nullptr},
+                          limits);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
                   << "\n";

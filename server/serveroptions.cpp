@@ -35,6 +35,10 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.behindProxy = true;
             continue;
         }
+        if (name == "--open-protocol") {
+            options.sessions = false;
+            continue;
+        }
         if (name != "--listen" && name != "--db" && name != "--news" &&
             name != "--request-seconds" && name != "--connections-per-address") {
             options.error = "unknown option " + name;
@@ -71,7 +75,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
-           " [--behind-proxy]\n"
+           " [--behind-proxy] [--open-protocol]\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
@@ -80,5 +84,7 @@ std::string ServerUsage() {
            "                      connections open at once from one address (default 64,"
            " 0: no limit)\n"
            "  --behind-proxy      clients come through a reverse proxy on this machine, which\n"
-           "                      names each client in X-Real-IP and limits connections\n";
+           "                      names each client in X-Real-IP and limits connections\n"
+           "  --open-protocol     trust every request, without sessions: only on a closed\n"
+           "                      network or for programs that send no session token\n";
 }

@@ -7,7 +7,8 @@
 /// --listen HOST:PORT (default 127.0.0.1:8080; port 0 picks a free one), --db PATH (the
 /// database file, made on first start), --news FILE (the news text; optional),
 /// --request-seconds N (time for a whole request, default 10), --connections-per-address N
-/// (default 64), --behind-proxy (clients come through a reverse proxy on this machine).
+/// (default 64), --behind-proxy (clients come through a reverse proxy on this machine),
+/// --open-protocol (no sessions: every request is trusted, as on a closed network).
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
@@ -16,6 +17,9 @@ struct ServerOptions {
     int requestSeconds = 10;
     int connectionsPerAddress = 64;
     bool behindProxy = false;
+    /// Each login gets a session token and the pages act only for its user; off with
+    /// --open-protocol.
+    bool sessions = true;
     /// Why the command line was refused; empty when it was read.
     std::string error;
 };

@@ -39,11 +39,13 @@ TEST(RequestHead, ProxyCookieRefererAndCredentials) {
     input.info.UserId = "ana";
     input.info.Password = "xy";
     input.info.ProxyUserId = "p";
+    input.info.Session = "0a1b";
     EXPECT_EQ(BuildRequestHead(input),
               "GET http://h/a+b.asp HTTP/1.0\r\nProxy-Connection: Keep-Alive\r\nHost: h\r\n" +
                   kAccept +
                   "Cookie: sessao=42\r\nReferer: http://h/\r\n"
                   "Authorization: Basic YW5hOnh5\r\nProxy-Authorization: Basic cDo=\r\n"
+                  "X-Zidodi-Sessao: 0a1b\r\n"
                   "Content-type: application/x-www-form-urlencoded\r\n");
 }
 

@@ -73,6 +73,8 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options.databasePath, "/var/x.db");
     EXPECT_EQ(options.newsPath, "n.txt");
     EXPECT_EQ(ParseServerOptions({"--db", "x"}).port, 8080);
+    EXPECT_TRUE(ParseServerOptions({"--db", "x"}).sessions);
+    EXPECT_FALSE(ParseServerOptions({"--db", "x", "--open-protocol"}).sessions);
     for (const std::vector<std::string> &bad :
          std::vector<std::vector<std::string>>{{},
                                                {"--news", "n"},

@@ -45,13 +45,17 @@ std::string RawReply::HeaderValue(const std::string &name) const {
     return header.substr(start, header.find("\r\n", start) - start);
 }
 
+std::string RawHttp::SessionLine() const {
+    return session.empty() ? std::string() : "X-Zidodi-Sessao: " + session + "\r\n";
+}
+
 RawReply RawHttp::Post(const std::string &target, const std::string &body) const {
-    return Send(RequestHead("POST", target) + "Content-Length: " + std::to_string(body.size()) +
-                "\r\n\r\n" + body);
+    return Send(RequestHead("POST", target) + SessionLine() +
+                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 RawReply RawHttp::Get(const std::string &target) const {
-    return Send(RequestHead("GET", target) + "\r\n");
+    return Send(RequestHead("GET", target) + SessionLine() + "\r\n");
 }
 
 RawReply RawHttp::Send(const std::string &request) const {

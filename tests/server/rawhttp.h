@@ -38,7 +38,12 @@ public:
     /// The loopback address the client connects from, such as "127.0.0.2", so that a test
     /// can play two clients on one machine; empty lets the system choose.
     std::string sourceAddress;
+    /// The session token sent in "X-Zidodi-Sessao" with Post and Get; empty sends none.
+    std::string session;
 
 private:
+    /// The header line that carries the session, or nothing.
+    std::string SessionLine() const;
+
     int m_port;
 };

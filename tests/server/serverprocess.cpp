@@ -53,6 +53,8 @@ bool ServerProcess::Start() {
         close(output[1]);
         std::vector<const char *> arguments = {"xadrez-server",  "--listen", listen.c_str(), "--db",
                                                database.c_str(), "--news",   news.c_str()};
+        if (!sessions)
+            arguments.push_back("--open-protocol");
         for (const std::string &argument : extraArguments)
             arguments.push_back(argument.c_str());
         arguments.push_back(nullptr);

@@ -41,6 +41,9 @@ public:
 
     /// Options given to the server after the folder's, such as "--request-seconds" "2".
     std::vector<std::string> extraArguments;
+    /// Whether the server checks sessions. Off unless a test asks: most tests speak the
+    /// programs' protocol as it is, without a session token.
+    bool sessions = false;
 
 private:
     /// Waits for the started process and forgets it.

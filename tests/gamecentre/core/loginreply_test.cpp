@@ -38,6 +38,9 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         EXPECT_EQ(outcome.userCode, c.code) << c.body.toStdString();
         EXPECT_EQ(outcome.userName, c.name) << c.body.toStdString();
     }
+    // A server that keeps sessions adds the token as a third field.
+    EXPECT_EQ(ReadLoginReply(Answer("15\tAna\t0a1b")).session, "0a1b");
+    EXPECT_EQ(ReadLoginReply(Answer("15\tAna")).session, "");
     EXPECT_EQ(ReadLoginReply(Answer("NOPASS")).message, "Login ou senha inválida!");
     EXPECT_EQ(ReadLoginReply(Answer("Default.htm")).message,
               "O servidor deu uma resposta inesperada: 'Default.htm' não é um número inteiro "

@@ -172,6 +172,9 @@ protected:
         for (const char *program : {"Xvfb", "openbox", "xdotool"})
             ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty())
                 << program << " is missing (scripts/install-packages installs it)";
+        // Sessions on: every request of the centres and of the windows they start must carry
+        // the session of the player who logged in.
+        server.sessions = true;
         ASSERT_TRUE(server.Start()) << server.ErrorText();
         ASSERT_TRUE(display.Start());
         QFile standIn(folder.filePath("bin/ktchess"));

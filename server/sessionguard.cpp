@@ -1,0 +1,127 @@
+#include "sessionguard.h"
+
+#include "formbody.h"
+#include "relayname.h"
+#include "wholenumber.h"
+
+#include <string>
+
+namespace {
+
+std::optional<PageReply> NoSession() {
+    return Refusal(403, "no valid session for this request");
+}
+
+std::optional<PageReply> NotTheCaller() {
+    return Refusal(403, "the request acts for another user");
+}
+
+/// The player number a relay line is written as, or nothing when it names none.
+std::optional<int> RelaySender(std::string_view line) {
+    if (line.starts_with("Brancas=") || line.starts_with("Pretas="))
+        return 1;
+    const std::size_t dash = line.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const auto sender = ParseWholeNumber(line.substr(0, dash), 0, 1);
+    return sender ? std::optional(static_cast<int>(*sender)) : std::nullopt;
+}
+
+} // namespace
+
+SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, int caller) {
+    Seat seat;
+    const auto number = relayName ? RelayGameNumber(game) : ParseCode(game);
+    if (!number) {
+        seat.refusal = Refusal(400, "the request names no game");
+        return seat;
+    }
+    const auto record = m_database.Game(*number);
+    if (record && record->white == caller)
+        seat.player = 0;
+    else if (record && record->black == caller)
+        seat.player = 1;
+    else
+        seat.refusal = Refusal(403, "the caller does not play this game");
+    return seat;
+}
+
+std::optional<PageReply> SessionGuard::Presence(std::string_view body, std::string_view token) {
+    const auto caller = m_sessions.UserOf(token);
+    if (!caller)
+        return NoSession();
+    const FormFields fields = ParseFormBody(body, {"txtcod", "act"});
+    if (!fields.Ok() || fields.values[0] != std::to_string(*caller))
+        return NotTheCaller();
+    if (fields.values[1] == "logoff")
+        m_sessions.End(token);
+    return std::nullopt;
+}
+
+std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::string_view token) {
+    const auto caller = m_sessions.UserOf(token);
+    if (!caller)
+        return NoSession();
+    const std::string code = std::to_string(*caller);
+    // The same field orders the page tries, in the same order.
+    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "txtcod3", "act"});
+        fields.Ok() && fields.values[3] == "end")
+        // The game window names the loser in txtcod3 when its own player won, so only the
+        // game is checked: either player may report its end.
+        return SeatOf(fields.values[0], false, *caller).refusal;
+    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "act"}); fields.Ok()) {
+        if (fields.values[2] == "new")
+            return fields.values[0] == code ? std::nullopt : NotTheCaller();
+        if (fields.values[2] == "start")
+            return SeatOf(fields.values[0], false, *caller).refusal;
+    }
+    if (const auto fields = ParseFormBody(body, {"txtcod", "act"});
+        fields.Ok() && fields.values[1] == "remove")
+        return SeatOf(fields.values[0], false, *caller).refusal;
+    return Refusal(400, "unknown act or missing fields");
+}
+
+std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::string_view token) {
+    const auto caller = m_sessions.UserOf(token);
+    if (!caller)
+        return NoSession();
+    const FormFields fields = ParseFormBody(body, {"arq", "msg"});
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (seat.refusal)
+        return seat.refusal;
+    if (RelaySender(fields.values[1]) != seat.player)
+        return Refusal(403, "the relay line is not written as the caller's player number");
+    return std::nullopt;
+}
+
+std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::string_view token) {
+    const auto caller = m_sessions.UserOf(token);
+    if (!caller)
+        return NoSession();
+    const FormFields fields = ParseFormBody(body, {"arq", "indexpos"});
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    return SeatOf(fields.values[0], true, *caller).refusal;
+}
+
+std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::string_view token,
+                                                bool txtidIsCaller) {
+    const auto caller = m_sessions.UserOf(token);
+    if (!caller)
+        return NoSession();
+    // Only the first two fields are read here; whatever follows ends up in txtid.
+    const FormFields fields = ParseFormBody(body, {"txtcod", "txtid"});
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (seat.refusal)
+        return seat.refusal;
+    // txtid is 1 for white (player 0) and 2 for black (player 1); the page's own fields
+    // follow it, and the page checks them.
+    const std::string_view side = std::string_view(fields.values[1]).substr(0, 1);
+    if (txtidIsCaller && side != std::to_string(seat.player + 1))
+        return NotTheCaller();
+    return std::nullopt;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gamedatabase.h"
+#include "pagereply.h"
+#include "sessiontable.h"
+
+#include <optional>
+#include <string_view>
+
+/// Lets a request act only for the user whose session token it carries: the presence and
+/// invitation pages only for that user, the relay and game pages only for the game's two
+/// players, each as its own side. Each check answers nothing when the request may go on,
+/// or the refusal to send instead: an empty body, which the programs take as a failed
+/// request.
+class SessionGuard {
+public:
+    /// The request header that carries the token.
+    static constexpr const char *HeaderName = "X-Zidodi-Sessao";
+
+    SessionGuard(SessionTable &sessions, GameDatabase &database)
+        : m_sessions(sessions), m_database(database) {}
+
+    /// "/xadrez/logs.asp": txtcod must be the caller; act=logoff also ends the session.
+    std::optional<PageReply> Presence(std::string_view body, std::string_view token);
+    /// "/xadrez/games.asp": the inviting user must be the caller, and a game accepted,
+    /// started, cancelled or ended must be one of the caller's.
+    std::optional<PageReply> Invitations(std::string_view body, std::string_view token);
+    /// "/includes/env.asp": the caller must play the game and write as its own player
+    /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.
+    std::optional<PageReply> RelayWrite(std::string_view body, std::string_view token);
+    /// "/includes/rec.asp": only the game's two players read its relay.
+    std::optional<PageReply> RelayRead(std::string_view body, std::string_view token);
+    /// The game pages: the caller must play the game; when `txtidIsCaller`, txtid must be
+    /// the caller's own side (the time-out page names the winner there instead).
+    std::optional<PageReply> GamePage(std::string_view body, std::string_view token,
+                                      bool txtidIsCaller);
+
+private:
+    /// The caller's player number in the game (0 white, 1 black), or the refusal.
+    struct Seat {
+        int player = 0;
+        std::optional<PageReply> refusal;
+    };
+    /// The caller's seat in the game named by `game` (a number, or a relay name when
+    /// `relayName`).
+    Seat SeatOf(std::string_view game, bool relayName, int caller);
+
+    SessionTable &m_sessions;
+    GameDatabase &m_database;
+};

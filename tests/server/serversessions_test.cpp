@@ -1,0 +1,158 @@
+// The server with its sessions on: each page acts only for the user whose session token
+// the request carries, and the relay and game pages only for the game's two players.
+
+#include "rawhttp.h"
+#include "serverprocess.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+/// A user logged in: the code and the session token of the login reply.
+struct Player {
+    int code = 0;
+    std::string token;
+    std::string Code() const { return std::to_string(code); }
+};
+
+class ServerSessionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.sessions = true;
+        ASSERT_TRUE(server.Start()) << server.ErrorText();
+    }
+
+    /// Posts as the holder of `token` (none when empty).
+    RawReply Post(const std::string &token, const std::string &target, const std::string &body) {
+        RawHttp http(server.Port());
+        http.session = token;
+        return http.Post(target, body);
+    }
+
+    /// Logs in; the reply is the code, the name and the token, separated by TAB.
+    Player LogIn(const std::string &login, const std::string &name) {
+        const RawReply reply =
+            Post("", "/xadrez/login.asp", "txtlogin=" + login + "&txtpws=segredo1&");
+        const std::size_t nameStart = reply.body.find('\t') + 1;
+        const std::size_t tokenStart = reply.body.find('\t', nameStart) + 1;
+        EXPECT_EQ(reply.body.substr(nameStart, tokenStart - 1 - nameStart), name) << reply.body;
+        return Player{std::atoi(reply.body.c_str()), reply.body.substr(tokenStart)};
+    }
+
+    /// Registers through the browser's page and logs in.
+    Player Register(const std::string &login, const std::string &name) {
+        const RawReply page =
+            Post("", "/login/log_frm.asp?act=add",
+                 "txtlogin=" + login + "&txtnome=" + name + "&txtpws=segredo1&txtpws2=segredo1");
+        EXPECT_EQ(page.status, 200) << page.body;
+        return LogIn(login, name);
+    }
+
+    /// Expects a clean refusal: a 4xx status and an empty body.
+    static void ExpectRefused(const RawReply &reply, const std::string &what) {
+        EXPECT_TRUE(reply.ok) << what << ": " << reply.error;
+        EXPECT_GE(reply.status, 400) << what;
+        EXPECT_LT(reply.status, 500) << what;
+        EXPECT_EQ(reply.body, "") << what;
+    }
+
+    ServerProcess server;
+};
+
+TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGame) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    ASSERT_EQ(ana.token.size(), 32u);
+    ASSERT_EQ(ana.token.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+    const std::string anaPing = "txtcod=" + ana.Code() + "&act=ping&";
+    ExpectRefused(Post("", "/xadrez/logs.asp", anaPing), "a ping without a token");
+    ExpectRefused(Post(std::string(32, '0'), "/xadrez/logs.asp", anaPing), "a guessed token");
+    ExpectRefused(Post(ana.token.substr(1), "/xadrez/logs.asp", anaPing), "a truncated token");
+    ExpectRefused(Post(std::string(6000, 'a'), "/xadrez/logs.asp", anaPing), "a huge token");
+    ExpectRefused(Post(bia.token, "/xadrez/logs.asp", anaPing), "another user's token");
+    ExpectRefused(Post(bia.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=logoff&"),
+                  "a logoff of another user");
+    EXPECT_NE(Post(ana.token, "/xadrez/logs.asp", anaPing).body.find("Ana"), std::string::npos);
+
+    ExpectRefused(Post(cid.token, "/xadrez/games.asp",
+                       "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&"),
+                  "an invitation in another user's name");
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
+                  .body,
+              "OK");
+    const std::string biaPing =
+        Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&").body;
+    const std::size_t line = biaPing.find(ana.Code() + "\t");
+    ASSERT_NE(line, std::string::npos) << biaPing;
+    const std::string fields = biaPing.substr(line, biaPing.find("\r\n", line) - line);
+    const std::string game = fields.substr(fields.rfind('\t') + 1);
+    ExpectRefused(Post(cid.token, "/xadrez/games.asp", "txtcod=" + game + "&act=remove&"),
+                  "a third user cancelling the invitation");
+    EXPECT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=1&act=start&").body,
+              "OK");
+    EXPECT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=4&act=start&").body,
+              "OK");
+
+    const std::string relay = "arq=\\xadrez\\games\\" + game + ".txt";
+    EXPECT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=Brancas=Ana&").body, "OK");
+    ExpectRefused(Post(ana.token, "/includes/env.asp", relay + "&msg=Pretas=Ana&"),
+                  "the names from player 0");
+    ExpectRefused(Post(ana.token, "/includes/env.asp", relay + "&msg=1-ABANDON-&"),
+                  "a line with the other player's number");
+    ExpectRefused(Post(ana.token, "/includes/env.asp", relay + "&msg=no sender&"),
+                  "a line with no sender");
+    ExpectRefused(Post("", "/includes/env.asp", relay + "&msg=0-PLAY-E2E4-100&"),
+                  "a relay line without a token");
+    EXPECT_EQ(Post(ana.token, "/includes/env.asp", relay + "&msg=0-PLAY-E2E4-100&").body, "OK");
+    ExpectRefused(Post(cid.token, "/includes/env.asp", relay + "&msg=0-ABANDON-&"),
+                  "a third user writing the relay");
+    ExpectRefused(Post(cid.token, "/includes/rec.asp", relay + "&indexpos=0&"),
+                  "a third user reading the relay");
+    ExpectRefused(Post("", "/includes/rec.asp", relay + "&indexpos=0&"),
+                  "a relay read without a token");
+    EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=0&").body,
+              "Brancas=Ana<BR>0-PLAY-E2E4-100");
+
+    const std::string gamePage = "txtcod=" + game + ".txt";
+    ExpectRefused(Post(cid.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&"),
+                  "a third user polling the game");
+    ExpectRefused(Post(ana.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&"),
+                  "a player polling as the other side");
+    ExpectRefused(
+        Post(ana.token, "/xadrez/chsetcommand.asp", gamePage + "&txtid=2&txtcmd=130&txtmsg=&"),
+        "a player interrupting as the other side");
+    ExpectRefused(
+        Post(cid.token, "/xadrez/chgamerover.asp", gamePage + "&txtid=1&txtdata=&txttime=0&"),
+        "a third user ending the game");
+    ExpectRefused(
+        Post(cid.token, "/xadrez/games.asp",
+             "txtcod=" + game + "&txtcod2=" + cid.Code() + "&txtcod3=" + ana.Code() + "&act=end&"),
+        "a result reported in a player's name");
+    EXPECT_EQ(Post(bia.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&").status,
+              200);
+    EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=2&").body, "<NOT>");
+    // The winner's window reports the end naming the loser as the reporter.
+    EXPECT_EQ(
+        Post(ana.token, "/xadrez/games.asp",
+             "txtcod=" + game + "&txtcod2=" + ana.Code() + "&txtcod3=" + bia.Code() + "&act=end&")
+            .body,
+        "OK");
+}
+
+TEST_F(ServerSessionsTest, ALogoffOrANewLoginEndsTheOldSession) {
+    const Player first = Register("ana", "Ana");
+    const Player second = LogIn("ana", "Ana");
+    const std::string ping = "txtcod=" + first.Code() + "&act=ping&";
+    ExpectRefused(Post(first.token, "/xadrez/logs.asp", ping), "the session of an older login");
+    EXPECT_EQ(Post(second.token, "/xadrez/logs.asp", ping).status, 200);
+    EXPECT_EQ(
+        Post(second.token, "/xadrez/logs.asp", "txtcod=" + first.Code() + "&act=logoff&").body,
+        "OK");
+    ExpectRefused(Post(second.token, "/xadrez/logs.asp", ping), "a session after its logoff");
+}
+
+} // namespace
