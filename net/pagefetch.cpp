@@ -36,6 +36,7 @@ template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
     }
     reply.body = client.Body();
     reply.status = client.StatusCode();
+    reply.refusal = client.ReplyValues().refusal;
     return reply;
 }
 
@@ -51,6 +52,10 @@ QString PageSession() {
     PageSessionHolder &holder = SessionHolder();
     const QMutexLocker lock(&holder.mutex);
     return holder.token;
+}
+
+bool SessionRefused(const TPageReply &reply) {
+    return reply.status == 403 && reply.refusal == QLatin1String(kNoSessionRefusal);
 }
 
 TPageReply PostPage(const QString &url, const QString &data, int timeOut) {

@@ -10,9 +10,18 @@ struct TPageReply {
     /// The client's `Body` afterwards: the reply, the part received before a failure, or
     /// "Default.htm" when nothing arrived. Callers that do not recognise it treat it as no reply.
     QString body;
-    QString error;  ///< the failure's text when not ok
-    int status = 0; ///< the reply's HTTP status, 0 when none arrived
+    QString error;   ///< the failure's text when not ok
+    int status = 0;  ///< the reply's HTTP status, 0 when none arrived
+    QString refusal; ///< the server's reason for refusing the request, when it gave one
 };
+
+/// The reason a server that requires sessions gives for a request whose session token is
+/// missing, unknown or expired.
+inline constexpr const char *kNoSessionRefusal = "no valid session for this request";
+
+/// Whether the server refused the request for want of a live session: retrying with the
+/// same token cannot help, only a new login can.
+bool SessionRefused(const TPageReply &reply);
 
 /// The session token every later request of this program carries; empty sends none. The
 /// game centre sets it at login, the game window from its start environment.

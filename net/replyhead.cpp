@@ -30,6 +30,8 @@ void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values) {
         values.setCookie = QString::fromLatin1(end < 0 ? value : value.left(end));
     } else if (name == "LOCATION") {
         values.location = QString::fromUtf8(value);
+    } else if (name == "X-REFUSAL") {
+        values.refusal = QString::fromUtf8(value);
     } else if (name == "CONTENT-LENGTH") {
         qsizetype digits = 0;
         while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9')

@@ -9,6 +9,7 @@
 namespace {
 
 std::optional<PageReply> NoSession() {
+    // The programs recognise this exact reason: it tells them that only a new login helps.
     return Refusal(403, "no valid session for this request");
 }
 

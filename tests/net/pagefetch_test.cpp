@@ -34,3 +34,17 @@ TEST(PageFetch, ABodyShorterThanAnnouncedIsNoReply) {
     EXPECT_EQ(cut.error, "Reply cut short");
     EXPECT_EQ(cut.status, 200);
 }
+
+TEST(PageFetch, TellsAMissingSessionFromOtherRefusals) {
+    LoopbackServer server([](QTcpSocket &peer, const QByteArray &request) {
+        const QByteArray why = request.contains("arq=1.txt") ? "no valid session for this request"
+                                                             : "the caller does not play this game";
+        LoopbackServer::ReplyAndClose(peer,
+                                      HttpReply("403 Forbidden", "X-Refusal: " + why + "\r\n", ""));
+    });
+    const TPageReply noSession = PostPage(server.Url("/includes/rec.asp"), "arq=1.txt&", 5000);
+    EXPECT_TRUE(SessionRefused(noSession));
+    const TPageReply otherGame = PostPage(server.Url("/includes/rec.asp"), "arq=2.txt&", 5000);
+    EXPECT_EQ(otherGame.refusal, "the caller does not play this game");
+    EXPECT_FALSE(SessionRefused(otherGame));
+}

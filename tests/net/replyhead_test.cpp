@@ -16,14 +16,16 @@ TEST(ReplyHead, StatusIsTheSecondWordOrZero) {
         EXPECT_EQ(ReplyStatusCode(line), status) << line;
 }
 
-TEST(ReplyHead, ReadsLocationCookieAndLength) {
+TEST(ReplyHead, ReadsLocationCookieLengthAndRefusal) {
     TReplyHeaderValues values;
     for (const char *line : {"Location: /xadrez/p.asp\r\n", "SET-COOKIE: sessao=42; path=/\r\n",
-                             "content-length: 120 \r\n", "Server: teste\r\n", "sem dois pontos"})
+                             "content-length: 120 \r\n", "Server: teste\r\n", "sem dois pontos",
+                             "x-refusal:  no valid session for this request\r\n"})
         ReadReplyHeaderLine(line, values);
     EXPECT_EQ(values.location, "/xadrez/p.asp");
     EXPECT_EQ(values.setCookie, "sessao=42");
     EXPECT_EQ(values.contentLength, 120);
+    EXPECT_EQ(values.refusal, "no valid session for this request");
 
     ReadReplyHeaderLine("Content-Length: x\r\n", values);
     EXPECT_EQ(values.contentLength, -1);
