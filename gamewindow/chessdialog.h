@@ -5,8 +5,8 @@
 #include "gametextfile.h"
 #include "helpdialog.h"
 #include "ktcomm.h"
-#include "requestqueue.h"
 #include "pgngame.h"
+#include "requestqueue.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -212,6 +212,9 @@ private:
     /// The time-out rule for a positive time limit; true when the game ended by it.
     bool CheckTimeOut();
     void SayConnectionLost();
+    /// The server refused the game's requests for want of a live session: the online game
+    /// stops, and the player hears why.
+    void OnlineSessionEnded();
 
     // The screen reader (chessdialogscreenreader.cpp).
     /// Names the squares, the clock and the status bar for screen readers, adds F10 and
@@ -219,6 +222,8 @@ private:
     void LinkScreenReader();
     void SetScreenReaderMode(bool on);
     void mnuleitorClick();
+    /// Shows a message in a box, and says it too unless a screen reader reads the box.
+    void TellPlayer(const QString &caption, const QString &text);
     /// The letter echo of the entries, unless the screen reader echoes the keys itself.
     void EchoTyped(const QString &clipName);
     /// Frames the board's cursor square and gives it the screen reader's focus.
@@ -281,9 +286,9 @@ private:
     QAction *mnunivel[8] = {};
     QList<QAction *> mnuvelocidade;
     QString m_caption = QStringLiteral("Zidodi");
-    QString m_moveNews;             ///< " Check" / " Mate!" of the move being made
-    QString m_gameState;            ///< how the game ended, for the title
-    bool m_replaying = false;       ///< a game record is being played back onto the board
-    QList<char> m_replayPromotions; ///< the pieces the replayed promotions still take
+    QString m_moveNews;               ///< " Check" / " Mate!" of the move being made
+    QString m_gameState;              ///< how the game ended, for the title
+    bool m_replaying = false;         ///< a game record is being played back onto the board
+    QList<char> m_replayPromotions;   ///< the pieces the replayed promotions still take
     Square m_promotionAwaited = None; ///< where the opponent's promoted piece is to come
 };

@@ -32,6 +32,7 @@ void Tfrmchessdialog::ConnectOnline() {
     kt.SetInterval(m_services.relayIntervalMs);
     kt.OnReceive = [this](const QString &text) { ktReceive(text); };
     kt.OnTrouble = [this] { SayConnectionLost(); };
+    kt.OnSessionRefused = [this] { OnlineSessionEnded(); };
     connect(&timergame, &QTimer::timeout, this, &Tfrmchessdialog::timergameTimer);
 }
 
@@ -183,6 +184,10 @@ void Tfrmchessdialog::PollServer() {
     const TPageReply reply = m_services.postPage(
         m_services.gameUrl + QLatin1String(ServerPage::Poll), body, GameRequestTimeOutMs);
     byteCount += body.size() + reply.body.size();
+    if (SessionRefused(reply)) {
+        OnlineSessionEnded();
+        return;
+    }
     // An error page is no reply at all.
     if (!reply.ok || reply.status != 200)
         return;
@@ -245,6 +250,10 @@ QString Tfrmchessdialog::PostRequest(const QString &item) {
     byteCount += item.size();
     const TRequestQueue::Item request = TRequestQueue::Split(item);
     const TPageReply reply = m_services.postPage(request.url, request.body, GameRequestTimeOutMs);
+    if (SessionRefused(reply)) {
+        OnlineSessionEnded();
+        return {};
+    }
     if (!reply.ok || reply.status != 200) {
         m_services.dialogs->Inform(
             this, QStringLiteral("Erro"),
@@ -260,8 +269,7 @@ void Tfrmchessdialog::QueueMoveRequest() {
         return;
     const qint64 used = xad.PlayBlack() ? blackUsed : whiteUsed;
     requestQueue.Push(m_services.gameUrl + QLatin1String(ServerPage::SetMove),
-                      RequestBody::SetMove(relayFileName, !xad.PlayBlack(),
-                                           LastMoveText(), used,
+                      RequestBody::SetMove(relayFileName, !xad.PlayBlack(), LastMoveText(), used,
                                            EncodePosition(xad.Position())));
     if (timergame.isActive()) {
         timergame.stop();
@@ -338,7 +346,8 @@ void Tfrmchessdialog::ResignOnline() {
     kt.RelaySend(RelayLine::Abandon(playerNumber));
     // The window closes next: the line is written now, and again while the server does not
     // take it, for a few seconds at most.
-    for (int attempt = 0; attempt < ResignAttempts && kt.UnsentCount() > 0; ++attempt) {
+    for (int attempt = 0; attempt < ResignAttempts && kt.UnsentCount() > 0 && !kt.SessionRefused();
+         ++attempt) {
         if (attempt > 0) {
             QEventLoop pause;
             QTimer::singleShot(ResignRetryMs, &pause, &QEventLoop::quit);
@@ -375,4 +384,26 @@ bool Tfrmchessdialog::CheckTimeOut() {
 
 void Tfrmchessdialog::SayConnectionLost() {
     xad.Speech().SayText(QStringLiteral("conexão perdida, tentando de novo"));
+}
+
+void Tfrmchessdialog::OnlineSessionEnded() {
+    timergame.stop();
+    kt.SetEnabled(false);
+    // A game already over (or closing) has nothing left to send: nothing to say either.
+    if (gameOver || !OnlineGame())
+        return;
+    gameOver = true;
+    gameMode = StartParameters::LocalGame;
+    m_gameState = QStringLiteral("sem ligação com o servidor");
+    RefreshTitle();
+    // Without a session of its own the window was not started by the game centre; with one,
+    // the server has ended it (the centre disconnected, or the account logged in elsewhere).
+    const QString text =
+        PageSession().isEmpty()
+            ? QStringLiteral("Este servidor só aceita partidas abertas pela central de jogos. "
+                             "Entre na central (zebrun) e convide seu oponente por lá.")
+            : QStringLiteral("A partida perdeu a ligação com o servidor: sua sessão terminou, "
+                             "porque a central foi desconectada ou sua conta entrou em outro "
+                             "lugar. A partida não pode continuar on-line.");
+    TellPlayer(QStringLiteral("Partida on-line"), text);
 }

@@ -57,6 +57,14 @@ void Tfrmchessdialog::mnuleitorClick() {
                  xad.ScreenReaderSaysCursor() ? 1 : 0);
 }
 
+void Tfrmchessdialog::TellPlayer(const QString &caption, const QString &text) {
+    // A screen reader reads the box; without one, the speech says it, or a blind player
+    // would wait in silence on a box no one reads.
+    if (!xad.ScreenReaderSaysCursor())
+        xad.Speech().SayText(text);
+    m_services.dialogs->Inform(this, caption, text);
+}
+
 void Tfrmchessdialog::EchoTyped(const QString &clipName) {
     if (!xad.ScreenReaderSaysCursor() && m_services.echoCharacter)
         m_services.echoCharacter(clipName);

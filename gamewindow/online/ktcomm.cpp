@@ -37,7 +37,7 @@ void TKTComm::RelayPoll() {
 void TKTComm::Exchange(bool poll) {
     // A request during another one (a key or a timer handled while it waits) is left to
     // the next tick.
-    if (m_fileName.isEmpty() || m_busy)
+    if (m_fileName.isEmpty() || m_busy || m_sessionRefused)
         return;
     m_busy = true;
     m_timer.stop();
@@ -54,6 +54,11 @@ void TKTComm::Exchange(bool poll) {
         OnReceive(fresh.join(QLatin1Char('\n')));
     m_busy = false;
     Resume();
+    if (m_sessionRefused) {
+        if (OnSessionRefused)
+            OnSessionRefused();
+        return;
+    }
     // Lines given while this exchange waited go out now rather than a tick later.
     if (!m_outbox.empty() && m_outbox.front().inDoubtFrom < 0)
         QMetaObject::invokeMethod(this, &TKTComm::SendWaiting, Qt::QueuedConnection);
@@ -63,6 +68,8 @@ bool TKTComm::ReadNewLines() {
     const TPageReply reply = m_post(
         m_siteUrl + QLatin1String(ServerPage::RelayRead),
         RequestBody::RelayRead(RelayFile(), static_cast<int>(m_received.size())), RequestTimeOutMs);
+    if (NoteSessionRefusal(reply))
+        return false;
     // An error page is a failed poll, never new lines.
     const bool usable =
         reply.ok && reply.status == 200 && RelayLine::LooksLikeRelayReply(reply.body);
@@ -92,6 +99,8 @@ void TKTComm::SettleDoubts() {
 bool TKTComm::WriteLine(const QString &line) {
     const TPageReply reply = m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
                                     RequestBody::RelayWrite(RelayFile(), line), RequestTimeOutMs);
+    if (NoteSessionRefusal(reply))
+        return false;
     const bool stored = reply.ok && reply.status == 200 && reply.body.trimmed() == "OK";
     // A line the server refuses as malformed would be refused for ever.
     const bool refused = reply.ok && reply.status == 400;
@@ -107,7 +116,8 @@ void TKTComm::SendLastLineNow() {
     // Inside another exchange's wait (a key handled while it waited), which cannot end
     // before this returns: the last line goes out directly. The exchange below only ever
     // holds an earlier line, so taking the last one off leaves it undisturbed.
-    if (m_fileName.isEmpty() || m_outbox.empty() || m_outbox.back().inDoubtFrom >= 0)
+    if (m_fileName.isEmpty() || m_sessionRefused || m_outbox.empty() ||
+        m_outbox.back().inDoubtFrom >= 0)
         return;
     if (WriteLine(m_outbox.back().line))
         m_outbox.pop_back();
@@ -122,6 +132,12 @@ void TKTComm::WriteWaiting() {
         m_outbox.front().inDoubtFrom = m_received.size();
         return;
     }
+}
+
+bool TKTComm::NoteSessionRefusal(const TPageReply &reply) {
+    if (::SessionRefused(reply))
+        m_sessionRefused = true;
+    return m_sessionRefused;
 }
 
 void TKTComm::NoteOutcome(bool worked) {
@@ -142,7 +158,7 @@ void TKTComm::NoteOutcome(bool worked) {
 }
 
 void TKTComm::Resume() {
-    if (m_enabled || !m_outbox.empty())
+    if (!m_sessionRefused && (m_enabled || !m_outbox.empty()))
         m_timer.start();
     else
         m_timer.stop();

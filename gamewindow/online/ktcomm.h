@@ -48,6 +48,11 @@ public:
     std::function<void()> OnTrouble;
     /// How long requests may fail before OnTrouble, 30 s unless set.
     int TroubleAfterMs = 30000;
+    /// Raised once, after the exchange, when the server refused the relay for want of a live
+    /// session. The relay then stops for good: with the same session no retry can work.
+    std::function<void()> OnSessionRefused;
+    /// Whether the server refused the relay for want of a live session.
+    bool SessionRefused() const { return m_sessionRefused; }
 
     /// Appends one line to the relay file: it goes out from the event loop right after the
     /// caller returns (never inside a move the board is making), after every line given
@@ -89,6 +94,8 @@ private:
     void WriteWaiting();
     /// Posts one line; true when the server stored it, or refused it for good.
     bool WriteLine(const QString &line);
+    /// Notes a reply that refused the request for want of a session; true for such a reply.
+    bool NoteSessionRefusal(const TPageReply &reply);
     QString RelayFile() const;
     void NoteOutcome(bool worked);
     void Resume();
@@ -104,4 +111,5 @@ private:
     std::deque<Outgoing> m_outbox;
     QElapsedTimer m_failingFor;
     bool m_troubleSaid = false;
+    bool m_sessionRefused = false;
 };

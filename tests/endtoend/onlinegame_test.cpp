@@ -215,3 +215,21 @@ TEST_F(OnlineGame, TheProxyForwardsOrLosesReplies) {
     EXPECT_FALSE(PostPage(proxy.Url() + "/includes/rec.asp", body, 5000).ok);
     EXPECT_EQ(proxy.Dropped(), 1);
 }
+
+TEST(OnlineGameByHand, AServerThatRequiresSessionsSendsThePlayerToTheCentre) {
+    // The window is started as the README's by-hand game is, with no session from a centre.
+    ServerProcess server;
+    server.sessions = true;
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const QString site = QString::fromStdString(server.Url());
+    const QString ana = RegisterUser(site, "ana", "Ana", "1234");
+    const QString bia = RegisterUser(site, "bia", "Bia", "5678");
+    ASSERT_FALSE(ana.isEmpty());
+    GameWindowProcess white({"0", "1", ana, bia, "Bia", "Ana"}, site, site, QuickPollMs);
+    ASSERT_TRUE(white.Problem().isEmpty()) << white.Problem().toStdString();
+    const QString message = "Este servidor só aceita partidas abertas pela central de jogos. "
+                            "Entre na central (zebrun) e convide seu oponente por lá.";
+    EXPECT_TRUE(white.WaitToHearText(message)) << white.Heard().join(' ').toStdString();
+    ASSERT_TRUE(white.Answer("Partida on-line"));
+    EXPECT_TRUE(white.WaitForWindow("sem ligação com o servidor"));
+}

@@ -13,9 +13,12 @@ struct FakeRelay {
     int repliesLost = 0;  ///< writes stored whose reply never arrives
     int pollsFailing = 0; ///< polls answered with an error page
     int errorStatus = 500;
+    bool sessionEnded = false; ///< every request refused for want of a session
 
     TPageReply Post(const QString &url, const QString &body) {
         posts.append(url.section('/', 3) + " " + body);
+        if (sessionEnded)
+            return {true, "", {}, 403, kNoSessionRefusal};
         TPageReply reply;
         const QString value = body.section('=', -1);
         if (url.endsWith("/includes/env.asp")) {
@@ -30,15 +33,15 @@ struct FakeRelay {
                 reply.error = "connection reset";
                 return reply;
             }
-            reply = {true, "OK", {}, 200};
+            reply = {true, "OK", {}, 200, {}};
             return reply;
         }
         if (pollsFailing > 0) {
             --pollsFailing;
-            return {true, "<html><body>Erro</body></html>", {}, errorStatus};
+            return {true, "<html><body>Erro</body></html>", {}, errorStatus, {}};
         }
         const QStringList fresh = lines.mid(value.toInt());
-        return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200};
+        return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200, {}};
     }
 };
 
@@ -140,6 +143,39 @@ TEST_F(RelayComponent, TroubleIsSaidOnceUntilTheRelayWorksAgain) {
     kt.RelaySend("0-ABANDON-");
     kt.SendWaiting();
     EXPECT_EQ(troubles, 2);
+}
+
+TEST_F(RelayComponent, ARefusedSessionStopsTheRelayAndIsReportedOnce) {
+    // Whether the refusal comes to a write or to a poll, no retry follows: without a new
+    // login, none could work.
+    for (const bool onWrite : {true, false}) {
+        SCOPED_TRACE(onWrite ? "write" : "poll");
+        FakeRelay fresh;
+        fresh.sessionEnded = true;
+        int refusals = 0;
+        TKTComm comm(
+            [&](const QString &url, const QString &body, int) { return fresh.Post(url, body); });
+        comm.SetSiteUrl("http://relay");
+        comm.SetFileName("1234.txt");
+        comm.OnSessionRefused = [&] { ++refusals; };
+        comm.TroubleAfterMs = 0;
+        comm.OnTrouble = [&] { ADD_FAILURE() << "a refused session is not a lost connection"; };
+        comm.SetEnabled(true);
+        if (onWrite) {
+            comm.RelaySend("0-PLAY-E2E4-10");
+            comm.SendWaiting();
+        } else {
+            comm.RelayPoll();
+        }
+        const qsizetype asked = fresh.posts.size();
+        comm.RelaySend("0-MATE-");
+        comm.SendWaiting();
+        comm.RelayPoll();
+        comm.SendLastLineNow();
+        EXPECT_EQ(fresh.posts.size(), asked);
+        EXPECT_EQ(refusals, 1);
+        EXPECT_TRUE(comm.SessionRefused());
+    }
 }
 
 TEST_F(RelayComponent, NothingHappensWithoutAFileName) {

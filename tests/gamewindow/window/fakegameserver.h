@@ -13,26 +13,29 @@ struct FakeGameServer {
     QStringList posts;               ///< "page body" of every request, in order
     std::deque<QString> pollReplies; ///< chgetlance answers (empty when none is left)
     bool down = false;               ///< every request fails as when nothing listens
+    bool sessionEnded = false;       ///< every request refused for want of a session
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
         posts.append(page + " " + body);
         if (down)
-            return {false, "Default.htm", "connection refused", 0};
+            return {false, "Default.htm", "connection refused", 0, {}};
+        if (sessionEnded)
+            return {true, "", {}, 403, kNoSessionRefusal};
         if (page == "includes/env.asp") {
             relay.append(body.section("&msg=", 1));
-            return {true, "OK", {}, 200};
+            return {true, "OK", {}, 200, {}};
         }
         if (page == "includes/rec.asp") {
             const QStringList fresh = relay.mid(body.section("indexpos=", 1).toInt());
-            return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200};
+            return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200, {}};
         }
         if (page == "xadrez/chgetlance.asp" && !pollReplies.empty()) {
             const QString reply = pollReplies.front();
             pollReplies.pop_front();
-            return {true, reply, {}, 200};
+            return {true, reply, {}, 200, {}};
         }
-        return {true, "", {}, 200};
+        return {true, "", {}, 200, {}};
     }
 
     /// The requests made to one page, their bodies only.

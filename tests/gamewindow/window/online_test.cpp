@@ -295,3 +295,37 @@ TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
     window->kt.RelayPoll();
     EXPECT_EQ(server.relay, QStringList({"0-PLAY-E2E4-0"}));
 }
+
+TEST_F(OnlineWindow, ARefusedSessionEndsTheOnlineGameWithOneMessage) {
+    // Without a session the window was started by hand; with one, the server ended it.
+    const std::pair<QString, QString> cases[] = {
+        {"", "Partida on-line: Este servidor só aceita partidas abertas pela central de jogos."},
+        {"0123456789abcdef0123456789abcdef",
+         "Partida on-line: A partida perdeu a ligação com o servidor: sua sessão terminou"},
+    };
+    const struct ForgetSession {
+        ~ForgetSession() { SetPageSession({}); }
+    } forget;
+    for (const auto &[token, message] : cases) {
+        SCOPED_TRACE(token.toStdString());
+        SetPageSession(token);
+        server.sessionEnded = true;
+        OpenOnline(0);
+        window->kt.RelayPoll();
+        Tick(window->timergame);
+        PlayByKeys("e2e4");
+        window->kt.RelayPoll();
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].startsWith(message)) << dialogs.shown[0].toStdString();
+        EXPECT_TRUE(speech.lines.contains("text " + dialogs.shown[0].section(": ", 1)));
+        EXPECT_TRUE(window->windowTitle().contains("sem ligação com o servidor"));
+        EXPECT_FALSE(window->timergame.isActive());
+        // Nothing is left to resign: the window closes without asking.
+        window->close();
+        EXPECT_EQ(dialogs.shown.size(), 1);
+        EXPECT_FALSE(window->isVisible());
+        dialogs.shown.clear();
+        speech.lines.clear();
+        server.posts.clear();
+    }
+}
