@@ -1,7 +1,8 @@
 // Two game centres as two real processes: both log in through their dialogs, one invites the
 // other by Enter on the name, the other hears "convite.wav" and accepts by Enter, and each
 // starts `ktchess` with its side of the game: once a stand-in that writes down its parameters,
-// once the real game windows, which then exchange a move each way.
+// once the real game windows, which then exchange a move each way while a third player
+// with a session of her own can neither read nor write their game.
 #include "serverprocess.h"
 
 #include <QDir>
@@ -200,6 +201,20 @@ protected:
         ASSERT_TRUE(curl.waitForFinished(15000));
     }
 
+    /// Posts a form body as a client of its own would, with a session token when given;
+    /// returns the reply's status and body ("403 " for an empty refusal).
+    QString Post(const QString &page, const QString &body, const QString &token = {}) {
+        QProcess curl;
+        QStringList arguments{"-s", "--max-time", "10", "-w", "%{http_code} ", "--data", body};
+        if (!token.isEmpty())
+            arguments += {"-H", "X-Zidodi-Sessao: " + token};
+        curl.start("curl", arguments + QStringList{Site() + page});
+        curl.waitForFinished(15000);
+        const QString output = QString::fromUtf8(curl.readAllStandardOutput());
+        // curl writes the status after the body.
+        return output.right(4) + output.chopped(4);
+    }
+
     /// The stand-in's parameters for that player and game, waiting up to 10 s.
     QStringList Parameters(int player, const QString &game) const {
         const QString path =
@@ -315,6 +330,18 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay
         WaitFor([&] { return HeardInOrder(bia.speechLog, "E2.wav até.wav E4.wav"); }, 20000))
         << "Bia did not hear e2e4: " << FileText(bia.speechLog).toStdString();
 
+    // A third player, logged in with a session of her own, guesses the game's number: she can
+    // neither read its relay nor write a resignation into it as either side.
+    Register("eva", "Eva", "9999");
+    const QString token = Post("/xadrez/login.asp", "txtlogin=eva&txtpws=9999&").section('\t', 2);
+    ASSERT_EQ(token.size(), 32);
+    for (int guess = 1; guess <= 3; ++guess) {
+        const QString relay = QStringLiteral("arq=\\xadrez\\games\\%1.txt").arg(guess);
+        EXPECT_EQ(Post("/includes/rec.asp", relay + "&indexpos=0&", token), "403 ");
+        for (const char *line : {"0-ABANDON-", "1-ABANDON-"})
+            EXPECT_EQ(Post("/includes/env.asp", relay + "&msg=" + line, token), "403 ");
+    }
+
     ASSERT_TRUE(keys(black, {"F2"}));
     ASSERT_TRUE(
         WaitFor([&] { return HeardInOrder(bia.speechLog, "textoon.wav dgtjogo.wav"); }, 10000));
@@ -322,6 +349,9 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay
     EXPECT_TRUE(
         WaitFor([&] { return HeardInOrder(ana.speechLog, "E7.wav até.wav E5.wav"); }, 20000))
         << "Ana did not hear e7e5: " << FileText(ana.speechLog).toStdString();
+    // The game went on untouched: no one heard a resignation.
+    EXPECT_FALSE(HeardInOrder(ana.speechLog, "parabensaba.wav"));
+    EXPECT_FALSE(HeardInOrder(bia.speechLog, "parabensaba.wav"));
     // Each heard its own move too.
     EXPECT_TRUE(HeardInOrder(ana.speechLog, "E2.wav até.wav E4.wav"));
     EXPECT_TRUE(
