@@ -36,8 +36,12 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
         return TextReply("NOPASS");
     m_throttle.RecordSuccess(account, address);
     std::string reply = LoginReply(user->code, user->name);
-    if (m_sessions)
-        reply += "\t" + m_sessions->Begin(user->code);
+    if (m_sessions) {
+        const auto token = m_sessions->Begin(user->code);
+        if (!token)
+            return Refusal(500, "the database failed to store the session");
+        reply += "\t" + *token;
+    }
     return TextReply(reply);
 }
 

@@ -43,8 +43,20 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 )sql";
 
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
-/// gives it, by which logins are compared.
-constexpr long long LayoutVersion = 2;
+/// gives it, by which logins are compared; version 3 adds the sessions table.
+constexpr long long LayoutVersion = 3;
+
+/// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
+/// gives nobody a token that works; the end is wall-clock time, which outlives the process.
+constexpr const char *SessionsTable = R"sql(
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY,
+    user_code INTEGER NOT NULL REFERENCES users(code),
+    expires INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX sessions_by_user ON sessions(user_code);
+CREATE INDEX sessions_by_end ON sessions(expires);
+)sql";
 
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by FROM games ";
@@ -102,7 +114,9 @@ bool GameDatabase::Upgrade() {
         return true;
     if (!m_connection.Execute("BEGIN IMMEDIATE"))
         return false;
-    if (AddLoginKeys() && m_connection.Execute("PRAGMA user_version = 2; COMMIT;"))
+    const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
+    if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
+        m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
     m_connection.Execute("ROLLBACK");
@@ -377,4 +391,56 @@ std::optional<PendingMove> GameDatabase::TakeMove(int game, Side side) {
     if (update.Failed())
         return std::nullopt;
     return move;
+}
+
+GameDatabase::Outcome GameDatabase::BeginSession(const StoredSession &session, long long now) {
+    std::lock_guard lock(m_mutex);
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    auto earlier = m_connection.Prepare("DELETE FROM sessions WHERE user_code = ?1");
+    earlier.Bind(1, session.code).Step();
+    auto insert = m_connection.Prepare(
+        "INSERT INTO sessions (token_hash, user_code, expires) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, session.tokenHash).Bind(2, session.code).Bind(3, session.expires).Step();
+    if (!earlier.Failed() && !insert.Failed() && DropEndedSessions(now) &&
+        m_connection.Execute("COMMIT"))
+        return Outcome::Done;
+    m_connection.Execute("ROLLBACK");
+    return Outcome::Failed;
+}
+
+GameDatabase::Outcome GameDatabase::ExtendSession(std::string_view tokenHash, long long expires) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare("UPDATE sessions SET expires = ?2 WHERE token_hash = ?1");
+    update.Bind(1, tokenHash).Bind(2, expires).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    return m_connection.Changes() == 1 ? Outcome::Done : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::EndSession(std::string_view tokenHash) {
+    std::lock_guard lock(m_mutex);
+    auto remove = m_connection.Prepare("DELETE FROM sessions WHERE token_hash = ?1");
+    remove.Bind(1, tokenHash).Step();
+    return remove.Failed() ? Outcome::Failed : Outcome::Done;
+}
+
+std::optional<std::vector<StoredSession>> GameDatabase::LiveSessions(long long now) {
+    std::lock_guard lock(m_mutex);
+    if (!DropEndedSessions(now))
+        return std::nullopt;
+    std::vector<StoredSession> sessions;
+    auto query = m_connection.Prepare("SELECT token_hash, user_code, expires FROM sessions");
+    while (query.Step())
+        sessions.push_back(
+            StoredSession{query.Text(0), static_cast<int>(query.Integer(1)), query.Integer(2)});
+    if (query.Failed())
+        return std::nullopt;
+    return sessions;
+}
+
+bool GameDatabase::DropEndedSessions(long long now) {
+    auto remove = m_connection.Prepare("DELETE FROM sessions WHERE expires <= ?1");
+    remove.Bind(1, now).Step();
+    return !remove.Failed();
 }

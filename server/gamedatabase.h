@@ -55,7 +55,15 @@ struct PendingMove {
     long long usedMilliseconds = 0;
 };
 
-/// The server's one database file: accounts, games and relay lines. Every call is
+/// A login's session as stored: a hash of its token (never the token), its user, and when
+/// it ends, in seconds since 1970 UTC.
+struct StoredSession {
+    std::string tokenHash;
+    int code = 0;
+    long long expires = 0;
+};
+
+/// The server's one database file: accounts, games, relay lines and sessions. Every call is
 /// thread-safe and every change is committed (and synced to disk) before the call returns,
 /// so a reply never announces something a crash could lose. SQL only with bound parameters.
 class GameDatabase {
@@ -127,11 +135,23 @@ public:
     /// The side's waiting move, taken so that it is delivered once.
     std::optional<PendingMove> TakeMove(int game, Side side);
 
+    /// Stores a new session in place of the earlier ones of its user, and forgets every
+    /// session ended by `now` (seconds since 1970 UTC); both in one commit.
+    Outcome BeginSession(const StoredSession &session, long long now);
+    /// Moves the end of a stored session; NotFound when it has ended meanwhile.
+    Outcome ExtendSession(std::string_view tokenHash, long long expires);
+    /// Forgets a session.
+    Outcome EndSession(std::string_view tokenHash);
+    /// Forgets the sessions ended by `now` and returns the others; nothing on failure.
+    std::optional<std::vector<StoredSession>> LiveSessions(long long now);
+
 private:
     /// Brings a file of an older layout to LayoutVersion.
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.
     bool AddLoginKeys();
+    /// Forgets the sessions ended by `now`; the caller holds the mutex.
+    bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number);
     std::optional<GameRecord> ReadGame(int number);
 

@@ -61,7 +61,10 @@ int main(int argc, char **argv) {
     const SteadyClock clock;
     LoginThrottle throttle(clock);
     PresenceTable presence(clock);
-    SessionTable sessions(clock);
+    // Sessions are kept in the database, so that a restart or a crash ends no one's game; the
+    // trusting protocol keeps none.
+    SessionStore sessionStore(database);
+    SessionTable sessions(clock, options.sessions ? &sessionStore : nullptr);
     SessionGuard guard(sessions, database);
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr);
     PresencePages presencePages(database, presence);

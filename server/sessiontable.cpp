@@ -2,17 +2,41 @@
 
 #include <sodium.h>
 
-std::string SessionTable::Begin(int code) {
+#include <algorithm>
+
+SessionTable::SessionTable(const Clock &clock, SessionStore *store)
+    : m_clock(clock), m_store(store) {
+    if (!store)
+        return;
+    const auto now = clock.Now();
+    const auto wallNow = clock.WallNow();
+    for (const SessionStore::Session &session : store->Live(wallNow)) {
+        // A wall clock set back since the session was stored must not lengthen it.
+        const auto left =
+            std::min(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         session.expires - wallNow),
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(Lifetime));
+        m_sessions[session.key] = Session{session.code, now + left, now + left};
+    }
+}
+
+std::optional<std::string> SessionTable::Begin(int code) {
     unsigned char bytes[TokenBytes];
     randombytes_buf(bytes, sizeof bytes);
     char hex[2 * TokenBytes + 1];
     sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
     const std::string token(hex);
+    const std::string key = SessionStore::KeyOf(token);
     const auto now = m_clock.Now();
+    const auto wallNow = m_clock.WallNow();
+    // Stored under the lock, so that two logins of one account leave the same session
+    // in memory and in the store.
     std::lock_guard lock(m_mutex);
+    if (m_store && !m_store->Begin(SessionStore::Session{key, code, wallNow + Lifetime}, wallNow))
+        return std::nullopt;
     DropExpired(now);
     std::erase_if(m_sessions, [code](const auto &entry) { return entry.second.code == code; });
-    m_sessions[token] = Session{code, now + Lifetime};
+    m_sessions[key] = Session{code, now + Lifetime, now + Lifetime};
     return token;
 }
 
@@ -20,23 +44,42 @@ std::optional<int> SessionTable::UserOf(std::string_view token) {
     // A token of another length was never given out; it is not even looked up.
     if (token.size() != 2 * TokenBytes)
         return std::nullopt;
+    const std::string key = SessionStore::KeyOf(token);
     const auto now = m_clock.Now();
-    std::lock_guard lock(m_mutex);
-    const auto found = m_sessions.find(token);
-    if (found == m_sessions.end())
-        return std::nullopt;
-    if (found->second.expires <= now) {
-        m_sessions.erase(found);
-        return std::nullopt;
+    int code = 0;
+    bool storeEnd = false;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_sessions.find(key);
+        if (found == m_sessions.end())
+            return std::nullopt;
+        Session &session = found->second;
+        if (session.expires <= now) {
+            m_sessions.erase(found);
+            return std::nullopt;
+        }
+        session.expires = now + Lifetime;
+        code = session.code;
+        if (m_store && session.expires - session.stored > StoreSlack) {
+            session.stored = session.expires;
+            storeEnd = true;
+        }
     }
-    found->second.expires = now + Lifetime;
-    return found->second.code;
+    // Written outside the lock: an update cannot bring back a session ended meanwhile.
+    if (storeEnd)
+        m_store->Extend(key, m_clock.WallNow() + Lifetime);
+    return code;
 }
 
 void SessionTable::End(std::string_view token) {
+    const std::string key = SessionStore::KeyOf(token);
     std::lock_guard lock(m_mutex);
-    if (const auto found = m_sessions.find(token); found != m_sessions.end())
-        m_sessions.erase(found);
+    const auto found = m_sessions.find(key);
+    if (found == m_sessions.end())
+        return;
+    m_sessions.erase(found);
+    if (m_store)
+        m_store->End(key);
 }
 
 void SessionTable::DropExpired(std::chrono::steady_clock::time_point now) {

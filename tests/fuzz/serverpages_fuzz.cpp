@@ -25,6 +25,9 @@ public:
     std::chrono::steady_clock::time_point Now() const override {
         return std::chrono::steady_clock::time_point(std::chrono::hours(1));
     }
+    std::chrono::system_clock::time_point WallNow() const override {
+        return std::chrono::system_clock::time_point(std::chrono::hours(1));
+    }
 };
 
 /// Every page on its own database in memory.

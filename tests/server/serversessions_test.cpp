@@ -155,4 +155,31 @@ TEST_F(ServerSessionsTest, ALogoffOrANewLoginEndsTheOldSession) {
     ExpectRefused(Post(second.token, "/xadrez/logs.asp", ping), "a session after its logoff");
 }
 
+TEST_F(ServerSessionsTest, SessionsOutliveACrashOfTheServerButALogoffDoesNot) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    // The first game of a new database has the number 1.
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
+                  .body,
+              "OK");
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=1&txtcod2=1&act=start&").body, "OK");
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=1&txtcod2=4&act=start&").body, "OK");
+    const std::string cidPing = "txtcod=" + cid.Code() + "&act=ping&";
+    ASSERT_EQ(Post(cid.token, "/xadrez/logs.asp", "txtcod=" + cid.Code() + "&act=logoff&").body,
+              "OK");
+
+    server.Kill();
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+
+    const std::string relay = "arq=\\xadrez\\games\\1.txt";
+    EXPECT_EQ(Post(ana.token, "/includes/env.asp", relay + "&msg=0-PLAY-E2E4-100&").body, "OK");
+    EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=0&").body, "0-PLAY-E2E4-100");
+    EXPECT_NE(
+        Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").body.find("Ana"),
+        std::string::npos);
+    ExpectRefused(Post(cid.token, "/xadrez/logs.asp", cidPing), "a session logged off before");
+}
+
 } // namespace
