@@ -4,6 +4,7 @@
 // script, which starts a local server when none answers there).
 #include "form1.h"
 #include "programcentre.h"
+#include "programquit.h"
 #include "serverhosts.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zebrun"));
+    QuitWhenTheLastWindowCloses(app);
     TForm1 window(ProgramCentreServices());
     window.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 // player white), "1 0" (player black) or six items for a game on line.
 #include "pagefetch.h"
 #include "portuguesetoolkittexts.h"
+#include "programquit.h"
 #include "programservices.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ktchess"));
+    QuitWhenTheLastWindowCloses(app);
     InstallPortugueseToolkitTexts(app);
     // The centre hands over the player's session; programs this one starts do not need it.
     SetPageSession(qEnvironmentVariable(kSessionVariable));
