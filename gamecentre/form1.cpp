@@ -126,6 +126,11 @@ void TForm1::mnuconnectClick() {
     m_ktlog.GamesURL = m_services.siteUrl + QStringLiteral("/xadrez/games.asp");
     m_ktlog.SetUserCode(UserCode);
     m_ktlog.Start();
+    // The first ping may already have found the session gone, and said so.
+    if (m_ktlog.UserCode() < 0) {
+        m_connecting = false;
+        return;
+    }
 
     mnudisconnect->setEnabled(true);
     mnuconnect->setEnabled(false);
@@ -136,7 +141,10 @@ void TForm1::mnuconnectClick() {
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
         lstuser->setCurrentRow(0);
     CheckNews();
-    setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
+    // The news waited with the event loop running: the player may have disconnected, or the
+    // session ended, meanwhile.
+    if (m_ktlog.UserCode() >= 0)
+        setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
     m_connecting = false;
 }
 

@@ -35,12 +35,16 @@ class ConnectedCentre : public ::testing::Test {
 protected:
     void SetUp() override {
         form.show();
-        WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "eu", "1234"); });
-        form.mnuconnectClick();
+        Login();
         ASSERT_EQ(form.UserCode, 7);
         ASSERT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
         record.said.clear();
         record.posts.clear();
+    }
+
+    void Login() {
+        WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "eu", "1234"); });
+        form.mnuconnectClick();
     }
 
     QStringList Items() const {
@@ -100,6 +104,17 @@ TEST_F(ConnectedCentre, APingRefusedForWantOfASessionDisconnectsAndSaysWhy) {
     EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
     EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty()) << "the server has no session";
+}
+
+TEST_F(ConnectedCentre, ASessionRefusedAtTheFirstPingLeavesTheCentreDisconnected) {
+    form.mnudisconnectClick();
+    ping = Refusal(kNoSessionRefusal);
+    Login();
+    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_FALSE(form.cmdconnect->isHidden());
+    EXPECT_FALSE(form.lstuser->isEnabled());
+    EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
+    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
 TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
