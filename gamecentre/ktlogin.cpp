@@ -25,7 +25,8 @@ void TKTLogin::Ping() {
 
 void TKTLogin::Logoff() {
     Stop();
-    // Straight to the server: a session that has lapsed meanwhile is ended all the same.
+    // Not through Send: a logoff refused because the session had already lapsed ends it all
+    // the same, and is no news for the player.
     m_poster(URL, QStringLiteral("txtcod=%1&act=logoff&").arg(UserCode()), kTimeOut);
     m_table.UserCode = -1;
 }
