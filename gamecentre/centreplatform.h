@@ -23,10 +23,16 @@ public:
     virtual bool Open(const QString &url) = 0;
 };
 
-/// Starts the game window `ktchess` with its parameters and does not wait for it.
+/// Starts the game window `ktchess` with its parameters and does not wait for it, but keeps
+/// an eye on the windows of games on line, which share the centre's session on the server.
 class GameLauncher {
 public:
     virtual ~GameLauncher() = default;
-    /// Starts a game window; false when the program could not be found or started.
-    virtual bool Launch(const QStringList &parameters) = 0;
+    /// Starts a game window; false when the program could not be found or started. A window
+    /// for a game on line (`online`) is handed the session and watched; one against the
+    /// computer needs neither.
+    virtual bool Launch(const QStringList &parameters, bool online) = 0;
+    /// Whether a window for a game on line started here still runs: ending the session (a
+    /// logoff) would cut it off from the server.
+    virtual bool OnlineGameRunning() = 0;
 };

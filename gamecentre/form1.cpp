@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "gameparameters.h"
+#include "pagefetch.h"
 #include "userlist.h"
 #include "webinifile.h"
 
@@ -29,6 +30,7 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
     statusBar()->setObjectName(QStringLiteral("st"));
     setWindowTitle(DefaultCaption());
     m_ktlog.OnPing = [this] { ktlogPing(); };
+    m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
     cmdconnect->setFocus();
 }
 
@@ -124,6 +126,11 @@ void TForm1::mnuconnectClick() {
     m_ktlog.GamesURL = m_services.siteUrl + QStringLiteral("/xadrez/games.asp");
     m_ktlog.SetUserCode(UserCode);
     m_ktlog.Start();
+    // The first ping may already have found the session gone, and said so.
+    if (m_ktlog.UserCode() < 0) {
+        m_connecting = false;
+        return;
+    }
 
     mnudisconnect->setEnabled(true);
     mnuconnect->setEnabled(false);
@@ -134,12 +141,36 @@ void TForm1::mnuconnectClick() {
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
         lstuser->setCurrentRow(0);
     CheckNews();
-    setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
+    // The news waited with the event loop running: the player may have disconnected, or the
+    // session ended, meanwhile.
+    if (m_ktlog.UserCode() >= 0)
+        setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
     m_connecting = false;
 }
 
 void TForm1::mnudisconnectClick() {
-    m_ktlog.Logoff();
+    if (MayEndSession())
+        Disconnect();
+}
+
+bool TForm1::MayEndSession() {
+    if (m_ktlog.UserCode() < 0 || !m_services.launcher->OnlineGameRunning())
+        return true;
+    return m_services.dialogs->Ask(
+        this, QStringLiteral("Desconectar"),
+        QStringLiteral("Uma partida on-line ainda está aberta. Se você desconectar, ela perde a "
+                       "ligação com o servidor. Desconectar mesmo assim?"));
+}
+
+void TForm1::Disconnect() {
+    // The question before it waits with the event loop running: a ping may have found the
+    // session ended meanwhile, and then there is nothing left to log off.
+    if (m_ktlog.UserCode() >= 0)
+        m_ktlog.Logoff();
+    ShowDisconnected();
+}
+
+void TForm1::ShowDisconnected() {
     setWindowTitle(DefaultCaption());
     lstuser->clear();
     lstuser->setEnabled(false);
@@ -150,14 +181,27 @@ void TForm1::mnudisconnectClick() {
     cmdconnect->setFocus();
     UserCode = -1;
     UserName.clear();
+    // Like the code and the name, the token lives only as long as the connection; the game
+    // windows already started keep their own copy.
+    SetPageSession(QString());
+}
+
+void TForm1::SessionEnded() {
+    ShowDisconnected();
+    const QString text =
+        QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
+                       "computador, ou a conexão ficou muito tempo interrompida. Para "
+                       "continuar, conecte de novo.");
+    m_services.speaker->SayText(text);
+    m_services.dialogs->Inform(this, QStringLiteral("Desconectado"), text);
 }
 
 void TForm1::cmdmicroClick() {
-    StartGame(ComputerGameParameters(false));
+    StartGame(ComputerGameParameters(false), false);
 }
 
 void TForm1::cmdmicropretasClick() {
-    StartGame(ComputerGameParameters(true));
+    StartGame(ComputerGameParameters(true), false);
 }
 
 void TForm1::CheckNews() {
@@ -185,8 +229,8 @@ void TForm1::OpenDownloadPage() {
                              QStringLiteral("/downloads/download.asp?txtcod=9"));
 }
 
-void TForm1::StartGame(const QStringList &parameters) {
-    if (!m_services.launcher->Launch(parameters))
+void TForm1::StartGame(const QStringList &parameters, bool online) {
+    if (!m_services.launcher->Launch(parameters, online))
         m_services.dialogs->Inform(this, QStringLiteral("Erro"),
                                    QStringLiteral("Não foi possível abrir a janela de jogo "
                                                   "(ktchess). Verifique a instalação do jogo."));
@@ -228,9 +272,11 @@ void TForm1::ktlogPing() {
         ApplyListStep(step);
     for (const TUser &accepted : AcceptedGamesToStart(users, m_startedGames)) {
         m_startedGames.insert(accepted.Game);
-        m_ktlog.SendStart(accepted.Game, 4);
+        if (!m_ktlog.SendStart(accepted.Game, 4))
+            return;
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
-                                       UserName));
+                                       UserName),
+                  true);
     }
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
@@ -244,15 +290,17 @@ void TForm1::lstuserKeyDown(int key) {
     const TUser e = m_ktlog.Table().Users[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
-            m_ktlog.SendInvite(e.Code);
-            m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
+            if (m_ktlog.SendInvite(e.Code))
+                m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
         } else if (e.State == 1 && !m_startedGames.contains(e.Game)) {
             m_startedGames.insert(e.Game);
-            m_ktlog.SendStart(e.Game, 1);
-            StartGame(OnlineGameParameters(1, e.Game, UserCode, e.Code, e.Name, UserName));
+            if (m_ktlog.SendStart(e.Game, 1))
+                StartGame(OnlineGameParameters(1, e.Game, UserCode, e.Code, e.Name, UserName),
+                          true);
         } else if (e.State == 2) {
-            m_ktlog.SendStart(e.Game, 3);
-            m_services.dialogs->Inform(this, QStringLiteral("começa"), QStringLiteral("começa"));
+            if (m_ktlog.SendStart(e.Game, 3))
+                m_services.dialogs->Inform(this, QStringLiteral("começa"),
+                                           QStringLiteral("começa"));
         }
         return;
     }
@@ -289,9 +337,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    if (mnudisconnect->isEnabled())
-        mnudisconnectClick();
-    if (!cmdsair->isHidden())
-        mnudisconnectClick();
+    if (!MayEndSession()) {
+        event->ignore();
+        return;
+    }
+    if (mnudisconnect->isEnabled() || !cmdsair->isHidden())
+        Disconnect();
     event->accept();
 }

@@ -32,7 +32,8 @@ public:
 
     /// Logs in through the dialog; after a login, starts the presence cycle and reads the news.
     void mnuconnectClick();
-    /// Logs off and returns to the disconnected state.
+    /// Logs off and returns to the disconnected state, after asking when a game on line that
+    /// this centre started still runs.
     void mnudisconnectClick();
     /// A game against the computer with white ("0 0").
     void cmdmicroClick();
@@ -73,7 +74,17 @@ private:
     void BuildMenu();
     QString DefaultCaption() const;
     void OpenDownloadPage();
-    void StartGame(const QStringList &parameters);
+    /// Starts a game window; `online` for a game on line, which shares the session.
+    void StartGame(const QStringList &parameters, bool online);
+    /// Whether the session may end: true unless a game on line started here still runs and
+    /// the player, asked, keeps the connection.
+    bool MayEndSession();
+    /// Logs off when connected and shows the disconnected window.
+    void Disconnect();
+    /// The window as a disconnect leaves it: no user, an empty list, CONECTAR offered.
+    void ShowDisconnected();
+    /// The server no longer knows the session: the window disconnects and says why.
+    void SessionEnded();
     void ApplyListStep(const struct UserListStep &step);
     /// Tells a screen reader which item of the focused list is current.
     void AnnounceCurrentUser();

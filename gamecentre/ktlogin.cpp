@@ -12,10 +12,11 @@ void TKTLogin::Start() {
 void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     const int session = m_session;
-    const TPageReply reply = Send(URL, QStringLiteral("txtcod=%1&act=ping&").arg(UserCode()));
-    if (session != m_session)
+    const std::optional<TPageReply> reply =
+        Send(URL, QStringLiteral("txtcod=%1&act=ping&").arg(UserCode()));
+    if (!reply)
         return;
-    m_table.LoadUsers(reply.ok ? reply.body : QStringLiteral("NO"));
+    m_table.LoadUsers(reply->ok ? reply->body : QStringLiteral("NO"));
     if (OnPing)
         OnPing();
     if (session == m_session)
@@ -23,25 +24,45 @@ void TKTLogin::Ping() {
 }
 
 void TKTLogin::Logoff() {
-    ++m_session;
-    m_timer->SetEnabled(false);
-    m_table.Users.clear();
-    Send(URL, QStringLiteral("txtcod=%1&act=logoff&").arg(UserCode()));
+    Stop();
+    // Not through Send: a logoff refused because the session had already lapsed ends it all
+    // the same, and is no news for the player.
+    m_poster(URL, QStringLiteral("txtcod=%1&act=logoff&").arg(UserCode()), kTimeOut);
     m_table.UserCode = -1;
 }
 
-void TKTLogin::SendInvite(int otherCode) {
-    Send(GamesURL, QStringLiteral("txtcod=%1&txtcod2=%2&act=new&").arg(UserCode()).arg(otherCode));
+bool TKTLogin::SendInvite(int otherCode) {
+    return Send(GamesURL,
+                QStringLiteral("txtcod=%1&txtcod2=%2&act=new&").arg(UserCode()).arg(otherCode))
+        .has_value();
 }
 
-void TKTLogin::SendCancel(int game) {
-    Send(GamesURL, QStringLiteral("txtcod=%1&act=remove&").arg(game));
+bool TKTLogin::SendCancel(int game) {
+    return Send(GamesURL, QStringLiteral("txtcod=%1&act=remove&").arg(game)).has_value();
 }
 
-void TKTLogin::SendStart(int game, int step) {
-    Send(GamesURL, QStringLiteral("txtcod=%1&txtcod2=%2&act=start&").arg(game).arg(step));
+bool TKTLogin::SendStart(int game, int step) {
+    return Send(GamesURL, QStringLiteral("txtcod=%1&txtcod2=%2&act=start&").arg(game).arg(step))
+        .has_value();
 }
 
-TPageReply TKTLogin::Send(const QString &url, const QString &body) {
-    return m_poster(url, body, kTimeOut);
+std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body) {
+    const int session = m_session;
+    TPageReply reply = m_poster(url, body, kTimeOut);
+    if (session != m_session)
+        return std::nullopt;
+    if (SessionRefused(reply)) {
+        Stop();
+        m_table.UserCode = -1;
+        if (OnSessionEnded)
+            OnSessionEnded();
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void TKTLogin::Stop() {
+    ++m_session;
+    m_timer->SetEnabled(false);
+    m_table.Users.clear();
 }

@@ -7,10 +7,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 /// The presence cycle: pings the presence page (at once on Start, then a fixed time after the
 /// end of each ping), keeps who is on line and sends the invitation steps. Each request goes
-/// on a client of its own and waits with the event loop running; a failed request is dropped.
+/// on a client of its own and waits with the event loop running; a failed request is dropped,
+/// except one the server refuses for want of a live session, which ends the cycle.
 class TKTLogin {
 public:
     /// Sends a form post and returns its outcome (the programs use PostPage).
@@ -20,8 +22,13 @@ public:
     /// `poster`.
     TKTLogin(std::unique_ptr<Ticker> timer, Poster poster = PostPage);
 
-    /// Raised after every ping, whether it was answered or not.
+    /// Raised after every ping, whether it was answered or not, unless the ping ended the
+    /// session.
     std::function<void()> OnPing;
+    /// Raised once when the server refuses a request because it no longer knows the session
+    /// (the account logged in elsewhere, or the session lapsed): the cycle has already stopped
+    /// as after Logoff, without telling the server, which has nothing left to end.
+    std::function<void()> OnSessionEnded;
     /// The presence page.
     QString URL;
     /// The invitation page.
@@ -37,19 +44,23 @@ public:
     /// Pings at once, which arms the timer.
     void Start();
     /// One ping: the timer is off while it runs, the reply fills the table, OnPing is raised,
-    /// and the timer is armed again. A ping overtaken by Logoff while it waited changes
-    /// nothing and does not arm the timer.
+    /// and the timer is armed again. A ping overtaken by Logoff or by the end of the session
+    /// while it waited changes nothing and does not arm the timer.
     void Ping();
     /// Stops the cycle, empties the table, tells the server and forgets the user's code.
     void Logoff();
 
+    // Each request below returns whether the session it was sent in still stands once it has
+    // returned: a caller goes on with what follows the request (a sound, a game window) only
+    // then.
+
     /// Invites another user.
-    void SendInvite(int otherCode);
+    bool SendInvite(int otherCode);
     /// Withdraws or refuses a game.
-    void SendCancel(int game);
+    bool SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the
     /// inviting side starts its window.
-    void SendStart(int game, int step);
+    bool SendStart(int game, int step);
 
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;
@@ -57,10 +68,14 @@ public:
     static constexpr int kTimeOut = 40000;
 
 private:
-    TPageReply Send(const QString &url, const QString &body);
+    /// Posts a request of the session; no reply when the session ended while it waited
+    /// (Logoff, or this very request refused for want of a session).
+    std::optional<TPageReply> Send(const QString &url, const QString &body);
+    /// Stops the timer, empties the table and drops the replies still on their way.
+    void Stop();
 
     std::unique_ptr<Ticker> m_timer;
     Poster m_poster;
     PresenceTable m_table;
-    int m_session = 0; ///< grows at each Logoff, so a ping that outlived its session is dropped
+    int m_session = 0; ///< grows when a session stops, so a reply that outlived it is dropped
 };

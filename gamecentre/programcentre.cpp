@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -16,6 +17,27 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <signal.h>
+
+namespace {
+
+/// Whether the process still runs. A detached window is no child of ours, so its end is
+/// reaped by another process; one that has ended but is not reaped yet (a zombie) does not
+/// run either.
+bool ProcessRunning(qint64 processId) {
+    if (processId <= 0 || ::kill(static_cast<pid_t>(processId), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "pid (name) state ...": the name may hold blanks and parentheses, the state follows
+    // the last ")".
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd < 0 || line.mid(nameEnd + 2, 1) != "Z";
+}
+
+} // namespace
 
 void QtCentreDialogs::Inform(QWidget *parent, const QString &caption, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
@@ -42,8 +64,8 @@ QString ProcessGameLauncher::GameProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("ktchess"));
 }
 
-bool ProcessGameLauncher::Launch(const QStringList &parameters) {
-    const QString program = GameProgram();
+bool ProcessGameLauncher::Launch(const QStringList &parameters, bool online) {
+    const QString program = m_program.isEmpty() ? GameProgram() : m_program;
     if (program.isEmpty())
         return false;
     QProcess game;
@@ -51,10 +73,20 @@ bool ProcessGameLauncher::Launch(const QStringList &parameters) {
     game.setArguments(parameters);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromLatin1(kSessionVariable));
-    if (const QString session = PageSession(); !session.isEmpty())
+    if (const QString session = PageSession(); online && !session.isEmpty())
         environment.insert(QString::fromLatin1(kSessionVariable), session);
     game.setProcessEnvironment(environment);
-    return game.startDetached();
+    qint64 processId = 0;
+    if (!game.startDetached(&processId))
+        return false;
+    if (online)
+        m_onlineGames.append(processId);
+    return true;
+}
+
+bool ProcessGameLauncher::OnlineGameRunning() {
+    m_onlineGames.removeIf([](qint64 processId) { return !ProcessRunning(processId); });
+    return !m_onlineGames.isEmpty();
 }
 
 int PingIntervalMs(const QString &setting) {

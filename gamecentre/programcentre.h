@@ -16,13 +16,23 @@ public:
 };
 
 /// Starts `ktchess` detached: the one beside this program first, else the one on the search
-/// path.
+/// path. Remembers the process ids of the windows of games on line to tell whether any still
+/// runs.
 class ProcessGameLauncher : public GameLauncher {
 public:
-    bool Launch(const QStringList &parameters) override;
+    /// Starts `program` instead of the game window when given (tests start a short-lived
+    /// stand-in); without it the game window is looked for at each start.
+    explicit ProcessGameLauncher(QString program = {}) : m_program(std::move(program)) {}
+
+    bool Launch(const QStringList &parameters, bool online) override;
+    bool OnlineGameRunning() override;
 
     /// Where the game window program is, or an empty text when it is nowhere.
     static QString GameProgram();
+
+private:
+    QString m_program;
+    QList<qint64> m_onlineGames; ///< process ids of the windows of games on line started here
 };
 
 /// The time between pings: ZIDODI_PING_MS when it holds a positive whole number (tests set

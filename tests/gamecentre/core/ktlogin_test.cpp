@@ -38,6 +38,7 @@ protected:
         ktlog->GamesURL = "http://s/xadrez/games.asp";
         ktlog->SetUserCode(7);
         ktlog->OnPing = [this] { ++pings; };
+        ktlog->OnSessionEnded = [this] { ++sessionEnds; };
     }
 
     QList<bool> switches;
@@ -46,6 +47,7 @@ protected:
     QList<TPageReply> replies;
     std::function<void()> whileSending;
     int pings = 0;
+    int sessionEnds = 0;
     std::unique_ptr<TKTLogin> ktlog;
 };
 
@@ -95,6 +97,25 @@ TEST_F(PresenceCycle, APingOvertakenByLogoffChangesNothingAndStopsTheCycle) {
     EXPECT_EQ(pings, 0);
     EXPECT_EQ(ktlog->Table().UserCount(), 0);
     EXPECT_EQ(switches.last(), false);
+}
+
+TEST_F(PresenceCycle, ARefusalForWantOfASessionEndsTheCycleOnceWithoutALogoff) {
+    replies.append({true, "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n", {}});
+    ktlog->Start();
+    // A ping runs inside the invitation's wait; the server refuses both.
+    TPageReply refused{true, "", {}, 403, kNoSessionRefusal};
+    replies = {refused, refused};
+    whileSending = [this] {
+        whileSending = nullptr;
+        fakeTimer->OnTick();
+    };
+    EXPECT_FALSE(ktlog->SendInvite(12));
+    EXPECT_EQ(sessionEnds, 1);
+    EXPECT_EQ(pings, 1);
+    EXPECT_EQ(ktlog->UserCode(), -1);
+    EXPECT_EQ(ktlog->Table().UserCount(), 0);
+    EXPECT_EQ(switches.last(), false);
+    EXPECT_EQ(sent.size(), 3) << "no logoff";
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct CentreRecord {
     QStringList opened;          ///< URLs given to the browser
     QList<QStringList> launches; ///< parameters of every game window started
     bool launchWorks = true;     ///< whether the game window program is found
+    int onlineWindowsOpen = 0;   ///< windows of games on line started and not closed
     QList<bool> timerSwitches;   ///< the ping timer's switches
     std::function<void()> tick;  ///< fires the ping timer by hand
     QStringList posts;           ///< bodies of the presence cycle's requests
@@ -68,11 +69,14 @@ private:
 class RecordingLauncher : public GameLauncher {
 public:
     explicit RecordingLauncher(CentreRecord &record) : m_record(record) {}
-    bool Launch(const QStringList &parameters) override {
-        if (m_record.launchWorks)
-            m_record.launches.append(parameters);
-        return m_record.launchWorks;
+    bool Launch(const QStringList &parameters, bool online) override {
+        if (!m_record.launchWorks)
+            return false;
+        m_record.launches.append(parameters);
+        m_record.onlineWindowsOpen += online ? 1 : 0;
+        return true;
     }
+    bool OnlineGameRunning() override { return m_record.onlineWindowsOpen > 0; }
 
 private:
     CentreRecord &m_record;

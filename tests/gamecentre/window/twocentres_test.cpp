@@ -19,10 +19,11 @@ namespace {
 class CountingLauncher : public GameLauncher {
 public:
     explicit CountingLauncher(int &count) : m_count(count) {}
-    bool Launch(const QStringList &parameters) override {
+    bool Launch(const QStringList &parameters, bool online) override {
         ++m_count;
-        return m_launcher.Launch(parameters);
+        return m_launcher.Launch(parameters, online);
     }
+    bool OnlineGameRunning() override { return m_launcher.OnlineGameRunning(); }
 
 private:
     ProcessGameLauncher m_launcher;
