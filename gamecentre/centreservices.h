@@ -18,4 +18,6 @@ struct CentreServices {
     std::unique_ptr<Ticker> pingTimer;
     TKTLogin::Poster poster = PostPage; ///< how the presence cycle posts its requests
     QString siteUrl;                    ///< base URL of the site host, without a final "/"
+    /// Whether a screen reader runs: it reads the message boxes, so they are not also said.
+    bool screenReaderRunning = false;
 };

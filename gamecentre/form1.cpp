@@ -192,7 +192,9 @@ void TForm1::SessionEnded() {
         QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
                        "computador, ou a conexão ficou muito tempo interrompida. Para "
                        "continuar, conecte de novo.");
-    m_services.speaker->SayText(text);
+    // A screen reader reads the box itself; said as well, the two would talk over each other.
+    if (!m_services.screenReaderRunning)
+        m_services.speaker->SayText(text);
     m_services.dialogs->Inform(this, QStringLiteral("Desconectado"), text);
 }
 

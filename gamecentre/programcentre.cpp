@@ -4,6 +4,7 @@
 #include "pagefetch.h"
 #include "programspeech.h"
 #include "qtticker.h"
+#include "screenreaderstatus.h"
 #include "serverhosts.h"
 
 #include <QCoreApplication>
@@ -108,5 +109,6 @@ CentreServices ProgramCentreServices() {
     if (!hosts.Problems().isEmpty())
         qWarning("%s", qPrintable(hosts.Problems()));
     services.siteUrl = hosts.SiteUrl();
+    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
     return services;
 }

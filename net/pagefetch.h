@@ -10,9 +10,9 @@ struct TPageReply {
     /// The client's `Body` afterwards: the reply, the part received before a failure, or
     /// "Default.htm" when nothing arrived. Callers that do not recognise it treat it as no reply.
     QString body;
-    QString error;   ///< the failure's text when not ok
-    int status = 0;  ///< the reply's HTTP status, 0 when none arrived
-    QString refusal; ///< the server's reason for refusing the request, when it gave one
+    QString error;        ///< the failure's text when not ok
+    int status = 0;       ///< the reply's HTTP status, 0 when none arrived
+    QString refusal = {}; ///< the server's reason for refusing the request, when it gave one
 };
 
 /// The reason a server that requires sessions gives for a request whose session token is

@@ -232,3 +232,23 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
 }
 
 } // namespace
+
+TEST(SessionEndWithAScreenReader, TheBoxAloneSaysIt) {
+    // The screen reader reads the box; the centre saying it too would talk over it.
+    LoopbackServer server([](QTcpSocket &connection, const QByteArray &request) {
+        LoopbackServer::ReplyAndClose(connection,
+                                      request.startsWith("POST /xadrez/login.asp")
+                                          ? HttpReply("200 OK", "", "7\tEu\tsessao-de-teste")
+                                          : Refusal(kNoSessionRefusal));
+    });
+    CentreRecord record;
+    CentreServices services = RecordingServices(record, server.Url(""), PostPage);
+    services.screenReaderRunning = true;
+    TForm1 form(std::move(services));
+    form.show();
+    WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "eu", "1234"); });
+    form.mnuconnectClick();
+    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join('|').toStdString();
+    EXPECT_EQ(form.UserCode, -1);
+}
