@@ -23,6 +23,8 @@ TEST(ProgramQuit, AWindowClosedInsideAWaitStillEndsTheProgram) {
 }
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QuitWhenTheLastWindowCloses(app);
     ::testing::InitGoogleTest(&argc, argv);
