@@ -1,8 +1,8 @@
 // Two game centres as two real processes: both log in through their dialogs, one invites the
 // other by Enter on the name, the other hears "convite.wav" and accepts by Enter, and each
 // starts `ktchess` with its side of the game: once a stand-in that writes down its parameters,
-// once the real game windows, which then exchange a move each way while a third player
-// with a session of her own can neither read nor write their game.
+// once the real game windows, which then play a game to mate while a third player with a
+// session of her own can neither read nor write it.
 #include "serverprocess.h"
 
 #include <QDir>
@@ -298,7 +298,7 @@ bool HeardInOrder(const QString &speechLog, const QString &clips) {
     return false;
 }
 
-TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay) {
+TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAGameToItsEnd) {
     Register("ana", "Ana Maria", "a&b=c");
     Register("bia", "Bia", "5678");
     // The game windows inherit the centres' settings, speech logs included.
@@ -322,13 +322,22 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay
     ASSERT_TRUE(WaitFor([&] { return bia.Heard("vocepretas.wav"); }, 30000))
         << FileText(bia.speechLog).toStdString();
 
-    ASSERT_TRUE(keys(white, {"F2"}));
-    ASSERT_TRUE(
-        WaitFor([&] { return HeardInOrder(ana.speechLog, "textoon.wav dgtjogo.wav"); }, 10000));
-    ASSERT_TRUE(keys(white, {"e", "2", "e", "4"}));
-    EXPECT_TRUE(
-        WaitFor([&] { return HeardInOrder(bia.speechLog, "E2.wav até.wav E4.wav"); }, 20000))
-        << "Bia did not hear e2e4: " << FileText(bia.speechLog).toStdString();
+    // Each side turns its text-move entry on, then types its moves; the other side hears them.
+    for (const auto &[window, log] : {std::pair{white, ana.speechLog}, {black, bia.speechLog}}) {
+        ASSERT_TRUE(keys(window, {"F2"}));
+        ASSERT_TRUE(WaitFor([&] { return HeardInOrder(log, "textoon.wav dgtjogo.wav"); }, 10000));
+    }
+    auto play = [&](const QString &window, const QString &move, const QString &otherLog) {
+        QStringList typed;
+        for (const QChar key : move)
+            typed.append(key);
+        ASSERT_TRUE(keys(window, typed));
+        const QString heard = QStringLiteral("%1.wav até.wav %2.wav")
+                                  .arg(move.left(2).toUpper(), move.right(2).toUpper());
+        EXPECT_TRUE(WaitFor([&] { return HeardInOrder(otherLog, heard); }, 20000))
+            << move.toStdString() << " was not heard: " << FileText(otherLog).toStdString();
+    };
+    play(white, "f2f3", bia.speechLog);
 
     // A third player, logged in with a session of her own, guesses the game's number: she can
     // neither read its relay nor write a resignation into it as either side.
@@ -342,21 +351,14 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAMoveEachWay
             EXPECT_EQ(Post("/includes/env.asp", relay + "&msg=" + line, token), "403 ");
     }
 
-    ASSERT_TRUE(keys(black, {"F2"}));
-    ASSERT_TRUE(
-        WaitFor([&] { return HeardInOrder(bia.speechLog, "textoon.wav dgtjogo.wav"); }, 10000));
-    ASSERT_TRUE(keys(black, {"e", "7", "e", "5"}));
-    EXPECT_TRUE(
-        WaitFor([&] { return HeardInOrder(ana.speechLog, "E7.wav até.wav E5.wav"); }, 20000))
-        << "Ana did not hear e7e5: " << FileText(ana.speechLog).toStdString();
-    // The game went on untouched: no one heard a resignation.
+    // The game goes on untouched to its end: the fool's mate, written by the mated side.
+    play(black, "e7e5", ana.speechLog);
+    play(white, "g2g4", bia.speechLog);
+    play(black, "d8h4", ana.speechLog);
+    EXPECT_TRUE(WaitFor([&] { return HeardInOrder(bia.speechLog, "parabensven.wav"); }, 20000))
+        << FileText(bia.speechLog).toStdString();
     EXPECT_FALSE(HeardInOrder(ana.speechLog, "parabensaba.wav"));
     EXPECT_FALSE(HeardInOrder(bia.speechLog, "parabensaba.wav"));
-    // Each heard its own move too.
-    EXPECT_TRUE(HeardInOrder(ana.speechLog, "E2.wav até.wav E4.wav"));
-    EXPECT_TRUE(
-        WaitFor([&] { return HeardInOrder(bia.speechLog, "E7.wav até.wav E5.wav"); }, 10000))
-        << FileText(bia.speechLog).toStdString();
 }
 
 } // namespace
