@@ -243,7 +243,9 @@ protected:
         ASSERT_TRUE(ana.InWindow("Ana Maria", {"key", "--delay", "100", "Down", "Return"}));
         ASSERT_TRUE(WaitFor([&] { return bia.Heard("convite.wav"); }, 10000))
             << "Bia never heard the invitation";
-        EXPECT_TRUE(ana.Heard("convite2.wav"));
+        // Bia's ping may see the invitation before Ana's clip queue has come to its sound.
+        EXPECT_TRUE(WaitFor([&] { return ana.Heard("convite2.wav"); }, 10000))
+            << FileText(ana.speechLog).toStdString();
         ASSERT_TRUE(bia.InWindow("\\(Bia\\)", {"key", "Return"}));
     }
 
