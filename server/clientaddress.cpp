@@ -27,3 +27,31 @@ std::string ClientAddressText(const sockaddr *address) {
     inet_ntop(AF_INET6, &prefix, text, sizeof text);
     return std::string(text) + "/64";
 }
+
+std::optional<std::string> ClientAddressText(std::string_view written) {
+    // Longer than any address text: not one, and not worth copying.
+    if (written.size() >= INET6_ADDRSTRLEN)
+        return std::nullopt;
+    const std::string text(written);
+    sockaddr_in v4{};
+    if (inet_pton(AF_INET, text.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        return ClientAddressText(reinterpret_cast<const sockaddr *>(&v4));
+    }
+    sockaddr_in6 v6{};
+    if (inet_pton(AF_INET6, text.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        return ClientAddressText(reinterpret_cast<const sockaddr *>(&v6));
+    }
+    return std::nullopt;
+}
+
+bool IsLoopback(const sockaddr *address) {
+    if (address && address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in *>(address)->sin_addr.s_addr) >> 24) ==
+               127;
+    if (!address || address->sa_family != AF_INET6)
+        return false;
+    const in6_addr &v6 = reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr;
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+}

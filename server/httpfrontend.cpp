@@ -22,8 +22,6 @@ struct HttpFrontEnd::Exchange {
 
 namespace {
 
-/// The longest client address a proxy may name.
-constexpr std::size_t MaximumProxiedAddressLength = 64;
 /// The longest session header kept.
 constexpr std::size_t MaximumSessionLength = 2 * SessionTable::TokenBytes;
 
@@ -56,15 +54,6 @@ std::optional<unsigned long long> AnnouncedLength(MHD_Connection *connection) {
     char *end = nullptr;
     const unsigned long long length = std::strtoull(text, &end, 10);
     return end != text && *end == '\0' ? std::optional(length) : std::nullopt;
-}
-
-bool IsLoopback(const sockaddr *address) {
-    if (address && address->sa_family == AF_INET)
-        return (ntohl(reinterpret_cast<const sockaddr_in *>(address)->sin_addr.s_addr) >> 24) ==
-               127;
-    if (address && address->sa_family == AF_INET6)
-        return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr);
-    return false;
 }
 
 } // namespace
@@ -189,8 +178,8 @@ std::string HttpFrontEnd::ClientOf(MHD_Connection *connection) const {
     const sockaddr *peer = info ? info->client_addr : nullptr;
     if (m_limits.behindProxy && IsLoopback(peer)) {
         const char *named = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
-        if (named && *named && std::strlen(named) <= MaximumProxiedAddressLength)
-            return named;
+        if (const auto proxied = ClientAddressText(named ? named : ""))
+            return *proxied;
     }
     return ClientAddressText(peer);
 }
