@@ -130,8 +130,14 @@ private:
     void xadOkMove(Square from, Square to);
     /// A game starts on the board: nothing the window shows of the last game may stay.
     void xadGameStart();
-    /// What follows a move once the board has written its record and text.
+    /// What follows a move once the board has written its record and text: ShowMoveMade,
+    /// and the automatic saving.
     void AfterMove();
+    /// The move list, the status bar, the title and the cursor brought up to date with the
+    /// board; once after a whole replay, whose moves are the record of a game already made.
+    void ShowMoveMade();
+    /// Ends a replay: shows its result once, when it made a move.
+    void EndReplay();
     /// Appends " Check" or " Mate!" to the status bar, also after the move's text.
     void AddMoveNews(const QString &news);
     /// The title: the caption, the player's colour and the game's state.

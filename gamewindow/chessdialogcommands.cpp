@@ -313,7 +313,7 @@ void Tfrmchessdialog::ReplayRecord(const QStringList &lines, const QList<char> &
     for (const QString &line : lines)
         for (const QString &move : line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2))
             xad.PlayMoveText(move);
-    m_replaying = false;
+    EndReplay();
     m_replayPromotions.clear();
     xad.SetPromotionPiece(promotionPiece);
 }

@@ -38,8 +38,11 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     view->SetLastMove(from, to);
     m_moveNews.clear();
     // The board writes the move's record and text right after this event; what shows them
-    // (the move list, the status bar, automatic saving) runs once the move is complete.
-    QTimer::singleShot(0, this, &Tfrmchessdialog::AfterMove);
+    // (the move list, the status bar, automatic saving) runs once the move is complete. A
+    // replay shows its result once, at its end, and saves nothing: its game is not a new one,
+    // and the file saved to may still be another game's.
+    if (!m_replaying)
+        QTimer::singleShot(0, this, &Tfrmchessdialog::AfterMove);
 }
 
 void Tfrmchessdialog::xadGameStart() {
@@ -53,10 +56,20 @@ void Tfrmchessdialog::xadGameStart() {
 }
 
 void Tfrmchessdialog::AfterMove() {
-    // A typed move or a book reply puts the cursor on its square without saying it.
-    ShowCursor();
     if (mnuautosave->isChecked())
         mnusaveClick();
+    ShowMoveMade();
+}
+
+void Tfrmchessdialog::EndReplay() {
+    m_replaying = false;
+    if (view->LastMoveFrom() != None)
+        QTimer::singleShot(0, this, &Tfrmchessdialog::ShowMoveMade);
+}
+
+void Tfrmchessdialog::ShowMoveMade() {
+    // A typed move or a book reply puts the cursor on its square without saying it.
+    ShowCursor();
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     if (mnumodoedit->isChecked()) {
         xad.SetPlayBlack(!xad.WhiteToMove());

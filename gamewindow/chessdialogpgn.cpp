@@ -89,6 +89,8 @@ void Tfrmchessdialog::mnuimportpgnClick() {
         return;
     }
     OpenPgnGame(*game);
+    // The board no longer shows the game of the file saved to: the next save asks for a name.
+    gameFileName.clear();
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     lastMoveTick = m_services.ticks->Now();
     RefreshTitle();
@@ -125,7 +127,7 @@ void Tfrmchessdialog::OpenPgnGame(const PgnGame &game) {
         times.append(played.millis.value_or(0));
     }
     xad.SetPromotionPiece(promotionPiece);
-    m_replaying = false;
+    EndReplay();
     xad.SetMoveTimes(times);
     xad.SetAutoPlay(autoPlay);
     TChess::SetSpeechMuted(muted);
@@ -171,6 +173,7 @@ void Tfrmchessdialog::mnupastefenClick() {
         return;
     }
     xad.Speech().SayText(QStringLiteral("Posição colada"));
+    gameFileName.clear();
     StartFromState(*state);
     Memo1->setPlainText(QString());
     RefreshTitle();

@@ -104,3 +104,28 @@ TEST_F(WindowTest, PositionsGoThroughTheClipboardAsFen) {
     EXPECT_EQ(FormatFen(window->xad.State()), "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 12");
     EXPECT_TRUE(window->xad.PartidaTexto().isEmpty());
 }
+
+TEST_F(WindowTest, AnImportedGameNeverOverwritesTheGameFileSavedBefore) {
+    Open({"0", "0"});
+    window->xad.PlayMoveText("E2E4");
+    QTest::qWait(10);
+    const QString saved = QDir(home.path()).filePath("partida.xad");
+    dialogs.fileNames = {saved};
+    window->MenuItem("Salvar...")->trigger();
+    window->MenuItem("Salvar automaticamente o jogo.")->trigger();
+    const QByteArray before = ReadFile(saved);
+    ASSERT_FALSE(before.isEmpty());
+
+    // Every replayed move once saved the imported game: over the file of the game left, or
+    // under any name a save box was given.
+    const QString pgn = QDir(home.path()).filePath("outra.pgn");
+    const QString offered = QDir(home.path()).filePath("oferecido.xad");
+    WriteFile(pgn, "1. d4 d5 2. c4 e6 3. Nc3 Nf6 *\n");
+    dialogs.fileNames = {pgn, offered};
+    window->MenuItem("Importar PGN...")->trigger();
+    QTest::qWait(10);
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 3);
+    EXPECT_EQ(ReadFile(saved), before);
+    EXPECT_FALSE(QFile::exists(offered));
+    EXPECT_TRUE(window->gameFileName.isEmpty()); // the next save asks for a name
+}
