@@ -177,8 +177,9 @@ bool Tfrmchessdialog::FormCloseQuery() {
                 QStringLiteral("Tem certeza de que deseja abandonar o jogo?")))
             return false;
         gameOver = true;
-        ResignOnline();
+        // Heard at once: writing the resignation may wait on a slow network.
         xad.Speech().SayNow(QStringLiteral("cair.wav"));
+        ResignOnline();
     }
     return true;
 }

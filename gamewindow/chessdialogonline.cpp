@@ -345,15 +345,15 @@ void Tfrmchessdialog::SendPromotion(Square to, char piece) {
 void Tfrmchessdialog::ResignOnline() {
     kt.RelaySend(RelayLine::Abandon(playerNumber));
     // The window closes next: the line is written now, and again while the server does not
-    // take it, for a few seconds at most.
-    for (int attempt = 0; attempt < ResignAttempts && kt.UnsentCount() > 0 && !kt.SessionRefused();
-         ++attempt) {
+    // take it, a few times at most.
+    for (int attempt = 0; attempt < ResignAttempts && !kt.SessionRefused(); ++attempt) {
         if (attempt > 0) {
             QEventLoop pause;
             QTimer::singleShot(ResignRetryMs, &pause, &QEventLoop::quit);
             pause.exec();
         }
-        kt.SendLastLineNow();
+        if (kt.SendLastLineNow())
+            return;
     }
 }
 

@@ -108,24 +108,29 @@ bool TKTComm::WriteLine(const QString &line) {
     return stored || refused;
 }
 
-void TKTComm::SendLastLineNow() {
+bool TKTComm::SendLastLineNow() {
     if (!m_busy) {
         SendWaiting();
-        return;
+        return m_outbox.empty();
     }
     // Inside another exchange's wait (a key handled while it waited), which cannot end
-    // before this returns: the last line goes out directly. The exchange below only ever
-    // holds an earlier line, so taking the last one off leaves it undisturbed.
+    // before this returns: the last line goes out directly, unless it is the very line that
+    // exchange is writing.
     if (m_fileName.isEmpty() || m_sessionRefused || m_outbox.empty() ||
-        m_outbox.back().inDoubtFrom >= 0)
-        return;
-    if (WriteLine(m_outbox.back().line))
-        m_outbox.pop_back();
+        m_outbox.back().inDoubtFrom >= 0 || (m_writingFront && m_outbox.size() == 1))
+        return false;
+    if (!WriteLine(m_outbox.back().line))
+        return false;
+    m_outbox.pop_back();
+    return true;
 }
 
 void TKTComm::WriteWaiting() {
     while (!m_outbox.empty() && m_outbox.front().inDoubtFrom < 0) {
-        if (WriteLine(m_outbox.front().line)) {
+        m_writingFront = true;
+        const bool written = WriteLine(m_outbox.front().line);
+        m_writingFront = false;
+        if (written) {
             m_outbox.pop_front();
             continue;
         }

@@ -62,8 +62,8 @@ public:
     void SendWaiting();
     /// For a window about to close: writes the waiting lines now, or, when called from
     /// inside another exchange's wait, the last line given directly, since no later tick
-    /// will come.
-    void SendLastLineNow();
+    /// will come. True once the last line given is no longer waiting.
+    bool SendLastLineNow();
     /// One tick: reads the new lines, then writes the lines still waiting.
     void RelayPoll();
 
@@ -112,4 +112,6 @@ private:
     QElapsedTimer m_failingFor;
     bool m_troubleSaid = false;
     bool m_sessionRefused = false;
+    /// The exchange under way is writing the first waiting line: only it may take it off.
+    bool m_writingFront = false;
 };

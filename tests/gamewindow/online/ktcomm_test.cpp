@@ -13,7 +13,8 @@ struct FakeRelay {
     int repliesLost = 0;  ///< writes stored whose reply never arrives
     int pollsFailing = 0; ///< polls answered with an error page
     int errorStatus = 500;
-    bool sessionEnded = false; ///< every request refused for want of a session
+    bool sessionEnded = false;          ///< every request refused for want of a session
+    std::function<void()> whileWriting; ///< runs once inside the next write's wait
 
     TPageReply Post(const QString &url, const QString &body) {
         posts.append(url.section('/', 3) + " " + body);
@@ -22,6 +23,8 @@ struct FakeRelay {
         TPageReply reply;
         const QString value = body.section('=', -1);
         if (url.endsWith("/includes/env.asp")) {
+            if (whileWriting)
+                std::exchange(whileWriting, nullptr)();
             if (writesLost > 0) {
                 --writesLost;
                 reply.error = "connection refused";
@@ -176,6 +179,21 @@ TEST_F(RelayComponent, ARefusedSessionStopsTheRelayAndIsReportedOnce) {
         EXPECT_EQ(refusals, 1);
         EXPECT_TRUE(comm.SessionRefused());
     }
+}
+
+TEST_F(RelayComponent, TheLastLineGoesOutFromInsideAWriteWithoutTouchingIt) {
+    // The window closes (and resigns) while its own move is being written.
+    QList<bool> sent;
+    relay.whileWriting = [&] {
+        kt.RelaySend("0-ABANDON-");
+        for (int attempt = 0; attempt < 3; ++attempt)
+            sent.append(kt.SendLastLineNow());
+    };
+    kt.RelaySend("0-PLAY-E2E4-10");
+    kt.SendWaiting();
+    EXPECT_EQ(sent, QList<bool>({true, false, false}));
+    EXPECT_EQ(relay.lines, QStringList({"0-ABANDON-", "0-PLAY-E2E4-10"}));
+    EXPECT_EQ(kt.UnsentCount(), 0);
 }
 
 TEST_F(RelayComponent, NothingHappensWithoutAFileName) {
