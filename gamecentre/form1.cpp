@@ -343,7 +343,9 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (mnudisconnect->isEnabled() || !cmdsair->isHidden())
+    // Connected by the presence cycle's account, not by the buttons: these change only once
+    // the first ping has come back, and a close while it waits must log off too.
+    if (m_ktlog.UserCode() >= 0)
         Disconnect();
     event->accept();
 }

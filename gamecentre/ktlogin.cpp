@@ -16,7 +16,9 @@ void TKTLogin::Ping() {
         Send(URL, QStringLiteral("txtcod=%1&act=ping&").arg(UserCode()));
     if (!reply)
         return;
-    m_table.LoadUsers(reply->ok ? reply->body : QStringLiteral("NO"));
+    // An error page (a proxy's, a server's) is no list of users: the one shown stays.
+    const bool answered = reply->ok && reply->status < 400;
+    m_table.LoadUsers(answered ? reply->body : QStringLiteral("NO"));
     if (OnPing)
         OnPing();
     if (session == m_session)
@@ -47,6 +49,9 @@ bool TKTLogin::SendStart(int game, int step) {
 }
 
 std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body) {
+    // Asked for after the session ended (a question answered after the end): nothing to send.
+    if (UserCode() < 0)
+        return std::nullopt;
     const int session = m_session;
     TPageReply reply = m_poster(url, body, kTimeOut);
     if (session != m_session)

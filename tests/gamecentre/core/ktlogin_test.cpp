@@ -116,6 +116,22 @@ TEST_F(PresenceCycle, ARefusalForWantOfASessionEndsTheCycleOnceWithoutALogoff) {
     EXPECT_EQ(ktlog->Table().UserCount(), 0);
     EXPECT_EQ(switches.last(), false);
     EXPECT_EQ(sent.size(), 3) << "no logoff";
+    // A request asked for afterwards (a question answered after the end) goes nowhere, and
+    // the end is not told twice.
+    replies = {refused};
+    EXPECT_FALSE(ktlog->SendCancel(40));
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_EQ(sessionEnds, 1);
+}
+
+TEST_F(PresenceCycle, AnErrorPageIsAFailedPingThatKeepsTheList) {
+    replies.append({true, "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n", {}});
+    ktlog->Start();
+    const QVector<TUser> shown = ktlog->Table().Users;
+    ASSERT_FALSE(shown.isEmpty());
+    replies.append({true, "<html><body>502 Bad Gateway</body></html>", {}, 502});
+    ktlog->Ping();
+    EXPECT_EQ(ktlog->Table().UserCount(), shown.size());
 }
 
 } // namespace

@@ -171,6 +171,16 @@ TEST_F(ConnectedCentre, LeavingWhileAGameOnLineRunsAsksAndNoKeepsTheConnection) 
     EXPECT_EQ(form.UserCode, -1);
 }
 
+TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
+    form.mnudisconnectClick();
+    record.posts.clear();
+    beforeNextPost = [this] { form.close(); };
+    Login();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
+    EXPECT_EQ(form.ktlog().UserCode(), -1);
+}
+
 TEST_F(ConnectedCentre, WithOnlyAComputerGameOpenNothingIsAsked) {
     form.cmdmicro->click();
     form.mnudisconnect->trigger();
