@@ -185,7 +185,7 @@ void Tfrmchessdialog::StartFromCommandLine() {
     }
     if (!start.error.isEmpty()) {
         UpdateTitle(QStringLiteral("nenhuma partida começada"));
-        m_services.dialogs->Inform(this, QStringLiteral("Erro"), start.error);
+        TellPlayer(QStringLiteral("Erro"), start.error);
         return;
     }
     if (start.mode == StartParameters::NoGame) {

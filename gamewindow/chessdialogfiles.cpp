@@ -20,7 +20,7 @@ constexpr qint64 MaxGameFileSize = 1 << 20;
 } // namespace
 
 void Tfrmchessdialog::ReportFileError(const QString &text) {
-    m_services.dialogs->Inform(this, QStringLiteral("Erro de arquivo"), text);
+    TellPlayer(QStringLiteral("Erro de arquivo"), text);
 }
 
 void Tfrmchessdialog::mnusaveClick() {

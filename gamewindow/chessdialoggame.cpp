@@ -143,8 +143,8 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
 
 void Tfrmchessdialog::mnuguestempateClick() {
     if (!PlayerToMove()) {
-        m_services.dialogs->Inform(this, QStringLiteral("Aguarde"),
-                                   QStringLiteral("Aguarde sua vez para sugerir o empate!"));
+        TellPlayer(QStringLiteral("Aguarde"),
+                   QStringLiteral("Aguarde sua vez para sugerir o empate!"));
         return;
     }
     // A draw offer travels only between two players on line.

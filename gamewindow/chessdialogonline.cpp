@@ -229,8 +229,7 @@ void Tfrmchessdialog::InterruptedByServer() {
     gameMode = StartParameters::LocalGame;
     gameOver = true;
     kt.SetEnabled(false);
-    m_services.dialogs->Inform(this, QStringLiteral("Jogo interrompido"),
-                               QStringLiteral("Jogo interrompido!"));
+    TellPlayer(QStringLiteral("Jogo interrompido"), QStringLiteral("Jogo interrompido!"));
     close();
 }
 
@@ -255,9 +254,8 @@ QString Tfrmchessdialog::PostRequest(const QString &item) {
         return {};
     }
     if (!reply.ok || reply.status != 200) {
-        m_services.dialogs->Inform(
-            this, QStringLiteral("Erro"),
-            QStringLiteral("Ocorreu um erro no envio das informações, tente novamente"));
+        TellPlayer(QStringLiteral("Erro"),
+                   QStringLiteral("Ocorreu um erro no envio das informações, tente novamente"));
         return {};
     }
     byteCount += reply.body.size();

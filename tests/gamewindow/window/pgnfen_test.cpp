@@ -79,6 +79,8 @@ TEST_F(WindowTest, AnUnreadablePgnIsReportedAndLeavesTheBoard) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], "Erro de arquivo: Não foi possível importar " + name +
                                     ": lance 2 das brancas: lance ilegal \"Ke3\" (linha 3)");
+    // Without a screen reader to read the box, the player hears it.
+    EXPECT_TRUE(speech.lines.contains("text " + dialogs.shown[0].section(": ", 1)));
     EXPECT_EQ(window->xad.Position(), position);
     EXPECT_EQ(window->xad.PartidaTexto(), record);
 }
