@@ -101,25 +101,57 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     auto &relay = pages.relay;
     auto &game = pages.game;
     auto &info = pages.info;
-    std::vector<Route> routes{
+    // The check of a page that acts for a user or a game sits beside the page, so that no
+    // such page can be added without it; without sessions every page is open.
+    SessionGuard *sessions = pages.sessions;
+    auto guarded = [sessions](auto check) -> Route::Guard {
+        if (!sessions)
+            return {};
+        return [sessions, check](const PageRequest &r) { return check(*sessions, r); };
+    };
+    // With sessions, a relay read first looks the game's players up in the database.
+    const Lane relayRead = sessions ? Lane::Database : Lane::Event;
+    return {
         {"POST", "/xadrez/login.asp", Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
         {"POST", "/xadrez/logs.asp", Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Logs(r.body); }},
+         [&presence](const PageRequest &r) { return presence.Logs(r.body); },
+         guarded(
+             [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
         {"POST", "/xadrez/games.asp", Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Games(r.body); }},
+         [&presence](const PageRequest &r) { return presence.Games(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.Invitations(r.body, r.session);
+         })},
         {"POST", "/includes/env.asp", Lane::Database,
-         [&relay](const PageRequest &r) { return relay.Append(r.body); }},
-        {"POST", "/includes/rec.asp", Lane::Event,
-         [&relay](const PageRequest &r) { return relay.Read(r.body); }},
+         [&relay](const PageRequest &r) { return relay.Append(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.RelayWrite(r.body, r.session);
+         })},
+        {"POST", "/includes/rec.asp", relayRead,
+         [&relay](const PageRequest &r) { return relay.Read(r.body); },
+         guarded(
+             [](SessionGuard &g, const PageRequest &r) { return g.RelayRead(r.body, r.session); })},
         {"POST", "/xadrez/chgetlance.asp", Lane::Database,
-         [&game](const PageRequest &r) { return game.Poll(r.body); }},
+         [&game](const PageRequest &r) { return game.Poll(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.GamePage(r.body, r.session, true);
+         })},
         {"POST", "/xadrez/chsetlance.asp", Lane::Database,
-         [&game](const PageRequest &r) { return game.SetMove(r.body); }},
+         [&game](const PageRequest &r) { return game.SetMove(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.GamePage(r.body, r.session, true);
+         })},
         {"POST", "/xadrez/chsetcommand.asp", Lane::Database,
-         [&game](const PageRequest &r) { return game.SetCommand(r.body); }},
+         [&game](const PageRequest &r) { return game.SetCommand(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.GamePage(r.body, r.session, true);
+         })},
         {"POST", "/xadrez/chgamerover.asp", Lane::Database,
-         [&game](const PageRequest &r) { return game.TimeOver(r.body); }},
+         [&game](const PageRequest &r) { return game.TimeOver(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.GamePage(r.body, r.session, false);
+         })},
         {"GET", "/xadrez/gameid.html", Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
         {"GET", "/downloads/download.asp", Lane::Event,
@@ -134,35 +166,6 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                                    : Refusal(404, "unknown act");
          }},
     };
-    if (pages.sessions)
-        GuardRoutes(routes, *pages.sessions);
-    return routes;
-}
-
-void HttpFrontEnd::GuardRoutes(std::vector<Route> &routes, SessionGuard &guard) {
-    using Check = std::function<std::optional<PageReply>(const PageRequest &)>;
-    const std::pair<const char *, Check> checks[] = {
-        {"/xadrez/logs.asp",
-         [&guard](const PageRequest &r) { return guard.Presence(r.body, r.session); }},
-        {"/xadrez/games.asp",
-         [&guard](const PageRequest &r) { return guard.Invitations(r.body, r.session); }},
-        {"/includes/env.asp",
-         [&guard](const PageRequest &r) { return guard.RelayWrite(r.body, r.session); }},
-        {"/includes/rec.asp",
-         [&guard](const PageRequest &r) { return guard.RelayRead(r.body, r.session); }},
-        {"/xadrez/chgetlance.asp",
-         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
-        {"/xadrez/chsetlance.asp",
-         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
-        {"/xadrez/chsetcommand.asp",
-         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, true); }},
-        {"/xadrez/chgamerover.asp",
-         [&guard](const PageRequest &r) { return guard.GamePage(r.body, r.session, false); }},
-    };
-    for (Route &route : routes)
-        for (const auto &[path, check] : checks)
-            if (std::strcmp(route.path, path) == 0)
-                route.guard = check;
 }
 
 const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const char *url) const {

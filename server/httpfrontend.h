@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -112,18 +111,17 @@ private:
         const char *method;
         const char *path;
         Lane lane;
-        std::function<PageReply(const PageRequest &)> page;
         /// Whether the request may run the page: nothing, or the refusal to send instead.
+        using Guard = std::function<std::optional<PageReply>(const PageRequest &)>;
+        std::function<PageReply(const PageRequest &)> page;
         /// Empty for pages anyone may use.
-        std::function<std::optional<PageReply>(const PageRequest &)> guard = {};
+        Guard guard = {};
     };
 
     struct Exchange;
 
     /// Every page the server answers.
     static std::vector<Route> MakeRoutes(ServerPages pages);
-    /// Puts the session checks on the pages that act for a user or a game.
-    static void GuardRoutes(std::vector<Route> &routes, SessionGuard &guard);
     /// The page for a request, or nothing.
     const Route *FindRoute(const char *method, const char *url) const;
     /// The client of a connection, as the throttle counts it.
