@@ -29,11 +29,13 @@ std::optional<std::string> SessionTable::Begin(int code) {
     const std::string key = SessionStore::KeyOf(token);
     const auto now = m_clock.Now();
     const auto wallNow = m_clock.WallNow();
-    // Stored under the lock, so that two logins of one account leave the same session
-    // in memory and in the store.
-    std::lock_guard lock(m_mutex);
+    // Logins and logoffs take turns, so that two logins of one account leave the same
+    // session in memory and in the store; the requests of everyone else, which need only
+    // the table, do not wait for the store's disk.
+    std::lock_guard turn(m_storeTurn);
     if (m_store && !m_store->Begin(SessionStore::Session{key, code, wallNow + Lifetime}, wallNow))
         return std::nullopt;
+    std::lock_guard lock(m_mutex);
     DropExpired(now);
     std::erase_if(m_sessions, [code](const auto &entry) { return entry.second.code == code; });
     m_sessions[key] = Session{code, now + Lifetime, now + Lifetime};
@@ -73,11 +75,14 @@ std::optional<int> SessionTable::UserOf(std::string_view token) {
 
 void SessionTable::End(std::string_view token) {
     const std::string key = SessionStore::KeyOf(token);
-    std::lock_guard lock(m_mutex);
-    const auto found = m_sessions.find(key);
-    if (found == m_sessions.end())
-        return;
-    m_sessions.erase(found);
+    std::lock_guard turn(m_storeTurn);
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_sessions.find(key);
+        if (found == m_sessions.end())
+            return;
+        m_sessions.erase(found);
+    }
     if (m_store)
         m_store->End(key);
 }

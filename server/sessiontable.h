@@ -52,6 +52,9 @@ private:
 
     const Clock &m_clock;
     SessionStore *m_store;
+    /// Guards the table in memory.
     std::mutex m_mutex;
+    /// Taken by logins and logoffs, which write the store, one at a time.
+    std::mutex m_storeTurn;
     std::map<std::string, Session, std::less<>> m_sessions;
 };
