@@ -93,9 +93,9 @@ void Tfrmchessdialog::ReceivePlay(const QStringList &args) {
 void Tfrmchessdialog::ReceiveAbandon() {
     gameOver = true;
     kt.SetEnabled(false);
-    PostGameEnd(gameId, ownCode, opponentCode);
-    // Heard at once, while the box waits for the player.
+    // Heard at once, before the server is told and while the box waits for the player.
     xad.Speech().Say(QStringLiteral("cair.wav parabensaba.wav"), false);
+    PostGameEnd(gameId, ownCode, opponentCode);
     m_gameState = QStringLiteral("o oponente abandonou");
     RefreshTitle();
     m_services.dialogs->Inform(this, QStringLiteral("Vencedor"),
@@ -104,9 +104,9 @@ void Tfrmchessdialog::ReceiveAbandon() {
 
 void Tfrmchessdialog::ReceiveDrawAccepted() {
     gameOver = true;
-    PostGameEnd(gameId, 0, ownCode);
     kt.SetEnabled(false);
     xad.Speech().SayNow(QStringLiteral("cair.wav"));
+    PostGameEnd(gameId, 0, ownCode);
     gameMode = StartParameters::LocalGame;
     m_gameState = QStringLiteral("empate aceito");
     RefreshTitle();
@@ -115,8 +115,8 @@ void Tfrmchessdialog::ReceiveDrawAccepted() {
 void Tfrmchessdialog::ReceiveMate() {
     kt.SetEnabled(false);
     gameOver = true;
-    PostGameEnd(gameId, ownCode, opponentCode);
     xad.Speech().Say(QStringLiteral("parabensven.wav"), false);
+    PostGameEnd(gameId, ownCode, opponentCode);
 }
 
 void Tfrmchessdialog::ReceivePromotion(const QStringList &args) {
@@ -166,6 +166,9 @@ void Tfrmchessdialog::timergameTimer() {
         return;
     timergame.stop();
     PollServer();
+    // A game the poll ended (or whose session ended) sends nothing more.
+    if (gameOver || !OnlineGame())
+        return;
     if (!requestQueue.IsEmpty()) {
         PostRequest(requestQueue.Oldest());
         requestQueue.RemoveOldest();
@@ -362,6 +365,12 @@ bool Tfrmchessdialog::CheckTimeOut() {
     const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
     if ((totalTime - used) / 1000 - sinceMove / 1000 >= 0)
         return false;
+    timergame.stop();
+    kt.SetEnabled(false);
+    gameMode = StartParameters::NoGame;
+    gameOver = true;
+    // Heard at once: the server may be slow to take the news.
+    xad.Speech().SayNow(QStringLiteral("cair.wav"));
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     m_services.postPage(m_services.gameUrl + QLatin1String(ServerPage::TimeOver),
@@ -369,11 +378,6 @@ bool Tfrmchessdialog::CheckTimeOut() {
                                               locale.toString(now.date(), QLocale::ShortFormat),
                                               locale.toString(now.time(), QLocale::ShortFormat)),
                         GameRequestTimeOutMs);
-    timergame.stop();
-    kt.SetEnabled(false);
-    gameMode = StartParameters::NoGame;
-    gameOver = true;
-    xad.Speech().SayNow(QStringLiteral("cair.wav"));
     m_services.dialogs->Inform(this, QStringLiteral("Final de jogo"),
                                QStringLiteral("Seu tempo acabou. Jogo terminado por tempo."));
     close();
