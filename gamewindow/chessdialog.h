@@ -49,7 +49,8 @@ struct GameWindowServices {
     /// Time allowed per side in an online game, in ms; 0 means no limit.
     qint64 timeLimitMs = 0;
     /// A screen reader ran when the program started: then, unless the player chose
-    /// otherwise, the cursor square and the typed characters are left to it.
+    /// otherwise, the cursor square and the typed characters are left to it. Not asked, and
+    /// false, when the player's "Leitor de tela" setting decides.
     bool screenReaderRunning = false;
 };
 

@@ -1,8 +1,9 @@
 #include "programservices.h"
 
 #include "programspeech.h"
-#include "serverhosts.h"
 #include "screenreaderstatus.h"
+#include "serverhosts.h"
+#include "speechsettings.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
@@ -27,6 +28,9 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     const int interval = qEnvironmentVariableIntValue("ZIDODI_RELAY_INTERVAL_MS", &ok);
     if (ok && interval > 0)
         services.relayIntervalMs = interval;
-    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
+    // The desktop is asked (a call that may take a moment) only when the player has not
+    // chosen the "Leitor de tela" setting, which then decides alone.
+    services.screenReaderRunning = !ReadSpeechSettings(*services.settings).leitor.has_value() &&
+                                   ScreenReaderStatus::ScreenReaderEnabled();
     return services;
 }
