@@ -2,6 +2,7 @@
 
 #include "gameparameters.h"
 #include "pagefetch.h"
+#include "pages.h"
 #include "userlist.h"
 #include "webinifile.h"
 
@@ -122,8 +123,8 @@ void TForm1::mnuconnectClick() {
         m_connecting = false;
         return;
     }
-    m_ktlog.URL = m_services.siteUrl + QStringLiteral("/xadrez/logs.asp");
-    m_ktlog.GamesURL = m_services.siteUrl + QStringLiteral("/xadrez/games.asp");
+    m_ktlog.URL = m_services.siteUrl + QLatin1String(ServerPage::Presence);
+    m_ktlog.GamesURL = m_services.siteUrl + QLatin1String(ServerPage::Games);
     m_ktlog.SetUserCode(UserCode);
     m_ktlog.Start();
     // The first ping may already have found the session gone, and said so.
@@ -207,7 +208,7 @@ void TForm1::cmdmicropretasClick() {
 }
 
 void TForm1::CheckNews() {
-    const TWebIniFile ini(m_services.siteUrl + QStringLiteral("/xadrez/gameid.html"));
+    const TWebIniFile ini(m_services.siteUrl + QLatin1String(ServerPage::News));
     if (!ini.Loaded)
         return;
     const QString news = ini.ReadLines(QStringLiteral("XADREZ"), QStringLiteral("MSG"), QString());
@@ -227,8 +228,8 @@ void TForm1::CheckNews() {
 }
 
 void TForm1::OpenDownloadPage() {
-    m_services.browser->Open(m_services.siteUrl +
-                             QStringLiteral("/downloads/download.asp?txtcod=9"));
+    m_services.browser->Open(m_services.siteUrl + QLatin1String(ServerPage::Download) +
+                             QLatin1Char('?') + QLatin1String(ServerPage::DownloadQuery));
 }
 
 void TForm1::StartGame(const QStringList &parameters, bool online) {

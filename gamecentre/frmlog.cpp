@@ -59,7 +59,7 @@ void Tfrmlog::cmdokClick() {
         return;
     m_sending = true;
     const LoginOutcome outcome =
-        ReadLoginReply(PostPage(m_siteUrl + QLatin1String(kLoginPage),
+        ReadLoginReply(PostPage(m_siteUrl + QLatin1String(ServerPage::Login),
                                 LoginBody(txtlogin->text(), txtpass->text()), kTimeOut));
     m_sending = false;
     if (m_closed)
@@ -86,7 +86,8 @@ void Tfrmlog::cmdokClick() {
 }
 
 void Tfrmlog::cmdnewClick() {
-    const QString page = m_siteUrl + QStringLiteral("/login/log_frm.asp?act=add");
+    const QString page = m_siteUrl + QLatin1String(ServerPage::Registration) +
+                         QStringLiteral("?act=") + QLatin1String(ServerPage::RegistrationAct);
     if (!m_browser.Open(page))
         m_dialogs.Inform(this, QStringLiteral("Erro"),
                          QStringLiteral("Não foi possível abrir o navegador. Para criar uma "

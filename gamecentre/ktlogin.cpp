@@ -1,5 +1,8 @@
 #include "ktlogin.h"
 
+#include "requestbodies.h"
+#include "wiretext.h"
+
 TKTLogin::TKTLogin(std::unique_ptr<Ticker> timer, Poster poster)
     : m_timer(std::move(timer)), m_poster(std::move(poster)) {
     m_timer->OnTick = [this] { Ping(); };
@@ -12,8 +15,7 @@ void TKTLogin::Start() {
 void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     const int session = m_session;
-    const std::optional<TPageReply> reply =
-        Send(URL, QStringLiteral("txtcod=%1&act=ping&").arg(UserCode()));
+    const std::optional<TPageReply> reply = Send(URL, QtText(RequestBody::Ping(UserCode())));
     if (!reply)
         return;
     // An error page (a proxy's, a server's) is no list of users: the one shown stays.
@@ -29,23 +31,20 @@ void TKTLogin::Logoff() {
     Stop();
     // Not through Send: a logoff refused because the session had already lapsed ends it all
     // the same, and is no news for the player.
-    m_poster(URL, QStringLiteral("txtcod=%1&act=logoff&").arg(UserCode()), kTimeOut);
+    m_poster(URL, QtText(RequestBody::Logoff(UserCode())), kTimeOut);
     m_table.UserCode = -1;
 }
 
 bool TKTLogin::SendInvite(int otherCode) {
-    return Send(GamesURL,
-                QStringLiteral("txtcod=%1&txtcod2=%2&act=new&").arg(UserCode()).arg(otherCode))
-        .has_value();
+    return Send(GamesURL, QtText(RequestBody::Invite(UserCode(), otherCode))).has_value();
 }
 
 bool TKTLogin::SendCancel(int game) {
-    return Send(GamesURL, QStringLiteral("txtcod=%1&act=remove&").arg(game)).has_value();
+    return Send(GamesURL, QtText(RequestBody::Cancel(game))).has_value();
 }
 
 bool TKTLogin::SendStart(int game, int step) {
-    return Send(GamesURL, QStringLiteral("txtcod=%1&txtcod2=%2&act=start&").arg(game).arg(step))
-        .has_value();
+    return Send(GamesURL, QtText(RequestBody::Start(game, step))).has_value();
 }
 
 std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body) {

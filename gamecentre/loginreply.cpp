@@ -1,11 +1,11 @@
 #include "loginreply.h"
 
-#include "textfields.h"
-#include "wholenumbers.h"
+#include "loginanswer.h"
+#include "requestbodies.h"
+#include "wiretext.h"
 
 QString LoginBody(const QString &login, const QString &password) {
-    return QStringLiteral("txtlogin=") + login + QStringLiteral("&txtpws=") + password +
-           QLatin1Char('&');
+    return QtText(RequestBody::Login(Utf8(login), Utf8(password)));
 }
 
 LoginOutcome ReadLoginReply(const TPageReply &reply) {
@@ -15,29 +15,29 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
         outcome.message = QString::fromUtf8(kNoServerText);
         return outcome;
     }
-    if (reply.body == QLatin1String("NOUSER") || reply.body == QLatin1String("NOPASS")) {
+    const LoginAnswer::Reading reading = LoginAnswer::Read(Utf8(reply.body));
+    switch (reading.kind) {
+    case LoginAnswer::Reading::Refused:
         outcome.kind = LoginOutcome::Refused;
         outcome.message = QString::fromUtf8(kRefusalText);
-        return outcome;
-    }
+        break;
     // A busy server answers at once with an empty page.
-    if (reply.body.isEmpty()) {
+    case LoginAnswer::Reading::Empty:
         outcome.kind = LoginOutcome::NoAnswer;
         outcome.message = QString::fromUtf8(kBusyServerText);
-        return outcome;
-    }
-    const QString codeField = GetField(reply.body, QLatin1Char('\t'), 0);
-    const std::optional<int> code = ReadWholeNumber(codeField);
-    if (!code) {
+        break;
+    case LoginAnswer::Reading::Unreadable:
         outcome.kind = LoginOutcome::Unreadable;
         outcome.message = QStringLiteral("O servidor deu uma resposta inesperada: "
                                          "'%1' não é um número inteiro válido.")
-                              .arg(codeField.left(40));
-        return outcome;
+                              .arg(QtText(reading.codeField).left(40));
+        break;
+    case LoginAnswer::Reading::Accepted:
+        outcome.kind = LoginOutcome::Accepted;
+        outcome.userCode = reading.code;
+        outcome.userName = QtText(reading.name);
+        outcome.session = QtText(reading.session);
+        break;
     }
-    outcome.kind = LoginOutcome::Accepted;
-    outcome.userCode = *code;
-    outcome.userName = GetField(reply.body, QLatin1Char('\t'), 1);
-    outcome.session = GetField(reply.body, QLatin1Char('\t'), 2);
     return outcome;
 }

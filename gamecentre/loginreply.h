@@ -1,14 +1,12 @@
 #pragma once
 
 #include "pagefetch.h"
+#include "pages.h"
 
 #include <QString>
 
-/// The login page of the game web server.
-inline constexpr const char *kLoginPage = "/xadrez/login.asp";
-
-/// The login form body: "txtlogin=" login "&txtpws=" password "&", the values exactly as
-/// typed, nothing escaped (the server reads its fields by their order).
+/// The login form body, the values exactly as typed, nothing escaped (the server reads its
+/// fields by their order).
 QString LoginBody(const QString &login, const QString &password);
 
 /// What the login page's answer means for the dialog.
@@ -27,10 +25,10 @@ struct LoginOutcome {
     QString message;   ///< what the player is told when not accepted
 };
 
-/// Reads the reply of the login post. The whole body must be "NOUSER" or "NOPASS" to be a
-/// refusal; an empty body is no answer; any other body is code TAB name (TAB session token
-/// from a server that keeps sessions), and a first field
-/// that is not a whole number makes it unreadable.
+/// Reads the reply of the login post: a refusal word, an empty body (no answer), or code TAB
+/// name (TAB session token from a server that keeps sessions); a first field that is not a
+/// whole number, or a negative one, makes it unreadable. Line ends after the body are no
+/// part of it.
 LoginOutcome ReadLoginReply(const TPageReply &reply);
 
 /// The message of a refused login.

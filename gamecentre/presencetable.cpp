@@ -1,27 +1,23 @@
 #include "presencetable.h"
 
-#include "textfields.h"
-#include "wholenumbers.h"
-
-#include <QRegularExpression>
+#include "presenceline.h"
+#include "wiretext.h"
 
 void PresenceTable::LoadUsers(const QString &reply) {
-    if (reply.size() <= 4)
+    if (reply.size() <= static_cast<qsizetype>(PresenceLine::LongestFailedReply))
         return;
     Users.clear();
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString &line : reply.split(lineEnd)) {
-        const QChar tab = QLatin1Char('\t');
-        const int code = ReadLeadingNumber(GetField(line, tab, 0));
-        if (code <= 0)
+    const std::string text = Utf8(reply);
+    for (const std::string_view line : PresenceLine::Lines(text)) {
+        const PresenceLine::Entry entry = PresenceLine::Read(line);
+        if (entry.code <= 0)
             continue;
-        if (code == UserCode) {
-            UserName = GetField(line, tab, 1);
+        if (entry.code == UserCode) {
+            UserName = QtText(entry.name);
             continue;
         }
         if (Users.size() >= kCapacity)
             continue;
-        Users.append({code, GetField(line, tab, 1), ReadLeadingNumber(GetField(line, tab, 2)),
-                      ReadLeadingNumber(GetField(line, tab, 3))});
+        Users.append({entry.code, QtText(entry.name), entry.state, entry.game});
     }
 }

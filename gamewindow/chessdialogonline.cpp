@@ -5,9 +5,14 @@
 #include "chessboardview.h"
 
 #include "editlabel.h"
+#include "gamereply.h"
+#include "pages.h"
 #include "relayline.h"
+#include "relayname.h"
 #include "requestbodies.h"
+#include "resultbox.h"
 #include "squarealphabet.h"
+#include "wiretext.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -27,7 +32,7 @@ constexpr int ResignRetryMs = 500;
 void Tfrmchessdialog::ConnectOnline() {
     if (!m_services.postPage)
         m_services.postPage = PostPage;
-    kt.SetPath(QStringLiteral("\\xadrez\\games\\"));
+    kt.SetPath(QtText(RelayFolder));
     kt.SetSiteUrl(m_services.siteUrl);
     kt.SetInterval(m_services.relayIntervalMs);
     kt.OnReceive = [this](const QString &text) { ktReceive(text); };
@@ -41,8 +46,8 @@ void Tfrmchessdialog::StartOnline() {
     kt.SetFileName(relayFileName);
     kt.SetEnabled(true);
     if (playerNumber == 1) {
-        kt.RelaySend(RelayLine::WhiteName(opponentName));
-        kt.RelaySend(RelayLine::BlackName(ownName));
+        kt.RelaySend(QtText(RelayLine::WhiteName(Utf8(opponentName))));
+        kt.RelaySend(QtText(RelayLine::BlackName(Utf8(ownName))));
     }
 }
 
@@ -52,29 +57,30 @@ void Tfrmchessdialog::SendOwnMove(Square from, Square to, qint64 sinceLastMove) 
         return;
     qint64 &used = xad.PlayBlack() ? blackUsed : whiteUsed;
     used += sinceLastMove;
-    kt.RelaySend(RelayLine::Play(playerNumber, MoveTextOf(from, to), used));
+    kt.RelaySend(QtText(RelayLine::Play(playerNumber, MoveTextOf(from, to), used)));
 }
 
 void Tfrmchessdialog::ktReceive(const QString &text) {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const auto received = RelayLine::Parse(line);
+        const auto received = RelayLine::Parse(Utf8(line));
         // The relay holds both players' lines; the names lines carry no command.
         if (!received || received->sender == playerNumber)
             continue;
-        const QString &command = received->command;
-        if (command == QLatin1String("PLAY"))
-            ReceivePlay(received->args);
-        else if (command == QLatin1String("ABANDON"))
+        namespace Command = RelayLine::Command;
+        const std::string &command = received->command;
+        if (command == Command::Play)
+            ReceivePlay(QtTexts(received->args));
+        else if (command == Command::Abandon)
             ReceiveAbandon();
-        else if (command == QLatin1String("EMPATE"))
+        else if (command == Command::DrawOffer)
             DrawOfferReceived();
-        else if (command == QLatin1String("ACEITOEMPATE"))
+        else if (command == Command::DrawAccepted)
             ReceiveDrawAccepted();
-        else if (command == QLatin1String("MATE"))
+        else if (command == Command::Mate)
             ReceiveMate();
-        else if (command == QLatin1String("PROMOTION"))
-            ReceivePromotion(received->args);
-        else if (command == QLatin1String("PANIC"))
+        else if (command == Command::Promotion)
+            ReceivePromotion(QtTexts(received->args));
+        else if (command == Command::Panic)
             ResendOwnMove();
     }
 }
@@ -120,7 +126,8 @@ void Tfrmchessdialog::ReceiveMate() {
 }
 
 void Tfrmchessdialog::ReceivePromotion(const QStringList &args) {
-    const auto choice = RelayLine::ParsePromotion({0, QStringLiteral("PROMOTION"), args});
+    const auto choice =
+        RelayLine::ParsePromotion({0, std::string(RelayLine::Command::Promotion), Utf8Texts(args)});
     // Only the opponent's pawn that has just reached the last rank may change, once.
     if (!choice || m_promotionAwaited == None || choice->square != m_promotionAwaited)
         return;
@@ -140,8 +147,8 @@ void Tfrmchessdialog::ReceivePromotion(const QStringList &args) {
 void Tfrmchessdialog::ResendOwnMove() {
     const QStringList &lines = kt.ReceivedLines();
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const auto line = RelayLine::Parse(lines[i]);
-        if (line && line->sender == playerNumber && line->command == QLatin1String("PLAY")) {
+        const auto line = RelayLine::Parse(Utf8(lines[i]));
+        if (line && line->sender == playerNumber && line->command == RelayLine::Command::Play) {
             kt.RelaySend(lines[i]);
             return;
         }
@@ -158,7 +165,7 @@ void Tfrmchessdialog::DrawOfferReceived() {
 
 void Tfrmchessdialog::PostGameEnd(int a, int b, int c) {
     m_services.postPage(m_services.siteUrl + QLatin1String(ServerPage::Games),
-                        RequestBody::GameEnd(a, b, c), TKTComm::RequestTimeOutMs);
+                        QtText(RequestBody::GameEnd(a, b, c)), TKTComm::RequestTimeOutMs);
 }
 
 void Tfrmchessdialog::timergameTimer() {
@@ -183,7 +190,7 @@ void Tfrmchessdialog::timergameTimer() {
 void Tfrmchessdialog::PollServer() {
     if (gameOver)
         return;
-    const QString body = RequestBody::Poll(relayFileName, !xad.PlayBlack());
+    const QString body = QtText(RequestBody::Poll(Utf8(relayFileName), !xad.PlayBlack()));
     const TPageReply reply = m_services.postPage(
         m_services.gameUrl + QLatin1String(ServerPage::Poll), body, GameRequestTimeOutMs);
     byteCount += body.size() + reply.body.size();
@@ -194,10 +201,10 @@ void Tfrmchessdialog::PollServer() {
     // An error page is no reply at all.
     if (!reply.ok || reply.status != 200)
         return;
-    const GameReply parsed = ParseGameReply(reply.body);
+    const GameReply parsed = ParseGameReply(Utf8(reply.body));
     switch (parsed.kind) {
     case GameReply::Message:
-        xad.Speech().SayText(parsed.text);
+        xad.Speech().SayText(QtText(parsed.text));
         break;
     case GameReply::OpponentMove:
         ReceiveOpponentMoveFromServer(parsed);
@@ -211,7 +218,7 @@ void Tfrmchessdialog::PollServer() {
         InterruptedByServer();
         break;
     case GameReply::GameOver:
-        EndByServer(parsed.result);
+        EndByServer(QtText(parsed.result));
         break;
     case GameReply::Nothing:
         break;
@@ -224,7 +231,7 @@ void Tfrmchessdialog::ReceiveOpponentMoveFromServer(const GameReply &reply) {
     if (PlayerToMove() || !xad.IsLegalMove(reply.from, reply.to))
         return;
     (xad.PlayBlack() ? whiteUsed : blackUsed) = reply.usedMs;
-    xad.PlayMoveText(MoveTextOf(reply.from, reply.to));
+    xad.PlayMoveText(QtText(MoveTextOf(reply.from, reply.to)));
 }
 
 void Tfrmchessdialog::InterruptedByServer() {
@@ -269,9 +276,10 @@ void Tfrmchessdialog::QueueMoveRequest() {
     if (!OnlineGame() || view->LastMoveFrom() == None)
         return;
     const qint64 used = xad.PlayBlack() ? blackUsed : whiteUsed;
-    requestQueue.Push(m_services.gameUrl + QLatin1String(ServerPage::SetMove),
-                      RequestBody::SetMove(relayFileName, !xad.PlayBlack(), LastMoveText(), used,
-                                           EncodePosition(xad.Position())));
+    requestQueue.Push(
+        m_services.gameUrl + QLatin1String(ServerPage::SetMove),
+        QtText(RequestBody::SetMove(Utf8(relayFileName), !xad.PlayBlack(), Utf8(LastMoveText()),
+                                    used, EncodePosition(xad.Position()))));
     if (timergame.isActive()) {
         timergame.stop();
         timergameTimer();
@@ -281,7 +289,7 @@ void Tfrmchessdialog::QueueMoveRequest() {
 QString Tfrmchessdialog::LastMoveText() const {
     if (view->LastMoveFrom() == None)
         return {};
-    return MoveTextOf(view->LastMoveFrom(), view->LastMoveTo());
+    return QtText(MoveTextOf(view->LastMoveFrom(), view->LastMoveTo()));
 }
 
 void Tfrmchessdialog::mnureenviarClick() {
@@ -291,7 +299,7 @@ void Tfrmchessdialog::mnureenviarClick() {
 void Tfrmchessdialog::mnuempateClick() {
     if (!OnlineGame() || gameOver)
         return;
-    kt.RelaySend(RelayLine::DrawAccepted(playerNumber));
+    kt.RelaySend(QtText(RelayLine::DrawAccepted(playerNumber)));
     kt.SetEnabled(false);
     gameOver = true;
     xad.Speech().SayNow(QStringLiteral("cair.wav"));
@@ -306,28 +314,28 @@ void Tfrmchessdialog::OfferDraw() {
     if (m_services.dialogs->Confirm(
             this, QStringLiteral("Empate"),
             QStringLiteral("Tem certeza de que deseja enviar o pedido de empate?")))
-        kt.RelaySend(RelayLine::DrawOffer(playerNumber));
+        kt.RelaySend(QtText(RelayLine::DrawOffer(playerNumber)));
 }
 
 void Tfrmchessdialog::SendInterrupt() {
     if (!OnlineGame())
         return;
     m_services.postPage(m_services.gameUrl + QLatin1String(ServerPage::SetCommand),
-                        RequestBody::Interrupt(relayFileName, !xad.PlayBlack()),
+                        QtText(RequestBody::Interrupt(Utf8(relayFileName), !xad.PlayBlack())),
                         GameRequestTimeOutMs);
 }
 
 void Tfrmchessdialog::OnlineMate() {
     if (!OnlineGame() || !PlayerToMove())
         return;
-    kt.RelaySend(RelayLine::Mate(playerNumber));
+    kt.RelaySend(QtText(RelayLine::Mate(playerNumber)));
     kt.SetEnabled(false);
 }
 
 void Tfrmchessdialog::OnlineNoMatingMaterial() {
     if (!OnlineGame() || !kt.Enabled())
         return;
-    kt.RelaySend(RelayLine::DrawAccepted(playerNumber));
+    kt.RelaySend(QtText(RelayLine::DrawAccepted(playerNumber)));
     kt.SetEnabled(false);
 }
 
@@ -340,11 +348,11 @@ void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {
 
 void Tfrmchessdialog::SendPromotion(Square to, char piece) {
     if (OnlineGame())
-        kt.RelaySend(RelayLine::Promotion(playerNumber, to, piece));
+        kt.RelaySend(QtText(RelayLine::Promotion(playerNumber, to, piece)));
 }
 
 void Tfrmchessdialog::ResignOnline() {
-    kt.RelaySend(RelayLine::Abandon(playerNumber));
+    kt.RelaySend(QtText(RelayLine::Abandon(playerNumber)));
     // The window closes next: the line is written now, and again while the server does not
     // take it, a few times at most.
     for (int attempt = 0; attempt < ResignAttempts && !kt.SessionRefused(); ++attempt) {
@@ -373,11 +381,12 @@ bool Tfrmchessdialog::CheckTimeOut() {
     xad.Speech().SayNow(QStringLiteral("cair.wav"));
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
-    m_services.postPage(m_services.gameUrl + QLatin1String(ServerPage::TimeOver),
-                        RequestBody::TimeOver(relayFileName, !xad.PlayBlack(),
-                                              locale.toString(now.date(), QLocale::ShortFormat),
-                                              locale.toString(now.time(), QLocale::ShortFormat)),
-                        GameRequestTimeOutMs);
+    m_services.postPage(
+        m_services.gameUrl + QLatin1String(ServerPage::TimeOver),
+        QtText(RequestBody::TimeOver(Utf8(relayFileName), !xad.PlayBlack(),
+                                     Utf8(locale.toString(now.date(), QLocale::ShortFormat)),
+                                     Utf8(locale.toString(now.time(), QLocale::ShortFormat)))),
+        GameRequestTimeOutMs);
     m_services.dialogs->Inform(this, QStringLiteral("Final de jogo"),
                                QStringLiteral("Seu tempo acabou. Jogo terminado por tempo."));
     close();

@@ -1,5 +1,7 @@
 #include "startparameters.h"
 
+#include "relayname.h"
+
 namespace {
 
 /// A whole number in decimal, with an optional sign and nothing else.
@@ -29,7 +31,7 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
         return start;
     }
     start.mode = StartParameters::OnlineGame;
-    start.relayFileName = parameters[1] + QStringLiteral(".txt");
+    start.relayFileName = QString::fromStdString(RelayFileName(parameters[1].toStdString()));
     if (!ReadWholeNumber(parameters[1], start.gameId, start.error))
         return start;
     if (parameters.size() < 4) {

@@ -55,7 +55,8 @@ QString PageSession() {
 }
 
 bool SessionRefused(const TPageReply &reply) {
-    return reply.status == 403 && reply.refusal == QLatin1String(kNoSessionRefusal);
+    return reply.status == Session::NoSessionStatus &&
+           reply.refusal == QLatin1String(kNoSessionRefusal);
 }
 
 TPageReply PostPage(const QString &url, const QString &data, int timeOut) {

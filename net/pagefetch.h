@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session.h"
+
 #include <QString>
 
 /// The outcome of one request made the way every caller makes it: a client of its own, a
@@ -17,7 +19,7 @@ struct TPageReply {
 
 /// The reason a server that requires sessions gives for a request whose session token is
 /// missing, unknown or expired.
-inline constexpr const char *kNoSessionRefusal = "no valid session for this request";
+inline constexpr const char *kNoSessionRefusal = Session::NoSessionReason;
 
 /// Whether the server refused the request for want of a live session: retrying with the
 /// same token cannot help, only a new login can.

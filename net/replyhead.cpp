@@ -1,5 +1,7 @@
 #include "replyhead.h"
 
+#include "session.h"
+
 #include <QList>
 
 int ReplyStatusCode(const QByteArray &statusLine) {
@@ -30,7 +32,7 @@ void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values) {
         values.setCookie = QString::fromLatin1(end < 0 ? value : value.left(end));
     } else if (name == "LOCATION") {
         values.location = QString::fromUtf8(value);
-    } else if (name == "X-REFUSAL") {
+    } else if (name == QByteArray(Session::RefusalHeader).toUpper()) {
         values.refusal = QString::fromUtf8(value);
     } else if (name == "CONTENT-LENGTH") {
         qsizetype digits = 0;

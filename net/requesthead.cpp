@@ -1,5 +1,7 @@
 #include "requesthead.h"
 
+#include "session.h"
+
 #include <QList>
 #include <QPair>
 
@@ -71,7 +73,7 @@ QByteArray BuildRequestHead(const TRequestHeadInput &input) {
         more.Set(QStringLiteral("Proxy-Authorization"),
                  BasicCredentials(info.ProxyUserId, info.ProxyPassword));
     if (!info.Session.isEmpty())
-        more.Set(QStringLiteral("X-Zidodi-Sessao"), info.Session);
+        more.Set(QLatin1String(Session::Header), info.Session);
     more.Set(QStringLiteral("Content-type"), QStringLiteral("application/x-www-form-urlencoded"));
     if (input.postLength >= 0)
         more.Set(QStringLiteral("Content-Length"), QString::number(input.postLength));

@@ -3,8 +3,9 @@
 #include "accountrules.h"
 #include "formbody.h"
 #include "htmlpages.h"
+#include "loginanswer.h"
 #include "loginkey.h"
-#include "replytext.h"
+#include "requestbodies.h"
 #include "utf8text.h"
 
 namespace {
@@ -17,32 +18,30 @@ std::string FieldValue(const std::map<std::string, std::string> &fields, const s
 } // namespace
 
 PageReply AccountPages::Login(std::string_view body, const std::string &address) {
-    const FormFields fields = ParseFormBody(body, {"txtlogin", "txtpws"});
+    const FormFields fields = ParseFormBody(body, BodyFields::Login);
     if (!fields.Ok())
         return Refusal(400, fields.error);
     const std::string login = ComposedText(fields.values[0]);
     const std::string &password = fields.values[1];
     if (!LoginProblem(login).empty())
-        return TextReply("NOUSER");
+        return TextReply(std::string(LoginAnswer::NoUser));
     const auto user = m_database.UserByLogin(login);
     if (!user)
-        return TextReply("NOUSER");
+        return TextReply(std::string(LoginAnswer::NoUser));
     const std::string account = std::to_string(user->code);
     // A try that comes too early is refused like a wrong password, without hashing; a try
     // taken counts as wrong until the password proves right.
     if (!m_throttle.TryBegin(account, address))
-        return TextReply("NOPASS");
+        return TextReply(std::string(LoginAnswer::NoPass));
     if (!m_hasher.Verify(password, user->passwordHash))
-        return TextReply("NOPASS");
+        return TextReply(std::string(LoginAnswer::NoPass));
     m_throttle.RecordSuccess(account, address);
-    std::string reply = LoginReply(user->code, user->name);
-    if (m_sessions) {
-        const auto token = m_sessions->Begin(user->code);
-        if (!token)
-            return Refusal(500, "the database failed to store the session");
-        reply += "\t" + *token;
-    }
-    return TextReply(reply);
+    if (!m_sessions)
+        return TextReply(LoginAnswer::Accepted(user->code, user->name));
+    const auto token = m_sessions->Begin(user->code);
+    if (!token)
+        return Refusal(500, "the database failed to store the session");
+    return TextReply(LoginAnswer::Accepted(user->code, user->name, *token));
 }
 
 PageReply AccountPages::RegistrationForm() const {

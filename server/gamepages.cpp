@@ -1,9 +1,10 @@
 #include "gamepages.h"
 
 #include "formbody.h"
+#include "gamereply.h"
 #include "outcomereply.h"
 #include "relayname.h"
-#include "replytext.h"
+#include "requestbodies.h"
 #include "squarealphabet.h"
 #include "wholenumber.h"
 
@@ -13,22 +14,14 @@
 namespace {
 
 std::optional<Side> ParseSide(std::string_view text) {
-    if (text == "1")
-        return Side::White;
-    if (text == "2")
-        return Side::Black;
-    return std::nullopt;
+    const std::optional<bool> white = WhiteOfSideField(text);
+    if (!white)
+        return std::nullopt;
+    return *white ? Side::White : Side::Black;
 }
 
 Side Opponent(Side side) {
     return side == Side::White ? Side::Black : Side::White;
-}
-
-/// A position as the game window encodes it: square letters and "#" only.
-bool IsEncodedPosition(std::string_view text) {
-    constexpr std::string_view allowed =
-        "0123456789abcdefghijklmnopqrstuvxwyzABCDEFGHIJKLMNOPQRSTUVXWYZ\\.)(#";
-    return text.size() <= 100 && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
 /// What every game page names first: the game ("txtcod", its relay file name) and the
@@ -41,7 +34,7 @@ struct GameRequest {
 };
 
 /// Reads a game page's body; `names` start with "txtcod" and "txtid".
-GameRequest ReadGameRequest(std::string_view body, std::initializer_list<std::string_view> names) {
+GameRequest ReadGameRequest(std::string_view body, FieldOrder names) {
     GameRequest request;
     FormFields fields = ParseFormBody(body, names);
     if (!fields.Ok()) {
@@ -66,7 +59,7 @@ constexpr long long MaximumUsedMilliseconds = 366LL * 24 * 3600 * 1000;
 } // namespace
 
 PageReply GamePages::Poll(std::string_view body) {
-    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtmsn"});
+    const GameRequest request = ReadGameRequest(body, BodyFields::Poll);
     if (request.refusal)
         return *request.refusal;
     const auto game = m_database.Game(request.number);
@@ -74,8 +67,7 @@ PageReply GamePages::Poll(std::string_view body) {
         return OutcomeReply(GameDatabase::Outcome::NotFound);
     const Side opponent = Opponent(request.side);
     if (const auto move = m_database.TakeMove(request.number, opponent))
-        return TextReply(
-            MoveReply(MoveToSquarePair(move->move).value_or(""), move->usedMilliseconds));
+        return TextReply(MoveReply(EncodeSquarePair(move->move), move->usedMilliseconds));
     if (game->interruptedBy == opponent)
         return TextReply(InterruptedReply());
     if (game->result)
@@ -84,11 +76,10 @@ PageReply GamePages::Poll(std::string_view body) {
 }
 
 PageReply GamePages::SetMove(std::string_view body) {
-    const GameRequest request =
-        ReadGameRequest(body, {"txtcod", "txtid", "txtply", "txttime", "txttab"});
+    const GameRequest request = ReadGameRequest(body, BodyFields::SetMove);
     if (request.refusal)
         return *request.refusal;
-    if (!MoveToSquarePair(request.values[2]))
+    if (EncodeSquarePair(request.values[2]).empty())
         return Refusal(400, "txtply is not a move");
     const auto used = ParseWholeNumber(request.values[3], 0, MaximumUsedMilliseconds);
     if (!used)
@@ -103,16 +94,16 @@ PageReply GamePages::SetMove(std::string_view body) {
 }
 
 PageReply GamePages::SetCommand(std::string_view body) {
-    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtcmd", "txtmsg"});
+    const GameRequest request = ReadGameRequest(body, BodyFields::SetCommand);
     if (request.refusal)
         return *request.refusal;
-    if (request.values[2] != "130")
+    if (request.values[2] != InterruptCommand)
         return Refusal(400, "unknown command");
     return OutcomeReply(m_database.SetInterrupted(request.number, request.side));
 }
 
 PageReply GamePages::TimeOver(std::string_view body) {
-    const GameRequest request = ReadGameRequest(body, {"txtcod", "txtid", "txtdata", "txttime"});
+    const GameRequest request = ReadGameRequest(body, BodyFields::TimeOver);
     if (request.refusal)
         return *request.refusal;
     // Here "txtid" names the winner: the window whose opponent's time ran out.

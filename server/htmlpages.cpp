@@ -2,6 +2,7 @@
 
 #include "accountrules.h"
 #include "newsini.h"
+#include "pages.h"
 #include "utf8text.h"
 
 namespace {
@@ -76,8 +77,8 @@ std::string RegistrationPage(const RegistrationForm &form) {
                     "</a></li>\n";
         html += "</ul>\n</div>\n";
     }
-    html += "<form method=\"post\" action=\"/login/log_frm.asp?act=add\""
-            " accept-charset=\"utf-8\">\n";
+    html += std::string("<form method=\"post\" action=\"") + ServerPage::Registration +
+            "?act=" + ServerPage::RegistrationAct + "\" accept-charset=\"utf-8\">\n";
     html += Field(form, "txtlogin", "Login", "text", MaximumLoginLength, "username",
                   "Até 10 letras ou números. É o que você digita para entrar no jogo.", form.login);
     html += Field(form, "txtnome", "Nome", "text", MaximumNameLength, "name",

@@ -2,6 +2,8 @@
 
 #include "browserform.h"
 #include "clientaddress.h"
+#include "pages.h"
+#include "session.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -38,7 +40,7 @@ bool Send(MHD_Connection *connection, const PageReply &reply) {
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     if (!reply.refusal.empty())
-        MHD_add_response_header(response, "X-Refusal", reply.refusal.c_str());
+        MHD_add_response_header(response, Session::RefusalHeader, reply.refusal.c_str());
     const MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
@@ -112,58 +114,60 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     // With sessions, a relay read first looks the game's players up in the database.
     const Lane relayRead = sessions ? Lane::Database : Lane::Event;
     return {
-        {"POST", "/xadrez/login.asp", Lane::Hashing,
+        {"POST", ServerPage::Login, Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
-        {"POST", "/xadrez/logs.asp", Lane::Database,
+        {"POST", ServerPage::Presence, Lane::Database,
          [&presence](const PageRequest &r) { return presence.Logs(r.body); },
          guarded(
              [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
-        {"POST", "/xadrez/games.asp", Lane::Database,
+        {"POST", ServerPage::Games, Lane::Database,
          [&presence](const PageRequest &r) { return presence.Games(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.Invitations(r.body, r.session);
          })},
-        {"POST", "/includes/env.asp", Lane::Database,
+        {"POST", ServerPage::RelayWrite, Lane::Database,
          [&relay](const PageRequest &r) { return relay.Append(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.RelayWrite(r.body, r.session);
          })},
-        {"POST", "/includes/rec.asp", relayRead,
+        {"POST", ServerPage::RelayRead, relayRead,
          [&relay](const PageRequest &r) { return relay.Read(r.body); },
          guarded(
              [](SessionGuard &g, const PageRequest &r) { return g.RelayRead(r.body, r.session); })},
-        {"POST", "/xadrez/chgetlance.asp", Lane::Database,
+        {"POST", ServerPage::Poll, Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.GamePage(r.body, r.session, true);
          })},
-        {"POST", "/xadrez/chsetlance.asp", Lane::Database,
+        {"POST", ServerPage::SetMove, Lane::Database,
          [&game](const PageRequest &r) { return game.SetMove(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.GamePage(r.body, r.session, true);
          })},
-        {"POST", "/xadrez/chsetcommand.asp", Lane::Database,
+        {"POST", ServerPage::SetCommand, Lane::Database,
          [&game](const PageRequest &r) { return game.SetCommand(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.GamePage(r.body, r.session, true);
          })},
-        {"POST", "/xadrez/chgamerover.asp", Lane::Database,
+        {"POST", ServerPage::TimeOver, Lane::Database,
          [&game](const PageRequest &r) { return game.TimeOver(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.GamePage(r.body, r.session, false);
          })},
-        {"GET", "/xadrez/gameid.html", Lane::Event,
+        {"GET", ServerPage::News, Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
-        {"GET", "/downloads/download.asp", Lane::Event,
+        {"GET", ServerPage::Download, Lane::Event,
          [&info](const PageRequest &) { return info.Download(); }},
-        {"GET", "/login/log_frm.asp", Lane::Event,
+        {"GET", ServerPage::Registration, Lane::Event,
          [&accounts](const PageRequest &r) {
-             return r.act == "add" ? accounts.RegistrationForm() : Refusal(404, "unknown act");
+             return r.act == ServerPage::RegistrationAct ? accounts.RegistrationForm()
+                                                         : Refusal(404, "unknown act");
          }},
-        {"POST", "/login/log_frm.asp", Lane::Hashing,
+        {"POST", ServerPage::Registration, Lane::Hashing,
          [&accounts](const PageRequest &r) {
-             return r.act == "add" ? accounts.Register(DecodeBrowserForm(r.body))
-                                   : Refusal(404, "unknown act");
+             return r.act == ServerPage::RegistrationAct
+                        ? accounts.Register(DecodeBrowserForm(r.body))
+                        : Refusal(404, "unknown act");
          }},
     };
 }

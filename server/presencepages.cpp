@@ -2,7 +2,8 @@
 
 #include "formbody.h"
 #include "outcomereply.h"
-#include "replytext.h"
+#include "presenceline.h"
+#include "requestbodies.h"
 #include "wholenumber.h"
 
 namespace {
@@ -29,15 +30,15 @@ std::pair<int, int> StateBetween(int caller, int other, const std::vector<GameRe
 } // namespace
 
 PageReply PresencePages::Logs(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, {"txtcod", "act"});
+    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
     if (!fields.Ok())
         return Refusal(400, fields.error);
     const auto code = ParseCode(fields.values[0]);
     if (!code)
         return Refusal(400, "txtcod is not a user code");
-    if (fields.values[1] == "ping")
+    if (fields.values[1] == Act::Ping)
         return Ping(*code);
-    if (fields.values[1] == "logoff") {
+    if (fields.values[1] == Act::Logoff) {
         m_presence.Logoff(*code);
         return OutcomeReply(m_database.CancelInvitationsOf(*code));
     }
@@ -59,7 +60,7 @@ PageReply PresencePages::Ping(int code) {
             continue;
         const auto [state, game] =
             entry.code == code ? std::pair{0, 0} : StateBetween(code, entry.code, games);
-        reply += PresenceLine(entry.code, entry.name, state, game);
+        reply += PresenceLine::Write(entry.code, entry.name, state, game);
         ++lines;
     }
     return TextReply(reply);
@@ -67,17 +68,17 @@ PageReply PresencePages::Ping(int code) {
 
 PageReply PresencePages::Games(std::string_view body) {
     // The act comes last, so each act's field order is tried until one matches.
-    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "txtcod3", "act"});
-        fields.Ok() && fields.values[3] == "end")
+    if (const auto fields = ParseFormBody(body, BodyFields::GameEnd);
+        fields.Ok() && fields.values[3] == Act::End)
         return End(fields.values[0], fields.values[1], fields.values[2]);
-    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "act"}); fields.Ok()) {
-        if (fields.values[2] == "new")
+    if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
+        if (fields.values[2] == Act::Invite)
             return Invite(fields.values[0], fields.values[1]);
-        if (fields.values[2] == "start")
+        if (fields.values[2] == Act::Start)
             return Start(fields.values[0], fields.values[1]);
     }
-    if (const auto fields = ParseFormBody(body, {"txtcod", "act"});
-        fields.Ok() && fields.values[1] == "remove")
+    if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
+        fields.Ok() && fields.values[1] == Act::Cancel)
         return Remove(fields.values[0]);
     return Refusal(400, "unknown act or missing fields");
 }
@@ -101,13 +102,13 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step) {
     const auto number = ParseCode(game);
     if (!number)
         return Refusal(400, "txtcod is not a game number");
-    if (step == "1")
+    if (step == std::to_string(StartStep::Accepted))
         return OutcomeReply(
             m_database.ChangeStage(*number, GameStage::Invited, GameStage::Accepted));
-    if (step == "4")
+    if (step == std::to_string(StartStep::WindowStarted))
         return OutcomeReply(
             m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));
-    if (step == "3") {
+    if (step == std::to_string(StartStep::Confirmed)) {
         // The inviting player pressed Enter on an accepted game; its centre starts the
         // window through step 4, so this step changes nothing.
         const auto record = m_database.Game(*number);

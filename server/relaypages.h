@@ -10,9 +10,6 @@
 /// named after the game number.
 class RelayPages {
 public:
-    /// The longest relay line; the longest the game window writes holds two names.
-    static constexpr std::size_t MaximumLineLength = 1000;
-
     explicit RelayPages(GameDatabase &database) : m_database(database) {}
 
     /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
@@ -26,8 +23,3 @@ public:
 private:
     GameDatabase &m_database;
 };
-
-/// Why a relay line cannot be stored; empty when it can. A line may not be empty, hold a
-/// line end or "<BR>", or be "<NOT>": the reader would count it as no line or as two, and
-/// every later position it asks for would be wrong.
-std::string RelayLineProblem(std::string_view line);

@@ -1,7 +1,10 @@
 #include "sessionguard.h"
 
 #include "formbody.h"
+#include "relayline.h"
 #include "relayname.h"
+#include "requestbodies.h"
+#include "session.h"
 #include "wholenumber.h"
 
 #include <string>
@@ -10,22 +13,11 @@ namespace {
 
 std::optional<PageReply> NoSession() {
     // The programs recognise this exact reason: it tells them that only a new login helps.
-    return Refusal(403, "no valid session for this request");
+    return Refusal(Session::NoSessionStatus, Session::NoSessionReason);
 }
 
 std::optional<PageReply> NotTheCaller() {
     return Refusal(403, "the request acts for another user");
-}
-
-/// The player number a relay line is written as, or nothing when it names none.
-std::optional<int> RelaySender(std::string_view line) {
-    if (line.starts_with("Brancas=") || line.starts_with("Pretas="))
-        return 1;
-    const std::size_t dash = line.find('-');
-    if (dash == std::string_view::npos)
-        return std::nullopt;
-    const auto sender = ParseWholeNumber(line.substr(0, dash), 0, 1);
-    return sender ? std::optional(static_cast<int>(*sender)) : std::nullopt;
 }
 
 } // namespace
@@ -51,10 +43,10 @@ std::optional<PageReply> SessionGuard::Presence(std::string_view body, std::stri
     const auto caller = m_sessions.UserOf(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, {"txtcod", "act"});
+    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
     if (!fields.Ok() || fields.values[0] != std::to_string(*caller))
         return NotTheCaller();
-    if (fields.values[1] == "logoff")
+    if (fields.values[1] == Act::Logoff)
         m_sessions.End(token);
     return std::nullopt;
 }
@@ -65,19 +57,19 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
         return NoSession();
     const std::string code = std::to_string(*caller);
     // The same field orders the page tries, in the same order.
-    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "txtcod3", "act"});
-        fields.Ok() && fields.values[3] == "end")
+    if (const auto fields = ParseFormBody(body, BodyFields::GameEnd);
+        fields.Ok() && fields.values[3] == Act::End)
         // The game window names the loser in txtcod3 when its own player won, so only the
         // game is checked: either player may report its end.
         return SeatOf(fields.values[0], false, *caller).refusal;
-    if (const auto fields = ParseFormBody(body, {"txtcod", "txtcod2", "act"}); fields.Ok()) {
-        if (fields.values[2] == "new")
+    if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
+        if (fields.values[2] == Act::Invite)
             return fields.values[0] == code ? std::nullopt : NotTheCaller();
-        if (fields.values[2] == "start")
+        if (fields.values[2] == Act::Start)
             return SeatOf(fields.values[0], false, *caller).refusal;
     }
-    if (const auto fields = ParseFormBody(body, {"txtcod", "act"});
-        fields.Ok() && fields.values[1] == "remove")
+    if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
+        fields.Ok() && fields.values[1] == Act::Cancel)
         return SeatOf(fields.values[0], false, *caller).refusal;
     return Refusal(400, "unknown act or missing fields");
 }
@@ -86,13 +78,13 @@ std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::st
     const auto caller = m_sessions.UserOf(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, {"arq", "msg"});
+    const FormFields fields = ParseFormBody(body, BodyFields::RelayWrite);
     if (!fields.Ok())
         return Refusal(400, fields.error);
     const Seat seat = SeatOf(fields.values[0], true, *caller);
     if (seat.refusal)
         return seat.refusal;
-    if (RelaySender(fields.values[1]) != seat.player)
+    if (RelayLine::WriterOf(fields.values[1]) != seat.player)
         return Refusal(403, "the relay line is not written as the caller's player number");
     return std::nullopt;
 }
@@ -101,7 +93,7 @@ std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::str
     const auto caller = m_sessions.UserOf(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, {"arq", "indexpos"});
+    const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
     if (!fields.Ok())
         return Refusal(400, fields.error);
     return SeatOf(fields.values[0], true, *caller).refusal;
@@ -113,7 +105,7 @@ std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::stri
     if (!caller)
         return NoSession();
     // Only the first two fields are read here; whatever follows ends up in txtid.
-    const FormFields fields = ParseFormBody(body, {"txtcod", "txtid"});
+    const FormFields fields = ParseFormBody(body, BodyFields::GamePage);
     if (!fields.Ok())
         return Refusal(400, fields.error);
     const Seat seat = SeatOf(fields.values[0], true, *caller);
@@ -122,7 +114,7 @@ std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::stri
     // txtid is 1 for white (player 0) and 2 for black (player 1); the page's own fields
     // follow it, and the page checks them.
     const std::string_view side = std::string_view(fields.values[1]).substr(0, 1);
-    if (txtidIsCaller && side != std::to_string(seat.player + 1))
+    if (txtidIsCaller && side != SideField(seat.player == 0))
         return NotTheCaller();
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "gamedatabase.h"
 #include "pagereply.h"
+#include "session.h"
 #include "sessiontable.h"
 
 #include <optional>
@@ -15,7 +16,7 @@
 class SessionGuard {
 public:
     /// The request header that carries the token.
-    static constexpr const char *HeaderName = "X-Zidodi-Sessao";
+    static constexpr const char *HeaderName = Session::Header;
 
     SessionGuard(SessionTable &sessions, GameDatabase &database)
         : m_sessions(sessions), m_database(database) {}

@@ -1,7 +1,9 @@
 #include "ktcomm.h"
 
+#include "pages.h"
 #include "relayline.h"
 #include "requestbodies.h"
+#include "wiretext.h"
 
 TKTComm::TKTComm(PagePoster post, QObject *parent) : QObject(parent), m_post(std::move(post)) {
     m_timer.setInterval(1000);
@@ -15,7 +17,7 @@ void TKTComm::SetEnabled(bool enabled) {
 }
 
 QString TKTComm::RelayFile() const {
-    return RequestBody::RelayFilePath(m_path, m_fileName);
+    return QtText(RequestBody::RelayFilePath(Utf8(m_path), Utf8(m_fileName)));
 }
 
 void TKTComm::RelaySend(const QString &line) {
@@ -67,14 +69,14 @@ void TKTComm::Exchange(bool poll) {
 bool TKTComm::ReadNewLines() {
     const TPageReply reply = m_post(
         m_siteUrl + QLatin1String(ServerPage::RelayRead),
-        RequestBody::RelayRead(RelayFile(), static_cast<int>(m_received.size())), RequestTimeOutMs);
+        QtText(RequestBody::RelayRead(Utf8(RelayFile()), m_received.size())), RequestTimeOutMs);
     if (NoteSessionRefusal(reply))
         return false;
     // An error page is a failed poll, never new lines.
     const bool usable =
-        reply.ok && reply.status == 200 && RelayLine::LooksLikeRelayReply(reply.body);
+        reply.ok && reply.status == 200 && RelayLine::LooksLikeRelayReply(Utf8(reply.body));
     if (usable)
-        m_received += RelayLine::SplitRelayReply(reply.body);
+        m_received += QtTexts(RelayLine::SplitRelayReply(Utf8(reply.body)));
     NoteOutcome(usable);
     return usable;
 }
@@ -97,8 +99,9 @@ void TKTComm::SettleDoubts() {
 }
 
 bool TKTComm::WriteLine(const QString &line) {
-    const TPageReply reply = m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
-                                    RequestBody::RelayWrite(RelayFile(), line), RequestTimeOutMs);
+    const TPageReply reply =
+        m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
+               QtText(RequestBody::RelayWrite(Utf8(RelayFile()), Utf8(line))), RequestTimeOutMs);
     if (NoteSessionRefusal(reply))
         return false;
     const bool stored = reply.ok && reply.status == 200 && reply.body.trimmed() == "OK";

@@ -47,7 +47,7 @@ LinkAction ParseLinkPayload(const QString &payload) {
         action.kind = LinkAction::OpponentLeft;
     } else if (command == QLatin1String("PRO")) {
         const QString promotion = fields.value(1);
-        const int square = promotion.isEmpty() ? 0 : SquareOfLetter(promotion.at(0));
+        const int square = promotion.isEmpty() ? 0 : SquareOfLetter(promotion.at(0).toLatin1());
         const char piece = promotion.size() >= 3 ? promotion.at(2).toLatin1() : '\0';
         if (square != 0 && piece != '\0' && QByteArrayView("qrbnp").contains(piece)) {
             action.kind = LinkAction::Promotion;

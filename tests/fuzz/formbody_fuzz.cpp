@@ -5,14 +5,14 @@
 #include "browserform.h"
 #include "formbody.h"
 #include "fuzzinput.h"
+#include "requestbodies.h"
 
-#include <initializer_list>
 #include <string_view>
 
 namespace {
 
 /// Reads the body by one field order and checks what came out.
-void CheckFieldOrder(std::string_view body, std::initializer_list<std::string_view> names) {
+void CheckFieldOrder(std::string_view body, FieldOrder names) {
     const FormFields fields = ParseFormBody(body, names);
     if (fields.Ok()) {
         FUZZ_CHECK(fields.values.size() == names.size());
@@ -28,16 +28,14 @@ void CheckFieldOrder(std::string_view body, std::initializer_list<std::string_vi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view body = FuzzText(data, size);
     // The field orders the pages ask for.
-    CheckFieldOrder(body, {"txtlogin", "txtpws"});
-    CheckFieldOrder(body, {"txtcod", "act"});
-    CheckFieldOrder(body, {"txtcod", "txtcod2", "act"});
-    CheckFieldOrder(body, {"txtcod", "txtcod2", "txtcod3", "act"});
-    CheckFieldOrder(body, {"arq", "msg"});
-    CheckFieldOrder(body, {"arq", "indexpos"});
-    CheckFieldOrder(body, {"txtcod", "txtid", "txtmsn"});
-    CheckFieldOrder(body, {"txtcod", "txtid", "txtply", "txttime", "txttab"});
-    CheckFieldOrder(body, {"txtcod", "txtid", "txtcmd", "txtmsg"});
-    CheckFieldOrder(body, {"txtcod", "txtid", "txtdata", "txttime"});
+    for (const FieldOrder names :
+         {FieldOrder(BodyFields::Login), FieldOrder(BodyFields::CodeAct),
+          FieldOrder(BodyFields::TwoCodesAct), FieldOrder(BodyFields::GameEnd),
+          FieldOrder(BodyFields::RelayWrite), FieldOrder(BodyFields::RelayRead),
+          FieldOrder(BodyFields::GamePage), FieldOrder(BodyFields::Poll),
+          FieldOrder(BodyFields::SetMove), FieldOrder(BodyFields::SetCommand),
+          FieldOrder(BodyFields::TimeOver)})
+        CheckFieldOrder(body, names);
     DecodeBrowserForm(body);
     return 0;
 }

@@ -3,18 +3,17 @@
 
 #include "fuzzinput.h"
 #include "gamereply.h"
-#include "replytext.h"
+#include "resultbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const GameReply reply = ParseGameReply(DecodeReplyText(
-        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))));
+    const GameReply reply = ParseGameReply(FuzzText(data, size));
     if (reply.kind == GameReply::OpponentMove) {
         FUZZ_CHECK(reply.from >= 1 && reply.from <= 64);
         FUZZ_CHECK(reply.to >= 1 && reply.to <= 64);
     }
     if (reply.kind == GameReply::GameOver) {
         for (bool playerWhite : {true, false}) {
-            const ResultBox box = GameOverBox(reply.result, playerWhite);
+            const ResultBox box = GameOverBox(QString::fromStdString(reply.result), playerWhite);
             FUZZ_CHECK(box.text.isEmpty() == box.caption.isEmpty());
         }
     }

@@ -6,7 +6,7 @@
 #include "chess.h"
 #include "fuzzinput.h"
 #include "relayline.h"
-#include "replytext.h"
+#include "wiretext.h"
 #include "speaker.h"
 
 #include <memory>
@@ -24,10 +24,10 @@ public:
 
 /// What the window does with one received line of the opponent.
 void ActOn(TChess &board, const RelayLine::Received &line) {
-    if (line.command == QLatin1String("PLAY")) {
-        if (!line.args.isEmpty() && !line.args[0].isEmpty())
-            board.PlayMoveText(line.args[0]);
-    } else if (line.command == QLatin1String("PROMOTION")) {
+    if (line.command == RelayLine::Command::Play) {
+        if (!line.args.empty() && !line.args[0].empty())
+            board.PlayMoveText(QtText(line.args[0]));
+    } else if (line.command == RelayLine::Command::Promotion) {
         const auto choice = RelayLine::ParsePromotion(line);
         if (!choice)
             return;
@@ -42,19 +42,19 @@ void ActOn(TChess &board, const RelayLine::Received &line) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QString reply = DecodeReplyText(
-        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const std::string_view reply = FuzzText(data, size);
     if (!RelayLine::LooksLikeRelayReply(reply))
         return 0;
     TChess board(std::make_unique<SilentSpeaker>());
     // The relay component hands the new lines on joined by line breaks; the window splits
     // them again.
-    const QString received = RelayLine::SplitRelayReply(reply).join(QLatin1Char('\n'));
+    const QString received =
+        QtTexts(RelayLine::SplitRelayReply(reply)).join(QLatin1Char('\n'));
     for (const QString &text : received.split(QLatin1Char('\n'))) {
-        const auto line = RelayLine::Parse(text);
+        const auto line = RelayLine::Parse(Utf8(text));
         if (!line)
             continue;
-        FUZZ_CHECK(!line->command.isEmpty());
+        FUZZ_CHECK(!line->command.empty());
         ActOn(board, *line);
         FUZZ_CHECK(board.Position().size() == 64);
     }

@@ -2,9 +2,12 @@
 
 #include "browserform.h"
 #include "formbody.h"
+#include "gamereply.h"
+#include "loginanswer.h"
 #include "newsini.h"
+#include "presenceline.h"
+#include "relayline.h"
 #include "relayname.h"
-#include "replytext.h"
 #include "squarealphabet.h"
 #include "wholenumber.h"
 
@@ -105,15 +108,15 @@ TEST(SquareAlphabet, NamesMoveSquaresAsTheGameWindowReadsThem) {
         {"J2J4", {}},   {"E9E4", {}},   {"E2E", {}},    {"E2E4x", {}},   {"", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MoveToSquarePair(c.move), c.pair) << c.move;
+        EXPECT_EQ(EncodeSquarePair(c.move), c.pair.value_or("")) << c.move;
 }
 
 TEST(ReplyText, WritesEachReplyExactly) {
-    EXPECT_EQ(LoginReply(15, "Ana Maria"), "15\tAna Maria");
-    EXPECT_EQ(PresenceLine(3, "Bia", 1, 42), "3\tBia\t1\t42\r\n");
-    EXPECT_EQ(RelayReply({}), "<NOT>");
-    EXPECT_EQ(RelayReply({"0-PLAY-E2E4-8500"}), "0-PLAY-E2E4-8500");
-    EXPECT_EQ(RelayReply({"a", "b", "c"}), "a<BR>b<BR>c");
+    EXPECT_EQ(LoginAnswer::Accepted(15, "Ana Maria"), "15\tAna Maria");
+    EXPECT_EQ(PresenceLine::Write(3, "Bia", 1, 42), "3\tBia\t1\t42\r\n");
+    EXPECT_EQ(RelayLine::JoinRelayReply({}), "<NOT>");
+    EXPECT_EQ(RelayLine::JoinRelayReply({"0-PLAY-E2E4-8500"}), "0-PLAY-E2E4-8500");
+    EXPECT_EQ(RelayLine::JoinRelayReply({"a", "b", "c"}), "a<BR>b<BR>c");
     EXPECT_EQ(MoveReply("QA", 8500), "1|QA|8500");
     EXPECT_EQ(InterruptedReply(), "130");
     EXPECT_EQ(GameOverReply(2), "150||2");

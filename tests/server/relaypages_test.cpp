@@ -1,6 +1,7 @@
 // The relay pages: lines stored in order and read back from a position.
 
 #include "pagesfixture.h"
+#include "relayline.h"
 
 class RelayPagesTest : public PagesFixture {
 protected:
@@ -40,12 +41,12 @@ TEST_F(RelayPagesTest, LinesThatWouldShiftTheReadersPositionsAreRefused) {
     for (const std::string &line :
          {std::string(), std::string("a<BR>b"), std::string("<NOT>"), std::string("a\r\nb"),
           std::string("a\nb"), std::string("a\0b", 3),
-          std::string(RelayPages::MaximumLineLength + 1, 'x')}) {
+          std::string(RelayLine::MaximumLineLength + 1, 'x')}) {
         const PageReply reply = Append(line);
         EXPECT_EQ(reply.status, 400) << line;
         EXPECT_EQ(reply.body, "");
     }
-    EXPECT_EQ(Append(std::string(RelayPages::MaximumLineLength, 'x')).body, "OK");
+    EXPECT_EQ(Append(std::string(RelayLine::MaximumLineLength, 'x')).body, "OK");
     EXPECT_EQ(Read(2), "<NOT>");
 }
 

@@ -3,6 +3,7 @@
 
 #include "gamedatabase.h"
 #include "rawhttp.h"
+#include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
 
@@ -273,7 +274,7 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
     }
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
-    const std::string line(RelayPages::MaximumLineLength, 'x');
+    const std::string line(RelayLine::MaximumLineLength, 'x');
     int stored = 0;
     while (http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&").body ==
            "OK")

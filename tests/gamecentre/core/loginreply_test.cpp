@@ -24,11 +24,14 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"NOPASS", LoginOutcome::Refused, -1, ""},
         {"15\tAna Maria", LoginOutcome::Accepted, 15, "Ana Maria"},
         {"15", LoginOutcome::Accepted, 15, ""},
-        // The name runs to the next TAB or the end, a line end included.
-        {"15\tAna\r\n", LoginOutcome::Accepted, 15, "Ana\r\n"},
+        // A line end after the reply is no part of the name (it could not travel in a relay
+        // line), nor of a refusal word.
+        {"15\tAna\r\n", LoginOutcome::Accepted, 15, "Ana"},
         {"15\tAna\tresto", LoginOutcome::Accepted, 15, "Ana"},
-        // Only the bare word refuses; with a line end it is no code either.
-        {"NOUSER\r\n", LoginOutcome::Unreadable, -1, ""},
+        {"NOUSER\r\n", LoginOutcome::Refused, -1, ""},
+        // No user has a negative code; -1 would read as "not logged in".
+        {"-1\tAna", LoginOutcome::Unreadable, -1, ""},
+        {"-7\tAna", LoginOutcome::Unreadable, -1, ""},
         {"<html>Erro</html>", LoginOutcome::Unreadable, -1, ""},
         {"", LoginOutcome::NoAnswer, -1, ""}, // a busy server's empty page
     };

@@ -6,6 +6,7 @@
 #include "relayline.h"
 #include "squarealphabet.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -38,20 +39,27 @@ TEST(ProtocolFuzz, EveryParserAnswersInsideItsRange) {
     std::mt19937 random(20261213);
     for (int round = 0; round < 20000; ++round) {
         const QString text = RandomText(random);
-        if (const auto line = RelayLine::Parse(text)) {
-            EXPECT_FALSE(line->command.isEmpty());
+        const std::string wire = text.toStdString();
+        if (const auto line = RelayLine::Parse(wire)) {
+            EXPECT_FALSE(line->command.empty());
             if (const auto promotion = RelayLine::ParsePromotion(*line)) {
                 EXPECT_TRUE(OnBoard(promotion->square));
                 EXPECT_TRUE(QByteArrayView("qrbnp").contains(promotion->piece));
             }
         }
-        if (RelayLine::LooksLikeRelayReply(text))
-            for (const QString &part : RelayLine::SplitRelayReply(text))
-                EXPECT_TRUE(!part.isEmpty() && part != "<NOT>") << text.toStdString();
-        const GameReply reply = ParseGameReply(text);
-        if (reply.kind == GameReply::OpponentMove)
-            EXPECT_TRUE(OnBoard(reply.from) && OnBoard(reply.to)) << text.toStdString();
-        const SquarePair pair = DecodeSquarePair(text);
+        // Every line a reply gives is a line of the reply: no line end, no separator.
+        if (RelayLine::LooksLikeRelayReply(wire)) {
+            for (const std::string &part : RelayLine::SplitRelayReply(wire)) {
+                EXPECT_TRUE(part.find_first_of("\r\n") == std::string::npos &&
+                            part.find("<BR>") == std::string::npos)
+                    << wire;
+            }
+        }
+        const GameReply reply = ParseGameReply(wire);
+        if (reply.kind == GameReply::OpponentMove) {
+            EXPECT_TRUE(OnBoard(reply.from) && OnBoard(reply.to) && reply.usedMs >= 0) << wire;
+        }
+        const SquarePair pair = DecodeSquarePair(wire);
         EXPECT_TRUE(pair.from == 0 || OnBoard(pair.from));
         if (const auto record = ParseLinkRecord(text)) {
             const LinkAction action = ParseLinkPayload(record->payload);

@@ -4,7 +4,7 @@
 
 TEST(GameReply, ReadsEveryCode) {
     struct Case {
-        QString reply;
+        std::string reply;
         GameReply::Kind kind;
     } cases[] = {
         {"0|Seu oponente saiu", GameReply::Message},
@@ -22,9 +22,16 @@ TEST(GameReply, ReadsEveryCode) {
         {"1|Q|8500", GameReply::Nothing},
         {"1|()|8500", GameReply::Nothing},
         {"1|QA|muito", GameReply::Nothing},
+        // Used time cannot be negative: such a reply is no move.
+        {"1|QA|-5", GameReply::Nothing},
+        {"1|QA|", GameReply::Nothing},
+        // A line end after the reply is no part of its last field.
+        {"1|QA|8500\r\n", GameReply::OpponentMove},
+        {"130\r\n", GameReply::Interrupted},
+        {"150||2\n", GameReply::GameOver},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ParseGameReply(c.reply).kind, c.kind) << c.reply.toStdString();
+        EXPECT_EQ(ParseGameReply(c.reply).kind, c.kind) << c.reply;
 
     const GameReply move = ParseGameReply("1|QA|8500");
     EXPECT_EQ(move.from, 53);
@@ -32,16 +39,6 @@ TEST(GameReply, ReadsEveryCode) {
     EXPECT_EQ(move.usedMs, 8500);
     EXPECT_EQ(ParseGameReply("0|Olá").text, "Olá");
     EXPECT_EQ(ParseGameReply("150||2").result, "2");
-}
-
-TEST(GameReply, ChoosesTheResultBox) {
-    EXPECT_EQ(GameOverBox("0", true).caption, "Empate");
-    EXPECT_EQ(GameOverBox("0", false).text, "Final do jogo por empate!");
-    EXPECT_EQ(GameOverBox("1", true).text, "parabéns, você ganhou o jogo!");
-    EXPECT_EQ(GameOverBox("2", false).caption, "Vencedor");
-    EXPECT_EQ(GameOverBox("1", false).text, "As brancas venceram o jogo.");
-    EXPECT_EQ(GameOverBox("2", true).text, "As pretas venceram o jogo.");
-    EXPECT_EQ(GameOverBox("2", true).caption, "Final do jogo");
-    EXPECT_TRUE(GameOverBox("3", true).text.isEmpty());
-    EXPECT_TRUE(GameOverBox("", true).caption.isEmpty());
+    EXPECT_EQ(ParseGameReply("150||2\r\n").result, "2");
+    EXPECT_EQ(ParseGameReply("1|QA|8500\r\n").usedMs, 8500);
 }

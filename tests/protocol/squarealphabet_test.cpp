@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 TEST(SquareAlphabet, WritesEachSquareByItsPlaceWithXBeforeW) {
-    EXPECT_EQ(SquareAlphabet.size(), 66);
-    EXPECT_EQ(SquareLetter(1), QChar('0'));
-    EXPECT_EQ(SquareLetter(10), QChar('9'));
-    EXPECT_EQ(SquareLetter(11), QChar('a'));
-    EXPECT_EQ(SquareLetter(33), QChar('x'));
-    EXPECT_EQ(SquareLetter(34), QChar('w'));
-    EXPECT_EQ(SquareLetter(37), QChar('A'));
-    EXPECT_EQ(SquareLetter(63), QChar('\\'));
-    EXPECT_EQ(SquareLetter(64), QChar('.'));
-    EXPECT_EQ(SquareLetter(0), QChar(' '));
-    EXPECT_EQ(SquareLetter(65), QChar(' '));
+    EXPECT_EQ(SquareAlphabet.size(), 66u);
+    EXPECT_EQ(SquareLetter(1), '0');
+    EXPECT_EQ(SquareLetter(10), '9');
+    EXPECT_EQ(SquareLetter(11), 'a');
+    EXPECT_EQ(SquareLetter(33), 'x');
+    EXPECT_EQ(SquareLetter(34), 'w');
+    EXPECT_EQ(SquareLetter(37), 'A');
+    EXPECT_EQ(SquareLetter(63), '\\');
+    EXPECT_EQ(SquareLetter(64), '.');
+    EXPECT_EQ(SquareLetter(0), ' ');
+    EXPECT_EQ(SquareLetter(65), ' ');
     for (int square = 1; square <= 64; ++square)
         EXPECT_EQ(SquareOfLetter(SquareLetter(square)), square);
     EXPECT_EQ(SquareOfLetter(')'), 0);
@@ -28,7 +28,7 @@ TEST(SquareAlphabet, EncodesTheStartPosition) {
 
 TEST(SquareAlphabet, DecodesSquarePairs) {
     struct Case {
-        QString text;
+        std::string text;
         int from, to;
     } cases[] = {
         {"QA", 53, 37}, // E2 E4
@@ -36,8 +36,8 @@ TEST(SquareAlphabet, DecodesSquarePairs) {
     };
     for (const Case &c : cases) {
         const SquarePair pair = DecodeSquarePair(c.text);
-        EXPECT_EQ(pair.from, c.from) << c.text.toStdString();
-        EXPECT_EQ(pair.to, c.to) << c.text.toStdString();
+        EXPECT_EQ(pair.from, c.from) << c.text;
+        EXPECT_EQ(pair.to, c.to) << c.text;
     }
     EXPECT_EQ(MoveTextOf(53, 37), "E2E4");
     EXPECT_EQ(MoveTextOf(0, 37), "");

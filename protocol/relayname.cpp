@@ -16,11 +16,15 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::string RelayFileName(std::string_view game) {
+    return std::string(game).append(RelayExtension);
+}
+
 std::optional<int> RelayGameNumber(std::string_view fileName) {
     // The programs came from a system whose file names ignore case, so the folder and the
     // extension are compared that way.
-    constexpr std::string_view folder = "\\xadrez\\games\\";
-    constexpr std::string_view extension = ".txt";
+    constexpr std::string_view folder = RelayFolder;
+    constexpr std::string_view extension = RelayExtension;
     if (fileName.size() > folder.size() &&
         EqualsIgnoringCase(fileName.substr(0, folder.size()), folder))
         fileName.remove_prefix(folder.size());

@@ -1,0 +1,17 @@
+#include "resultbox.h"
+
+#include "gamereply.h"
+#include "wiretext.h"
+
+ResultBox GameOverBox(const QString &result, bool playerWhite) {
+    if (result == QtText(GameReply::Draw))
+        return {QStringLiteral("Final do jogo por empate!"), QStringLiteral("Empate")};
+    const bool whiteWon = result == QtText(GameReply::WhiteWon);
+    if (!whiteWon && result != QtText(GameReply::BlackWon))
+        return {};
+    if (whiteWon == playerWhite)
+        return {QStringLiteral("parabéns, você ganhou o jogo!"), QStringLiteral("Vencedor")};
+    return {whiteWon ? QStringLiteral("As brancas venceram o jogo.")
+                     : QStringLiteral("As pretas venceram o jogo."),
+            QStringLiteral("Final do jogo")};
+}

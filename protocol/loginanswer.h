@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The login page's reply: a refusal word, or the user's code, TAB and name (and, from a
+/// server that keeps sessions, TAB and the session token).
+namespace LoginAnswer {
+
+/// The refusal for an unknown login.
+inline constexpr std::string_view NoUser = "NOUSER";
+/// The refusal for a wrong password (also for a try that must wait).
+inline constexpr std::string_view NoPass = "NOPASS";
+/// The separator of the accepted reply's fields.
+inline constexpr char Separator = '\t';
+
+/// The accepted reply: the code, TAB and the name, then TAB and `session` when it is not
+/// empty. No line end follows: the reader would keep it as part of the last field.
+std::string Accepted(int code, std::string_view name, std::string_view session = {});
+
+/// What a login reply says.
+struct Reading {
+    enum Kind {
+        Accepted,  ///< code, name and perhaps a session token
+        Refused,   ///< the body is "NOUSER" or "NOPASS"
+        Empty,     ///< no body at all (a busy server answers so)
+        Unreadable ///< neither: the first field is not a whole number, or a negative one
+    };
+    Kind kind = Empty;
+    int code = -1;         ///< the user code, when accepted (0 or more)
+    std::string name;      ///< field 1, when accepted; may be empty
+    std::string session;   ///< field 2, when accepted; empty from a server without sessions
+    std::string codeField; ///< field 0 as received, to say what was unreadable
+};
+
+/// Reads a login reply. Line ends after the body are no part of it (nor of the name); then
+/// only the whole body "NOUSER" or "NOPASS" is a refusal. A negative code is unreadable: -1 means
+/// "not logged in" to the programs, and no user has one.
+Reading Read(std::string_view body);
+
+} // namespace LoginAnswer

@@ -1,0 +1,34 @@
+#pragma once
+
+/// The pages of the game web server, by path. The site host serves all of them except the
+/// four "ch" pages, which the game host serves.
+namespace ServerPage {
+/// The login form post.
+inline constexpr const char *Login = "/xadrez/login.asp";
+/// Presence: act=ping and act=logoff.
+inline constexpr const char *Presence = "/xadrez/logs.asp";
+/// Invitations and the end of a game: act=new, act=remove, act=start, act=end.
+inline constexpr const char *Games = "/xadrez/games.asp";
+/// Appends one line to a game's relay.
+inline constexpr const char *RelayWrite = "/includes/env.asp";
+/// Reads a game's relay from a line number on.
+inline constexpr const char *RelayRead = "/includes/rec.asp";
+/// The game window's poll for the opponent's move and commands.
+inline constexpr const char *Poll = "/xadrez/chgetlance.asp";
+/// The resend of the player's last move.
+inline constexpr const char *SetMove = "/xadrez/chsetlance.asp";
+/// A command to the game (130: the player interrupts it).
+inline constexpr const char *SetCommand = "/xadrez/chsetcommand.asp";
+/// The player's time ran out.
+inline constexpr const char *TimeOver = "/xadrez/chgamerover.asp";
+/// The news file, an INI text (GET).
+inline constexpr const char *News = "/xadrez/gameid.html";
+/// The registration form people open in their browser (GET and POST, with Registration's act).
+inline constexpr const char *Registration = "/login/log_frm.asp";
+/// The act of the registration page that makes an account.
+inline constexpr const char *RegistrationAct = "add";
+/// The download page people open in their browser (GET).
+inline constexpr const char *Download = "/downloads/download.asp";
+/// The query the programs open the download page with.
+inline constexpr const char *DownloadQuery = "txtcod=9";
+} // namespace ServerPage

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The presence page's reply: one line per user on line, the fields code, name, state and
+/// game separated by TAB.
+namespace PresenceLine {
+
+/// The separator of a line's fields.
+inline constexpr char Separator = '\t';
+
+/// The invitation states a line shows between the caller and that user.
+namespace State {
+/// The caller's invitation waits for the other's confirmation.
+inline constexpr int Waiting = 0;
+/// The other user invited the caller.
+inline constexpr int Invited = 1;
+/// The other user accepted the caller's invitation.
+inline constexpr int Accepted = 2;
+} // namespace State
+
+/// One line as the server writes it, ended by CR LF.
+std::string Write(int code, std::string_view name, int state, int game);
+
+/// One line as the centre reads it. Numbers are read as far as they go (leading blanks, a
+/// sign, digits); a field without digits gives 0.
+struct Entry {
+    int code = 0;
+    std::string name;
+    int state = 0;
+    int game = 0;
+};
+Entry Read(std::string_view line);
+
+/// The lines of a reply: CR LF, LF or CR end each one.
+std::vector<std::string_view> Lines(std::string_view reply);
+
+/// The longest reply the centre takes as a failed ping: a failed request gives "NO".
+inline constexpr std::size_t LongestFailedReply = 4;
+
+} // namespace PresenceLine

@@ -1,0 +1,86 @@
+#include "requestbodies.h"
+
+#include "relayline.h"
+
+std::string_view SideField(bool white) {
+    return white ? "1" : "2";
+}
+
+std::optional<bool> WhiteOfSideField(std::string_view field) {
+    if (field == SideField(true))
+        return true;
+    if (field == SideField(false))
+        return false;
+    return std::nullopt;
+}
+
+namespace RequestBody {
+
+std::string Login(std::string_view login, std::string_view password) {
+    return BuildFormBody(BodyFields::Login, {login, password});
+}
+
+std::string Ping(int code) {
+    return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Ping});
+}
+
+std::string Logoff(int code) {
+    return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Logoff});
+}
+
+std::string Invite(int code, int otherCode) {
+    return BuildFormBody(BodyFields::TwoCodesAct,
+                         {std::to_string(code), std::to_string(otherCode), Act::Invite});
+}
+
+std::string Cancel(int game) {
+    return BuildFormBody(BodyFields::CodeAct, {std::to_string(game), Act::Cancel});
+}
+
+std::string Start(int game, int step) {
+    return BuildFormBody(BodyFields::TwoCodesAct,
+                         {std::to_string(game), std::to_string(step), Act::Start});
+}
+
+std::string GameEnd(int game, int first, int second) {
+    return BuildFormBody(BodyFields::GameEnd, {std::to_string(game), std::to_string(first),
+                                               std::to_string(second), Act::End});
+}
+
+std::string RelayFilePath(std::string_view path, std::string_view fileName) {
+    std::string file(path);
+    if (!file.ends_with('\\'))
+        file += '\\';
+    return file.append(fileName);
+}
+
+std::string RelayWrite(std::string_view relayFile, std::string_view line) {
+    return BuildFormBody(BodyFields::RelayWrite, {relayFile, RelayLine::WireForm(line)}, false);
+}
+
+std::string RelayRead(std::string_view relayFile, long long index) {
+    return BuildFormBody(BodyFields::RelayRead, {relayFile, std::to_string(index)}, false);
+}
+
+std::string Poll(std::string_view relayFileName, bool playerWhite) {
+    return BuildFormBody(BodyFields::Poll, {relayFileName, SideField(playerWhite), ""});
+}
+
+std::string SetMove(std::string_view relayFileName, bool playerWhite, std::string_view move,
+                    long long usedMs, std::string_view encodedPosition) {
+    return BuildFormBody(BodyFields::SetMove, {relayFileName, SideField(playerWhite), move,
+                                               std::to_string(usedMs), encodedPosition});
+}
+
+std::string Interrupt(std::string_view relayFileName, bool playerWhite) {
+    return BuildFormBody(BodyFields::SetCommand,
+                         {relayFileName, SideField(playerWhite), InterruptCommand, ""});
+}
+
+std::string TimeOver(std::string_view relayFileName, bool playerWhite, std::string_view date,
+                     std::string_view time) {
+    return BuildFormBody(BodyFields::TimeOver,
+                         {relayFileName, SideField(!playerWhite), date, time});
+}
+
+} // namespace RequestBody

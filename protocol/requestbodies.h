@@ -1,0 +1,106 @@
+#pragma once
+
+#include "formbody.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The field orders of the form bodies the programs post. The builders below write them and
+/// the server reads them with ParseFormBody, so both ends take the order from here.
+namespace BodyFields {
+using std::string_view_literals::operator""sv;
+/// Login page: login and password.
+inline constexpr std::array Login = {"txtlogin"sv, "txtpws"sv};
+/// Presence page (ping, logoff) and the cancel of a game: a code and the act.
+inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
+/// Invitation and start steps: two numbers and the act.
+inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
+/// The end of a game: the game, two codes and the act.
+inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
+/// Relay write: the relay file and the line.
+inline constexpr std::array RelayWrite = {"arq"sv, "msg"sv};
+/// Relay read: the relay file and the first line wanted.
+inline constexpr std::array RelayRead = {"arq"sv, "indexpos"sv};
+/// What every game page starts with: the relay file name and the side.
+inline constexpr std::array GamePage = {"txtcod"sv, "txtid"sv};
+/// The game poll.
+inline constexpr std::array Poll = {"txtcod"sv, "txtid"sv, "txtmsn"sv};
+/// The resend of a move.
+inline constexpr std::array SetMove = {"txtcod"sv, "txtid"sv, "txtply"sv, "txttime"sv, "txttab"sv};
+/// A command to the game.
+inline constexpr std::array SetCommand = {"txtcod"sv, "txtid"sv, "txtcmd"sv, "txtmsg"sv};
+/// The time-out of a player.
+inline constexpr std::array TimeOver = {"txtcod"sv, "txtid"sv, "txtdata"sv, "txttime"sv};
+} // namespace BodyFields
+
+/// The values of the "act" field.
+namespace Act {
+inline constexpr std::string_view Ping = "ping";
+inline constexpr std::string_view Logoff = "logoff";
+inline constexpr std::string_view Invite = "new";
+inline constexpr std::string_view Cancel = "remove";
+inline constexpr std::string_view Start = "start";
+inline constexpr std::string_view End = "end";
+} // namespace Act
+
+/// The steps sent with act=start.
+namespace StartStep {
+/// The invited user accepts.
+inline constexpr int Accepted = 1;
+/// The inviting user pressed Enter on an accepted game.
+inline constexpr int Confirmed = 3;
+/// The inviting user's centre starts its game window.
+inline constexpr int WindowStarted = 4;
+} // namespace StartStep
+
+/// The command of "/xadrez/chsetcommand.asp" that interrupts the game.
+inline constexpr std::string_view InterruptCommand = "130";
+
+/// The txtid value of a side: "1" white, "2" black.
+std::string_view SideField(bool white);
+/// The side a txtid value names: true white, false black; nothing for another text.
+std::optional<bool> WhiteOfSideField(std::string_view field);
+
+/// The form bodies the programs post to the game web server. Values go in unchanged, nothing
+/// is escaped: every value is a number, a move, a relay line, an encoded position or what
+/// the player typed.
+namespace RequestBody {
+
+/// "/xadrez/login.asp": the login and password exactly as typed.
+std::string Login(std::string_view login, std::string_view password);
+/// "/xadrez/logs.asp" act=ping.
+std::string Ping(int code);
+/// "/xadrez/logs.asp" act=logoff.
+std::string Logoff(int code);
+/// "/xadrez/games.asp" act=new: `code` invites `otherCode`.
+std::string Invite(int code, int otherCode);
+/// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
+std::string Cancel(int game);
+/// "/xadrez/games.asp" act=start: one of the StartStep steps.
+std::string Start(int game, int step);
+/// "/xadrez/games.asp" act=end: the game is over; `first` is the winner's code (0 a draw),
+/// `second` the reporting player's.
+std::string GameEnd(int game, int first, int second);
+
+/// The relay file's name on the server: `path` with a "\" added when it does not end in one
+/// ("\" alone when empty), then `fileName` ("\xadrez\games\1234.txt").
+std::string RelayFilePath(std::string_view path, std::string_view fileName);
+/// "/includes/env.asp": appends `line` to the relay, in its wire form (blanks as "#").
+std::string RelayWrite(std::string_view relayFile, std::string_view line);
+/// "/includes/rec.asp": the relay's lines from `index` on.
+std::string RelayRead(std::string_view relayFile, long long index);
+/// "/xadrez/chgetlance.asp": the poll for the opponent's move and commands.
+std::string Poll(std::string_view relayFileName, bool playerWhite);
+/// "/xadrez/chsetlance.asp": the player's last move again, with the encoded position.
+std::string SetMove(std::string_view relayFileName, bool playerWhite, std::string_view move,
+                    long long usedMs, std::string_view encodedPosition);
+/// "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game.
+std::string Interrupt(std::string_view relayFileName, bool playerWhite);
+/// "/xadrez/chgamerover.asp": the player's time ran out; txtid names the winner, the other
+/// side.
+std::string TimeOver(std::string_view relayFileName, bool playerWhite, std::string_view date,
+                     std::string_view time);
+
+} // namespace RequestBody
