@@ -100,7 +100,10 @@ void THttpClient::SendOnce(THttpRequestKind kind, const QString &url, const QByt
 }
 
 void THttpClient::ReadReply() {
-    WaitForBytes(3);
+    // A server that closes without a reply (restarting, or a proxy that failed) will never
+    // send one: the exchange has failed now, not at the time-out.
+    if (!WaitForBytesOrClose(3))
+        throw ESocketError(QString::fromLatin1(ClosedWithoutReplyText));
     m_status = 0;
     m_replyValues = {};
     m_header.clear();

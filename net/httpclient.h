@@ -21,6 +21,10 @@ public:
     /// A client holding `Body` "Default.htm" and `Header` "Head.txt" until a reply arrives.
     explicit THttpClient(QObject *owner = nullptr);
 
+    /// The failure of a request whose connection the server closed before the first bytes of
+    /// a reply (fewer than the three that start a status line).
+    static constexpr const char *ClosedWithoutReplyText = "Connection closed without a reply";
+
     /// Sends a form post. `data` goes out exactly as given (UTF-8), without any escaping.
     void Post(const QString &url, const QString &data);
     /// Sends a GET.

@@ -135,6 +135,14 @@ void TSocketBase::WaitForBytes(qsizetype count) {
     EndWait<ESocketAbort>(end, "Timed out waiting for response", "Wait for response Cancelled");
 }
 
+bool TSocketBase::WaitForBytesOrClose(qsizetype count) {
+    RefuseOverlap();
+    const WaitEnd end = Wait([this, count] { return m_input.Size() >= count || m_peerClosed; },
+                             "Wait for response Cancelled");
+    EndWait<ESocketAbort>(end, "Timed out waiting for response", "Wait for response Cancelled");
+    return m_input.Size() >= count;
+}
+
 void TSocketBase::CaptureInto(QByteArray &out, const std::function<void()> &onPiece) {
     RefuseOverlap();
     for (;;) {

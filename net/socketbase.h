@@ -96,6 +96,9 @@ protected:
     /// Waits until at least `count` bytes are received, leaving them in the input. A close
     /// by the peer does not end this wait: only the bytes, the time-out or a cancel do.
     void WaitForBytes(qsizetype count);
+    /// Waits until at least `count` bytes are received or the peer has closed; true when the
+    /// bytes are there. The time-out or a cancel ends it as WaitForBytes.
+    bool WaitForBytesOrClose(qsizetype count);
     /// The received bytes not read yet.
     TFifoBuffer &Input() { return m_input; }
     /// Appends every byte up to the peer's close to `out`, piece by piece, so that `out` keeps

@@ -3,7 +3,6 @@
 // read from its own speech log.
 #include "droppingproxy.h"
 #include "gamewindowprocess.h"
-#include "ktcomm.h"
 #include "pagefetch.h"
 #include "serveraccounts.h"
 #include "serverprocess.h"
@@ -177,9 +176,9 @@ TEST_F(OnlineGame, NoMoveIsLostWhileTheServerIsDown) {
     ASSERT_TRUE(black->WaitForWindow(WhiteTurn));
     WaitUntil([] { return false; }, 1500);
     ASSERT_TRUE(server.Start()) << server.ErrorText();
-    // A relay request that the crash caught after the server had read it gets no reply: the
-    // client then waits out its 40 s time-out before it asks again.
-    ASSERT_TRUE(white->WaitForWindow(WhiteTurn, TKTComm::RequestTimeOutMs + 20000));
+    // A relay request that the crash caught after the server had read it gets no reply; the
+    // closed connection fails it at once, so the next poll after the restart brings the move.
+    ASSERT_TRUE(white->WaitForWindow(WhiteTurn, 20000));
     Play(*white, *black, "g1f3", BlackTurn);
     EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4", "1-PLAY-E7E5",
                                          "0-PLAY-G1F3"}));

@@ -109,15 +109,23 @@ TEST(HttpClient, BodyIsReadUntilCloseWhateverContentLengthSays) {
     EXPECT_GE(pieces, 1);
 }
 
-TEST(HttpClient, CloseAfterTwoBytesWaitsForTheTimeOut) {
-    LoopbackServer server(Answer("HT"));
-    THttpClient client;
-    client.SetTimeOut(kShortTimeOut);
-    EXPECT_EQ(ErrorOf([&] { client.Post(server.Url("/x.asp"), "a=1&"); }),
-              "Timed out waiting for response");
-    EXPECT_EQ(client.Body(), "Default.htm");
-    EXPECT_EQ(client.Header(), "Head.txt");
-    EXPECT_FALSE(client.IsConnected());
+TEST(HttpClient, CloseWithoutAReplyFailsAtOnce) {
+    // A server that reads the request and closes (a restarting server, a failing proxy), or
+    // closes after fewer bytes than a status line starts with, will send nothing more: the
+    // request fails with that news rather than waiting for its time-out, which here is long
+    // enough that a wait would end in a different error.
+    for (const QByteArray &sent : {QByteArray(), QByteArray("HT")}) {
+        LoopbackServer server(Answer(sent));
+        THttpClient client;
+        client.SetTimeOut(5000);
+        EXPECT_EQ(ErrorOf([&] { client.Post(server.Url("/x.asp"), "a=1&"); }),
+                  THttpClient::ClosedWithoutReplyText)
+            << sent.constData();
+        EXPECT_EQ(server.requests.size(), 1) << "the request was read before the close";
+        EXPECT_EQ(client.Body(), "Default.htm");
+        EXPECT_EQ(client.Header(), "Head.txt");
+        EXPECT_FALSE(client.IsConnected());
+    }
 }
 
 TEST(HttpClient, ServerKeepingTheConnectionOpenAbortsTheCaptureKeepingTheBody) {
