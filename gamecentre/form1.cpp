@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "enterpressesbuttons.h"
 #include "gameparameters.h"
 #include "pagefetch.h"
 #include "pages.h"
@@ -26,6 +27,8 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
       m_dlglogin(*m_services.dialogs, *m_services.browser, m_services.siteUrl),
       m_ktlog(std::move(m_services.pingTimer), m_services.poster) {
     resize(544, 375);
+    // The centre's buttons and its dialogs' buttons answer Enter as well as Space.
+    EnterPressesButtons::Install();
     BuildPage();
     BuildMenu();
     statusBar()->setObjectName(QStringLiteral("st"));

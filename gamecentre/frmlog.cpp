@@ -1,6 +1,7 @@
 #include "frmlog.h"
 
 #include "loginreply.h"
+#include "secretfieldtexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ Tfrmlog::Tfrmlog(CentreDialogs &dialogs, BrowserOpener &browser, const QString &
     txtpass->setMaxLength(8);
     txtpass->setEchoMode(QLineEdit::Password);
     txtpass->setAccessibleName(QStringLiteral("SENHA"));
+    SecretFieldTexts::Guard(txtpass);
     lbllogin->setBuddy(txtlogin);
     lblpass->setBuddy(txtpass);
     cmdok = new QPushButton(QStringLiteral("ENTRAR"), this);

@@ -63,6 +63,36 @@ TEST(CentreWindow, ComputerGamesStartInEitherStateAndAMissingGameWindowIsSaid) {
                                          "(ktchess). Verifique a instalação do jogo."}));
 }
 
+TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, kSite));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (auto [button, key] :
+         {std::pair{form.cmdmicro, Qt::Key_Return}, {form.cmdmicropretas, Qt::Key_Enter}}) {
+        button->setFocus();
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "0"}, {"1", "0"}}));
+
+    // In the login dialog Enter presses the focused button, not ENTRAR (the default one).
+    bool stayedOpen = false;
+    WhenLoginShows([&](Tfrmlog &login) {
+        login.cmdnew->setFocus();
+        QTest::keyClick(login.cmdnew, Qt::Key_Return);
+        stayedOpen = login.isVisible();
+        login.cmdcancel->setFocus();
+        QTest::keyClick(login.cmdcancel, Qt::Key_Return);
+    });
+    form.cmdconnect->setFocus();
+    QTest::keyClick(form.cmdconnect, Qt::Key_Return);
+    EXPECT_EQ(record.opened, QStringList({kSite + "/login/log_frm.asp?act=add"}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(record.shown.isEmpty()) << "no login was sent";
+    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
+}
+
 TEST(LoginDialog, FieldsButtonsAndTabOrder) {
     CentreRecord record;
     ScriptedCentreDialogs dialogs(record);
