@@ -4,6 +4,8 @@
 #include "gameparameters.h"
 #include "pagefetch.h"
 #include "pages.h"
+#include "presenceline.h"
+#include "requestbodies.h"
 #include "userlist.h"
 #include "webinifile.h"
 
@@ -192,14 +194,17 @@ void TForm1::ShowDisconnected() {
 
 void TForm1::SessionEnded() {
     ShowDisconnected();
-    const QString text =
-        QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
-                       "computador, ou a conexão ficou muito tempo interrompida. Para "
-                       "continuar, conecte de novo.");
+    SayFailure(QStringLiteral("Desconectado"),
+               QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
+                              "computador, ou a conexão ficou muito tempo interrompida. Para "
+                              "continuar, conecte de novo."));
+}
+
+void TForm1::SayFailure(const QString &caption, const QString &text) {
     // A screen reader reads the box itself; said as well, the two would talk over each other.
     if (!m_services.screenReaderRunning)
         m_services.speaker->SayText(text);
-    m_services.dialogs->Inform(this, QStringLiteral("Desconectado"), text);
+    m_services.dialogs->Inform(this, caption, text);
 }
 
 void TForm1::cmdmicroClick() {
@@ -278,8 +283,15 @@ void TForm1::ktlogPing() {
         ApplyListStep(step);
     for (const TUser &accepted : AcceptedGamesToStart(users, m_startedGames)) {
         m_startedGames.insert(accepted.Game);
-        if (!m_ktlog.SendStart(accepted.Game, 4))
+        const TKTLogin::Outcome outcome =
+            m_ktlog.SendStart(accepted.Game, StartStep::WindowStarted);
+        if (outcome == TKTLogin::Outcome::SessionEnded)
             return;
+        // Not recorded: a later ping tries again.
+        if (outcome == TKTLogin::Outcome::Failed) {
+            m_startedGames.remove(accepted.Game);
+            continue;
+        }
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
                                        UserName),
                   true);
@@ -296,15 +308,12 @@ void TForm1::lstuserKeyDown(int key) {
     const TUser e = m_ktlog.Table().Users[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
-            if (m_ktlog.SendInvite(e.Code))
+            if (m_ktlog.SendInvite(e.Code) == TKTLogin::Outcome::Done)
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
-        } else if (e.State == 1 && !m_startedGames.contains(e.Game)) {
-            m_startedGames.insert(e.Game);
-            if (m_ktlog.SendStart(e.Game, 1))
-                StartGame(OnlineGameParameters(1, e.Game, UserCode, e.Code, e.Name, UserName),
-                          true);
-        } else if (e.State == 2) {
-            if (m_ktlog.SendStart(e.Game, 3))
+        } else if (e.State == PresenceLine::State::Invited && !m_startedGames.contains(e.Game)) {
+            AcceptInvitation(e);
+        } else if (e.State == PresenceLine::State::Accepted) {
+            if (m_ktlog.SendStart(e.Game, StartStep::Confirmed) == TKTLogin::Outcome::Done)
                 m_services.dialogs->Inform(this, QStringLiteral("começa"),
                                            QStringLiteral("começa"));
         }
@@ -315,6 +324,25 @@ void TForm1::lstuserKeyDown(int key) {
                                 QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") +
                                     e.Name + QLatin1Char('?')))
         m_ktlog.SendCancel(e.Game);
+}
+
+void TForm1::AcceptInvitation(const TUser &inviting) {
+    // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
+    m_startedGames.insert(inviting.Game);
+    const TKTLogin::Outcome outcome = m_ktlog.SendStart(inviting.Game, StartStep::Accepted);
+    if (outcome == TKTLogin::Outcome::Done) {
+        StartGame(OnlineGameParameters(1, inviting.Game, UserCode, inviting.Code, inviting.Name,
+                                       UserName),
+                  true);
+        return;
+    }
+    m_startedGames.remove(inviting.Game);
+    if (outcome == TKTLogin::Outcome::Failed)
+        SayFailure(QStringLiteral("Convite"),
+                   QStringLiteral("Não foi possível aceitar o convite de %1: o servidor não "
+                                  "respondeu ou o convite não vale mais. Pressione Enter para "
+                                  "tentar de novo.")
+                       .arg(inviting.Name));
 }
 
 void TForm1::AnnounceCurrentUser() {

@@ -85,6 +85,13 @@ private:
     void ShowDisconnected();
     /// The server no longer knows the session: the window disconnects and says why.
     void SessionEnded();
+    /// Tells the player, by a box (and by speech when no screen reader reads the box), that
+    /// a request did not go through.
+    void SayFailure(const QString &caption, const QString &text);
+    /// Accepts the invitation of `inviting` (Enter on an item in state 1): its game window
+    /// starts only once the server took the acceptance; a failure is said, and Enter tries
+    /// again.
+    void AcceptInvitation(const TUser &inviting);
     void ApplyListStep(const struct UserListStep &step);
     /// Tells a screen reader which item of the focused list is current.
     void AnnounceCurrentUser();

@@ -35,16 +35,26 @@ void TKTLogin::Logoff() {
     m_table.UserCode = -1;
 }
 
-bool TKTLogin::SendInvite(int otherCode) {
-    return Send(GamesURL, QtText(RequestBody::Invite(UserCode(), otherCode))).has_value();
+TKTLogin::Outcome TKTLogin::SendInvite(int otherCode) {
+    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode)));
 }
 
-bool TKTLogin::SendCancel(int game) {
-    return Send(GamesURL, QtText(RequestBody::Cancel(game))).has_value();
+TKTLogin::Outcome TKTLogin::SendCancel(int game) {
+    return SendStep(QtText(RequestBody::Cancel(game)));
 }
 
-bool TKTLogin::SendStart(int game, int step) {
-    return Send(GamesURL, QtText(RequestBody::Start(game, step))).has_value();
+TKTLogin::Outcome TKTLogin::SendStart(int game, int step) {
+    return SendStep(QtText(RequestBody::Start(game, step)));
+}
+
+TKTLogin::Outcome TKTLogin::SendStep(const QString &body) {
+    const std::optional<TPageReply> reply = Send(GamesURL, body);
+    if (!reply)
+        return Outcome::SessionEnded;
+    // A time-out, a connection closed without a reply, or a refusal (the game was cancelled
+    // meanwhile: 409) did not do what was asked.
+    const bool taken = reply->ok && reply->status < 400;
+    return taken ? Outcome::Done : Outcome::Failed;
 }
 
 std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body) {

@@ -50,17 +50,23 @@ public:
     /// Stops the cycle, empties the table, tells the server and forgets the user's code.
     void Logoff();
 
-    // Each request below returns whether the session it was sent in still stands once it has
-    // returned: a caller goes on with what follows the request (a sound, a game window) only
-    // then.
+    /// What became of an invitation request.
+    enum class Outcome {
+        Done,        ///< the server answered, read to its end, without an error status
+        Failed,      ///< no answer (time-out, closed connection) or a refusal (409, 404, ...)
+        SessionEnded ///< the session ended while it waited, or the server no longer knows it
+    };
+
+    // A caller goes on with what follows a request (a sound, a game window) only when it is
+    // Done; after SessionEnded it does nothing more.
 
     /// Invites another user.
-    bool SendInvite(int otherCode);
+    Outcome SendInvite(int otherCode);
     /// Withdraws or refuses a game.
-    bool SendCancel(int game);
+    Outcome SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the
     /// inviting side starts its window.
-    bool SendStart(int game, int step);
+    Outcome SendStart(int game, int step);
 
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;
@@ -71,6 +77,8 @@ private:
     /// Posts a request of the session; no reply when the session ended while it waited
     /// (Logoff, or this very request refused for want of a session).
     std::optional<TPageReply> Send(const QString &url, const QString &body);
+    /// Sends an invitation request and says what became of it.
+    Outcome SendStep(const QString &body);
     /// Stops the timer, empties the table and drops the replies still on their way.
     void Stop();
 

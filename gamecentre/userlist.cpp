@@ -1,12 +1,14 @@
 #include "userlist.h"
 
+#include "presenceline.h"
+
 QString UserItemText(const TUser &user) {
     if (user.Game == 0)
         return user.Name;
     switch (user.State) {
-    case 0:
+    case PresenceLine::State::Waiting:
         return user.Name + QStringLiteral(" Aguarde a confirmação.");
-    case 1:
+    case PresenceLine::State::Invited:
         return user.Name + QStringLiteral(" Convite de jogo, para aceitar pressione enter.");
     default:
         return user.Name;
@@ -38,7 +40,8 @@ QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUse
 QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames) {
     QVector<TUser> accepted;
     for (const TUser &user : users)
-        if (user.Game != 0 && user.State == 2 && !startedGames.contains(user.Game))
+        if (user.Game != 0 && user.State == PresenceLine::State::Accepted &&
+            !startedGames.contains(user.Game))
             accepted.append(user);
     return accepted;
 }

@@ -6,8 +6,8 @@
 #include "chess.h"
 #include "fuzzinput.h"
 #include "relayline.h"
-#include "wiretext.h"
 #include "speaker.h"
+#include "wiretext.h"
 
 #include <memory>
 #include <string_view>
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TChess board(std::make_unique<SilentSpeaker>());
     // The relay component hands the new lines on joined by line breaks; the window splits
     // them again.
-    const QString received =
-        QtTexts(RelayLine::SplitRelayReply(reply)).join(QLatin1Char('\n'));
+    const QString received = QtTexts(RelayLine::SplitRelayReply(reply)).join(QLatin1Char('\n'));
     for (const QString &text : received.split(QLatin1Char('\n'))) {
         const auto line = RelayLine::Parse(Utf8(text));
         if (!line)

@@ -118,7 +118,7 @@ TEST(HttpClient, CloseWithoutAReplyFailsAtOnce) {
         LoopbackServer server(Answer(sent));
         THttpClient client;
         client.SetTimeOut(5000);
-        EXPECT_EQ(ErrorOf([&] { client.Post(server.Url("/x.asp"), "a=1&"); }),
+        EXPECT_EQ(ErrorOf([&] { client.Post(server.Url("/x.asp"), "a=1&"); }).toStdString(),
                   THttpClient::ClosedWithoutReplyText)
             << sent.constData();
         EXPECT_EQ(server.requests.size(), 1) << "the request was read before the close";

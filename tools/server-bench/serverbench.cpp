@@ -11,7 +11,11 @@
 //                     [--idle N]
 
 #include "gamedatabase.h"
+#include "pages.h"
 #include "rawhttp.h"
+#include "relayline.h"
+#include "relayname.h"
+#include "requestbodies.h"
 #include "serverprocess.h"
 
 #include <algorithm>
@@ -114,35 +118,26 @@ bool PrepareDatabase(const std::string &path, int games) {
     return true;
 }
 
-/// Counts the lines of a relay reply as the game window does.
-long long CountLines(const std::string &reply) {
-    if (reply.empty() || reply == "<NOT>")
-        return 0;
-    long long lines = 1;
-    for (std::size_t at = reply.find("<BR>"); at != std::string::npos;
-         at = reply.find("<BR>", at + 4))
-        ++lines;
-    return lines;
-}
-
 /// Polls a player's relay once; the latency in milliseconds, or a negative value on failure.
 double Poll(const RawHttp &http, Player &player) {
     const auto start = Clock::now();
     const RawReply reply =
-        http.Post("/includes/rec.asp", "arq=\\xadrez\\games\\" + player.file +
-                                           "&indexpos=" + std::to_string(player.linesRead) + "&");
+        http.Post(ServerPage::RelayRead,
+                  RequestBody::RelayRead(RequestBody::RelayFilePath(RelayFolder, player.file),
+                                         player.linesRead));
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!reply.ok || reply.status != 200)
         return -1;
-    player.linesRead += CountLines(reply.body);
+    // Counted as the game window counts them.
+    player.linesRead += static_cast<long long>(RelayLine::SplitRelayReply(reply.body).size());
     return elapsed;
 }
 
 bool Write(const RawHttp &http, Player &player) {
-    const std::string line =
-        std::to_string(player.number) + "-PLAY-E2E4-" + std::to_string(++player.written * 1000);
-    const RawReply reply = http.Post("/includes/env.asp",
-                                     "arq=\\xadrez\\games\\" + player.file + "&msg=" + line + "&");
+    const std::string line = RelayLine::Play(player.number, "E2E4", ++player.written * 1000);
+    const RawReply reply = http.Post(
+        ServerPage::RelayWrite,
+        RequestBody::RelayWrite(RequestBody::RelayFilePath(RelayFolder, player.file), line));
     return reply.ok && reply.body == "OK";
 }
 
@@ -268,7 +263,7 @@ int main(int argc, char **argv) {
     std::vector<Player> players;
     for (int game = 1; game <= options.games; ++game)
         for (int number = 0; number < 2; ++number)
-            players.push_back(Player{std::to_string(game) + ".txt", number});
+            players.push_back(Player{RelayFileName(std::to_string(game)), number});
 
     std::vector<Measured> measured(static_cast<std::size_t>(options.threads));
     const auto start = Clock::now();

@@ -87,6 +87,29 @@ TEST_F(PresenceCycle, InvitationStepsAndLogoff) {
     EXPECT_EQ(switches.last(), false);
 }
 
+TEST_F(PresenceCycle, AStepIsDoneOnlyWhenTheServerTookIt) {
+    using Outcome = TKTLogin::Outcome;
+    struct Case {
+        TPageReply reply;
+        Outcome outcome;
+    } cases[] = {
+        {{true, "OK", {}, 200}, Outcome::Done},
+        {{true, "", {}, 200}, Outcome::Done},
+        // A time-out or a connection closed without a reply is no acceptance.
+        {{false, "Default.htm", "Timed out waiting for response"}, Outcome::Failed},
+        {{false, "Default.htm", "Connection closed without a reply"}, Outcome::Failed},
+        // Nor is a refusal: the game was cancelled meanwhile, or is no more.
+        {{true, "", {}, 409, "not possible in the game's present state"}, Outcome::Failed},
+        {{true, "", {}, 404}, Outcome::Failed},
+        {{true, "<html>500</html>", {}, 500}, Outcome::Failed},
+    };
+    for (const Case &c : cases) {
+        replies = {c.reply};
+        EXPECT_EQ(ktlog->SendStart(40, 1), c.outcome)
+            << c.reply.status << " " << c.reply.error.toStdString();
+    }
+}
+
 TEST_F(PresenceCycle, APingOvertakenByLogoffChangesNothingAndStopsTheCycle) {
     replies.append({true, "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n", {}});
     whileSending = [this] {
@@ -109,7 +132,7 @@ TEST_F(PresenceCycle, ARefusalForWantOfASessionEndsTheCycleOnceWithoutALogoff) {
         whileSending = nullptr;
         fakeTimer->OnTick();
     };
-    EXPECT_FALSE(ktlog->SendInvite(12));
+    EXPECT_EQ(ktlog->SendInvite(12), TKTLogin::Outcome::SessionEnded);
     EXPECT_EQ(sessionEnds, 1);
     EXPECT_EQ(pings, 1);
     EXPECT_EQ(ktlog->UserCode(), -1);
@@ -119,7 +142,7 @@ TEST_F(PresenceCycle, ARefusalForWantOfASessionEndsTheCycleOnceWithoutALogoff) {
     // A request asked for afterwards (a question answered after the end) goes nowhere, and
     // the end is not told twice.
     replies = {refused};
-    EXPECT_FALSE(ktlog->SendCancel(40));
+    EXPECT_EQ(ktlog->SendCancel(40), TKTLogin::Outcome::SessionEnded);
     EXPECT_EQ(sent.size(), 3);
     EXPECT_EQ(sessionEnds, 1);
 }

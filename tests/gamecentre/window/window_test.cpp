@@ -197,10 +197,14 @@ protected:
 
     QString presence;
     bool serverDown = false;
+    /// The replies to the next start steps, in order; once used up, each step is taken.
+    QList<TPageReply> startReplies;
     CentreRecord record;
     TForm1 form{RecordingServices(record, kSite, [this](const QString &, const QString &body, int) {
         if (serverDown)
             return TPageReply{false, "Default.htm", "sem rede"};
+        if (body.endsWith("act=start&") && !startReplies.isEmpty())
+            return startReplies.takeFirst();
         return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
     })};
 };
@@ -262,6 +266,36 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     record.posts.clear();
     Press(3, Qt::Key_Return);
     EXPECT_TRUE(record.posts.isEmpty());
+}
+
+TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {
+    Ping("13\tBia\t1\t40\r\n");
+    startReplies = {TPageReply{false, "Default.htm", "Connection closed without a reply"},
+                    TPageReply{true, "", {}, 409, "not possible in the game's present state"}};
+    const QString failure = "Não foi possível aceitar o convite de Bia: o servidor não respondeu "
+                            "ou o convite não vale mais. Pressione Enter para tentar de novo.";
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.launches.isEmpty());
+    EXPECT_EQ(record.shown, QStringList({"Convite: " + failure}));
+    EXPECT_EQ(record.said.last(), "text " + failure);
+
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.launches.isEmpty()) << "a 409 is no acceptance";
+    EXPECT_EQ(record.shown.size(), 2);
+
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.launches, QList<QStringList>({{"1", "40", "7", "13", "Bia", "Eu"}}));
+    EXPECT_EQ(record.posts.filter("txtcod=40&txtcod2=1&act=start&").size(), 3);
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.launches.size(), 1) << "an accepted game starts once";
+}
+
+TEST_F(CentreList, AFailedStepFourStartsNoWindowAndTheNextPingTriesAgain) {
+    startReplies = {TPageReply{true, "", {}, 409}};
+    Ping("14\tCaio\t2\t41\r\n");
+    EXPECT_TRUE(record.launches.isEmpty());
+    Ping("14\tCaio\t2\t41\r\n");
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "41", "7", "14", "Caio", "Eu"}}));
 }
 
 TEST_F(CentreList, AFailedPingStartsNoSecondWindow) {
