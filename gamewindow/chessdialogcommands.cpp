@@ -244,10 +244,12 @@ void Tfrmchessdialog::mnuautosaveClick() {
 }
 
 void Tfrmchessdialog::mnutextoClick() {
-    xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
+    // The entry takes the keys before the prompt is said: the queue handles keys while it
+    // waits for its clips, and a player who types the move at once must lose no letter.
     txtgo->SetActive(false);
     txtcom->SetActive(true);
     txtcom->Clear();
+    xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
 }
 
 void Tfrmchessdialog::mnuirparaClick() {

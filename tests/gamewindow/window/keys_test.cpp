@@ -148,3 +148,15 @@ TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
     ASSERT_GE(prompt, 0) << events.join(", ").toStdString();
     EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav");
 }
+
+TEST_F(WindowTest, KeysTypedWhileTheTextPromptSoundsAreNotLost) {
+    OpenWithClipQueue({"0", "0"});
+    clipQueue->EndClip(); // the greeting has been heard
+    // The player types the move at once: its keys arrive while "textoon.wav" still sounds.
+    clipQueue->steps.push_back([&] { Type("e2e4"); });
+    Press(Qt::Key_F2);
+    EXPECT_EQ(speech.echoes, QStringList({"le", "l2", "le", "l4"}));
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_TRUE(window->txtcom->Active());
+    EXPECT_TRUE(QueueEvents().contains("play textoon.wav"));
+}
