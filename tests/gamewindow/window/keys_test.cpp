@@ -98,11 +98,9 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
         const char *clip;
     } cases[] = {
         {{Qt::Key_Escape}, 'Q', nullptr},
-        // "Peão" is offered, but a pawn cannot stay a pawn: the board keeps its last choice.
-        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
-         'Q',
-         "now peão.wav"},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 'N', "now cavalo.wav"},
+        // A pawn cannot stay a pawn: the list ends at the knight.
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 'N', nullptr},
     };
     for (const Case &c : cases) {
         window->xad.StartFromPosition(position, true);
@@ -120,7 +118,10 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
             EXPECT_TRUE(speech.lines.contains(c.clip));
         }
     }
-    EXPECT_EQ(PromotionList::LetterOfRow(4), 'p');
+    QStringList offered;
+    for (int row = 0; row < window->lstpro->count(); ++row)
+        offered.append(window->lstpro->item(row)->text());
+    EXPECT_EQ(offered, QStringList({"Rainha", "Torre", "Bispo", "Cavalo"}));
     // The computer's pawn promotes without asking.
     window->xad.PlayMoveText("G2G1");
     EXPECT_EQ(window->xad.PieceAt(G1), 'n');
