@@ -34,6 +34,10 @@ void Tfrmchessdialog::timertempoTimer() {
 void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     const quint32 sinceLastMove = m_services.ticks->Now() - lastMoveTick;
     lastMoveTick = m_services.ticks->Now();
+    // On line the used times are the ones the players send each other; here the window
+    // counts them itself, so that the clock says what each side has used.
+    if (!OnlineGame())
+        (xad.PieceColor(to) == 1 ? whiteUsed : blackUsed) += sinceLastMove;
     SendOwnMove(from, to, sinceLastMove);
     view->SetLastMove(from, to);
     m_moveNews.clear();
@@ -47,6 +51,8 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 
 void Tfrmchessdialog::xadGameStart() {
     StartGameClock();
+    if (!OnlineGame())
+        whiteUsed = blackUsed = 0;
     view->SetLastMove(None, None);
     m_moveNews.clear();
     m_gameState.clear();

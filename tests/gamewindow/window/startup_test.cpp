@@ -78,10 +78,18 @@ TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
     Open({"0", "0"});
     now += 999;
     QTest::qWait(1100);
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:0, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:00, pretas usaram 0:00");
     now += 3000;
     QTest::qWait(1100);
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-3, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:03, pretas usaram 0:00");
+    // Each side's moves add up, in a game against the computer too.
+    window->xad.SetAutoPlay(false);
+    window->xad.PlayMoveText("E2E4");
+    now += 5000;
+    window->xad.PlayMoveText("E7E5");
+    now += 20000;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:23, pretas usaram 0:05");
     Press(Qt::Key_F12);
     EXPECT_EQ(speech.lines.last(), "text " + window->lbltempo->text());
     Press(Qt::Key_F12, Qt::ControlModifier);
@@ -92,5 +100,5 @@ TEST_F(WindowTest, WithoutAGameTheClockCountsFromTheWindowsCreation) {
     Open({});
     now += 2000;
     ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-2, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:02, pretas usaram 0:00");
 }
