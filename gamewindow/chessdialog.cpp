@@ -85,7 +85,11 @@ void Tfrmchessdialog::CreateBoard() {
     xad.OnPromotion = [this](TChessBrd *, Square, Square to, char &piece) {
         xadPromotion(to, piece);
     };
-    xad.SetRealPosition(E2);
+    // The player's side from the first moment, before the game starts a second later: a
+    // screen reader reads the cursor square as soon as the window has the focus.
+    const bool playerBlack = ParseStartParameters(m_services.parameters).playerBlack;
+    xad.SetPlayBlack(playerBlack);
+    xad.SetRealPosition(playerBlack ? E7 : E2);
 }
 
 void Tfrmchessdialog::CreateSidePanel() {

@@ -233,6 +233,9 @@ private:
     void TellPlayer(const QString &caption, const QString &text);
     /// The letter echo of the entries, unless the screen reader echoes the keys itself.
     void EchoTyped(const QString &clipName);
+    /// The clips that say an entry opened or closed, unless the screen reader says the
+    /// focus moving there at the same moment.
+    void SayFocusNews(const QString &clips);
     /// Frames the board's cursor square and gives it the screen reader's focus.
     void ShowCursor();
     /// F10: opens the first menu, as on every Linux desktop.

@@ -96,7 +96,7 @@ void Tfrmchessdialog::CreateMenus() {
     AddItem(m_falaMenu, QStringLiteral("Repetir a jogada"), {}, &Tfrmchessdialog::mnurepetirClick);
     AddItem(m_falaMenu, QStringLiteral("Informar a posição"), QKeySequence(Qt::CTRL | Qt::Key_P),
             &Tfrmchessdialog::mnuposicaoClick);
-    mnumute = AddItem(m_falaMenu, QStringLiteral("Mute"), QKeySequence(Qt::Key_F5),
+    mnumute = AddItem(m_falaMenu, QStringLiteral("Mudo"), QKeySequence(Qt::Key_F5),
                       &Tfrmchessdialog::mnumuteClick);
     mnumute->setCheckable(true);
     mnuleitor =
@@ -249,7 +249,7 @@ void Tfrmchessdialog::mnutextoClick() {
     txtgo->SetActive(false);
     txtcom->SetActive(true);
     txtcom->Clear();
-    xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
+    SayFocusNews(QStringLiteral("textoon.wav dgtjogo.wav"));
 }
 
 void Tfrmchessdialog::mnuirparaClick() {
@@ -259,7 +259,7 @@ void Tfrmchessdialog::mnuirparaClick() {
     }
     txtgo->SetActive(true);
     txtgo->Clear();
-    xad.Speech().Say(QStringLiteral("irpara.wav"), true);
+    SayFocusNews(QStringLiteral("irpara.wav"));
 }
 
 void Tfrmchessdialog::txtcomOk() {
@@ -270,7 +270,7 @@ void Tfrmchessdialog::txtcomOk() {
 
 void Tfrmchessdialog::txtcomCancel() {
     txtcom->SetActive(false);
-    xad.Speech().Say(QStringLiteral("textooff.wav"), true);
+    SayFocusNews(QStringLiteral("textooff.wav"));
 }
 
 void Tfrmchessdialog::txtgoOk() {

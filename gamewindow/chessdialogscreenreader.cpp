@@ -70,6 +70,11 @@ void Tfrmchessdialog::EchoTyped(const QString &clipName) {
         m_services.echoCharacter(clipName);
 }
 
+void Tfrmchessdialog::SayFocusNews(const QString &clips) {
+    if (!xad.ScreenReaderSaysCursor())
+        xad.Speech().Say(clips, true);
+}
+
 void Tfrmchessdialog::ShowCursor() {
     view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
 }

@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "chessboardview.h"
+
 #include <QAction>
 #include <QLabel>
 
@@ -20,6 +22,17 @@ TEST_F(WindowTest, LocalGameWithBlackLetsTheComputerOpen) {
     // The computer's first move comes from the opening book at once.
     EXPECT_FALSE(window->xad.WhiteToMove());
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
+}
+
+TEST_F(WindowTest, TheCursorStartsOnThePlayersSideBeforeTheGameStarts) {
+    // A screen reader reads the cursor square as soon as the window shows, a second before
+    // the start timer begins the game.
+    for (auto [parameters, square] :
+         {std::pair{QStringList{"0", "0"}, E2}, std::pair{QStringList{"1", "0"}, E7}}) {
+        Create(parameters, std::make_unique<RecordingSpeaker>(speech));
+        EXPECT_EQ(window->view->CursorSquare(), square) << parameters.join(' ').toStdString();
+        EXPECT_EQ(window->xad.RealPosition(), square);
+    }
 }
 
 TEST_F(WindowTest, NoParametersOrOneStartNoGame) {
@@ -71,7 +84,7 @@ TEST_F(WindowTest, SettingsAreReadAtStartAndStoredByTheMenu) {
     Press(Qt::Key_F5);
     EXPECT_FALSE(TChess::SpeechMuted());
     EXPECT_EQ(settings["mute"], "0");
-    EXPECT_FALSE(window->MenuItem("Mute")->isChecked());
+    EXPECT_FALSE(window->MenuItem("Mudo")->isChecked());
 }
 
 TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {

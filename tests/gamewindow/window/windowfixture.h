@@ -101,6 +101,16 @@ protected:
     QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
 
     void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
+        Create(parameters, std::move(speaker));
+        // What the start timer does a second later, at once.
+        window->timerinicial.stop();
+        window->xad.LoadOpeningBook();
+        window->StartFromCommandLine();
+    }
+
+    /// Creates and shows the window with this command line; its game starts a second later,
+    /// by its start timer.
+    void Create(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
@@ -118,10 +128,6 @@ protected:
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        // What the start timer does a second later, at once.
-        window->timerinicial.stop();
-        window->xad.LoadOpeningBook();
-        window->StartFromCommandLine();
     }
 
     /// A key as the player presses it on the board, shortcuts included.
