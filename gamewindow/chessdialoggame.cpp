@@ -138,12 +138,18 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     // The computer's pawn becomes what the board chose.
     if (!playersPawn)
         return;
+    // The keys and the focus go together, so that what a screen reader says has the focus
+    // is what takes the keys: against the computer the choice ends the typed move and both
+    // go back to the board; on line the typed move comes back, with the focus.
     const bool typing = txtcom->Active();
     txtcom->SetActive(false);
     xad.Speech().Say(QStringLiteral("promotion.wav"), true);
     piece = lstpro->Ask();
-    txtcom->SetActive(typing);
     view->setFocus();
+    if (typing && OnlineGame())
+        txtcom->SetActive(true);
+    else if (typing)
+        SayFocusNews(QStringLiteral("textooff.wav"));
     SendPromotion(to, piece);
 }
 

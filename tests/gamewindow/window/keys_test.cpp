@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "chessboardview.h"
 #include "editlabel.h"
 #include "promotionlist.h"
 
@@ -160,4 +161,21 @@ TEST_F(WindowTest, KeysTypedWhileTheTextPromptSoundsAreNotLost) {
     EXPECT_EQ(window->xad.PieceAt(E4), 'P');
     EXPECT_TRUE(window->txtcom->Active());
     EXPECT_TRUE(QueueEvents().contains("play textoon.wav"));
+}
+
+TEST_F(WindowTest, AfterAPromotionTypedAsTextTheKeysGoToTheBoard) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}}), true);
+    Press(Qt::Key_F2);
+    QTimer::singleShot(0, [&] { QTest::keyClick(window->lstpro, Qt::Key_Return); });
+    Type("b7b8");
+    ASSERT_EQ(window->xad.PieceAt(B8), 'Q');
+    EXPECT_FALSE(window->txtcom->Active());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
+    EXPECT_TRUE(speech.Said().contains("textooff.wav"));
+    const int cursor = window->xad.RealPosition();
+    Press(Qt::Key_Down);
+    EXPECT_NE(window->xad.RealPosition(), cursor);
+    EXPECT_TRUE(window->txtcom->Text().isEmpty());
 }
