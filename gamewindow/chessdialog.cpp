@@ -2,6 +2,7 @@
 
 #include "chessboardview.h"
 #include "editlabel.h"
+#include "focusreturningdialogs.h"
 #include "promotionlist.h"
 #include "speechsettings.h"
 #include "spokenwords.h"
@@ -35,6 +36,8 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
       m_services(std::move(services)) {
     if (!m_services.ticks)
         m_services.ticks = std::make_unique<SystemTickSource>();
+    m_services.dialogs = std::make_unique<FocusReturningDialogs>(std::move(m_services.dialogs),
+                                                                 [this] { ReturnToBoard(); });
     setWindowTitle(m_caption);
     setAccessibleName(m_caption);
     CreateBoard();

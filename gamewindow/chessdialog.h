@@ -238,6 +238,9 @@ private:
     void SayFocusNews(const QString &clips);
     /// Frames the board's cursor square and gives it the screen reader's focus.
     void ShowCursor();
+    /// After a dialog: makes the window active again and gives the focus to what takes the
+    /// keys, the open entry or the board, so that a screen reader follows.
+    void ReturnToBoard();
     /// F10: opens the first menu, as on every Linux desktop.
     void OpenMenuBar();
     /// The last move as the status bar shows it ("peão preto de C7 até C6").

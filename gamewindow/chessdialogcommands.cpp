@@ -285,6 +285,7 @@ void Tfrmchessdialog::txtgoCancel() {
 
 void Tfrmchessdialog::mnumanualClick() {
     dlghlp.Execute(this);
+    ReturnToBoard();
 }
 
 void Tfrmchessdialog::mnuvisualizarClick() {

@@ -116,7 +116,10 @@ protected:
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
         services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
-        services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        if (realDialogs)
+            services.dialogs = std::make_unique<QtWindowDialogs>();
+        else
+            services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
         services.postPage = [this](const QString &url, const QString &body, int) {
@@ -147,8 +150,9 @@ protected:
     DialogScript dialogs;
     quint32 now = 100000;
     FakeGameServer server;
-    qint64 timeLimitMs = 0; ///< an online game's time per side
+    qint64 timeLimitMs = 0;           ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
+    bool realDialogs = false;         ///< the toolkit's dialogs instead of `dialogs`
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;
