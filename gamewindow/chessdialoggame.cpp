@@ -74,8 +74,9 @@ void Tfrmchessdialog::EndReplay() {
 }
 
 void Tfrmchessdialog::ShowMoveMade() {
-    // A typed move or a book reply puts the cursor on its square without saying it.
-    ShowCursor();
+    // A typed move or a book reply puts the cursor on its square without saying it: the
+    // move announcement is playing, and a screen reader must not read the square over it.
+    view->PlaceCursorQuietly(static_cast<Square>(xad.RealPosition()));
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     if (mnumodoedit->isChecked()) {
         xad.SetPlayBlack(!xad.WhiteToMove());

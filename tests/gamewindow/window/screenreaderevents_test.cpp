@@ -156,3 +156,23 @@ TEST_F(ScreenReaderEventsTest, AfterEveryDialogTheWindowIsActiveAndTheBoardHasTh
     }
     EXPECT_TRUE(window->isVisible());
 }
+
+TEST_F(ScreenReaderEventsTest, TheComputersMoveIsNotReadOverItsAnnouncement) {
+    Open({"0", "0"});
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Up})
+        Press(key);
+    QCoreApplication::processEvents();
+    s_focused.clear();
+    Press(Qt::Key_Space); // E2E4; the book answers at once
+    QTest::qWait(20);
+    ASSERT_TRUE(window->xad.WhiteToMove());
+    // The frame shows the reply's square, and a reader that asks finds it there; but it is
+    // not told to read it while the move is being announced.
+    EXPECT_EQ(window->view->CursorSquare(), window->xad.RealPosition());
+    EXPECT_EQ(FocusedSquare(), CursorInWords());
+    EXPECT_TRUE(s_focused.isEmpty()) << s_focused.join(", ").toStdString();
+    // The next key is heard from there.
+    Press(Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s_focused.value(s_focused.size() - 1), CursorInWords());
+}
