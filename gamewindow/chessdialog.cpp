@@ -2,6 +2,7 @@
 
 #include "chessboardview.h"
 #include "editlabel.h"
+#include "focusreturningdialogs.h"
 #include "promotionlist.h"
 #include "speechsettings.h"
 #include "spokenwords.h"
@@ -35,6 +36,8 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
       m_services(std::move(services)) {
     if (!m_services.ticks)
         m_services.ticks = std::make_unique<SystemTickSource>();
+    m_services.dialogs = std::make_unique<FocusReturningDialogs>(std::move(m_services.dialogs),
+                                                                 [this] { ReturnToBoard(); });
     setWindowTitle(m_caption);
     setAccessibleName(m_caption);
     CreateBoard();
@@ -85,7 +88,11 @@ void Tfrmchessdialog::CreateBoard() {
     xad.OnPromotion = [this](TChessBrd *, Square, Square to, char &piece) {
         xadPromotion(to, piece);
     };
-    xad.SetRealPosition(E2);
+    // The player's side from the first moment, before the game starts a second later: a
+    // screen reader reads the cursor square as soon as the window has the focus.
+    const bool playerBlack = ParseStartParameters(m_services.parameters).playerBlack;
+    xad.SetPlayBlack(playerBlack);
+    xad.SetRealPosition(playerBlack ? E7 : E2);
 }
 
 void Tfrmchessdialog::CreateSidePanel() {

@@ -233,8 +233,14 @@ private:
     void TellPlayer(const QString &caption, const QString &text);
     /// The letter echo of the entries, unless the screen reader echoes the keys itself.
     void EchoTyped(const QString &clipName);
+    /// The clips that say an entry opened or closed, unless the screen reader says the
+    /// focus moving there at the same moment.
+    void SayFocusNews(const QString &clips);
     /// Frames the board's cursor square and gives it the screen reader's focus.
     void ShowCursor();
+    /// After a dialog: makes the window active again and gives the focus to what takes the
+    /// keys, the open entry or the board, so that a screen reader follows.
+    void ReturnToBoard();
     /// F10: opens the first menu, as on every Linux desktop.
     void OpenMenuBar();
     /// The last move as the status bar shows it ("peão preto de C7 até C6").

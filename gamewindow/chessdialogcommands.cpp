@@ -96,7 +96,7 @@ void Tfrmchessdialog::CreateMenus() {
     AddItem(m_falaMenu, QStringLiteral("Repetir a jogada"), {}, &Tfrmchessdialog::mnurepetirClick);
     AddItem(m_falaMenu, QStringLiteral("Informar a posição"), QKeySequence(Qt::CTRL | Qt::Key_P),
             &Tfrmchessdialog::mnuposicaoClick);
-    mnumute = AddItem(m_falaMenu, QStringLiteral("Mute"), QKeySequence(Qt::Key_F5),
+    mnumute = AddItem(m_falaMenu, QStringLiteral("Mudo"), QKeySequence(Qt::Key_F5),
                       &Tfrmchessdialog::mnumuteClick);
     mnumute->setCheckable(true);
     mnuleitor =
@@ -244,10 +244,12 @@ void Tfrmchessdialog::mnuautosaveClick() {
 }
 
 void Tfrmchessdialog::mnutextoClick() {
-    xad.Speech().Say(QStringLiteral("textoon.wav dgtjogo.wav"), true);
+    // The entry takes the keys before the prompt is said: the queue handles keys while it
+    // waits for its clips, and a player who types the move at once must lose no letter.
     txtgo->SetActive(false);
     txtcom->SetActive(true);
     txtcom->Clear();
+    SayFocusNews(QStringLiteral("textoon.wav dgtjogo.wav"));
 }
 
 void Tfrmchessdialog::mnuirparaClick() {
@@ -257,7 +259,7 @@ void Tfrmchessdialog::mnuirparaClick() {
     }
     txtgo->SetActive(true);
     txtgo->Clear();
-    xad.Speech().Say(QStringLiteral("irpara.wav"), true);
+    SayFocusNews(QStringLiteral("irpara.wav"));
 }
 
 void Tfrmchessdialog::txtcomOk() {
@@ -268,7 +270,7 @@ void Tfrmchessdialog::txtcomOk() {
 
 void Tfrmchessdialog::txtcomCancel() {
     txtcom->SetActive(false);
-    xad.Speech().Say(QStringLiteral("textooff.wav"), true);
+    SayFocusNews(QStringLiteral("textooff.wav"));
 }
 
 void Tfrmchessdialog::txtgoOk() {
@@ -283,6 +285,7 @@ void Tfrmchessdialog::txtgoCancel() {
 
 void Tfrmchessdialog::mnumanualClick() {
     dlghlp.Execute(this);
+    ReturnToBoard();
 }
 
 void Tfrmchessdialog::mnuvisualizarClick() {

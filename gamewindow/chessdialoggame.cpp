@@ -34,6 +34,10 @@ void Tfrmchessdialog::timertempoTimer() {
 void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     const quint32 sinceLastMove = m_services.ticks->Now() - lastMoveTick;
     lastMoveTick = m_services.ticks->Now();
+    // On line the used times are the ones the players send each other; here the window
+    // counts them itself, so that the clock says what each side has used.
+    if (!OnlineGame())
+        (xad.PieceColor(to) == 1 ? whiteUsed : blackUsed) += sinceLastMove;
     SendOwnMove(from, to, sinceLastMove);
     view->SetLastMove(from, to);
     m_moveNews.clear();
@@ -47,6 +51,8 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 
 void Tfrmchessdialog::xadGameStart() {
     StartGameClock();
+    if (!OnlineGame())
+        whiteUsed = blackUsed = 0;
     view->SetLastMove(None, None);
     m_moveNews.clear();
     m_gameState.clear();
@@ -68,8 +74,9 @@ void Tfrmchessdialog::EndReplay() {
 }
 
 void Tfrmchessdialog::ShowMoveMade() {
-    // A typed move or a book reply puts the cursor on its square without saying it.
-    ShowCursor();
+    // A typed move or a book reply puts the cursor on its square without saying it: the
+    // move announcement is playing, and a screen reader must not read the square over it.
+    view->PlaceCursorQuietly(static_cast<Square>(xad.RealPosition()));
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     if (mnumodoedit->isChecked()) {
         xad.SetPlayBlack(!xad.WhiteToMove());
@@ -132,12 +139,18 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     // The computer's pawn becomes what the board chose.
     if (!playersPawn)
         return;
+    // The keys and the focus go together, so that what a screen reader says has the focus
+    // is what takes the keys: against the computer the choice ends the typed move and both
+    // go back to the board; on line the typed move comes back, with the focus.
     const bool typing = txtcom->Active();
     txtcom->SetActive(false);
     xad.Speech().Say(QStringLiteral("promotion.wav"), true);
     piece = lstpro->Ask();
-    txtcom->SetActive(typing);
     view->setFocus();
+    if (typing && OnlineGame())
+        txtcom->SetActive(true);
+    else if (typing)
+        SayFocusNews(QStringLiteral("textooff.wav"));
     SendPromotion(to, piece);
 }
 

@@ -70,8 +70,38 @@ void Tfrmchessdialog::EchoTyped(const QString &clipName) {
         m_services.echoCharacter(clipName);
 }
 
+void Tfrmchessdialog::SayFocusNews(const QString &clips) {
+    if (!xad.ScreenReaderSaysCursor())
+        xad.Speech().Say(clips, true);
+}
+
 void Tfrmchessdialog::ShowCursor() {
     view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
+}
+
+void Tfrmchessdialog::ReturnToBoard() {
+    // The desktop may leave no window active when a dialog closes: the window asks for the
+    // activation itself.
+    activateWindow();
+    raise();
+    QWidget *keys = view;
+    for (TEditLabel *entry : {txtcom, txtgo})
+        if (entry->Active())
+            keys = entry;
+    keys->setFocus(Qt::OtherFocusReason);
+    // A screen reader was last told of a control of the dialog, which is gone. When the
+    // toolkit finds that the window and its focus never changed, it tells the reader
+    // nothing; so the window tells it: this window is active, and where the keys go.
+    QAccessible::State activation;
+    activation.active = true;
+    QAccessibleStateChangeEvent activated(this, activation);
+    QAccessible::updateAccessibility(&activated);
+    if (keys == view) {
+        ShowCursor();
+    } else {
+        QAccessibleEvent focused(keys, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void Tfrmchessdialog::OpenMenuBar() {

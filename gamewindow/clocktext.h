@@ -3,8 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-/// The clock line: each side's remaining time (the allowed time minus the time used, in
-/// whole seconds), the side to move losing also the seconds since the last move. With no
-/// limit the figures count down from zero as negative numbers, "-1:-5" for -65 seconds.
+/// The clock line, in words a screen reader reads well. With no time limit (totalTime 0 or
+/// less) it gives the time each side has used, "Brancas usaram 0:22, pretas usaram 1:05";
+/// with a limit, the time each side has left, "Brancas têm 8:59, pretas têm 10:00", never
+/// below zero. The side to move has also used the time since the last move.
 QString ClockText(qint64 totalTime, qint64 whiteUsed, qint64 blackUsed, bool whiteToMove,
                   qint64 msSinceLastMove);

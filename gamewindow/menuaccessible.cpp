@@ -106,6 +106,10 @@ QString MenuItemAccessible::text(QAccessible::Text t) const {
     for (qsizetype i = 0; i < caption.size(); ++i)
         if (caption.at(i) == QLatin1Char('&'))
             caption.remove(i, 1);
+    // The dots of "Abrir..." tell the eye that a dialog follows; a screen reader would read
+    // them out one by one.
+    while (caption.endsWith(QLatin1Char('.')))
+        caption.chop(1);
     return caption;
 }
 

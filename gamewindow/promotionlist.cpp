@@ -12,8 +12,10 @@ struct PromotionItem {
 };
 
 const PromotionItem Items[] = {
-    {"Rainha", "rainha.wav", 'q'}, {"Torre", "torre.wav", 'r'}, {"Bispo", "bispo.wav", 'b'},
-    {"Cavalo", "cavalo.wav", 'n'}, {"Peão", "peão.wav", 'p'},
+    {"Rainha", "rainha.wav", 'q'},
+    {"Torre", "torre.wav", 'r'},
+    {"Bispo", "bispo.wav", 'b'},
+    {"Cavalo", "cavalo.wav", 'n'},
 };
 
 } // namespace

@@ -3,9 +3,10 @@
 #include <QListWidget>
 #include <functional>
 
-/// The promotion choice "Rainha", "Torre", "Bispo", "Cavalo", "Peão": hidden until a pawn
-/// of the player's reaches the last rank. Moving through it says each piece's word clip;
-/// Enter or a double click takes the selected piece, Esc takes the queen.
+/// The promotion choice "Rainha", "Torre", "Bispo", "Cavalo": hidden until a pawn of the
+/// player's reaches the last rank. Moving through it says each piece's word clip; Enter or a
+/// double click takes the selected piece, Esc takes the queen. A pawn cannot stay a pawn, so
+/// the list does not offer it.
 class PromotionList : public QListWidget {
     Q_OBJECT
 public:
@@ -13,7 +14,7 @@ public:
 
     /// Shows the list with the focus on its first item, which is not said, and waits,
     /// handling the window's events, until the player chooses; returns the piece letter
-    /// "q", "r", "b", "n" or "p".
+    /// "q", "r", "b" or "n".
     char Ask();
 
     /// Plays one clip at once; the window connects it to the clip queue's SayNow.

@@ -245,10 +245,14 @@ QRect ChessBoardView::SquareRect(Square sq) const {
 }
 
 void ChessBoardView::SetCursorSquare(Square sq) {
+    PlaceCursorQuietly(sq);
+    QueueCursorFocus();
+}
+
+void ChessBoardView::PlaceCursorQuietly(Square sq) {
     update(SquareRect(m_cursorSquare));
     m_cursorSquare = IsOnBoard(sq) ? sq : None;
     update(SquareRect(m_cursorSquare));
-    QueueCursorFocus();
 }
 
 void ChessBoardView::SetLastMove(Square from, Square to) {

@@ -128,6 +128,10 @@ public:
     /// the focus, makes it the square a screen reader is on (as soon as control is back in
     /// the event loop), which has it said.
     void SetCursorSquare(Square sq);
+    /// Frames the cursor square without having it said: a screen reader that asks where it
+    /// is finds that square, but is not told to read it. For the cursor a move carries along,
+    /// whose announcement the reader must not talk over.
+    void PlaceCursorQuietly(Square sq);
     Square CursorSquare() const { return m_cursorSquare; }
     /// Tints the two squares of the last move (None, None removes the tint).
     void SetLastMove(Square from, Square to);

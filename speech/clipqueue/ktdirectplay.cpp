@@ -33,7 +33,10 @@ void TKTDirectPlay::Say(const QString &text, bool Interruptible) {
     // interruptible items are already gone, so the new item follows the protected ones.
     if (m_busy && !m_currentProtected) {
         m_abort = true;
-        StopPlayer();
+        // Until the cut item has started a clip of its own, what sounds is the last clip of
+        // an earlier item, which may be a move announcement: that clip plays to its end.
+        if (m_currentItemSounding)
+            StopPlayer();
     }
     if (!m_busy)
         PlayNext();
@@ -77,6 +80,7 @@ void TKTDirectPlay::PlayNext() {
 
 void TKTDirectPlay::PlayItem(const QString &item) {
     m_currentProtected = GetField(item, kBlank, 0) == kProtectedMark;
+    m_currentItemSounding = false;
     // The piece after the last blank is never a clip; items always end in a blank.
     const int blanks = CountSeparators(item, kBlank);
     for (int i = 1; i < blanks; ++i) {
@@ -86,6 +90,7 @@ void TKTDirectPlay::PlayItem(const QString &item) {
         if (!WaitForPlayer())
             return;
         PlayClip(clip);
+        m_currentItemSounding = m_playing;
     }
 }
 

@@ -90,6 +90,8 @@ protected:
     bool m_playing = false;
     bool m_abort = false;
     bool m_currentProtected = false;
+    /// The clip sounding, if any, was started by the item being worked through.
+    bool m_currentItemSounding = false;
     QStringList m_queue;
 
 private:

@@ -104,6 +104,9 @@ TEST_F(SpokenGame, AGameAgainstTheComputerIsHeardFromTheKeyboard) {
     Type("g1f3");
     ASSERT_TRUE(heard.WaitFor("jogar.wav cb.wav de.wav G1.wav até.wav F3.wav"));
     EXPECT_TRUE(HeardSpeech::Contains(heard.Names("echo"), {"lg", "l1", "lf", "l3"}));
+    // The computer's answer is a move announcement, which drops a key's answer still waiting
+    // to be heard: Esc comes after it, as a player presses it after hearing the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->xad.WhiteToMove(); }, 30000));
     Press(Qt::Key_Escape);
     ASSERT_TRUE(heard.WaitFor("textooff.wav"));
 

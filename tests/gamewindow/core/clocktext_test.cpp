@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(ClockText, CountsDownFromZeroWithTruncatingDivision) {
+TEST(ClockText, UsedTimeWithoutALimitAndTimeLeftWithOne) {
     struct Case {
         qint64 total, whiteUsed, blackUsed;
         bool whiteToMove;
         qint64 sinceMove;
         const char *text;
     } cases[] = {
-        {0, 0, 0, true, 999, "Tempo das brancas = 0:0, tempo das pretas = 0:0"},
-        {0, 0, 0, true, 3000, "Tempo das brancas = 0:-3, tempo das pretas = 0:0"},
-        {0, 0, 0, false, 65000, "Tempo das brancas = 0:0, tempo das pretas = -1:-5"},
-        {0, 8500, 0, false, 5000, "Tempo das brancas = 0:-8, tempo das pretas = 0:-5"},
-        {600000, 60000, 0, true, 1000, "Tempo das brancas = 8:59, tempo das pretas = 10:0"},
+        {0, 0, 0, true, 999, "Brancas usaram 0:00, pretas usaram 0:00"},
+        {0, 0, 0, true, 22000, "Brancas usaram 0:22, pretas usaram 0:00"},
+        {0, 0, 0, false, 65000, "Brancas usaram 0:00, pretas usaram 1:05"},
+        {0, 8500, 1000, false, 5000, "Brancas usaram 0:08, pretas usaram 0:06"},
+        {600000, 60000, 0, true, 1000, "Brancas têm 8:59, pretas têm 10:00"},
+        // Time run out shows none left; the time-out rule ends the game.
+        {60000, 59000, 0, true, 3000, "Brancas têm 0:00, pretas têm 1:00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ClockText(c.total, c.whiteUsed, c.blackUsed, c.whiteToMove, c.sinceMove),

@@ -118,10 +118,16 @@ TEST_F(ScreenReaderTest, WithTheScreenReaderOnTheCursorAndTheEchoAreLeftToIt) {
     Type("e2e4");
     EXPECT_TRUE(speech.echoes.isEmpty());
     EXPECT_FALSE(speech.Said().contains("E3.wav branco.wav  "));
+    // The entry opening is said by the screen reader as the focus lands there, at once; the
+    // clips would say it at the same moment, and only then would the entry take the keys.
+    EXPECT_FALSE(speech.Said().contains("textoon.wav dgtjogo.wav"));
     // Everything else is still said by the clips.
-    EXPECT_EQ(speech.Said().value(0), "textoon.wav dgtjogo.wav");
     EXPECT_TRUE(speech.Said().contains("jogar.wav pb.wav de.wav E2.wav até.wav E4.wav"));
     Press(Qt::Key_Escape);
+    Press(Qt::Key_F3);
+    Press(Qt::Key_Escape);
+    for (const char *clips : {"textooff.wav", "irpara.wav"})
+        EXPECT_FALSE(speech.Said().contains(clips)) << clips;
 
     // The player's choice is kept and outweighs a screen reader running.
     window->MenuItem("Leitor de tela")->trigger();
@@ -160,14 +166,14 @@ TEST_F(ScreenReaderTest, F10OpensTheMenusAndCheckMarksAreExposed) {
     Press(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
 
-    QAction *mute = window->MenuItem("Mute");
+    QAction *mute = window->MenuItem("Mudo");
     QMenu *fala = qobject_cast<QMenu *>(mute->parent());
     ASSERT_NE(fala, nullptr);
     emit fala->aboutToShow(); // the marks are set as the menu opens
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(fala);
     QAccessibleInterface *item = menu->child(fala->actions().indexOf(mute));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(QAccessible::Name), "Mute");
+    EXPECT_EQ(item->text(QAccessible::Name), "Mudo");
     EXPECT_EQ(item->text(QAccessible::Accelerator), "F5");
     // A check box, so that a screen reader says the mark whether it is set or not.
     EXPECT_EQ(item->role(), QAccessible::CheckBox);
@@ -180,7 +186,16 @@ TEST_F(ScreenReaderTest, F10OpensTheMenusAndCheckMarksAreExposed) {
     QAccessibleInterface *open = QAccessible::queryAccessibleInterface(
         qobject_cast<QMenu *>(window->MenuItem("Abrir...")->parent()));
     EXPECT_EQ(open->child(0)->role(), QAccessible::MenuItem);
-    EXPECT_EQ(open->child(0)->text(QAccessible::Name), "Abrir...");
+    // The dots that promise a dialog are for the eye; a screen reader would read them out.
+    EXPECT_EQ(open->child(0)->text(QAccessible::Name), "Abrir");
+    QStringList dotted;
+    for (QMenu *menu : window->menuBar()->findChildren<QMenu *>()) {
+        QAccessibleInterface *items = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < items->childCount(); ++i)
+            if (items->child(i)->text(QAccessible::Name).contains(QLatin1Char('.')))
+                dotted.append(items->child(i)->text(QAccessible::Name));
+    }
+    EXPECT_TRUE(dotted.isEmpty()) << dotted.join(", ").toStdString();
 }
 
 TEST_F(ScreenReaderTest, TheClockAndTheStatusBarAreNamedByWhatTheyShow) {

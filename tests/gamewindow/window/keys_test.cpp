@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "chessboardview.h"
 #include "editlabel.h"
 #include "promotionlist.h"
 
@@ -98,11 +99,9 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
         const char *clip;
     } cases[] = {
         {{Qt::Key_Escape}, 'Q', nullptr},
-        // "Peão" is offered, but a pawn cannot stay a pawn: the board keeps its last choice.
-        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
-         'Q',
-         "now peão.wav"},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 'N', "now cavalo.wav"},
+        // A pawn cannot stay a pawn: the list ends at the knight.
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 'N', nullptr},
     };
     for (const Case &c : cases) {
         window->xad.StartFromPosition(position, true);
@@ -120,7 +119,10 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
             EXPECT_TRUE(speech.lines.contains(c.clip));
         }
     }
-    EXPECT_EQ(PromotionList::LetterOfRow(4), 'p');
+    QStringList offered;
+    for (int row = 0; row < window->lstpro->count(); ++row)
+        offered.append(window->lstpro->item(row)->text());
+    EXPECT_EQ(offered, QStringList({"Rainha", "Torre", "Bispo", "Cavalo"}));
     // The computer's pawn promotes without asking.
     window->xad.PlayMoveText("G2G1");
     EXPECT_EQ(window->xad.PieceAt(G1), 'n');
@@ -147,4 +149,33 @@ TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
     const qsizetype prompt = events.indexOf("play promotion.wav");
     ASSERT_GE(prompt, 0) << events.join(", ").toStdString();
     EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav");
+}
+
+TEST_F(WindowTest, KeysTypedWhileTheTextPromptSoundsAreNotLost) {
+    OpenWithClipQueue({"0", "0"});
+    clipQueue->EndClip(); // the greeting has been heard
+    // The player types the move at once: its keys arrive while "textoon.wav" still sounds.
+    clipQueue->steps.push_back([&] { Type("e2e4"); });
+    Press(Qt::Key_F2);
+    EXPECT_EQ(speech.echoes, QStringList({"le", "l2", "le", "l4"}));
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_TRUE(window->txtcom->Active());
+    EXPECT_TRUE(QueueEvents().contains("play textoon.wav"));
+}
+
+TEST_F(WindowTest, AfterAPromotionTypedAsTextTheKeysGoToTheBoard) {
+    Open({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}}), true);
+    Press(Qt::Key_F2);
+    QTimer::singleShot(0, [&] { QTest::keyClick(window->lstpro, Qt::Key_Return); });
+    Type("b7b8");
+    ASSERT_EQ(window->xad.PieceAt(B8), 'Q');
+    EXPECT_FALSE(window->txtcom->Active());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view));
+    EXPECT_TRUE(speech.Said().contains("textooff.wav"));
+    const int cursor = window->xad.RealPosition();
+    Press(Qt::Key_Down);
+    EXPECT_NE(window->xad.RealPosition(), cursor);
+    EXPECT_TRUE(window->txtcom->Text().isEmpty());
 }

@@ -136,6 +136,8 @@ TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
     EXPECT_TRUE(written[0].startsWith("0-PLAY-B7B8-"));
     EXPECT_EQ(written[1], "0-PROMOTION-2-n-");
     EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
+    // with the focus, so that a screen reader is where the keys go
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
 }
 
 TEST_F(OnlineWindow, PanicRewritesTheLastOwnMoveOnly) {

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -99,4 +100,79 @@ TEST_F(ScreenReaderEventsTest, MovesThatPlaceTheCursorMoveTheFrameAndTheFocus) {
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
     EXPECT_EQ(board->child(A8 - 1)->text(QAccessible::Name), "rei preto em A8");
     EXPECT_EQ(FocusedSquare(), CursorInWords());
+}
+
+namespace {
+
+/// Names of the windows that accessibility events report active, in order.
+QStringList s_activated;
+
+void RecordFocusAndActivation(QAccessibleEvent *event) {
+    RecordFocus(event);
+    if (event->type() != QAccessible::StateChanged)
+        return;
+    if (!static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return;
+    QAccessibleInterface *target = event->accessibleInterface();
+    if (target && target->state().active)
+        s_activated.append(target->text(QAccessible::Name));
+}
+
+/// Presses Esc on the dialog that opens next, as soon as it shows.
+void EscapeTheNextDialog() {
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    });
+    poll->start();
+}
+
+} // namespace
+
+TEST_F(ScreenReaderEventsTest, AfterEveryDialogTheWindowIsActiveAndTheBoardHasTheFocus) {
+    realDialogs = true;
+    QAccessible::installUpdateHandler(&RecordFocusAndActivation);
+    Open({"0", "0"});
+    QCoreApplication::processEvents();
+    for (const char *item : {"Importar PGN...", "Abrir...", "Salvar como...",
+                             "Interromper a partida...", "Manual..."}) {
+        s_focused.clear();
+        s_activated.clear();
+        EscapeTheNextDialog();
+        window->MenuItem(item)->trigger();
+        // The dialog has closed; the desktop (here none) activates nothing by itself.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 3000)) << item;
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->view)) << item;
+        QTest::qWait(50);
+        // What a screen reader hears last: the game window active, the board's square focused.
+        EXPECT_EQ(s_activated.value(s_activated.size() - 1), window->accessibleName()) << item;
+        EXPECT_EQ(s_focused.value(s_focused.size() - 1), CursorInWords()) << item;
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ScreenReaderEventsTest, TheComputersMoveIsNotReadOverItsAnnouncement) {
+    Open({"0", "0"});
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Up})
+        Press(key);
+    QCoreApplication::processEvents();
+    s_focused.clear();
+    Press(Qt::Key_Space); // E2E4; the book answers at once
+    QTest::qWait(20);
+    ASSERT_TRUE(window->xad.WhiteToMove());
+    // The frame shows the reply's square, and a reader that asks finds it there; but it is
+    // not told to read it while the move is being announced.
+    EXPECT_EQ(window->view->CursorSquare(), window->xad.RealPosition());
+    EXPECT_EQ(FocusedSquare(), CursorInWords());
+    EXPECT_TRUE(s_focused.isEmpty()) << s_focused.join(", ").toStdString();
+    // The next key is heard from there.
+    Press(Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s_focused.value(s_focused.size() - 1), CursorInWords());
 }

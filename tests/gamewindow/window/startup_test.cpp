@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "chessboardview.h"
+
 #include <QAction>
 #include <QLabel>
 
@@ -20,6 +22,17 @@ TEST_F(WindowTest, LocalGameWithBlackLetsTheComputerOpen) {
     // The computer's first move comes from the opening book at once.
     EXPECT_FALSE(window->xad.WhiteToMove());
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1);
+}
+
+TEST_F(WindowTest, TheCursorStartsOnThePlayersSideBeforeTheGameStarts) {
+    // A screen reader reads the cursor square as soon as the window shows, a second before
+    // the start timer begins the game.
+    for (auto [parameters, square] :
+         {std::pair{QStringList{"0", "0"}, E2}, std::pair{QStringList{"1", "0"}, E7}}) {
+        Create(parameters, std::make_unique<RecordingSpeaker>(speech));
+        EXPECT_EQ(window->view->CursorSquare(), square) << parameters.join(' ').toStdString();
+        EXPECT_EQ(window->xad.RealPosition(), square);
+    }
 }
 
 TEST_F(WindowTest, NoParametersOrOneStartNoGame) {
@@ -71,17 +84,25 @@ TEST_F(WindowTest, SettingsAreReadAtStartAndStoredByTheMenu) {
     Press(Qt::Key_F5);
     EXPECT_FALSE(TChess::SpeechMuted());
     EXPECT_EQ(settings["mute"], "0");
-    EXPECT_FALSE(window->MenuItem("Mute")->isChecked());
+    EXPECT_FALSE(window->MenuItem("Mudo")->isChecked());
 }
 
 TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
     Open({"0", "0"});
     now += 999;
     QTest::qWait(1100);
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:0, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:00, pretas usaram 0:00");
     now += 3000;
     QTest::qWait(1100);
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-3, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:03, pretas usaram 0:00");
+    // Each side's moves add up, in a game against the computer too.
+    window->xad.SetAutoPlay(false);
+    window->xad.PlayMoveText("E2E4");
+    now += 5000;
+    window->xad.PlayMoveText("E7E5");
+    now += 20000;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:23, pretas usaram 0:05");
     Press(Qt::Key_F12);
     EXPECT_EQ(speech.lines.last(), "text " + window->lbltempo->text());
     Press(Qt::Key_F12, Qt::ControlModifier);
@@ -92,5 +113,5 @@ TEST_F(WindowTest, WithoutAGameTheClockCountsFromTheWindowsCreation) {
     Open({});
     now += 2000;
     ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
-    EXPECT_EQ(window->lbltempo->text(), "Tempo das brancas = 0:-2, tempo das pretas = 0:0");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:02, pretas usaram 0:00");
 }

@@ -101,12 +101,25 @@ protected:
     QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
 
     void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
+        Create(parameters, std::move(speaker));
+        // What the start timer does a second later, at once.
+        window->timerinicial.stop();
+        window->xad.LoadOpeningBook();
+        window->StartFromCommandLine();
+    }
+
+    /// Creates and shows the window with this command line; its game starts a second later,
+    /// by its start timer.
+    void Create(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
         services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
-        services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        if (realDialogs)
+            services.dialogs = std::make_unique<QtWindowDialogs>();
+        else
+            services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
         services.postPage = [this](const QString &url, const QString &body, int) {
@@ -118,10 +131,6 @@ protected:
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        // What the start timer does a second later, at once.
-        window->timerinicial.stop();
-        window->xad.LoadOpeningBook();
-        window->StartFromCommandLine();
     }
 
     /// A key as the player presses it on the board, shortcuts included.
@@ -141,8 +150,9 @@ protected:
     DialogScript dialogs;
     quint32 now = 100000;
     FakeGameServer server;
-    qint64 timeLimitMs = 0; ///< an online game's time per side
+    qint64 timeLimitMs = 0;           ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
+    bool realDialogs = false;         ///< the toolkit's dialogs instead of `dialogs`
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;

@@ -124,6 +124,17 @@ TEST(ClipQueue, ANewItemWaitsForTheLastClipOfAnEarlierOne) {
     EXPECT_EQ(f.Events(), QStringList({"play a.wav", "play b.wav"}));
 }
 
+TEST(ClipQueue, CuttingAnItemStillWaitingDoesNotCutTheAnnouncementBeforeIt) {
+    GameQueue f;
+    // A key's answer waits for the last clip of a move announcement; the computer's move
+    // arrives meanwhile. The key's answer goes, the announcement's clip is heard to its end.
+    f.queue->Say("a.wav b.wav", false);
+    f.pump->steps.push_back([&] { f.queue->Say("p.wav", false); });
+    f.queue->Say("i1.wav", true);
+    f.PlayOut();
+    EXPECT_EQ(f.Events(), QStringList({"play a.wav", "play b.wav", "play p.wav"}));
+}
+
 TEST(ClipQueue, EveryClipMissingPlaysNothingAndLeavesTheQueueIdle) {
     GameQueue f;
     f.queue->Say("x.wav y.wav", true);
