@@ -1,5 +1,7 @@
 #include "requestbodies.h"
 
+#include "relaywire.h"
+
 namespace RequestBody {
 
 namespace {
@@ -17,9 +19,7 @@ QString RelayFilePath(const QString &path, const QString &fileName) {
 }
 
 QString RelayWrite(const QString &relayFile, const QString &line) {
-    QString message = line;
-    message.replace(QLatin1Char(' '), QLatin1Char('#'));
-    return QStringLiteral("arq=") + relayFile + QStringLiteral("&msg=") + message;
+    return QStringLiteral("arq=") + relayFile + QStringLiteral("&msg=") + RelayWireForm(line);
 }
 
 QString RelayRead(const QString &relayFile, int index) {
