@@ -33,6 +33,10 @@ void Tfrmchessdialog::ConnectOnline() {
     kt.OnReceive = [this](const QString &text) { ktReceive(text); };
     kt.OnTrouble = [this] { SayConnectionLost(); };
     kt.OnSessionRefused = [this] { OnlineSessionEnded(); };
+    kt.OnLineRefused = [this](const QString &, RelayLineRefusal) {
+        xad.Speech().SayText(QStringLiteral("O servidor recusou um envio desta partida; "
+                                            "seu oponente não vai recebê-lo."));
+    };
     connect(&timergame, &QTimer::timeout, this, &Tfrmchessdialog::timergameTimer);
 }
 

@@ -84,7 +84,7 @@ void TKTComm::Exchange(bool poll) {
     }
     ReportRefusals();
     // Lines given while this exchange waited go out now rather than a tick later.
-    if (m_outbox.HasUnwritten())
+    if (m_outbox.HasLineToWriteNow())
         QMetaObject::invokeMethod(this, &TKTComm::SendWaiting, Qt::QueuedConnection);
 }
 

@@ -142,7 +142,9 @@ void RelayOutbox::EndSession() {
     m_urgentRequest = 0;
 }
 
-bool RelayOutbox::HasUnwritten() const {
+bool RelayOutbox::HasLineToWriteNow() const {
+    if (m_sessionEnded || m_gameClosed || AnyInDoubt())
+        return false;
     return std::any_of(m_pending.begin(), m_pending.end(), [](const Pending &p) {
         return p.state == LineState::Waiting && p.round < 0;
     });

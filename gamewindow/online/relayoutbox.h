@@ -85,8 +85,10 @@ public:
     bool SessionEnded() const { return m_sessionEnded; }
     /// Whether the server said the game takes no more lines.
     bool GameClosed() const { return m_gameClosed; }
-    /// Whether a line given waits for its first write.
-    bool HasUnwritten() const;
+    /// Whether a round started now would write a line at once: one given waits for its
+    /// first write and no write is in doubt. After a failed round it is false, so that a
+    /// server that is down is not asked again before the next tick.
+    bool HasLineToWriteNow() const;
     /// Whether the line that request `id` wrote is still not known to be stored.
     bool StillPending(int id) const;
     /// The lines given up since the last call, in the order they were given up.
