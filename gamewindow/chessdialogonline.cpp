@@ -33,7 +33,7 @@ void Tfrmchessdialog::ConnectOnline() {
     kt.OnReceive = [this](const QString &text) { ktReceive(text); };
     kt.OnTrouble = [this] { SayConnectionLost(); };
     kt.OnSessionRefused = [this] { OnlineSessionEnded(); };
-    kt.OnLineRefused = [this](const QString &, RelayLineRefusal) {
+    kt.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
         xad.Speech().SayText(QStringLiteral("O servidor recusou um envio desta partida; "
                                             "seu oponente não vai recebê-lo."));
     };

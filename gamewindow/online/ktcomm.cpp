@@ -140,9 +140,9 @@ bool TKTComm::NoteSessionRefusal(const TPageReply &reply) {
 }
 
 void TKTComm::ReportRefusals() {
-    for (const RefusedRelayLine &refused : m_outbox.TakeRefused())
-        if (OnLineRefused)
-            OnLineRefused(refused.line, refused.reason);
+    const std::vector<RefusedRelayLine> refused = m_outbox.TakeRefused();
+    if (!refused.empty() && OnLinesRefused)
+        OnLinesRefused(refused);
 }
 
 void TKTComm::NoteOutcome(bool worked) {

@@ -51,9 +51,10 @@ public:
     std::function<void()> OnSessionRefused;
     /// Whether the server refused the relay for want of a live session.
     bool SessionRefused() const { return m_outbox.SessionEnded(); }
-    /// Raised, after the exchange, for each line the relay will never hold (the server
-    /// refused it, or the game takes no more lines), with the line in wire form.
-    std::function<void(const QString &line, RelayLineRefusal reason)> OnLineRefused;
+    /// Raised after an exchange in which lines were given up, with those lines (in wire form)
+    /// and why: the server refused them, or the game takes no more lines. Once per exchange,
+    /// so that the player hears it once however many lines were waiting.
+    std::function<void(const std::vector<RefusedRelayLine> &refused)> OnLinesRefused;
 
     /// Appends one line to the relay file: it goes out from the event loop right after the
     /// caller returns (never inside a move the board is making), after every line given

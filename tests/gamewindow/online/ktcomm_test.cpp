@@ -149,9 +149,13 @@ TEST_F(RelayComponent, ALostReplyToALineWithBlanksIsNotWrittenAgain) {
 
 TEST_F(RelayComponent, AGameThatTakesNoMoreLinesRefusesThemOnceAndForAll) {
     QStringList refused;
-    kt.OnLineRefused = [&](const QString &line, RelayLineRefusal reason) {
-        EXPECT_EQ(reason, RelayLineRefusal::GameClosed);
-        refused.append(line);
+    int reports = 0;
+    kt.OnLinesRefused = [&](const std::vector<RefusedRelayLine> &lines) {
+        ++reports;
+        for (const RefusedRelayLine &line : lines) {
+            EXPECT_EQ(line.reason, RelayLineRefusal::GameClosed);
+            refused.append(line.line);
+        }
     };
     relay.writeStatus = 409;
     kt.RelaySend("1-PLAY-E7E5-20");
@@ -163,6 +167,7 @@ TEST_F(RelayComponent, AGameThatTakesNoMoreLinesRefusesThemOnceAndForAll) {
     for (int poll = 0; poll < 3; ++poll)
         kt.RelayPoll();
     EXPECT_EQ(refused, QStringList({"1-PLAY-E7E5-20", "1-EMPATE-", "1-ABANDON-"}));
+    EXPECT_EQ(reports, 2); // the two waiting lines together, then the one given later
     EXPECT_EQ(relay.posts.filter("env.asp").size(), 1) << "no write after the refusal";
     EXPECT_EQ(relay.posts.size(), asked + 3); // the polls go on
     EXPECT_EQ(kt.UnsentCount(), 0);

@@ -129,6 +129,8 @@ private:
             m_refused.erase(m_refused.begin());
         } else if (verb == "waiting") {
             EXPECT_EQ(m_outbox.Waiting(), step[1].toInt());
+        } else if (verb == "ready") {
+            EXPECT_EQ(m_outbox.HasLineToWriteNow(), step[1].toBool());
         } else if (verb == "received") {
             EXPECT_EQ(m_outbox.Received(), Texts(step, 1));
         } else {

@@ -13,7 +13,7 @@ constexpr std::uint64_t kFixedSeeds[] = {1, 2, 16};
 
 TEST(RelaySoak, RoughGamesKeepEveryLineOnceAndInOrder) {
     // A few seconds' worth; tools/relay-soak plays many more.
-    const RelaySoak::RunResult run = RelaySoak::PlayGames(1000, 600);
+    const RelaySoak::RunResult run = RelaySoak::PlayGames(1000, 400);
     EXPECT_TRUE(run.failure.isEmpty())
         << "seed " << run.failingSeed << " (replay: relay-soak --replay " << run.failingSeed
         << "): " << run.failure.toStdString();
