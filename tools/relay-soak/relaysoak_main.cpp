@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 int main(int argc, char **argv) {
     long long games = 100000;
@@ -32,14 +33,17 @@ int main(int argc, char **argv) {
         }
     }
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     const RelaySoak::RunResult run = RelaySoak::PlayGames(first, static_cast<int>(games));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d games (seeds %llu to %llu), %lld lines, %lld requests in %.2f s: "
-                "%.0f games/s, %.0f requests/s\n",
+    // On a shared machine the processor time says more than the wall clock.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::printf("%d games (seeds %llu to %llu), %lld lines, %lld requests in %.2f s "
+                "(%.2f s of processor time): %.0f games/s, %.0f requests/s of processor time\n",
                 run.games, static_cast<unsigned long long>(first),
                 static_cast<unsigned long long>(first + run.games - 1), run.lines, run.requests,
-                seconds, run.games / seconds, run.requests / seconds);
+                seconds, cpuSeconds, run.games / cpuSeconds, run.requests / cpuSeconds);
     if (!run.failure.isEmpty()) {
         std::printf("FAILED at seed %llu (replay with --replay %llu): %s\n",
                     static_cast<unsigned long long>(run.failingSeed),
