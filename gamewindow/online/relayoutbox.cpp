@@ -49,12 +49,7 @@ RelayRequest RelayOutbox::Next() {
         m_roundOver = true;
         return {};
     }
-    RelayRequest write = Request(RelayRequest::Kind::Write);
-    write.line = front.line;
-    front.state = LineState::Writing;
-    front.request = write.id;
-    front.round = m_round;
-    m_unseen.push_back({front.line, front.serial});
+    const RelayRequest write = Write(front);
     m_request = write.id;
     return write;
 }
@@ -65,13 +60,18 @@ RelayRequest RelayOutbox::NextUrgent() {
     Pending &last = m_pending.back();
     if (last.state != LineState::Waiting)
         return {};
-    RelayRequest write = Request(RelayRequest::Kind::Write);
-    write.line = last.line;
-    last.state = LineState::Writing;
-    last.request = write.id;
-    last.round = m_round;
-    m_unseen.push_back({last.line, last.serial});
+    const RelayRequest write = Write(last);
     m_urgentRequest = write.id;
+    return write;
+}
+
+RelayRequest RelayOutbox::Write(Pending &line) {
+    RelayRequest write = Request(RelayRequest::Kind::Write);
+    write.line = line.line;
+    line.state = LineState::Writing;
+    line.request = write.id;
+    line.round = m_round;
+    m_unseen.push_back({line.line, line.serial});
     return write;
 }
 

@@ -94,8 +94,8 @@ public:
     /// The lines given up since the last call, in the order they were given up.
     std::vector<RefusedRelayLine> TakeRefused() { return std::exchange(m_refused, {}); }
 
-    /// A read-back that ends a round when it brings lines yet settles no doubt; more such
-    /// reads in a row are left to the next round.
+    /// How many reads in a row may bring lines yet settle no doubt in one round; further
+    /// reads are left to the next round, so a relay that never ends cannot hold a round.
     static constexpr int MaximumReadsWithoutProgress = 4;
     /// How often the server may answer a write of a line it then does not hold before the
     /// line is given up.
@@ -126,6 +126,8 @@ private:
     };
 
     RelayRequest Request(RelayRequest::Kind kind);
+    /// A write of `line`, which from now on waits for its reply and for the read-back.
+    RelayRequest Write(Pending &line);
     bool AnyInDoubt() const;
     Pending *Find(int serial);
     void RemovePending(int serial);
