@@ -38,6 +38,10 @@ void Tfrmchessdialog::ConnectOnline() {
     kt.OnReceive = [this](const QString &text) { ktReceive(text); };
     kt.OnTrouble = [this] { SayConnectionLost(); };
     kt.OnSessionRefused = [this] { OnlineSessionEnded(); };
+    kt.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
+        xad.Speech().SayText(QStringLiteral("O servidor recusou um envio desta partida; "
+                                            "seu oponente não vai recebê-lo."));
+    };
     connect(&timergame, &QTimer::timeout, this, &Tfrmchessdialog::timergameTimer);
 }
 

@@ -5,6 +5,26 @@
 #include "requestbodies.h"
 #include "wiretext.h"
 
+namespace {
+
+/// How a reply to a relay write counts. Only "OK" proves the line stored; any other page
+/// without an error leaves the read-back to decide, since a server need not answer with a
+/// body at all. 400 and 409 are the server's final word on the line.
+RelayWriteReply WriteOutcome(const TPageReply &reply) {
+    if (reply.status == 400)
+        return RelayWriteReply::Malformed;
+    if (reply.status == 409)
+        return RelayWriteReply::GameClosed;
+    const bool page =
+        reply.ok && (reply.status == 0 || (reply.status >= 200 && reply.status < 300));
+    if (!page)
+        return RelayWriteReply::NoAnswer;
+    return reply.body.trimmed() == QLatin1String("OK") ? RelayWriteReply::Stored
+                                                       : RelayWriteReply::Answered;
+}
+
+} // namespace
+
 TKTComm::TKTComm(PagePoster post, QObject *parent) : QObject(parent), m_post(std::move(post)) {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TKTComm::RelayPoll);
@@ -23,13 +43,17 @@ QString TKTComm::RelayFile() const {
 void TKTComm::RelaySend(const QString &line) {
     if (m_fileName.isEmpty())
         return;
-    m_outbox.push_back({line});
+    m_outbox.Give(line);
+    // A line the game no longer takes is reported from the event loop too, never inside the
+    // caller's move.
     QMetaObject::invokeMethod(this, &TKTComm::SendWaiting, Qt::QueuedConnection);
 }
 
 void TKTComm::SendWaiting() {
-    if (!m_outbox.empty())
+    if (m_outbox.Waiting() > 0)
         Exchange(false);
+    else if (!m_busy)
+        ReportRefusals();
 }
 
 void TKTComm::RelayPoll() {
@@ -39,117 +63,94 @@ void TKTComm::RelayPoll() {
 void TKTComm::Exchange(bool poll) {
     // A request during another one (a key or a timer handled while it waits) is left to
     // the next tick.
-    if (m_fileName.isEmpty() || m_busy || m_sessionRefused)
+    if (m_fileName.isEmpty() || m_busy || m_outbox.SessionEnded())
         return;
     m_busy = true;
     m_timer.stop();
-    const qsizetype known = m_received.size();
-    const bool inDoubt = !m_outbox.empty() && m_outbox.front().inDoubtFrom >= 0;
-    if ((!poll && !inDoubt) || ReadNewLines()) {
-        SettleDoubts();
-        WriteWaiting();
-    }
-    const QStringList fresh = m_received.mid(known);
+    const qsizetype known = m_outbox.Received().size();
+    m_outbox.BeginRound(poll);
+    for (RelayRequest request = m_outbox.Next(); request.kind != RelayRequest::Kind::Nothing;
+         request = m_outbox.Next())
+        Make(request);
+    const QStringList fresh = m_outbox.Received().mid(known);
     // The lines are counted as received before anyone acts on them, so a handler that
     // waits (a message box) can never see them again.
     if (m_enabled && !fresh.isEmpty() && OnReceive)
         OnReceive(fresh.join(QLatin1Char('\n')));
     m_busy = false;
     Resume();
-    if (m_sessionRefused) {
+    if (m_outbox.SessionEnded()) {
         if (OnSessionRefused)
             OnSessionRefused();
         return;
     }
+    ReportRefusals();
     // Lines given while this exchange waited go out now rather than a tick later.
-    if (!m_outbox.empty() && m_outbox.front().inDoubtFrom < 0)
+    if (m_outbox.HasLineToWriteNow())
         QMetaObject::invokeMethod(this, &TKTComm::SendWaiting, Qt::QueuedConnection);
 }
 
-bool TKTComm::ReadNewLines() {
-    const TPageReply reply = m_post(
-        m_siteUrl + QLatin1String(ServerPage::RelayRead),
-        QtText(RequestBody::RelayRead(Utf8(RelayFile()), m_received.size())), RequestTimeOutMs);
-    if (NoteSessionRefusal(reply))
-        return false;
-    // An error page is a failed poll, never new lines.
-    const bool usable =
-        reply.ok && reply.status == 200 && RelayLine::LooksLikeRelayReply(Utf8(reply.body));
-    if (usable)
-        m_received += QtTexts(RelayLine::SplitRelayReply(Utf8(reply.body)));
-    NoteOutcome(usable);
-    return usable;
-}
-
-void TKTComm::SettleDoubts() {
-    qsizetype searchFrom = 0;
-    while (!m_outbox.empty() && m_outbox.front().inDoubtFrom >= 0) {
-        Outgoing &doubt = m_outbox.front();
-        const qsizetype found =
-            m_received.indexOf(doubt.line, std::max(searchFrom, doubt.inDoubtFrom));
-        if (found < 0) {
-            // Not stored: this line and every later one are written again, in order.
-            for (Outgoing &waiting : m_outbox)
-                waiting.inDoubtFrom = -1;
+void TKTComm::Make(const RelayRequest &request) {
+    if (request.kind == RelayRequest::Kind::Read) {
+        const TPageReply reply = m_post(
+            m_siteUrl + QLatin1String(ServerPage::RelayRead),
+            QtText(RequestBody::RelayRead(Utf8(RelayFile()), static_cast<int>(request.from))),
+            RequestTimeOutMs);
+        if (NoteSessionRefusal(reply))
             return;
-        }
-        searchFrom = found + 1;
-        m_outbox.pop_front();
+        // An error page is a failed poll, never new lines.
+        const bool usable =
+            reply.ok && reply.status == 200 && RelayLine::LooksLikeRelayReply(Utf8(reply.body));
+        if (usable)
+            m_outbox.ReadAnswered(request.id,
+                                  QtTexts(RelayLine::SplitRelayReply(Utf8(reply.body))));
+        else
+            m_outbox.ReadFailed(request.id);
+        NoteOutcome(usable);
+        return;
     }
-}
-
-bool TKTComm::WriteLine(const QString &line) {
-    const TPageReply reply =
-        m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
-               QtText(RequestBody::RelayWrite(Utf8(RelayFile()), Utf8(line))), RequestTimeOutMs);
+    const TPageReply reply = m_post(
+        m_siteUrl + QLatin1String(ServerPage::RelayWrite),
+        QtText(RequestBody::RelayWrite(Utf8(RelayFile()), Utf8(request.line))), RequestTimeOutMs);
     if (NoteSessionRefusal(reply))
-        return false;
-    const bool stored = reply.ok && reply.status == 200 && reply.body.trimmed() == "OK";
-    // A line the server refuses as malformed would be refused for ever.
-    const bool refused = reply.ok && reply.status == 400;
-    NoteOutcome(stored || refused);
-    return stored || refused;
+        return;
+    const RelayWriteReply outcome = WriteOutcome(reply);
+    m_outbox.WriteAnswered(request.id, outcome);
+    NoteOutcome(outcome != RelayWriteReply::NoAnswer);
 }
 
 bool TKTComm::SendLastLineNow() {
     if (!m_busy) {
         SendWaiting();
-        return m_outbox.empty();
+        return m_outbox.Waiting() == 0;
     }
     // Inside another exchange's wait (a key handled while it waited), which cannot end
     // before this returns: the last line goes out directly, unless it is the very line that
-    // exchange is writing.
-    if (m_fileName.isEmpty() || m_sessionRefused || m_outbox.empty() ||
-        m_outbox.back().inDoubtFrom >= 0 || (m_writingFront && m_outbox.size() == 1))
+    // exchange is writing or its write is in doubt.
+    if (m_fileName.isEmpty())
         return false;
-    if (!WriteLine(m_outbox.back().line))
+    const RelayRequest request = m_outbox.NextUrgent();
+    if (request.kind != RelayRequest::Kind::Write)
         return false;
-    m_outbox.pop_back();
-    return true;
-}
-
-void TKTComm::WriteWaiting() {
-    while (!m_outbox.empty() && m_outbox.front().inDoubtFrom < 0) {
-        m_writingFront = true;
-        const bool written = WriteLine(m_outbox.front().line);
-        m_writingFront = false;
-        if (written) {
-            m_outbox.pop_front();
-            continue;
-        }
-        m_outbox.front().inDoubtFrom = m_received.size();
-        return;
-    }
+    Make(request);
+    return !m_outbox.SessionEnded() && !m_outbox.StillPending(request.id);
 }
 
 bool TKTComm::NoteSessionRefusal(const TPageReply &reply) {
-    if (::SessionRefused(reply))
-        m_sessionRefused = true;
-    return m_sessionRefused;
+    if (!::SessionRefused(reply))
+        return false;
+    m_outbox.EndSession();
+    return true;
+}
+
+void TKTComm::ReportRefusals() {
+    const std::vector<RefusedRelayLine> refused = m_outbox.TakeRefused();
+    if (!refused.empty() && OnLinesRefused)
+        OnLinesRefused(refused);
 }
 
 void TKTComm::NoteOutcome(bool worked) {
-    if (worked && m_outbox.empty()) {
+    if (worked && m_outbox.Waiting() == 0) {
         m_failingFor.invalidate();
         m_troubleSaid = false;
         return;
@@ -166,7 +167,7 @@ void TKTComm::NoteOutcome(bool worked) {
 }
 
 void TKTComm::Resume() {
-    if (!m_sessionRefused && (m_enabled || !m_outbox.empty()))
+    if (!m_outbox.SessionEnded() && (m_enabled || m_outbox.Waiting() > 0))
         m_timer.start();
     else
         m_timer.stop();

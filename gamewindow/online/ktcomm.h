@@ -1,12 +1,12 @@
 #pragma once
 
 #include "pagefetch.h"
+#include "relayoutbox.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 #include <functional>
 
 /// Posts a form body to a full URL with a time-out in milliseconds.
@@ -14,11 +14,9 @@ using PagePoster =
     std::function<TPageReply(const QString &url, const QString &body, int timeOutMs)>;
 
 /// The relay component: appends the window's lines to the game's relay file on the site
-/// host and polls it for the lines it has not seen yet, one request at a time.
-///
-/// A line is kept until the server acknowledges it with "OK". When a write gets no answer,
-/// the relay is read back before the line is written again, so a line whose reply alone was
-/// lost is never written twice. Unsent lines go out in the order they were given.
+/// host and polls it for the lines it has not seen yet, one request at a time. The choice of
+/// each request is its outbox's (see RelayOutbox): lines go out in the order given, are
+/// recognised in the read-back by their wire form, and are never written twice.
 class TKTComm : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +50,11 @@ public:
     /// session. The relay then stops for good: with the same session no retry can work.
     std::function<void()> OnSessionRefused;
     /// Whether the server refused the relay for want of a live session.
-    bool SessionRefused() const { return m_sessionRefused; }
+    bool SessionRefused() const { return m_outbox.SessionEnded(); }
+    /// Raised after an exchange in which lines were given up, with those lines (in wire form)
+    /// and why: the server refused them, or the game takes no more lines. Once per exchange,
+    /// so that the player hears it once however many lines were waiting.
+    std::function<void(const std::vector<RefusedRelayLine> &refused)> OnLinesRefused;
 
     /// Appends one line to the relay file: it goes out from the event loop right after the
     /// caller returns (never inside a move the board is making), after every line given
@@ -67,35 +69,23 @@ public:
     /// One tick: reads the new lines, then writes the lines still waiting.
     void RelayPoll();
 
-    /// Every line received so far, in relay order (both players' lines).
-    const QStringList &ReceivedLines() const { return m_received; }
+    /// Every line received so far, in relay order (both players' lines), in wire form.
+    const QStringList &ReceivedLines() const { return m_outbox.Received(); }
     /// Lines given to RelaySend that the server has not acknowledged yet.
-    int UnsentCount() const { return static_cast<int>(m_outbox.size()); }
+    int UnsentCount() const { return m_outbox.Waiting(); }
 
     /// The time-out of every relay request.
     static constexpr int RequestTimeOutMs = 40000;
 
 private:
-    struct Outgoing {
-        QString line;
-        /// The received-line count when a write got no answer: the line, if stored, is at
-        /// or after it. -1 while no write is in doubt.
-        qsizetype inDoubtFrom = -1;
-    };
-
-    /// One exchange with the relay: with `poll`, or when a write is in doubt, the new lines
-    /// are read first; then the waiting lines are written; the new lines are handed on.
+    /// One round of the outbox's requests; with `poll` the new lines are read first. The new
+    /// lines and the refusals are handed on afterwards.
     void Exchange(bool poll);
-    /// Fetches the lines from the received count on; false when no usable reply came.
-    bool ReadNewLines();
-    /// Drops the lines in doubt that the relay now holds; the others may be written again.
-    void SettleDoubts();
-    /// Writes waiting lines in order until one gets no acknowledgement.
-    void WriteWaiting();
-    /// Posts one line; true when the server stored it, or refused it for good.
-    bool WriteLine(const QString &line);
+    /// Makes one request of the outbox and hands it the reply.
+    void Make(const RelayRequest &request);
     /// Notes a reply that refused the request for want of a session; true for such a reply.
     bool NoteSessionRefusal(const TPageReply &reply);
+    void ReportRefusals();
     QString RelayFile() const;
     void NoteOutcome(bool worked);
     void Resume();
@@ -107,11 +97,7 @@ private:
     bool m_enabled = false;
     bool m_busy = false;
     QTimer m_timer;
-    QStringList m_received;
-    std::deque<Outgoing> m_outbox;
+    RelayOutbox m_outbox;
     QElapsedTimer m_failingFor;
     bool m_troubleSaid = false;
-    bool m_sessionRefused = false;
-    /// The exchange under way is writing the first waiting line: only it may take it off.
-    bool m_writingFront = false;
 };

@@ -13,6 +13,8 @@ struct FakeRelay {
     int repliesLost = 0;  ///< writes stored whose reply never arrives
     int pollsFailing = 0; ///< polls answered with an error page
     int errorStatus = 500;
+    QString writeAnswer = "OK";         ///< the page a stored write is answered with
+    int writeStatus = 200;              ///< 409 once the game takes no more lines
     bool sessionEnded = false;          ///< every request refused for want of a session
     std::function<void()> whileWriting; ///< runs once inside the next write's wait
 
@@ -25,6 +27,8 @@ struct FakeRelay {
         if (url.endsWith("/includes/env.asp")) {
             if (whileWriting)
                 std::exchange(whileWriting, nullptr)();
+            if (writeStatus != 200)
+                return {true, "", {}, writeStatus, "not possible in the game's present state"};
             if (writesLost > 0) {
                 --writesLost;
                 reply.error = "connection refused";
@@ -36,7 +40,7 @@ struct FakeRelay {
                 reply.error = "connection reset";
                 return reply;
             }
-            reply = {true, "OK", {}, 200, {}};
+            reply = {true, writeAnswer, {}, 200, {}};
             return reply;
         }
         if (pollsFailing > 0) {
@@ -105,6 +109,68 @@ TEST_F(RelayComponent, AWriteWithoutReplyIsReadBackAndNeverWrittenTwice) {
     kt.RelayPoll();
     EXPECT_EQ(kt.UnsentCount(), 0);
     EXPECT_EQ(relay.lines, QStringList({"0-PLAY-E2E4-10", "0-EMPATE-"}));
+}
+
+TEST_F(RelayComponent, LinesWithBlanksAreRecognisedInTheReadBack) {
+    // The relay stores blanks as "#"; a server that answers writes without "OK" leaves the
+    // read-back to decide, and a line compared with its blanks would be written on every poll.
+    for (const QString answer : {"", "<html>gravado</html>"}) {
+        SCOPED_TRACE(answer.toStdString());
+        FakeRelay server;
+        server.writeAnswer = answer;
+        TKTComm black(
+            [&](const QString &url, const QString &body, int) { return server.Post(url, body); });
+        black.SetSiteUrl("http://relay");
+        black.SetFileName("1234.txt");
+        black.SetEnabled(true);
+        black.RelaySend("Brancas=Ana Maria");
+        black.RelaySend("Pretas=João da Silva");
+        black.SendWaiting();
+        server.lines.append("0-PLAY-E2E4-10");
+        black.RelayPoll();
+        black.RelaySend("1-PLAY-E7E5-20");
+        for (int poll = 0; poll < 5; ++poll)
+            black.RelayPoll();
+        EXPECT_EQ(server.lines, QStringList({"Brancas=Ana#Maria", "Pretas=João#da#Silva",
+                                             "0-PLAY-E2E4-10", "1-PLAY-E7E5-20"}));
+        EXPECT_EQ(black.UnsentCount(), 0);
+    }
+}
+
+TEST_F(RelayComponent, ALostReplyToALineWithBlanksIsNotWrittenAgain) {
+    relay.repliesLost = 1;
+    kt.RelaySend("Brancas=Ana Maria");
+    kt.SendWaiting();
+    kt.RelayPoll();
+    kt.RelayPoll();
+    EXPECT_EQ(relay.lines, QStringList({"Brancas=Ana#Maria"}));
+    EXPECT_EQ(kt.ReceivedLines(), QStringList({"Brancas=Ana#Maria"}));
+}
+
+TEST_F(RelayComponent, AGameThatTakesNoMoreLinesRefusesThemOnceAndForAll) {
+    QStringList refused;
+    int reports = 0;
+    kt.OnLinesRefused = [&](const std::vector<RefusedRelayLine> &lines) {
+        ++reports;
+        for (const RefusedRelayLine &line : lines) {
+            EXPECT_EQ(line.reason, RelayLineRefusal::GameClosed);
+            refused.append(line.line);
+        }
+    };
+    relay.writeStatus = 409;
+    kt.RelaySend("1-PLAY-E7E5-20");
+    kt.RelaySend("1-EMPATE-");
+    kt.SendWaiting();
+    const qsizetype asked = relay.posts.size();
+    kt.RelaySend("1-ABANDON-");
+    kt.SendWaiting();
+    for (int poll = 0; poll < 3; ++poll)
+        kt.RelayPoll();
+    EXPECT_EQ(refused, QStringList({"1-PLAY-E7E5-20", "1-EMPATE-", "1-ABANDON-"}));
+    EXPECT_EQ(reports, 2); // the two waiting lines together, then the one given later
+    EXPECT_EQ(relay.posts.filter("env.asp").size(), 1) << "no write after the refusal";
+    EXPECT_EQ(relay.posts.size(), asked + 3); // the polls go on
+    EXPECT_EQ(kt.UnsentCount(), 0);
 }
 
 TEST_F(RelayComponent, UnsentLinesAreRetriedInOrderUntilStored) {
