@@ -235,8 +235,6 @@ private:
     void EchoTyped(const QString &clipName);
     /// Frames the board's cursor square and gives it the screen reader's focus.
     void ShowCursor();
-    /// F10: opens the first menu, as on every Linux desktop.
-    void OpenMenuBar();
     /// The last move as the status bar shows it ("peão preto de C7 até C6").
     QString LastMoveInWords() const;
 
