@@ -279,6 +279,10 @@ void TForm1::ApplyListStep(const UserListStep &step) {
                 QAccessible::updateAccessibility(&changed);
             }
             m_afterClips.SayText(step.text);
+        } else if (!step.clip.isEmpty()) {
+            // A new invitation is news wherever the player is: the clip alone does not say
+            // who invites.
+            m_afterClips.SayText(step.text);
         }
         break;
     }

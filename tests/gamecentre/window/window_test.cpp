@@ -218,12 +218,15 @@ TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) 
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     EXPECT_EQ(Items()[1], "Bia Convite de jogo, para aceitar pressione enter.");
-    EXPECT_EQ(record.said, QStringList({"now convite.wav"}));
+    // Who invites is said after the clip, though the player is not on the item.
+    EXPECT_EQ(record.said,
+              QStringList(
+                  {"now convite.wav", "text Bia Convite de jogo, para aceitar pressione enter."}));
     EXPECT_EQ(form.lstuser->currentRow(), 1);
 
     Ping("<html>Erro</html>");
     EXPECT_TRUE(Items().isEmpty());
-    EXPECT_EQ(record.said.mid(1), QStringList({"now tchau.wav", "now tchau.wav"}));
+    EXPECT_EQ(record.said.mid(2), QStringList({"now tchau.wav", "now tchau.wav"}));
 }
 
 TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReaderAfterItsClip) {
