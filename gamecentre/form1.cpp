@@ -2,6 +2,7 @@
 
 #include "enterpressesbuttons.h"
 #include "gameparameters.h"
+#include "menubarkey.h"
 #include "pagefetch.h"
 #include "pages.h"
 #include "presenceline.h"
@@ -10,6 +11,7 @@
 #include "webinifile.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,6 +36,7 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
     EnterPressesButtons::Install();
     BuildPage();
     BuildMenu();
+    OpenMenuBarWithF10(*this);
     statusBar()->setObjectName(QStringLiteral("st"));
     setWindowTitle(DefaultCaption());
     m_ktlog.OnPing = [this] { ktlogPing(); };
@@ -49,15 +53,20 @@ void TForm1::BuildPage() {
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(PageControl1);
+    // Left unnamed, the pages' stack is what a screen reader names when the window comes
+    // back without a focused control ("painel sobreposto").
+    if (auto *pages = PageControl1->findChild<QStackedWidget *>())
+        pages->setAccessibleName(QStringLiteral("Centro de jogos"));
     paguser = new QWidget;
+    paguser->setAccessibleName(QStringLiteral("Usuários"));
     PageControl1->addTab(paguser, QStringLiteral("USUÁRIOS"));
 
     lbluser = new QLabel(QStringLiteral("Lista dos usuários"), paguser);
     lbluser->setAlignment(Qt::AlignCenter);
     lstuser = new QListWidget(paguser);
     lstuser->setFixedSize(200, 120);
-    lstuser->setAccessibleName(QStringLiteral("Lista dos usuários"));
     lstuser->setEnabled(false);
+    NameUserList();
     lstuser->installEventFilter(this);
     lbluser->setBuddy(lstuser);
     txtpri = new QTextEdit(paguser);
@@ -147,6 +156,9 @@ void TForm1::mnuconnectClick() {
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
         lstuser->setCurrentRow(0);
     CheckNews();
+    // Heard once, without the player having to look for it.
+    if (txtpri->isEnabled() && !txtpri->toPlainText().trimmed().isEmpty())
+        m_afterClips.SayText(QStringLiteral("Notícias: ") + txtpri->toPlainText());
     // The news waited with the event loop running: the player may have disconnected, or the
     // session ended, meanwhile.
     if (m_ktlog.UserCode() >= 0)
@@ -180,6 +192,10 @@ void TForm1::ShowDisconnected() {
     setWindowTitle(DefaultCaption());
     lstuser->clear();
     lstuser->setEnabled(false);
+    m_shownUsers.clear();
+    m_listFilled = false;
+    m_afterClips.Clear();
+    NameUserList();
     mnudisconnect->setEnabled(false);
     mnuconnect->setEnabled(true);
     cmdconnect->show();
@@ -248,6 +264,9 @@ void TForm1::StartGame(const QStringList &parameters, bool online) {
 }
 
 void TForm1::ApplyListStep(const UserListStep &step) {
+    // The clip first: the words that go with it follow once it has ended.
+    if (!step.clip.isEmpty())
+        m_services.speaker->SayNow(step.clip);
     switch (step.kind) {
     case UserListStep::RemoveLast:
         delete lstuser->takeItem(lstuser->count() - 1);
@@ -265,12 +284,14 @@ void TForm1::ApplyListStep(const UserListStep &step) {
                 changed.setChild(step.index);
                 QAccessible::updateAccessibility(&changed);
             }
-            m_services.speaker->SayText(step.text);
+            m_afterClips.SayText(step.text);
+        } else if (!step.clip.isEmpty()) {
+            // A new invitation is news wherever the player is: the clip alone does not say
+            // who invites.
+            m_afterClips.SayText(step.text);
         }
         break;
     }
-    if (!step.clip.isEmpty())
-        m_services.speaker->SayNow(step.clip);
 }
 
 void TForm1::ktlogPing() {
@@ -281,6 +302,13 @@ void TForm1::ktlogPing() {
     const QVector<TUser> &users = m_ktlog.Table().Users;
     for (const UserListStep &step : UserListSteps(items, users))
         ApplyListStep(step);
+    // The list's first filling after a login is no arrival: the list itself is read.
+    if (const QString arrivals = ArrivalsText(m_shownUsers, users);
+        m_listFilled && !arrivals.isEmpty())
+        m_afterClips.SayText(arrivals);
+    m_shownUsers = users;
+    m_listFilled = true;
+    NameUserList();
     for (const TUser &accepted : AcceptedGamesToStart(users, m_startedGames)) {
         m_startedGames.insert(accepted.Game);
         const TKTLogin::Outcome outcome =
@@ -308,8 +336,11 @@ void TForm1::lstuserKeyDown(int key) {
     const TUser e = m_ktlog.Table().Users[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
-            if (m_ktlog.SendInvite(e.Code) == TKTLogin::Outcome::Done)
+            if (m_ktlog.SendInvite(e.Code) == TKTLogin::Outcome::Done) {
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
+                // The item shows what the invitation waits for now, not at the next ping.
+                m_ktlog.PingSoon();
+            }
         } else if (e.State == PresenceLine::State::Invited && !m_startedGames.contains(e.Game)) {
             AcceptInvitation(e);
         } else if (e.State == PresenceLine::State::Accepted) {
@@ -352,6 +383,30 @@ void TForm1::AnnounceCurrentUser() {
     QAccessibleEvent focus(lstuser, QAccessible::Focus);
     focus.setChild(row);
     QAccessible::updateAccessibility(&focus);
+}
+
+void TForm1::NameUserList() {
+    const QString name = QStringLiteral("Lista dos usuários");
+    const bool nobody = m_listFilled && lstuser->count() == 0;
+    lstuser->setAccessibleName(nobody ? name + QStringLiteral(": ") + kNobodyOnLine : name);
+}
+
+void TForm1::FocusWhereNeeded() {
+    if (QApplication::activeWindow() != this || QApplication::focusWidget())
+        return;
+    if (lstuser->isEnabled())
+        lstuser->setFocus();
+    else
+        cmdconnect->setFocus();
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    // Back from a game window or a dialog, the window may have no focused control; the
+    // screen reader then reads the window's panes instead of a control.
+    // Qt gives the focus back itself just after this event: only what it leaves is handled.
+    if (event->type() == QEvent::ActivationChange)
+        QTimer::singleShot(0, this, &TForm1::FocusWhereNeeded);
+    QMainWindow::changeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {

@@ -3,6 +3,7 @@
 #include "centreservices.h"
 #include "ktlogin.h"
 #include "logindialog.h"
+#include "textafterclips.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -67,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -95,8 +97,15 @@ private:
     void ApplyListStep(const struct UserListStep &step);
     /// Tells a screen reader which item of the focused list is current.
     void AnnounceCurrentUser();
+    /// Names the list by what it holds, so that an empty one says so.
+    void NameUserList();
+    /// Gives the focus back to the control the player needs when the window has none.
+    void FocusWhereNeeded();
 
     CentreServices m_services;
+    TextAfterClips m_afterClips{*m_services.speaker};
+    QVector<TUser> m_shownUsers; ///< who the list showed after the last ping
+    bool m_listFilled = false;   ///< the first ping of the connection has filled the list
     TKTLoginDialog m_dlglogin;
     TKTLogin m_ktlog;
     QSet<int> m_startedGames; ///< games whose window was started here: never a second one

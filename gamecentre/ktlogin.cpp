@@ -2,6 +2,7 @@
 
 #include "requestbodies.h"
 #include "wiretext.h"
+#include <utility>
 
 TKTLogin::TKTLogin(std::unique_ptr<Ticker> timer, Poster poster)
     : m_timer(std::move(timer)), m_poster(std::move(poster)) {
@@ -15,7 +16,9 @@ void TKTLogin::Start() {
 void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     const int session = m_session;
+    m_pinging = true;
     const std::optional<TPageReply> reply = Send(URL, QtText(RequestBody::Ping(UserCode())));
+    m_pinging = false;
     if (!reply)
         return;
     // An error page (a proxy's, a server's) is no list of users: the one shown stays.
@@ -23,8 +26,19 @@ void TKTLogin::Ping() {
     m_table.LoadUsers(answered ? reply->body : QStringLiteral("NO"));
     if (OnPing)
         OnPing();
-    if (session == m_session)
+    if (session != m_session)
+        return;
+    if (std::exchange(m_pingAgain, false))
+        Ping();
+    else
         m_timer->SetEnabled(true);
+}
+
+void TKTLogin::PingSoon() {
+    if (m_pinging)
+        m_pingAgain = true;
+    else
+        Ping();
 }
 
 void TKTLogin::Logoff() {
@@ -77,6 +91,7 @@ std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body
 
 void TKTLogin::Stop() {
     ++m_session;
+    m_pingAgain = false;
     m_timer->SetEnabled(false);
     m_table.Users.clear();
 }

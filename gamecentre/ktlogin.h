@@ -47,6 +47,9 @@ public:
     /// and the timer is armed again. A ping overtaken by Logoff or by the end of the session
     /// while it waited changes nothing and does not arm the timer.
     void Ping();
+    /// Pings at once, or, when a ping is already on its way (its reply may predate what the
+    /// player has just done), once more as soon as that one has ended.
+    void PingSoon();
     /// Stops the cycle, empties the table, tells the server and forgets the user's code.
     void Logoff();
 
@@ -85,5 +88,7 @@ private:
     std::unique_ptr<Ticker> m_timer;
     Poster m_poster;
     PresenceTable m_table;
-    int m_session = 0; ///< grows when a session stops, so a reply that outlived it is dropped
+    int m_session = 0;      ///< grows when a session stops, so a reply that outlived it is dropped
+    bool m_pinging = false; ///< a ping waits for its reply
+    bool m_pingAgain = false; ///< PingSoon came while it waited
 };

@@ -1,11 +1,14 @@
 #include "programcentre.h"
 
+#include "desktopscreenreaderprobe.h"
 #include "ktlogin.h"
 #include "pagefetch.h"
 #include "programspeech.h"
 #include "qtticker.h"
-#include "screenreaderstatus.h"
+#include "screenreaderdetection.h"
+#include "screenreaderquestion.h"
 #include "serverhosts.h"
+#include "settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -109,6 +112,13 @@ CentreServices ProgramCentreServices() {
     if (!hosts.Problems().isEmpty())
         qWarning("%s", qPrintable(hosts.Problems()));
     services.siteUrl = hosts.SiteUrl();
-    services.screenReaderRunning = ScreenReaderStatus::ScreenReaderEnabled();
+    QtSettingsStore settings;
+    DesktopScreenReaderProbe probe;
+    Speaker &speaker = *services.speaker;
+    services.screenReaderRunning =
+        ScreenReaderDetection(settings, probe, [&speaker] {
+            return AskScreenReaderQuestion(
+                [&speaker](const QString &text) { speaker.SayText(text); });
+        }).ScreenReaderRunning();
     return services;
 }

@@ -37,6 +37,23 @@ QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUse
     return steps;
 }
 
+QString ArrivalsText(const QVector<TUser> &before, const QVector<TUser> &after) {
+    QSet<int> known;
+    for (const TUser &user : before)
+        known.insert(user.Code);
+    QStringList names;
+    for (const TUser &user : after)
+        if (!known.contains(user.Code))
+            names.append(user.Name);
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return names.constFirst() + QStringLiteral(" entrou.");
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last +
+           QStringLiteral(" entraram.");
+}
+
 QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames) {
     QVector<TUser> accepted;
     for (const TUser &user : users)

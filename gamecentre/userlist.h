@@ -25,6 +25,13 @@ struct UserListStep {
 /// whose text stays the same is left alone and plays nothing.
 QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUser> &users);
 
+/// Who came on line between two lists, in words: "Ana entrou.", "Ana e Bia entraram.",
+/// "Ana, Bia e Caio entraram."; empty when nobody did. Users are told apart by their code.
+QString ArrivalsText(const QVector<TUser> &before, const QVector<TUser> &after);
+
+/// What the list says when nobody else is on line.
+inline const QString kNobodyOnLine = QStringLiteral("nenhum jogador on-line");
+
 /// The entries whose invitation the other user has accepted (state 2) and whose game has
 /// not been started here yet: the inviting side starts each of them once.
 QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames);

@@ -19,6 +19,13 @@
 
 namespace {
 
+/// The window's title for a game so started: a game on line names the opponent.
+QString CaptionFor(const StartParameters &start) {
+    if (start.mode != StartParameters::OnlineGame)
+        return QStringLiteral("Zidodi");
+    return QStringLiteral("Zidodi com - ") + start.opponentName;
+}
+
 QStringList ManualLines() {
     QFile file(QStringLiteral(":/manual/manual.txt"));
     if (!file.open(QIODevice::ReadOnly))
@@ -38,6 +45,8 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
         m_services.ticks = std::make_unique<SystemTickSource>();
     m_services.dialogs = std::make_unique<FocusReturningDialogs>(std::move(m_services.dialogs),
                                                                  [this] { ReturnToBoard(); });
+    // The title is read out as the window appears, a second before the game starts.
+    m_caption = CaptionFor(ParseStartParameters(m_services.parameters));
     setWindowTitle(m_caption);
     setAccessibleName(m_caption);
     CreateBoard();
@@ -171,6 +180,7 @@ void Tfrmchessdialog::StartFromCommandLine() {
     gameFileName.clear();
 
     const StartParameters start = ParseStartParameters(m_services.parameters);
+    m_caption = CaptionFor(start);
     xad.SetPlayBlack(start.playerBlack);
     playerNumber = start.playerNumber;
     gameMode = start.mode;
@@ -185,7 +195,6 @@ void Tfrmchessdialog::StartFromCommandLine() {
         opponentCode = start.opponentCode;
         ownName = start.ownName;
         opponentName = start.opponentName;
-        m_caption = QStringLiteral("Zidodi com - ") + opponentName;
     } else if (start.mode == StartParameters::LocalGame) {
         xad.SetAutoPlay(true);
         xad.SetBookAllowed(true);

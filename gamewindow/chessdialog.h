@@ -241,8 +241,6 @@ private:
     /// After a dialog: makes the window active again and gives the focus to what takes the
     /// keys, the open entry or the board, so that a screen reader follows.
     void ReturnToBoard();
-    /// F10: opens the first menu, as on every Linux desktop.
-    void OpenMenuBar();
     /// The last move as the status bar shows it ("peão preto de C7 até C6").
     QString LastMoveInWords() const;
 

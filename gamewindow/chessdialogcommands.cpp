@@ -3,9 +3,11 @@
 
 #include "chessboardview.h"
 #include "editlabel.h"
+#include "menuaccessible.h"
 #include "promotionlist.h"
 #include "speechsettings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
 
@@ -50,6 +52,13 @@ QAction *Tfrmchessdialog::AddItem(QMenu *menu, const QString &caption, const QKe
 }
 
 void Tfrmchessdialog::CreateMenus() {
+    // Before any menu exists: the toolkit keeps the first accessible object it makes for a
+    // menu, and a screen reader must get ours (captions read without their dots).
+    static const bool menuFactoryInstalled = [] {
+        QAccessible::installFactory(&MenuAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(menuFactoryInstalled);
     QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     AddItem(arquivo, QStringLiteral("Abrir..."), QKeySequence(Qt::CTRL | Qt::Key_O),
             &Tfrmchessdialog::mnuopenClick);

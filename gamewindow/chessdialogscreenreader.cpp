@@ -5,22 +5,15 @@
 #include "chessboardview.h"
 #include "editlabel.h"
 #include "menuaccessible.h"
+#include "menubarkey.h"
 #include "speechsettings.h"
 #include "spokenwords.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenuBar>
 #include <QStatusBar>
 
 void Tfrmchessdialog::LinkScreenReader() {
-    static const bool menuFactoryInstalled = [] {
-        QAccessible::installFactory(&MenuAccessible::Factory);
-        return true;
-    }();
-    Q_UNUSED(menuFactoryInstalled);
     view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
     ShowCursor();
 
@@ -35,12 +28,7 @@ void Tfrmchessdialog::LinkScreenReader() {
     for (TEditLabel *entry : {txtcom, txtgo})
         entry->installEventFilter(this);
 
-    auto *f10 = new QAction(this);
-    f10->setShortcut(QKeySequence(Qt::Key_F10));
-    f10->setShortcutContext(Qt::WindowShortcut);
-    // Once the shortcut's own key has been handled, as a key of its own.
-    connect(f10, &QAction::triggered, this, &Tfrmchessdialog::OpenMenuBar, Qt::QueuedConnection);
-    addAction(f10);
+    OpenMenuBarWithF10(*this);
 
     const SpeechSettings settings = ReadSpeechSettings(*m_services.settings);
     SetScreenReaderMode(settings.leitor.value_or(m_services.screenReaderRunning));
@@ -102,23 +90,6 @@ void Tfrmchessdialog::ReturnToBoard() {
         QAccessibleEvent focused(keys, QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
-}
-
-void Tfrmchessdialog::OpenMenuBar() {
-    // The menu bar takes the focus as after a press and release of Alt: the first menu is
-    // highlighted, the arrows walk the menus and Down opens one. Opened as a popup instead,
-    // every change of menu would hand the focus back to the board for a moment, and the
-    // screen reader would say the board between two menus.
-    // A key sent by the program goes through the shortcut handling of a real one, which the
-    // menu bar watches for Alt.
-    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QCoreApplication::sendEvent(focused, &altDown);
-    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QCoreApplication::sendEvent(focused, &altUp);
-    const QList<QAction *> menus = menuBar()->actions();
-    if (!menuBar()->hasFocus() && !menus.isEmpty())
-        menuBar()->setActiveAction(menus.constFirst());
 }
 
 QString Tfrmchessdialog::LastMoveInWords() const {

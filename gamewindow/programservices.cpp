@@ -1,9 +1,11 @@
 #include "programservices.h"
 
+#include "desktopscreenreaderprobe.h"
 #include "programspeech.h"
-#include "screenreaderstatus.h"
+#include "screenreaderdetection.h"
+#include "screenreaderquestion.h"
 #include "serverhosts.h"
-#include "speechsettings.h"
+#include "settingsstore.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
@@ -28,9 +30,12 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     const int interval = qEnvironmentVariableIntValue("ZIDODI_RELAY_INTERVAL_MS", &ok);
     if (ok && interval > 0)
         services.relayIntervalMs = interval;
-    // The desktop is asked (a call that may take a moment) only when the player has not
-    // chosen the "Leitor de tela" setting, which then decides alone.
-    services.screenReaderRunning = !ReadSpeechSettings(*services.settings).leitor.has_value() &&
-                                   ScreenReaderStatus::ScreenReaderEnabled();
+    DesktopScreenReaderProbe probe;
+    Speaker &speaker = *services.speaker;
+    services.screenReaderRunning =
+        ScreenReaderDetection(*services.settings, probe, [&speaker] {
+            return AskScreenReaderQuestion(
+                [&speaker](const QString &text) { speaker.SayText(text); });
+        }).ScreenReaderRunning();
     return services;
 }

@@ -14,11 +14,5 @@ struct SpeechSettings {
     std::optional<bool> leitor;
 };
 
-/// A stored whole number: decimal, or hexadecimal after "0x"; anything else gives fallback.
-int ParseStoredInteger(const QString &text, int fallback);
-
 /// Reads "modo", "mute", "casa" and "leitor"; a missing or junk value gives its default.
 SpeechSettings ReadSpeechSettings(const SettingsStore &store);
-
-/// Writes one setting as a decimal text, the way every value is kept.
-void StoreSetting(SettingsStore &store, const QString &name, int value);

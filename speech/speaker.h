@@ -17,4 +17,7 @@ public:
 
     /// Hands a text that has no clips to the screen reader, when one is running.
     virtual void SayText(const QString &text) = 0;
+
+    /// Whether a clip sounds now or clips wait to be played.
+    virtual bool Sounding() const { return false; }
 };

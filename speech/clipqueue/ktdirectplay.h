@@ -48,6 +48,9 @@ public:
     /// Hands a text to the screen reader, if one is running.
     void SayText(const QString &text) override;
 
+    /// A clip sounds, an item is worked through, or items wait.
+    bool Sounding() const override { return m_busy || m_playing || !m_queue.isEmpty(); }
+
     /// The player's OnStop: the clip ended; an idle queue starts its next item.
     virtual void PlayerStopped();
 

@@ -22,14 +22,23 @@ struct CentreRecord {
     QList<bool> timerSwitches;   ///< the ping timer's switches
     std::function<void()> tick;  ///< fires the ping timer by hand
     QStringList posts;           ///< bodies of the presence cycle's requests
+    bool clipsLast = false;      ///< a clip said keeps sounding until the test ends it
+    bool sounding = false;       ///< a clip sounds now
 };
 
 class RecordingCentreSpeaker : public Speaker {
 public:
     explicit RecordingCentreSpeaker(CentreRecord &record) : m_record(record) {}
-    void Say(const QString &clips, bool) override { m_record.said.append("say " + clips); }
-    void SayNow(const QString &clip) override { m_record.said.append("now " + clip); }
+    void Say(const QString &clips, bool) override {
+        m_record.said.append("say " + clips);
+        m_record.sounding = m_record.clipsLast;
+    }
+    void SayNow(const QString &clip) override {
+        m_record.said.append("now " + clip);
+        m_record.sounding = m_record.clipsLast;
+    }
     void SayText(const QString &text) override { m_record.said.append("text " + text); }
+    bool Sounding() const override { return m_record.sounding; }
 
 private:
     CentreRecord &m_record;

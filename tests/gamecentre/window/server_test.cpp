@@ -27,7 +27,9 @@ TEST_F(CentreAgainstServer, LoginWithAmpersandAndEqualsShowsTheListAndNewsAndClo
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana Maria)");
     ASSERT_EQ(form.lstuser->count(), 1);
     EXPECT_EQ(form.lstuser->item(0)->text(), "Bia");
-    EXPECT_EQ(record.said, QStringList({"now ola.wav"}));
+    EXPECT_EQ(record.said.value(0), "now ola.wav");
+    EXPECT_TRUE(record.said.value(1).startsWith("text Notícias: "));
+    EXPECT_EQ(record.said.size(), 2);
     EXPECT_TRUE(form.lstuser->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.lstuser);
     EXPECT_TRUE(form.cmdconnect->isHidden());

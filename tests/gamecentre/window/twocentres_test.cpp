@@ -116,7 +116,9 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
     bia.record.tick();
     EXPECT_EQ(bia.form.lstuser->item(0)->text(),
               "Ana Maria Convite de jogo, para aceitar pressione enter.");
-    EXPECT_EQ(bia.record.said.last(), "now convite.wav");
+    EXPECT_EQ(bia.record.said.mid(bia.record.said.size() - 2),
+              QStringList({"now convite.wav",
+                           "text Ana Maria Convite de jogo, para aceitar pressione enter."}));
     bia.Press("Ana Maria", Qt::Key_Return);
 
     ana.record.tick();

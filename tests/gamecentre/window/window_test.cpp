@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
     // In the login dialog Enter presses the focused button, not ENTRAR (the default one).
     bool stayedOpen = false;
     WhenLoginShows([&](Tfrmlog &login) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&login));
         login.cmdnew->setFocus();
         QTest::keyClick(login.cmdnew, Qt::Key_Return);
         stayedOpen = login.isVisible();
@@ -219,24 +222,101 @@ TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) 
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     EXPECT_EQ(Items()[1], "Bia Convite de jogo, para aceitar pressione enter.");
-    EXPECT_EQ(record.said, QStringList({"now convite.wav"}));
+    // Who invites is said after the clip, though the player is not on the item.
+    EXPECT_EQ(record.said,
+              QStringList(
+                  {"now convite.wav", "text Bia Convite de jogo, para aceitar pressione enter."}));
     EXPECT_EQ(form.lstuser->currentRow(), 1);
 
     Ping("<html>Erro</html>");
     EXPECT_TRUE(Items().isEmpty());
-    EXPECT_EQ(record.said.mid(1), QStringList({"now tchau.wav", "now tchau.wav"}));
+    EXPECT_EQ(record.said.mid(2), QStringList({"now tchau.wav", "now tchau.wav"}));
 }
 
-TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReader) {
+TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReaderAfterItsClip) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
     form.lstuser->setFocus();
     form.lstuser->setCurrentRow(1);
     record.said.clear();
+    record.clipsLast = true;
     Ping("12\tAna\t0\t50\r\n13\tBia\t1\t40\r\n");
-    EXPECT_EQ(record.said, QStringList({"text Bia Convite de jogo, para aceitar pressione enter.",
-                                        "now convite.wav"}));
+    // The words follow the clip once it has ended, not at the same moment.
+    QTest::qWait(3 * TextAfterClips::kPollMs);
+    EXPECT_EQ(record.said, QStringList({"now convite.wav"}));
+    record.sounding = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record.said.size() == 2; }));
+    EXPECT_EQ(record.said.value(1), "text Bia Convite de jogo, para aceitar pressione enter.");
+}
+
+TEST_F(CentreList, ArrivalsAreNamedAfterTheirClipsButNotTheListsFirstFilling) {
+    Ping("12\tAna\t0\t0\r\n");
+    EXPECT_EQ(record.said, QStringList({"now ola.wav"}));
+    record.said.clear();
+    Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
+    EXPECT_EQ(record.said, QStringList({"now ola.wav", "text Bia entrou."}));
+    record.said.clear();
+    // Told apart by their codes, wherever the server puts them in the list.
+    Ping("14\tCaio\t0\t0\r\n12\tAna\t0\t0\r\n15\tDora\t0\t0\r\n13\tBia\t0\t0\r\n");
+    EXPECT_EQ(record.said.filter("text "), QStringList({"text Caio e Dora entraram."}));
+    EXPECT_EQ(record.said.filter("now ola.wav").size(), 2);
+}
+
+TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {
+    EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
+    Ping("");
+    EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários: nenhum jogador on-line");
+    Ping("12\tAna\t0\t0\r\n");
+    EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
+}
+
+TEST_F(CentreList, AnInvitationShowsWhatItWaitsForAtOnceAfterItsClip) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Ping("12\tAna\t0\t0\r\n");
+    form.lstuser->setFocus();
+    record.said.clear();
+    record.posts.clear();
+    record.clipsLast = true;
+    presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n"; // what the server knows after it
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
+    EXPECT_EQ(Items(), QStringList({"Ana Aguarde a confirmação."}));
+    EXPECT_EQ(record.said, QStringList({"say convite2.wav"}));
+    record.sounding = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record.said.size() == 2; }));
+    EXPECT_EQ(record.said.value(1), "text Ana Aguarde a confirmação.");
+}
+
+TEST_F(CentreList, F10OpensTheMenusAndTheWindowComesBackWithAFocusedControl) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.focusWidget(), Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.menuBar()->activeAction(), form.menuBar()->actions().constFirst());
+    EXPECT_TRUE(form.menuBar()->hasFocus());
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+
+    // A control that had the focus keeps it; a window left with none gives it to the list.
+    Ping("12\tAna\t0\t0\r\n");
+    for (QWidget *before :
+         {static_cast<QWidget *>(form.cmdmicro), static_cast<QWidget *>(nullptr)}) {
+        if (before)
+            before->setFocus();
+        else
+            QApplication::focusWidget()->clearFocus();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.close();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+        EXPECT_EQ(QApplication::focusWidget(), before ? before : form.lstuser);
+    }
+    EXPECT_EQ(AccessibleName(form.PageControl1->findChild<QStackedWidget *>()), "Centro de jogos");
 }
 
 TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
@@ -247,7 +327,7 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     record.posts.clear();
 
     Press(0, Qt::Key_Return);
-    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&"}));
+    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
     EXPECT_EQ(record.said.last(), "say convite2.wav");
 
     record.posts.clear();
@@ -341,6 +421,9 @@ TEST(CentreNews, AnotherVersionOpensTheDownloadPage) {
     form.mnuconnectClick();
     EXPECT_EQ(record.opened, QStringList({server.Url("/downloads/download.asp?txtcod=9")}));
     EXPECT_EQ(form.txtpri->toPlainText(), "Nova versão\nBaixe já");
+    // Heard once after the login, without tabbing to it.
+    EXPECT_EQ(record.said.filter("Notícias"),
+              QStringList({"text Notícias: Nova versão\nBaixe já"}));
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
 }
 
