@@ -101,27 +101,36 @@ protected:
     QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
 
     void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
+        window = MakeWindow(parameters, std::move(speaker), dialogs, timeLimitMs);
+    }
+
+    /// A started window on the fixture's settings, clock and server, speaking through
+    /// `speaker` and answering from `script`; a second one plays the opponent.
+    std::unique_ptr<Tfrmchessdialog> MakeWindow(const QStringList &parameters,
+                                                std::unique_ptr<Speaker> speaker,
+                                                DialogScript &script, qint64 timeLimit) {
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
         services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
-        services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        services.dialogs = std::make_unique<ScriptedDialogs>(script);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
         services.postPage = [this](const QString &url, const QString &body, int) {
             return server.Post(url, body);
         };
-        services.timeLimitMs = timeLimitMs;
+        services.timeLimitMs = timeLimit;
         services.screenReaderRunning = screenReaderRunning;
-        window = std::make_unique<Tfrmchessdialog>(std::move(services));
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto made = std::make_unique<Tfrmchessdialog>(std::move(services));
+        made->show();
+        made->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
         // What the start timer does a second later, at once.
-        window->timerinicial.stop();
-        window->xad.LoadOpeningBook();
-        window->StartFromCommandLine();
+        made->timerinicial.stop();
+        made->xad.LoadOpeningBook();
+        made->StartFromCommandLine();
+        return made;
     }
 
     /// A key as the player presses it on the board, shortcuts included.
@@ -141,7 +150,7 @@ protected:
     DialogScript dialogs;
     quint32 now = 100000;
     FakeGameServer server;
-    qint64 timeLimitMs = 0; ///< an online game's time per side
+    qint64 timeLimitMs = 0;           ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
