@@ -165,7 +165,6 @@ void Tfrmchessdialog::StartFromCommandLine() {
 
     const StartParameters start = ParseStartParameters(m_services.parameters);
     xad.SetPlayBlack(start.playerBlack);
-    playerNumber = start.playerNumber;
     gameMode = start.mode;
     if (start.mode == StartParameters::OnlineGame) {
         xad.SetAutoPlay(false);

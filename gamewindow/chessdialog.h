@@ -90,7 +90,6 @@ public:
     // Window state.
     /// The mode the command line started; an online game's progress is `online`'s.
     StartParameters::Mode gameMode = StartParameters::NoGame;
-    int playerNumber = 0;
     QString opponentName = QStringLiteral("Computador");
     QString ownName;
     QString gameFileName;

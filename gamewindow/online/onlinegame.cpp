@@ -260,8 +260,10 @@ void OnlineGame::WriteResignationNow() {
 }
 
 void OnlineGame::GamePollTick() {
-    if (m_state == NotStarted)
+    // A resend asked for while a tick waits on the network is left to the next tick.
+    if (m_state == NotStarted || m_ticking)
         return;
+    m_ticking = true;
     m_gamePoll.stop();
     if (m_state == Live)
         PollServer();
@@ -270,6 +272,7 @@ void OnlineGame::GamePollTick() {
         m_queue.RemoveOldest();
         PostRequest(oldest);
     }
+    m_ticking = false;
     // A live game goes on being read; an ended one only sends what still waits.
     if (m_state == Live || !m_queue.IsEmpty()) {
         m_gamePoll.setInterval(m_queue.IsEmpty() ? GamePollMs : GamePollBusyMs);

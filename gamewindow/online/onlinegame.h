@@ -133,6 +133,7 @@ private:
     OnlineSeat m_seat;
     State m_state = NotStarted;
     bool m_resultRecorded = false;
+    bool m_ticking = false; ///< a game-page tick waits on the network
     qint64 m_byteCount = 0;
     QString m_ownLastMove; ///< the player's last move, for "Reenviar jogada"
     qint64 m_ownLastUsed = 0;
