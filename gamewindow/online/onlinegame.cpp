@@ -182,8 +182,12 @@ bool OnlineGame::End(GameEnd end, const QString &serverResult) {
     if (OnHear)
         OnHear(news);
     SendEnding(end);
-    if (OnShow)
-        OnShow(news);
+    // The box waits for the player: it opens once the event that ended the game has been
+    // handled, so that a relay exchange under way finishes and writes the closing line.
+    QTimer::singleShot(0, this, [this, news] {
+        if (OnShow)
+            OnShow(news);
+    });
     return true;
 }
 

@@ -73,7 +73,8 @@ public:
     /// Stops reading the relay and polling the game pages (queued requests still go out,
     /// unless the server ended the game), writes the closing line or page the ending calls
     /// for, records the result with the server when this window is the one to, and tells
-    /// the window (OnHear before anything is sent, OnShow after). True when it ended now.
+    /// the window (OnHear before anything is sent, OnShow from the event loop after). True
+    /// when it ended now.
     bool End(GameEnd end, const QString &serverResult = {});
 
     /// One tick of the game pages' poll (the timer's event).

@@ -197,6 +197,7 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
         OpenOnline(0);
         server.pollReplies = {code};
         Tick(window->online.GamePollTimer());
+        Settle();
         EXPECT_EQ(dialogs.shown.last(), "Jogo interrompido: Jogo interrompido!");
         EXPECT_FALSE(window->isVisible());
     }
@@ -204,6 +205,7 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     OpenOnline(0);
     server.pollReplies = {"150||1"};
     Tick(window->online.GamePollTimer());
+    Settle();
     EXPECT_EQ(dialogs.shown.last(), "Vencedor: parabéns, você ganhou o jogo!");
     EXPECT_TRUE(speech.lines.contains("now cair.wav"));
     EXPECT_FALSE(window->online.GamePollTimer().isActive());
@@ -230,6 +232,7 @@ TEST_F(OnlineWindow, InterruptingTellsTheServer) {
     OpenOnline(0);
     dialogs.confirmations = {true};
     window->MenuItem("Interromper a partida...")->trigger();
+    Settle();
     EXPECT_EQ(server.PostsTo("xadrez/chsetcommand.asp"),
               QStringList({"txtcod=1234.txt&txtid=1&txtcmd=130&txtmsg=&"}));
     EXPECT_FALSE(window->isVisible());
@@ -243,6 +246,7 @@ TEST_F(OnlineWindow, ThePlayersTimeRunsOut) {
     EXPECT_TRUE(window->isVisible());
     now += 2000;
     Tick(window->timertempo);
+    Settle();
     EXPECT_EQ(dialogs.shown.last(), "Final de jogo: Seu tempo acabou. Jogo terminado por tempo.");
     const QStringList sent = server.PostsTo("xadrez/chgamerover.asp");
     ASSERT_EQ(sent.size(), 1);
