@@ -182,13 +182,23 @@ bool OnlineGame::End(GameEnd end, const QString &serverResult) {
     if (OnHear)
         OnHear(news);
     SendEnding(end);
-    // The box waits for the player: it opens once the event that ended the game has been
-    // handled, so that a relay exchange under way finishes and writes the closing line.
-    QTimer::singleShot(0, this, [this, news] {
-        if (OnShow)
-            OnShow(news);
-    });
+    ShowOnceWritten(news, ShowWaitTicks);
     return true;
+}
+
+void OnlineGame::ShowOnceWritten(const EndingNews &news, int ticksLeft) {
+    // The box waits for the player, and the relay's requests wait inside the window's event
+    // loop: a box opened while a relay exchange waits would hold that exchange, and the
+    // closing line, until the player answers. It opens once the event that ended the game
+    // has been handled and the relay has taken the lines given, or after a few seconds.
+    QTimer::singleShot(
+        ticksLeft == ShowWaitTicks ? 0 : ShowWaitTickMs, this, [this, news, ticksLeft] {
+            const bool waiting = m_relay.UnsentCount() > 0 && !m_relay.SessionRefused();
+            if (waiting && ticksLeft > 0)
+                ShowOnceWritten(news, ticksLeft - 1);
+            else if (OnShow)
+                OnShow(news);
+        });
 }
 
 void OnlineGame::SendEnding(GameEnd end) {

@@ -124,6 +124,11 @@ private:
     void RecordResult(int winnerCode, int reporterCode);
     /// Writes the resignation now: the window closes right after.
     void WriteResignationNow();
+    /// Hands the ending to OnShow from the event loop, once the relay has written the lines
+    /// given, waiting `ticksLeft` more ticks at most.
+    void ShowOnceWritten(const EndingNews &news, int ticksLeft);
+    static constexpr int ShowWaitTicks = 50;
+    static constexpr int ShowWaitTickMs = 100;
 
     PagePoster m_post;
     QString m_siteUrl;
