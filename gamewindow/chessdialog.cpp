@@ -37,9 +37,10 @@ QStringList ManualLines() {
 
 Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     : QMainWindow(parent), m_board(std::make_unique<TChess>(std::move(services.speaker))),
-      xad(*m_board), kt([this](const QString &url, const QString &body, int timeOutMs) {
-          return m_services.postPage(url, body, timeOutMs);
-      }),
+      xad(*m_board),
+      online([this](const QString &url, const QString &body,
+                    int timeOutMs) { return m_services.postPage(url, body, timeOutMs); },
+             services.siteUrl, services.gameUrl, services.relayIntervalMs),
       m_services(std::move(services)) {
     if (!m_services.ticks)
         m_services.ticks = std::make_unique<SystemTickSource>();
@@ -157,7 +158,6 @@ void Tfrmchessdialog::FormCreate() {
     timertempo.setInterval(1000);
     connect(&timertempo, &QTimer::timeout, this, &Tfrmchessdialog::timertempoTimer);
     timertempo.start();
-    timergame.setInterval(5000);
     timerinicial.setInterval(1000);
     timerinicial.setSingleShot(true);
     connect(&timerinicial, &QTimer::timeout, this, &Tfrmchessdialog::timerinicialTimer);
@@ -182,17 +182,12 @@ void Tfrmchessdialog::StartFromCommandLine() {
     const StartParameters start = ParseStartParameters(m_services.parameters);
     m_caption = CaptionFor(start);
     xad.SetPlayBlack(start.playerBlack);
-    playerNumber = start.playerNumber;
     gameMode = start.mode;
     if (start.mode == StartParameters::OnlineGame) {
         xad.SetAutoPlay(false);
         xad.SetBookAllowed(false);
-        relayFileName = start.relayFileName;
-        gameId = start.gameId;
         whiteUsed = blackUsed = totalTime = 0;
         lastMoveTick = m_services.ticks->Now();
-        ownCode = start.ownCode;
-        opponentCode = start.opponentCode;
         ownName = start.ownName;
         opponentName = start.opponentName;
     } else if (start.mode == StartParameters::LocalGame) {
@@ -211,7 +206,7 @@ void Tfrmchessdialog::StartFromCommandLine() {
     mnumodoedit->setEnabled(false);
     StartGameClock();
     if (start.mode == StartParameters::OnlineGame)
-        StartOnline();
+        StartOnline(start);
     xad.StartNewGame();
     RefreshTitle();
 }
@@ -253,7 +248,7 @@ void Tfrmchessdialog::closeEvent(QCloseEvent *event) {
     }
     // Closing ends the game at once, whatever is still queued or playing.
     timertempo.stop();
-    timergame.stop();
+    online.GamePollTimer().stop();
     timerinicial.stop();
     event->accept();
 }

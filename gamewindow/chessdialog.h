@@ -1,12 +1,10 @@
 #pragma once
 
 #include "chess.h"
-#include "gamereply.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
-#include "ktcomm.h"
+#include "onlinegame.h"
 #include "pgngame.h"
-#include "requestqueue.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -85,18 +83,13 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
     QTimer timerinicial;
     QTimer timertempo;
-    QTimer timergame;
     THelpDialog dlghlp;
-    TKTComm kt;
-    TRequestQueue requestQueue;
+    /// The online game: its relay, its game pages' poll and queue, and its one ending.
+    OnlineGame online;
 
     // Window state.
+    /// The mode the command line started; an online game's progress is `online`'s.
     StartParameters::Mode gameMode = StartParameters::NoGame;
-    int playerNumber = 0;
-    int gameId = 0;
-    QString relayFileName;
-    int ownCode = 0;
-    int opponentCode = 0;
     QString opponentName = QStringLiteral("Computador");
     QString ownName;
     QString gameFileName;
@@ -104,8 +97,9 @@ public:
     qint64 whiteUsed = 0;
     qint64 blackUsed = 0;
     quint32 lastMoveTick = 0;
-    bool gameOver = false;
-    qint64 byteCount = 0;
+
+    /// Whether the game is over: ended on line, or on the board (mate, no mating material).
+    bool GameOver() const { return m_boardEnded || online.IsOver(); }
 
     /// The menu item with this caption (for tests and the screen-reader check).
     QAction *MenuItem(const QString &caption) const;
@@ -181,47 +175,34 @@ private:
     bool IsDisabledShortcut(int key, Qt::KeyboardModifiers modifiers) const;
 
     // Online game (chessdialogonline.cpp).
+    /// Wires the online game to the board, the menus and the speech.
     void ConnectOnline();
-    void StartOnline();
-    /// Own-move step of an online game: the PLAY line with the player's used time.
+    void StartOnline(const StartParameters &start);
+    /// Whether a command may run now; when not, the player hears why.
+    bool MayRun(WindowCommand command);
+    /// Own-move step of an online game: the PLAY line with the player's used time, for a
+    /// move the player made (never one replayed or opened from a file).
     void SendOwnMove(Square from, Square to, qint64 sinceLastMove);
     /// The move last made on the board, as the view marks it ("E2E4"; empty before any).
     QString LastMoveText() const;
-    void ktReceive(const QString &text);
-    void ReceivePlay(const QStringList &args);
-    void ReceiveAbandon();
-    void ReceiveDrawAccepted();
-    void ReceiveMate();
+    void ReceivePlay(const QString &move);
     void ReceivePromotion(const QStringList &args);
-    void ResendOwnMove();
     void DrawOfferReceived();
-    void PostGameEnd(int a, int b, int c);
-    void timergameTimer();
-    void PollServer();
-    QString PostRequest(const QString &item);
-    void ReceiveOpponentMoveFromServer(const GameReply &reply);
-    void EndByServer(const QString &result);
-    void InterruptedByServer();
-    void QueueMoveRequest();
+    void ReceiveOpponentMoveFromServer(int from, int to, qint64 usedMs);
+    /// The ending's sound and words, before the network is told.
+    void HearEnd(const EndingNews &news);
+    /// The ending's title and box, and the window's closing when the ending closes it.
+    void ShowEnd(const EndingNews &news);
     void mnureenviarClick();
     void mnuempateClick();
-    bool OnlineGame() const { return gameMode == StartParameters::OnlineGame; }
+    bool IsOnline() const { return gameMode == StartParameters::OnlineGame; }
     /// The online part of the draw offer, once it is the player's turn.
     void OfferDraw();
-    void SendInterrupt();
-    void OnlineMate();
-    void OnlineNoMatingMaterial();
     /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
     void AwaitOpponentPromotion(Square to);
-    void SendPromotion(Square to, char piece);
-    /// Writes ABANDON and waits for the relay to take it, before the window closes.
-    void ResignOnline();
     /// The time-out rule for a positive time limit; true when the game ended by it.
     bool CheckTimeOut();
     void SayConnectionLost();
-    /// The server refused the game's requests for want of a live session: the online game
-    /// stops, and the player hears why.
-    void OnlineSessionEnded();
 
     // The screen reader (chessdialogscreenreader.cpp).
     /// Names the squares, the clock and the status bar for screen readers, adds F10 and
@@ -302,4 +283,6 @@ private:
     bool m_replaying = false;         ///< a game record is being played back onto the board
     QList<char> m_replayPromotions;   ///< the pieces the replayed promotions still take
     Square m_promotionAwaited = None; ///< where the opponent's promoted piece is to come
+    bool m_boardEnded = false;        ///< the board ended the game (mate, no mating material)
+    bool m_closingByEnd = false;      ///< an ending closes the window: nothing more to ask
 };

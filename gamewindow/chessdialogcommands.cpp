@@ -170,7 +170,7 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
     if (key == Qt::Key_F12 && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
         xad.Speech().SayText(mods == Qt::NoModifier ? lbltempo->text()
-                                                    : QString::number(byteCount));
+                                                    : QString::number(online.ByteCount()));
         return;
     }
     if (txtcom->Active()) {
@@ -209,7 +209,7 @@ void Tfrmchessdialog::Fala1Click() {
 }
 
 void Tfrmchessdialog::Ferramentas1Click() {
-    mnuforcar->setChecked(timergame.isActive());
+    mnuforcar->setChecked(online.GamePollTimer().isActive());
 }
 
 void Tfrmchessdialog::mnurepetirClick() {
@@ -242,9 +242,11 @@ void Tfrmchessdialog::SetSpeakingMode(int mode) {
 }
 
 void Tfrmchessdialog::mnuforcarClick() {
-    // Polling does something only in a game on line; the mark shows that it runs.
-    timergame.start();
-    mnuforcar->setChecked(true);
+    // An online game reads the site from its start: the item only says so.
+    mnuforcar->setChecked(online.GamePollTimer().isActive());
+    if (MayRun(WindowCommand::ForceServerRead))
+        xad.Speech().SayText(QStringLiteral("O site já é lido a cada 5 segundos durante toda a "
+                                            "partida pela internet."));
 }
 
 void Tfrmchessdialog::mnuautosaveClick() {
@@ -298,6 +300,8 @@ void Tfrmchessdialog::mnumanualClick() {
 }
 
 void Tfrmchessdialog::mnuvisualizarClick() {
+    if (!MayRun(WindowCommand::Replay))
+        return;
     const bool playBlack = xad.PlayBlack();
     const bool autoPlay = xad.AutoPlay();
     xad.SetAutoPlay(false);

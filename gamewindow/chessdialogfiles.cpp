@@ -70,6 +70,8 @@ void Tfrmchessdialog::mnusavetabClick() {
 }
 
 void Tfrmchessdialog::mnuopenClick() {
+    if (!MayRun(WindowCommand::OpenFile))
+        return;
     const QString name = m_services.dialogs->OpenFileName(this, gameFileName, OpenFilter);
     if (name.isEmpty())
         return;

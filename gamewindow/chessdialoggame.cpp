@@ -36,7 +36,7 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
     lastMoveTick = m_services.ticks->Now();
     // On line the used times are the ones the players send each other; here the window
     // counts them itself, so that the clock says what each side has used.
-    if (!OnlineGame())
+    if (!IsOnline())
         (xad.PieceColor(to) == 1 ? whiteUsed : blackUsed) += sinceLastMove;
     SendOwnMove(from, to, sinceLastMove);
     view->SetLastMove(from, to);
@@ -51,7 +51,7 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 
 void Tfrmchessdialog::xadGameStart() {
     StartGameClock();
-    if (!OnlineGame())
+    if (!IsOnline())
         whiteUsed = blackUsed = 0;
     view->SetLastMove(None, None);
     m_moveNews.clear();
@@ -92,12 +92,13 @@ void Tfrmchessdialog::AddMoveNews(const QString &news) {
 }
 
 void Tfrmchessdialog::xadMate() {
-    timergame.stop();
     AddMoveNews(QStringLiteral(" Mate!"));
-    OnlineMate();
-    gameOver = true;
+    m_boardEnded = true;
     m_gameState = QStringLiteral("xeque-mate");
     RefreshTitle();
+    // The mated player's window writes MATE; the winner's learns of it from that line.
+    if (PlayerToMove())
+        online.End(GameEnd::OwnMate);
 }
 
 void Tfrmchessdialog::xadCheck() {
@@ -118,8 +119,9 @@ void Tfrmchessdialog::xadThreefoldPosition() {
 }
 
 void Tfrmchessdialog::xadNoMatingMaterial() {
-    OnlineNoMatingMaterial();
-    gameOver = true;
+    m_boardEnded = true;
+    if (online.End(GameEnd::NoMatingMaterial))
+        return;
     xad.Speech().Say(QStringLiteral("cair.wav semopo.wav"), false);
     m_gameState = QStringLiteral("empate, sem material para mate");
     RefreshTitle();
@@ -132,7 +134,7 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
         return;
     }
     const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
-    if (!playersPawn && OnlineGame()) {
+    if (!playersPawn && IsOnline()) {
         AwaitOpponentPromotion(to);
         return;
     }
@@ -147,14 +149,16 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     xad.Speech().Say(QStringLiteral("promotion.wav"), true);
     piece = lstpro->Ask();
     view->setFocus();
-    if (typing && OnlineGame())
+    if (typing && IsOnline())
         txtcom->SetActive(true);
     else if (typing)
         SayFocusNews(QStringLiteral("textooff.wav"));
-    SendPromotion(to, piece);
+    online.SendPromotion(to, piece);
 }
 
 void Tfrmchessdialog::mnuguestempateClick() {
+    if (!MayRun(WindowCommand::OfferDraw))
+        return;
     if (!PlayerToMove()) {
         TellPlayer(QStringLiteral("Aguarde"),
                    QStringLiteral("Aguarde sua vez para sugerir o empate!"));
@@ -169,9 +173,11 @@ void Tfrmchessdialog::mnuwaitClick() {
             this, QStringLiteral("Interromper a partida"),
             QStringLiteral("Tem certeza de que deseja interromper a partida?")))
         return;
-    timergame.stop();
-    SendInterrupt();
-    gameMode = StartParameters::LocalGame; // so closing asks nothing more
+    // An online game tells the server, which tells the opponent, and closes the window;
+    // any other closes without asking more.
+    if (online.End(GameEnd::InterruptedByPlayer))
+        return;
+    m_closingByEnd = true;
     close();
 }
 
@@ -180,19 +186,19 @@ void Tfrmchessdialog::mnudesistirClick() {
 }
 
 bool Tfrmchessdialog::FormCloseQuery() {
-    if (gameOver) {
+    // An ending that closes the window has said all it had to.
+    if (m_closingByEnd)
+        return true;
+    if (GameOver()) {
         xad.Speech().SayNow(QStringLiteral("cair.wav"));
         return true;
     }
-    if (gameMode == StartParameters::OnlineGame) {
+    if (online.IsLive()) {
         if (!m_services.dialogs->Confirm(
                 this, QStringLiteral("Abandonar"),
                 QStringLiteral("Tem certeza de que deseja abandonar o jogo?")))
             return false;
-        gameOver = true;
-        // Heard at once: writing the resignation may wait on a slow network.
-        xad.Speech().SayNow(QStringLiteral("cair.wav"));
-        ResignOnline();
+        online.End(GameEnd::OwnResignation);
     }
     return true;
 }

@@ -73,11 +73,8 @@ void Tfrmchessdialog::mnuexportpgnClick() {
 }
 
 void Tfrmchessdialog::mnuimportpgnClick() {
-    if (gameMode == StartParameters::OnlineGame) {
-        ReportFileError(QStringLiteral("Não é possível importar uma partida durante um jogo pela "
-                                       "internet."));
+    if (!MayRun(WindowCommand::ImportPgn))
         return;
-    }
     const QString name = m_services.dialogs->OpenFileName(this, QString(), PgnFilter);
     if (name.isEmpty())
         return;
@@ -157,11 +154,8 @@ void Tfrmchessdialog::mnucopyfenClick() {
 }
 
 void Tfrmchessdialog::mnupastefenClick() {
-    if (gameMode == StartParameters::OnlineGame) {
-        xad.Speech().SayText(
-            QStringLiteral("Não é possível colar uma posição durante um jogo pela internet"));
+    if (!MayRun(WindowCommand::PasteFen))
         return;
-    }
     const QString text = QGuiApplication::clipboard()->text().trimmed();
     std::string error;
     const std::optional<BoardState> state =

@@ -16,6 +16,10 @@ namespace {
 constexpr int QuickPollMs = 100;
 
 const QString WhiteTurn = "vez das brancas";
+/// The names lines black's window writes first, as the relay keeps them: blanks travel as
+/// "#".
+const QString WhiteNameLine = "Brancas=Ana#Maria";
+const QString BlackNameLine = "Pretas=João";
 const QString BlackTurn = "vez das pretas";
 
 class OnlineGame : public ::testing::Test {
@@ -23,28 +27,31 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start()) << server.ErrorText();
         site = QString::fromStdString(server.Url());
-        ana = RegisterUser(site, "ana", "Ana", "1234");
-        bia = RegisterUser(site, "bia", "Bia", "5678");
+        // Names as players write them: with blanks and accented letters.
+        ana = RegisterUser(site, "ana", "Ana Maria", "1234");
+        joao = RegisterUser(site, "joao", "João", "5678");
         ASSERT_FALSE(ana.isEmpty());
-        ASSERT_FALSE(bia.isEmpty());
-        game = StartOnlineGame(site, ana, bia);
+        ASSERT_FALSE(joao.isEmpty());
+        game = StartOnlineGame(site, ana, joao);
         ASSERT_FALSE(game.isEmpty());
     }
 
-    /// Starts Ana's window (white, she invited) and Bia's (black), as the game centre would,
+    /// Starts Ana's window (white, she invited) and João's (black), as the game centre would,
     /// waits until both have started the game, and turns their text-move entries on.
     void OpenBoth(int pollMs, const QString &siteUrl = {}, const QByteArray &chessTxt = {}) {
         const QString relaySite = siteUrl.isEmpty() ? site : siteUrl;
-        white = std::make_unique<GameWindowProcess>(QStringList{"0", game, ana, bia, "Bia", "Ana"},
-                                                    relaySite, site, pollMs, chessTxt);
-        black = std::make_unique<GameWindowProcess>(QStringList{"1", game, bia, ana, "Ana", "Bia"},
-                                                    relaySite, site, pollMs, chessTxt);
+        white = std::make_unique<GameWindowProcess>(
+            QStringList{"0", game, ana, joao, "João", "Ana Maria"}, relaySite, site, pollMs,
+            chessTxt);
+        black = std::make_unique<GameWindowProcess>(
+            QStringList{"1", game, joao, ana, "Ana Maria", "João"}, relaySite, site, pollMs,
+            chessTxt);
         ASSERT_TRUE(white->Problem().isEmpty()) << white->Problem().toStdString();
         ASSERT_TRUE(black->Problem().isEmpty()) << black->Problem().toStdString();
-        ASSERT_TRUE(white->WaitForWindow("^Zidodi com - Bia - você joga com as brancas"))
+        ASSERT_TRUE(white->WaitForWindow("^Zidodi com - João - você joga com as brancas"))
             << white->Heard().join(' ').toStdString() << " | "
             << white->WindowTitles().join(" / ").toStdString();
-        ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana - você joga com as pretas"));
+        ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana Maria - você joga com as pretas"));
         ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
         ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
     }
@@ -78,7 +85,7 @@ protected:
     }
 
     ServerProcess server;
-    QString site, ana, bia, game;
+    QString site, ana, joao, game;
     std::unique_ptr<GameWindowProcess> white, black;
 };
 
@@ -94,7 +101,7 @@ TEST_F(OnlineGame, AShortGameToMateAtTheRealPollInterval) {
     // The mated player's window writes MATE; the winner hears it.
     ASSERT_TRUE(black->WaitToHear("parabensven.wav"));
     EXPECT_TRUE(white->WaitForWindow("xeque-mate"));
-    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-F2F3", "1-PLAY-E7E5",
+    EXPECT_EQ(RelayLines(), QStringList({WhiteNameLine, BlackNameLine, "0-PLAY-F2F3", "1-PLAY-E7E5",
                                          "0-PLAY-G2G4", "1-PLAY-D8H4", "0-MATE-"}));
 }
 
@@ -120,7 +127,7 @@ TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
     ASSERT_TRUE(black->WaitToHear("waitpromo.wav"));
     ASSERT_TRUE(black->WaitToHear("promook.wav"));
     EXPECT_TRUE(black->WaitForWindow(BlackTurn));
-    // Bia goes to a8 and hears the white knight there.
+    // João goes to a8 and hears the white knight there.
     black->Press({"F3"});
     ASSERT_TRUE(black->WaitToHear("irpara.wav"));
     black->Press({"a", "8", "Return"});
@@ -180,7 +187,7 @@ TEST_F(OnlineGame, NoMoveIsLostWhileTheServerIsDown) {
     // closed connection fails it at once, so the next poll after the restart brings the move.
     ASSERT_TRUE(white->WaitForWindow(WhiteTurn, 20000));
     Play(*white, *black, "g1f3", BlackTurn);
-    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4", "1-PLAY-E7E5",
+    EXPECT_EQ(RelayLines(), QStringList({WhiteNameLine, BlackNameLine, "0-PLAY-E2E4", "1-PLAY-E7E5",
                                          "0-PLAY-G1F3"}));
 }
 
@@ -201,7 +208,7 @@ TEST_F(OnlineGame, LostRepliesNeitherLoseNorDoubleAMove) {
     Play(*white, *black, "g1f3", BlackTurn);
     Play(*black, *white, "b8c6", WhiteTurn);
     EXPECT_GT(proxy.Dropped(), 2);
-    EXPECT_EQ(RelayLines(), QStringList({"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4", "1-PLAY-E7E5",
+    EXPECT_EQ(RelayLines(), QStringList({WhiteNameLine, BlackNameLine, "0-PLAY-E2E4", "1-PLAY-E7E5",
                                          "0-PLAY-G1F3", "1-PLAY-B8C6"}));
 }
 

@@ -14,6 +14,12 @@ struct FakeGameServer {
     std::deque<QString> pollReplies; ///< chgetlance answers (empty when none is left)
     bool down = false;               ///< every request fails as when nothing listens
     bool sessionEnded = false;       ///< every request refused for want of a session
+    /// The game as the game pages keep it: who interrupted it ("1" white, "2" black), its
+    /// result ("0" draw, "1" white won, "2" black won), and the players' codes.
+    QString interruptedBy;
+    QString result;
+    int whiteCode = 7;
+    int blackCode = 9;
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
@@ -34,6 +40,20 @@ struct FakeGameServer {
             const QString reply = pollReplies.front();
             pollReplies.pop_front();
             return {true, reply, {}, 200, {}};
+        }
+        const QString side = body.section("txtid=", 1).section('&', 0, 0);
+        if (page == "xadrez/chgetlance.asp") {
+            if (!interruptedBy.isEmpty() && interruptedBy != side)
+                return {true, "130", {}, 200, {}};
+            return {true, result.isEmpty() ? "" : "150||" + result, {}, 200, {}};
+        }
+        if (page == "xadrez/chsetcommand.asp")
+            interruptedBy = side;
+        if (page == "xadrez/chgamerover.asp")
+            result = side; // txtid names the winner
+        if (page == "xadrez/games.asp" && body.endsWith("act=end&")) {
+            const int winner = body.section("txtcod2=", 1).section('&', 0, 0).toInt();
+            result = winner == whiteCode ? "1" : winner == blackCode ? "2" : "0";
         }
         return {true, "", {}, 200, {}};
     }

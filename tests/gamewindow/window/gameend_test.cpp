@@ -25,7 +25,7 @@ TEST_F(WindowTest, MateFromATestPositionEndsTheGame) {
     EXPECT_EQ(speech.Said().last(), "mate.wav deitou.wav");
     QTest::qWait(10);
     EXPECT_TRUE(window->st->currentMessage().endsWith(" Mate!"));
-    EXPECT_TRUE(window->gameOver);
+    EXPECT_TRUE(window->GameOver());
     EXPECT_TRUE(window->windowTitle().contains("xeque-mate"));
     speech.lines.clear();
     EXPECT_TRUE(window->close());
@@ -57,10 +57,10 @@ TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
     window->xad.StartFromPosition(position, true);
     speech.lines.clear();
     window->xad.PlayMoveText("H1G1");
-    EXPECT_FALSE(window->gameOver);
+    EXPECT_FALSE(window->GameOver());
     window->xad.PlayMoveText("B6C4");
     EXPECT_TRUE(speech.lines.contains("say 0 cair.wav semopo.wav"));
-    EXPECT_TRUE(window->gameOver);
+    EXPECT_TRUE(window->GameOver());
 }
 
 TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
@@ -109,7 +109,7 @@ TEST_F(WindowTest, StalemateIsShownButLeavesTheGameOpen) {
     QTest::qWait(10);
     EXPECT_TRUE(window->st->currentMessage().endsWith(" Mate!"));
     EXPECT_TRUE(window->windowTitle().endsWith(", afogamento"));
-    EXPECT_FALSE(window->gameOver);
+    EXPECT_FALSE(window->GameOver());
     speech.lines.clear();
     EXPECT_TRUE(window->close()); // a local game closes without asking, and without "cair.wav"
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -127,7 +127,7 @@ TEST_F(WindowTest, ThreefoldRepetitionSaysDrawAndStopsTheComputer) {
     window->xad.PlayMoveText("F6G8"); // the start position for the third time
     EXPECT_TRUE(speech.lines.contains("say 0 empate.wav"));
     EXPECT_FALSE(window->xad.AutoPlay());
-    EXPECT_FALSE(window->gameOver);
+    EXPECT_FALSE(window->GameOver());
     QTest::qWait(10);
     EXPECT_TRUE(window->windowTitle().endsWith(", empate por repetição"));
 }

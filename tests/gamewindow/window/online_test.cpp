@@ -1,56 +1,18 @@
 // The online game in one window, against a game server in memory.
 #include "editlabel.h"
+#include "onlinewindow.h"
 #include "promotionlist.h"
-#include "windowfixture.h"
+#include "squarealphabet.h"
+#include "wiretext.h"
 
 #include <QAction>
 #include <QLabel>
-
-namespace {
-
-class OnlineWindow : public WindowTest {
-protected:
-    /// Starts an online game of game 1234 with the player white (0) or black (1).
-    void OpenOnline(int player) {
-        Open({QString::number(player), "1234", "7", "9", "Bia", "Ana"});
-        Settle();
-    }
-    /// Lets queued relay writes go out.
-    void Settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    /// Puts lines on the relay as the opponent's window would, and polls once.
-    void Receive(const QStringList &lines) {
-        server.relay += lines;
-        window->kt.RelayPoll();
-        Settle();
-    }
-    /// Plays a move as the player does, with the text-move entry.
-    void PlayByKeys(const QString &move) {
-        Press(Qt::Key_F2);
-        Type(move);
-        Press(Qt::Key_Escape);
-        Settle();
-    }
-    /// Runs a timer's event now, as if its interval had passed.
-    static void Tick(QTimer &timer) { QMetaObject::invokeMethod(&timer, "timeout"); }
-    /// The relay lines this window wrote, names lines included.
-    QStringList Written() const {
-        QStringList lines;
-        for (const QString &body : server.PostsTo("includes/env.asp"))
-            lines.append(body.section("&msg=", 1));
-        return lines;
-    }
-};
-
-} // namespace
 
 TEST_F(OnlineWindow, BlackWritesTheNamesFirstAndWhiteNothing) {
     OpenOnline(1);
     EXPECT_EQ(Written(), QStringList({"Brancas=Bia", "Pretas=Ana"}));
     EXPECT_TRUE(server.PostsTo("includes/env.asp")[0].startsWith("arq=\\xadrez\\games\\1234.txt&"));
-    EXPECT_TRUE(window->kt.Enabled());
+    EXPECT_TRUE(window->online.Relay().Enabled());
 
     OpenOnline(0);
     server.posts.clear();
@@ -168,25 +130,27 @@ TEST_F(OnlineWindow, DrawOfferAndAcceptance) {
     window->MenuItem("Aceitar convite de empate")->trigger();
     Settle();
     EXPECT_EQ(Written().last(), "0-ACEITOEMPATE-");
-    EXPECT_TRUE(window->gameOver);
-    EXPECT_FALSE(window->kt.Enabled());
+    EXPECT_TRUE(window->GameOver());
+    EXPECT_FALSE(window->online.Relay().Enabled());
 }
 
 TEST_F(OnlineWindow, TheOpponentsEndsAreRecordedWithTheServer) {
     OpenOnline(0);
     Receive({"1-ACEITOEMPATE-"});
-    EXPECT_TRUE(window->gameOver);
-    EXPECT_EQ(window->gameMode, StartParameters::LocalGame);
+    EXPECT_TRUE(window->GameOver());
+    EXPECT_TRUE(window->online.IsOver());
     EXPECT_EQ(server.PostsTo("xadrez/games.asp"),
               QStringList({"txtcod=1234&txtcod2=0&txtcod3=7&act=end&"}));
 
+    // Each game on a relay of its own.
+    server = {};
     OpenOnline(1);
-    server.posts.clear();
     Receive({"0-MATE-"});
     EXPECT_TRUE(speech.Said().contains("parabensven.wav"));
     EXPECT_EQ(server.PostsTo("xadrez/games.asp"),
               QStringList({"txtcod=1234&txtcod2=7&txtcod3=9&act=end&"}));
 
+    server = {};
     OpenOnline(1);
     Receive({"0-ABANDON-"});
     EXPECT_TRUE(speech.Said().contains("cair.wav parabensaba.wav"));
@@ -212,61 +176,66 @@ TEST_F(OnlineWindow, TheMatedPlayerWritesMate) {
         PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}}));
     Receive({"0-PLAY-A1A8-100"});
     EXPECT_EQ(Written().last(), "1-MATE-");
-    EXPECT_TRUE(window->gameOver);
-    EXPECT_FALSE(window->kt.Enabled());
+    EXPECT_TRUE(window->GameOver());
+    EXPECT_FALSE(window->online.Relay().Enabled());
 }
 
 TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     OpenOnline(1);
     server.pollReplies = {"0|Ana saiu da sala", "3", "4", "1|QA|4200", "1|QA|4200", "abc"};
-    window->MenuItem("Forçar leitura no site")->trigger();
+    // The game pages are read from the start, with no menu item.
+    EXPECT_TRUE(window->online.GamePollTimer().isActive());
     for (int i = 0; i < 6; ++i)
-        Tick(window->timergame);
+        Tick(window->online.GamePollTimer());
     EXPECT_TRUE(speech.lines.contains("text Ana saiu da sala"));
     EXPECT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
     EXPECT_EQ(window->xad.PieceAt(E4), 'P');
     EXPECT_EQ(window->whiteUsed, 4200);
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1); // the second copy is not played
     EXPECT_EQ(server.PostsTo("xadrez/chgetlance.asp").first(), "txtcod=1234.txt&txtid=2&txtmsn=&");
-    EXPECT_GT(window->byteCount, 0);
-    EXPECT_TRUE(window->timergame.isActive());
+    EXPECT_GT(window->online.ByteCount(), 0);
+    EXPECT_TRUE(window->online.GamePollTimer().isActive());
 
     for (const char *code : {"130", "1300|x"}) {
         OpenOnline(0);
         server.pollReplies = {code};
-        window->MenuItem("Forçar leitura no site")->trigger();
-        Tick(window->timergame);
+        Tick(window->online.GamePollTimer());
+        Settle();
         EXPECT_EQ(dialogs.shown.last(), "Jogo interrompido: Jogo interrompido!");
         EXPECT_FALSE(window->isVisible());
     }
 
     OpenOnline(0);
     server.pollReplies = {"150||1"};
-    window->MenuItem("Forçar leitura no site")->trigger();
-    Tick(window->timergame);
+    Tick(window->online.GamePollTimer());
+    Settle();
     EXPECT_EQ(dialogs.shown.last(), "Vencedor: parabéns, você ganhou o jogo!");
     EXPECT_TRUE(speech.lines.contains("now cair.wav"));
-    EXPECT_FALSE(window->timergame.isActive());
+    EXPECT_FALSE(window->online.GamePollTimer().isActive());
 }
 
-TEST_F(OnlineWindow, ResendingTheMoveQueuesItForTheServer) {
+TEST_F(OnlineWindow, ResendingSendsThePlayersOwnLastMoveAndItsTimeAtOnce) {
     OpenOnline(0);
     now += 2000;
     PlayByKeys("e2e4");
-    window->MenuItem("Reenviar jogada")->trigger(); // polling is off: it waits in the queue
-    ASSERT_EQ(window->requestQueue.Size(), 1);
-    window->MenuItem("Forçar leitura no site")->trigger();
-    Tick(window->timergame);
-    EXPECT_TRUE(window->requestQueue.IsEmpty());
+    now += 3000;
+    Receive({"1-PLAY-E7E5-3000"}); // the board's last move is now the opponent's
+    ASSERT_EQ(window->xad.PieceAt(E5), 'p');
+    window->MenuItem("Reenviar jogada")->trigger();
+    EXPECT_TRUE(window->online.Queue().IsEmpty());
     const QStringList sent = server.PostsTo("xadrez/chsetlance.asp");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent[0].startsWith("txtcod=1234.txt&txtid=1&txtply=E2E4&txttime=2000&txttab=07#"));
+    EXPECT_TRUE(sent[0].startsWith("txtcod=1234.txt&txtid=1&txtply=E2E4&txttime=2000&txttab="))
+        << sent[0].toStdString();
+    // With the position as it stands, e5 included.
+    EXPECT_TRUE(sent[0].endsWith(QtText(EncodePosition(window->xad.Position()) + "&")));
 }
 
 TEST_F(OnlineWindow, InterruptingTellsTheServer) {
     OpenOnline(0);
     dialogs.confirmations = {true};
     window->MenuItem("Interromper a partida...")->trigger();
+    Settle();
     EXPECT_EQ(server.PostsTo("xadrez/chsetcommand.asp"),
               QStringList({"txtcod=1234.txt&txtid=1&txtcmd=130&txtmsg=&"}));
     EXPECT_FALSE(window->isVisible());
@@ -280,6 +249,7 @@ TEST_F(OnlineWindow, ThePlayersTimeRunsOut) {
     EXPECT_TRUE(window->isVisible());
     now += 2000;
     Tick(window->timertempo);
+    Settle();
     EXPECT_EQ(dialogs.shown.last(), "Final de jogo: Seu tempo acabou. Jogo terminado por tempo.");
     const QStringList sent = server.PostsTo("xadrez/chgamerover.asp");
     ASSERT_EQ(sent.size(), 1);
@@ -291,10 +261,10 @@ TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
     OpenOnline(0);
     server.down = true;
     PlayByKeys("e2e4");
-    window->kt.RelayPoll();
+    window->online.Relay().RelayPoll();
     EXPECT_TRUE(server.relay.isEmpty());
     server.down = false;
-    window->kt.RelayPoll();
+    window->online.Relay().RelayPoll();
     EXPECT_EQ(server.relay, QStringList({"0-PLAY-E2E4-0"}));
 }
 
@@ -313,15 +283,15 @@ TEST_F(OnlineWindow, ARefusedSessionEndsTheOnlineGameWithOneMessage) {
         SetPageSession(token);
         server.sessionEnded = true;
         OpenOnline(0);
-        window->kt.RelayPoll();
-        Tick(window->timergame);
+        window->online.Relay().RelayPoll();
+        Tick(window->online.GamePollTimer());
         PlayByKeys("e2e4");
-        window->kt.RelayPoll();
+        window->online.Relay().RelayPoll();
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_TRUE(dialogs.shown[0].startsWith(message)) << dialogs.shown[0].toStdString();
         EXPECT_TRUE(speech.lines.contains("text " + dialogs.shown[0].section(": ", 1)));
         EXPECT_TRUE(window->windowTitle().contains("sem ligação com o servidor"));
-        EXPECT_FALSE(window->timergame.isActive());
+        EXPECT_FALSE(window->online.GamePollTimer().isActive());
         // Nothing is left to resign: the window closes without asking.
         window->close();
         EXPECT_EQ(dialogs.shown.size(), 1);

@@ -57,8 +57,8 @@ TEST_F(WindowTest, AParameterThatIsNoNumberIsNamedAndStartsNothing) {
 TEST_F(WindowTest, OnlineStartSetsItsFieldsAndCaption) {
     Open({"1", "77", "5", "6", "Ana Maria", "Rui"});
     EXPECT_EQ(window->gameMode, StartParameters::OnlineGame);
-    EXPECT_EQ(window->gameId, 77);
-    EXPECT_EQ(window->relayFileName, "77.txt");
+    EXPECT_EQ(window->online.Seat().gameId, 77);
+    EXPECT_EQ(window->online.Seat().relayFileName, "77.txt");
     EXPECT_EQ(window->opponentName, "Ana Maria");
     EXPECT_TRUE(window->windowTitle().startsWith("Zidodi com - Ana Maria"));
     EXPECT_FALSE(window->xad.AutoPlay());

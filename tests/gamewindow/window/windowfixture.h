@@ -101,16 +101,32 @@ protected:
     QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
 
     void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
-        Create(parameters, std::move(speaker));
-        // What the start timer does a second later, at once.
-        window->timerinicial.stop();
-        window->xad.LoadOpeningBook();
-        window->StartFromCommandLine();
+        window = MakeWindow(parameters, std::move(speaker), dialogs, timeLimitMs);
     }
 
     /// Creates and shows the window with this command line; its game starts a second later,
     /// by its start timer.
     void Create(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
+        window = ShowWindow(parameters, std::move(speaker), dialogs, timeLimitMs);
+    }
+
+    /// A started window on the fixture's settings, clock and server, speaking through
+    /// `speaker` and answering from `script`; a second one plays the opponent.
+    std::unique_ptr<Tfrmchessdialog> MakeWindow(const QStringList &parameters,
+                                                std::unique_ptr<Speaker> speaker,
+                                                DialogScript &script, qint64 timeLimit) {
+        auto made = ShowWindow(parameters, std::move(speaker), script, timeLimit);
+        // What the start timer does a second later, at once.
+        made->timerinicial.stop();
+        made->xad.LoadOpeningBook();
+        made->StartFromCommandLine();
+        return made;
+    }
+
+    /// A shown window whose game starts a second later, by its start timer.
+    std::unique_ptr<Tfrmchessdialog> ShowWindow(const QStringList &parameters,
+                                                std::unique_ptr<Speaker> speaker,
+                                                DialogScript &script, qint64 timeLimit) {
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
@@ -119,18 +135,19 @@ protected:
         if (realDialogs)
             services.dialogs = std::make_unique<QtWindowDialogs>();
         else
-            services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+            services.dialogs = std::make_unique<ScriptedDialogs>(script);
         services.ticks = std::make_unique<ManualTicks>(now);
         services.parameters = parameters;
         services.postPage = [this](const QString &url, const QString &body, int) {
             return server.Post(url, body);
         };
-        services.timeLimitMs = timeLimitMs;
+        services.timeLimitMs = timeLimit;
         services.screenReaderRunning = screenReaderRunning;
-        window = std::make_unique<Tfrmchessdialog>(std::move(services));
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto made = std::make_unique<Tfrmchessdialog>(std::move(services));
+        made->show();
+        made->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
+        return made;
     }
 
     /// A key as the player presses it on the board, shortcuts included.

@@ -1,0 +1,380 @@
+#include "onlinegame.h"
+
+#include "gamereply.h"
+#include "pagefetch.h"
+#include "pages.h"
+#include "relayline.h"
+#include "relayname.h"
+#include "requestbodies.h"
+#include "wiretext.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLocale>
+
+namespace {
+
+/// The game pages' client waits this long for a reply.
+constexpr int GameRequestTimeOutMs = 30000;
+/// How often, and how far apart, the resignation is written before the window closes.
+constexpr int ResignAttempts = 6;
+constexpr int ResignRetryMs = 500;
+
+/// Endings after which the server has nothing more to take from this game.
+bool ServerEndedIt(GameEnd end) {
+    return end == GameEnd::InterruptedByServer || end == GameEnd::ResultFromServer ||
+           end == GameEnd::SessionEnded;
+}
+
+} // namespace
+
+OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &gameUrl,
+                       int relayIntervalMs, QObject *parent)
+    : QObject(parent), m_post(std::move(post)), m_siteUrl(siteUrl), m_gameUrl(gameUrl),
+      m_relay(m_post) {
+    m_relay.SetPath(QtText(RelayFolder));
+    m_relay.SetSiteUrl(siteUrl);
+    m_relay.SetInterval(relayIntervalMs);
+    m_relay.OnReceive = [this](const QString &text) { Receive(text); };
+    m_relay.OnTrouble = [this] {
+        if (OnTrouble)
+            OnTrouble();
+    };
+    m_relay.OnSessionRefused = [this] {
+        if (!End(GameEnd::SessionEnded))
+            m_gamePoll.stop();
+    };
+    // A line the server will never take (a game over or full, a line it refuses) is said,
+    // once per exchange, instead of being retried for ever.
+    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
+        if (OnSendFailed)
+            OnSendFailed(QStringLiteral("Partida on-line"),
+                         QStringLiteral("O servidor recusou um envio desta partida; seu oponente "
+                                        "não vai recebê-lo."));
+    };
+    m_gamePoll.setInterval(GamePollMs);
+    connect(&m_gamePoll, &QTimer::timeout, this, &OnlineGame::GamePollTick);
+}
+
+void OnlineGame::Start(const OnlineSeat &seat) {
+    m_seat = seat;
+    m_state = Live;
+    m_relay.SetFileName(seat.relayFileName);
+    m_relay.SetEnabled(true);
+    // Interruptions and time-outs travel only through the game pages: every window reads
+    // them from the start, or the opponent would never learn of them.
+    // A line the server will never take (a game over or full, a line it refuses) is said,
+    // once per exchange, instead of being retried for ever.
+    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
+        if (OnSendFailed)
+            OnSendFailed(QStringLiteral("Partida on-line"),
+                         QStringLiteral("O servidor recusou um envio desta partida; seu oponente "
+                                        "não vai recebê-lo."));
+    };
+    m_gamePoll.setInterval(GamePollMs);
+    m_gamePoll.start();
+    if (seat.playerNumber == 1) {
+        m_relay.RelaySend(QtText(RelayLine::WhiteName(Utf8(seat.opponentName))));
+        m_relay.RelaySend(QtText(RelayLine::BlackName(Utf8(seat.ownName))));
+    }
+}
+
+QString OnlineGame::Refusal(WindowCommand command) const {
+    switch (command) {
+    case WindowCommand::OpenFile:
+    case WindowCommand::Replay:
+    case WindowCommand::ImportPgn:
+    case WindowCommand::PasteFen: {
+        // Moves put on the board by these would be the player's own to the relay.
+        if (m_state != Live)
+            return {};
+        static const QString what[] = {
+            QStringLiteral("abrir um jogo"), QStringLiteral("visualizar as jogadas"),
+            QStringLiteral("importar uma partida"), QStringLiteral("colar uma posição")};
+        return QStringLiteral("Não é possível %1 durante um jogo pela internet.")
+            .arg(what[static_cast<int>(command)]);
+    }
+    case WindowCommand::OfferDraw:
+    case WindowCommand::AcceptDraw:
+        return m_state == Over ? QStringLiteral("A partida já terminou.") : QString();
+    case WindowCommand::ResendMove:
+        if (m_state == NotStarted)
+            return QStringLiteral("Não há partida pela internet: não há jogada para reenviar.");
+        if (m_state == Over)
+            return QStringLiteral("A partida já terminou.");
+        if (m_ownLastMove.isEmpty())
+            return QStringLiteral("Você ainda não fez nenhuma jogada para reenviar.");
+        return {};
+    case WindowCommand::ForceServerRead:
+        return m_state == NotStarted ? QStringLiteral("Não há partida pela internet para ler "
+                                                      "no site.")
+                                     : QString();
+    }
+    return {};
+}
+
+void OnlineGame::SendOwnMove(const QString &move, qint64 usedMs) {
+    if (m_state != Live)
+        return;
+    m_ownLastMove = move;
+    m_ownLastUsed = usedMs;
+    m_relay.RelaySend(QtText(RelayLine::Play(m_seat.playerNumber, Utf8(move), usedMs)));
+}
+
+void OnlineGame::SendPromotion(int square, char piece) {
+    if (m_state == Live)
+        m_relay.RelaySend(QtText(RelayLine::Promotion(m_seat.playerNumber, square, piece)));
+}
+
+void OnlineGame::SendDrawOffer() {
+    if (m_state == Live)
+        m_relay.RelaySend(QtText(RelayLine::DrawOffer(m_seat.playerNumber)));
+}
+
+void OnlineGame::QueueResend(const QString &encodedPosition) {
+    if (!Refusal(WindowCommand::ResendMove).isEmpty())
+        return;
+    m_queue.Push(
+        m_gameUrl + QLatin1String(ServerPage::SetMove),
+        QtText(RequestBody::SetMove(Utf8(m_seat.relayFileName), PlayerWhite(), Utf8(m_ownLastMove),
+                                    m_ownLastUsed, Utf8(encodedPosition))));
+    m_gamePoll.stop();
+    GamePollTick();
+}
+
+void OnlineGame::Receive(const QString &text) {
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        // A line after the ending (in the same reply) is not acted on.
+        if (m_state != Live)
+            return;
+        const auto received = RelayLine::Parse(Utf8(line));
+        // The relay holds both players' lines; the names lines carry no command.
+        if (!received || received->sender == m_seat.playerNumber)
+            continue;
+        namespace Command = RelayLine::Command;
+        const std::string &command = received->command;
+        if (command == Command::Play) {
+            if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)
+                OnOpponentMove(QtText(received->args[0]));
+        } else if (command == Command::Abandon) {
+            End(GameEnd::OpponentResigned);
+        } else if (command == Command::DrawOffer) {
+            if (OnDrawOffer)
+                OnDrawOffer();
+        } else if (command == Command::DrawAccepted) {
+            End(GameEnd::DrawAcceptedByOpponent);
+        } else if (command == Command::Mate) {
+            End(GameEnd::OpponentMated);
+        } else if (command == Command::Promotion) {
+            if (OnPromotion)
+                OnPromotion(QtTexts(received->args));
+        } else if (command == Command::Panic) {
+            ResendOwnLine();
+        }
+    }
+}
+
+void OnlineGame::ResendOwnLine() {
+    const QStringList &lines = m_relay.ReceivedLines();
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const auto line = RelayLine::Parse(Utf8(lines[i]));
+        if (line && line->sender == m_seat.playerNumber &&
+            line->command == RelayLine::Command::Play) {
+            m_relay.RelaySend(lines[i]);
+            return;
+        }
+    }
+}
+
+bool OnlineGame::End(GameEnd end, const QString &serverResult) {
+    if (m_state != Live)
+        return false;
+    m_state = Over;
+    m_relay.SetEnabled(false);
+    const bool serverEndedIt = ServerEndedIt(end);
+    // Requests already queued still go out after an ending of the player's own; a game the
+    // server ended takes none.
+    if (serverEndedIt)
+        while (!m_queue.IsEmpty())
+            m_queue.RemoveOldest();
+    if (m_queue.IsEmpty())
+        m_gamePoll.stop();
+    const EndingNews news = NewsOfEnd(end, PlayerWhite(), serverResult, !PageSession().isEmpty());
+    // Heard at once: the network may be slow to take the news.
+    if (OnHear)
+        OnHear(news);
+    SendEnding(end);
+    ShowOnceWritten(news, ShowWaitTicks);
+    return true;
+}
+
+void OnlineGame::ShowOnceWritten(const EndingNews &news, int ticksLeft) {
+    // The box waits for the player, and the relay's requests wait inside the window's event
+    // loop: a box opened while a relay exchange waits would hold that exchange, and the
+    // closing line, until the player answers. It opens once the event that ended the game
+    // has been handled and the relay has taken the lines given, or after a few seconds.
+    QTimer::singleShot(
+        ticksLeft == ShowWaitTicks ? 0 : ShowWaitTickMs, this, [this, news, ticksLeft] {
+            const bool waiting = m_relay.UnsentCount() > 0 && !m_relay.SessionRefused();
+            if (waiting && ticksLeft > 0)
+                ShowOnceWritten(news, ticksLeft - 1);
+            else if (OnShow)
+                OnShow(news);
+        });
+}
+
+void OnlineGame::SendEnding(GameEnd end) {
+    const int own = m_seat.playerNumber;
+    switch (end) {
+    case GameEnd::OwnMate:
+        m_relay.RelaySend(QtText(RelayLine::Mate(own)));
+        break;
+    case GameEnd::OwnResignation:
+        WriteResignationNow();
+        break;
+    case GameEnd::DrawAcceptedByPlayer:
+    case GameEnd::NoMatingMaterial:
+        m_relay.RelaySend(QtText(RelayLine::DrawAccepted(own)));
+        break;
+    case GameEnd::OwnTimeOut: {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QLocale locale;
+        PostGamePage(
+            ServerPage::TimeOver,
+            QtText(RequestBody::TimeOver(Utf8(m_seat.relayFileName), PlayerWhite(),
+                                         Utf8(locale.toString(now.date(), QLocale::ShortFormat)),
+                                         Utf8(locale.toString(now.time(), QLocale::ShortFormat)))));
+        break;
+    }
+    case GameEnd::InterruptedByPlayer:
+        PostGamePage(ServerPage::SetCommand,
+                     QtText(RequestBody::Interrupt(Utf8(m_seat.relayFileName), PlayerWhite())));
+        break;
+    default:
+        break;
+    }
+    // The winner's window records a win; white's records a draw, whichever side accepted
+    // it or saw first that no one can mate, so the result is recorded once in every order
+    // the closing lines travel.
+    switch (end) {
+    case GameEnd::OpponentMated:
+    case GameEnd::OpponentResigned:
+        RecordResult(m_seat.ownCode, m_seat.opponentCode);
+        break;
+    case GameEnd::DrawAcceptedByPlayer:
+    case GameEnd::DrawAcceptedByOpponent:
+    case GameEnd::NoMatingMaterial:
+        if (PlayerWhite())
+            RecordResult(0, m_seat.ownCode);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnlineGame::RecordResult(int winnerCode, int reporterCode) {
+    if (m_resultRecorded)
+        return;
+    m_resultRecorded = true;
+    m_post(m_siteUrl + QLatin1String(ServerPage::Games),
+           QtText(RequestBody::GameEnd(m_seat.gameId, winnerCode, reporterCode)),
+           TKTComm::RequestTimeOutMs);
+}
+
+void OnlineGame::WriteResignationNow() {
+    m_relay.RelaySend(QtText(RelayLine::Abandon(m_seat.playerNumber)));
+    // The window closes next: the line is written now, and again while the server does not
+    // take it, a few times at most.
+    for (int attempt = 0; attempt < ResignAttempts && !m_relay.SessionRefused(); ++attempt) {
+        if (attempt > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(ResignRetryMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        if (m_relay.SendLastLineNow())
+            return;
+    }
+}
+
+void OnlineGame::GamePollTick() {
+    // A resend asked for while a tick waits on the network is left to the next tick.
+    if (m_state == NotStarted || m_ticking)
+        return;
+    m_ticking = true;
+    m_gamePoll.stop();
+    if (m_state == Live)
+        PollServer();
+    if (!m_queue.IsEmpty()) {
+        const QString oldest = m_queue.Oldest();
+        m_queue.RemoveOldest();
+        PostRequest(oldest);
+    }
+    m_ticking = false;
+    // A live game goes on being read; an ended one only sends what still waits.
+    if (m_state == Live || !m_queue.IsEmpty()) {
+        m_gamePoll.setInterval(m_queue.IsEmpty() ? GamePollMs : GamePollBusyMs);
+        m_gamePoll.start();
+    }
+}
+
+TPageReply OnlineGame::PostGamePage(const char *page, const QString &body) {
+    return m_post(m_gameUrl + QLatin1String(page), body, GameRequestTimeOutMs);
+}
+
+void OnlineGame::PollServer() {
+    const QString body = QtText(RequestBody::Poll(Utf8(m_seat.relayFileName), PlayerWhite()));
+    const TPageReply reply = PostGamePage(ServerPage::Poll, body);
+    m_byteCount += body.size() + reply.body.size();
+    if (SessionRefused(reply)) {
+        End(GameEnd::SessionEnded);
+        return;
+    }
+    // An error page is no reply at all.
+    if (reply.ok && reply.status == 200)
+        HandleReply(ParseGameReply(Utf8(reply.body)));
+}
+
+void OnlineGame::HandleReply(const GameReply &reply) {
+    switch (reply.kind) {
+    case GameReply::Message:
+        if (OnServerMessage)
+            OnServerMessage(QtText(reply.text));
+        break;
+    case GameReply::OpponentMove:
+        if (OnServerMove)
+            OnServerMove(reply.from, reply.to, reply.usedMs);
+        break;
+    case GameReply::DrawOfferToBlack:
+    case GameReply::DrawOfferToWhite:
+        if ((reply.kind == GameReply::DrawOfferToWhite) == PlayerWhite() && OnDrawOffer)
+            OnDrawOffer();
+        break;
+    case GameReply::Interrupted:
+        End(GameEnd::InterruptedByServer);
+        break;
+    case GameReply::GameOver:
+        End(GameEnd::ResultFromServer, QtText(reply.result));
+        break;
+    case GameReply::Nothing:
+        break;
+    }
+}
+
+QString OnlineGame::PostRequest(const QString &item) {
+    m_byteCount += item.size();
+    const TRequestQueue::Item request = TRequestQueue::Split(item);
+    const TPageReply reply = m_post(request.url, request.body, GameRequestTimeOutMs);
+    if (SessionRefused(reply)) {
+        End(GameEnd::SessionEnded);
+        return {};
+    }
+    if (!reply.ok || reply.status != 200) {
+        if (OnSendFailed)
+            OnSendFailed(
+                QStringLiteral("Erro"),
+                QStringLiteral("Ocorreu um erro no envio das informações, tente novamente"));
+        return {};
+    }
+    m_byteCount += reply.body.size();
+    return reply.body;
+}

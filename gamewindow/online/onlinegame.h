@@ -1,0 +1,146 @@
+#pragma once
+
+#include "gameending.h"
+#include "ktcomm.h"
+#include "requestqueue.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+struct GameReply;
+
+/// The window's commands whose use depends on the online game.
+enum class WindowCommand {
+    OpenFile,        ///< "Abrir..."
+    Replay,          ///< "Visualizar as jogadas"
+    ImportPgn,       ///< "Importar PGN..."
+    PasteFen,        ///< "Colar posição (FEN)"
+    OfferDraw,       ///< "Sugerir empate..."
+    AcceptDraw,      ///< "Aceitar convite de empate"
+    ResendMove,      ///< "Reenviar jogada"
+    ForceServerRead, ///< "Forçar leitura no site"
+};
+
+/// Who plays the online game and where it is kept, as the command line gives them.
+struct OnlineSeat {
+    int playerNumber = 0; ///< 0 white (invited), 1 black (accepted)
+    int gameId = 0;
+    QString relayFileName; ///< "1234.txt"
+    int ownCode = 0;
+    int opponentCode = 0;
+    QString ownName;
+    QString opponentName;
+};
+
+/// One online game: the relay component, the game pages' poll and its request queue, and
+/// the game's state from its start to its one ending. The window wires it to the board, the
+/// menus and the speech; everything the game sends goes through here, so nothing is sent
+/// that the player did not play, and nothing after the game is over.
+class OnlineGame : public QObject {
+    Q_OBJECT
+public:
+    enum State { NotStarted, Live, Over };
+
+    /// A game that posts through `post` to the site host and the game host.
+    OnlineGame(PagePoster post, const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
+               QObject *parent = nullptr);
+
+    /// Starts the game: the relay is read every interval and the game pages every 5 s, and
+    /// black's window writes the players' names.
+    void Start(const OnlineSeat &seat);
+    const OnlineSeat &Seat() const { return m_seat; }
+    State GameState() const { return m_state; }
+    bool IsLive() const { return m_state == Live; }
+    bool IsOver() const { return m_state == Over; }
+    bool PlayerWhite() const { return m_seat.playerNumber == 0; }
+
+    /// Why the command may not run now, in words for the player; empty when it may.
+    QString Refusal(WindowCommand command) const;
+
+    /// The player's own move, just made on the board, with the player's used time after it:
+    /// written to the relay while the game is live, and remembered for "Reenviar jogada".
+    void SendOwnMove(const QString &move, qint64 usedMs);
+    /// The player's promotion choice on square 1..64.
+    void SendPromotion(int square, char piece);
+    /// The player's draw offer.
+    void SendDrawOffer();
+    /// "Reenviar jogada": the player's own last move and its used time go to the game pages
+    /// with the position, through the queue, at once.
+    void QueueResend(const QString &encodedPosition);
+
+    /// Ends the game for `end`, once: the first ending wins and later ones change nothing.
+    /// Stops reading the relay and polling the game pages (queued requests still go out,
+    /// unless the server ended the game), writes the closing line or page the ending calls
+    /// for, records the result with the server when this window is the one to, and tells
+    /// the window (OnHear before anything is sent, OnShow from the event loop after). True
+    /// when it ended now.
+    bool End(GameEnd end, const QString &serverResult = {});
+
+    /// One tick of the game pages' poll (the timer's event).
+    void GamePollTick();
+
+    /// The relay component, the game pages' timer and queue, and the bytes counted.
+    TKTComm &Relay() { return m_relay; }
+    QTimer &GamePollTimer() { return m_gamePoll; }
+    const TRequestQueue &Queue() const { return m_queue; }
+    qint64 ByteCount() const { return m_byteCount; }
+
+    /// The game pages' poll period, and while requests wait.
+    static constexpr int GamePollMs = 5000;
+    static constexpr int GamePollBusyMs = 2000;
+
+    // What the window does for the game.
+    /// Plays the opponent's move from a relay PLAY line ("E7E5").
+    std::function<void(const QString &move)> OnOpponentMove;
+    /// Plays the opponent's move from the game pages, with the opponent's used time.
+    std::function<void(int from, int to, qint64 usedMs)> OnServerMove;
+    /// Puts the opponent's promoted piece on the board (the PROMOTION line's arguments).
+    std::function<void(const QStringList &args)> OnPromotion;
+    /// The opponent offers a draw.
+    std::function<void()> OnDrawOffer;
+    /// A message from the game pages for the screen reader.
+    std::function<void(const QString &text)> OnServerMessage;
+    /// The ending's sound and spoken words, before anything is sent.
+    std::function<void(const EndingNews &news)> OnHear;
+    /// The ending's title, box and closing, once the closing line or page is sent.
+    std::function<void(const EndingNews &news)> OnShow;
+    /// A queued request failed: the box "Ocorreu um erro no envio das informações...".
+    std::function<void(const QString &caption, const QString &text)> OnSendFailed;
+    /// The relay has failed for a while.
+    std::function<void()> OnTrouble;
+
+private:
+    void Receive(const QString &text);
+    void ResendOwnLine();
+    void PollServer();
+    void HandleReply(const GameReply &reply);
+    QString PostRequest(const QString &item);
+    /// Posts a game page through the window's client.
+    TPageReply PostGamePage(const char *page, const QString &body);
+    /// Writes the ending's closing line or page, and records the result when this window is
+    /// the one to.
+    void SendEnding(GameEnd end);
+    void RecordResult(int winnerCode, int reporterCode);
+    /// Writes the resignation now: the window closes right after.
+    void WriteResignationNow();
+    /// Hands the ending to OnShow from the event loop, once the relay has written the lines
+    /// given, waiting `ticksLeft` more ticks at most.
+    void ShowOnceWritten(const EndingNews &news, int ticksLeft);
+    static constexpr int ShowWaitTicks = 50;
+    static constexpr int ShowWaitTickMs = 100;
+
+    PagePoster m_post;
+    QString m_siteUrl;
+    QString m_gameUrl;
+    TKTComm m_relay;
+    QTimer m_gamePoll;
+    TRequestQueue m_queue;
+    OnlineSeat m_seat;
+    State m_state = NotStarted;
+    bool m_resultRecorded = false;
+    bool m_ticking = false; ///< a game-page tick waits on the network
+    qint64 m_byteCount = 0;
+    QString m_ownLastMove; ///< the player's last move, for "Reenviar jogada"
+    qint64 m_ownLastUsed = 0;
+};

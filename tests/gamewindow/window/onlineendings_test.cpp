@@ -1,0 +1,176 @@
+// Every way an online game ends, seen from both windows: the news reaches the opponent within
+// one relay poll and one game-page poll, with no menu item, and the result is recorded once.
+#include "onlinewindow.h"
+
+#include <functional>
+
+namespace {
+
+/// White's window (`window`, codes 7 and 9) and black's (`black`) on one game server.
+class TwoWindows : public OnlineWindow {
+protected:
+    void OpenBoth(qint64 whiteTimeLimit = 0) {
+        window = MakeWindow({"0", "1234", "7", "9", "Bia", "Ana"},
+                            std::make_unique<RecordingSpeaker>(speech), dialogs, whiteTimeLimit);
+        black = MakeWindow({"1", "1234", "9", "7", "Ana", "Bia"},
+                           std::make_unique<RecordingSpeaker>(blackSpeech), blackDialogs, 0);
+        Settle();
+    }
+    void TearDown() override {
+        black.reset();
+        OnlineWindow::TearDown();
+    }
+    /// One relay poll and one game-page poll of a window, as its timers would run them.
+    void PollOnce(Tfrmchessdialog &polled) {
+        polled.online.Relay().RelayPoll();
+        Settle();
+        if (polled.isVisible())
+            Tick(polled.online.GamePollTimer());
+        Settle();
+    }
+    /// Both boards from this position, with this side to move.
+    void BothFrom(const std::string &position, bool whiteToMove) {
+        for (Tfrmchessdialog *board : {window.get(), black.get()})
+            board->xad.StartFromPosition(position, whiteToMove);
+    }
+    /// The results recorded with the server.
+    QStringList Recorded() const { return server.PostsTo("xadrez/games.asp"); }
+
+    SpeechRecord blackSpeech;
+    DialogScript blackDialogs;
+    std::unique_ptr<Tfrmchessdialog> black;
+};
+
+} // namespace
+
+TEST_F(TwoWindows, EachEndingReachesTheOpponentWithinOnePoll) {
+    const std::string backRank =
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
+    const struct {
+        const char *ending;
+        bool whiteEnds; ///< white's window ends the game, black's must learn of it
+        std::function<void()> end;
+        QString box;     ///< what the opponent is shown
+        bool saidAsText; ///< the opponent also hears the box's words (no clips say them)
+    } cases[] = {
+        {"resignation", true,
+         [this] {
+             dialogs.confirmations = {true};
+             window->close();
+         },
+         "Vencedor: Parabéns, seu oponente abandonou o jogo!", false},
+        {"draw agreed", false,
+         [this] {
+             dialogs.confirmations = {true};
+             window->MenuItem("Sugerir empate...")->trigger();
+             Settle();
+             PollOnce(*black);
+             black->MenuItem("Aceitar convite de empate")->trigger();
+         },
+         "Empate: Seu oponente aceitou o empate. A partida terminou empatada.", true},
+        {"mate", false,
+         [this, &backRank] {
+             BothFrom(backRank, true);
+             window->xad.PlayMoveText("A1A8");
+             Settle();
+             PollOnce(*black); // black is mated and writes MATE
+         },
+         "Vencedor: Xeque-mate! Parabéns, você ganhou o jogo!", false},
+        {"time-out", true,
+         [this] {
+             now += 6000;
+             Tick(window->timertempo);
+         },
+         "Vencedor: parabéns, você ganhou o jogo!", true},
+        {"interruption", true,
+         [this] {
+             dialogs.confirmations = {true};
+             window->MenuItem("Interromper a partida...")->trigger();
+         },
+         "Jogo interrompido: Jogo interrompido!", true},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.ending);
+        server = {};
+        OpenBoth(5000);
+        Tfrmchessdialog &ender = test.whiteEnds ? *window : *black;
+        Tfrmchessdialog &other = test.whiteEnds ? *black : *window;
+        SpeechRecord &otherSpeech = test.whiteEnds ? blackSpeech : speech;
+        DialogScript &otherDialogs = test.whiteEnds ? blackDialogs : dialogs;
+        // Both read the game pages from the start.
+        ASSERT_TRUE(window->online.GamePollTimer().isActive());
+        ASSERT_TRUE(black->online.GamePollTimer().isActive());
+        test.end();
+        Settle();
+        ASSERT_TRUE(ender.online.IsOver());
+        ASSERT_FALSE(other.online.IsOver());
+        otherSpeech.lines.clear();
+        otherDialogs.shown.clear();
+        PollOnce(other);
+        EXPECT_TRUE(other.online.IsOver());
+        EXPECT_EQ(otherDialogs.shown, QStringList({test.box}));
+        const QString words = test.box.section(": ", 1);
+        EXPECT_EQ(otherSpeech.lines.count("text " + words), test.saidAsText ? 1 : 0);
+        // A later poll tells nothing twice.
+        PollOnce(other);
+        EXPECT_EQ(otherDialogs.shown.size(), 1);
+        EXPECT_LE(Recorded().size(), 1);
+    }
+}
+
+TEST_F(TwoWindows, ADrawWithoutMatingMaterialIsRecordedOnceWhoeverCaptures) {
+    const struct {
+        bool whiteCaptures;
+        std::string position;
+        const char *capture;
+    } cases[] = {
+        {false, PositionWith({{A8, 'k'}, {B6, 'n'}, {C4, 'R'}, {H1, 'K'}}), "B6C4"},
+        {true, PositionWith({{A8, 'k'}, {B6, 'r'}, {C4, 'N'}, {H1, 'K'}}), "C4B6"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.capture);
+        server = {};
+        OpenBoth();
+        BothFrom(test.position, test.whiteCaptures);
+        Tfrmchessdialog &capturer = test.whiteCaptures ? *window : *black;
+        Tfrmchessdialog &other = test.whiteCaptures ? *black : *window;
+        capturer.xad.PlayMoveText(test.capture);
+        Settle();
+        PollOnce(other);
+        PollOnce(capturer);
+        PollOnce(other);
+        EXPECT_TRUE(window->online.IsOver());
+        EXPECT_TRUE(black->online.IsOver());
+        EXPECT_EQ(Recorded(), QStringList({"txtcod=1234&txtcod2=0&txtcod3=7&act=end&"}));
+        EXPECT_TRUE(speech.Said().contains("cair.wav semopo.wav"));
+        EXPECT_TRUE(blackSpeech.Said().contains("cair.wav semopo.wav"));
+    }
+}
+
+TEST_F(TwoWindows, AResultAcceptedFirstAndThenSeenAgainIsRecordedOnce) {
+    // Black accepts white's offer; white's window learns it from the relay, and then from
+    // the game pages' result too.
+    OpenBoth();
+    dialogs.confirmations = {true};
+    window->MenuItem("Sugerir empate...")->trigger();
+    Settle();
+    PollOnce(*black);
+    black->MenuItem("Aceitar convite de empate")->trigger();
+    Settle();
+    for (int poll = 0; poll < 3; ++poll) {
+        PollOnce(*window);
+        PollOnce(*black);
+    }
+    EXPECT_EQ(Recorded(), QStringList({"txtcod=1234&txtcod2=0&txtcod3=7&act=end&"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(black->isVisible());
+}
+
+TEST_F(OnlineWindow, WithAScreenReaderAnEndingIsTheBoxAlone) {
+    screenReaderRunning = true;
+    OpenOnline(0);
+    speech.lines.clear();
+    Receive({"1-ABANDON-"});
+    EXPECT_TRUE(speech.lines.isEmpty()) << speech.lines.join(" / ").toStdString();
+    EXPECT_EQ(dialogs.shown, QStringList({"Vencedor: Parabéns, seu oponente abandonou o jogo!"}));
+}
