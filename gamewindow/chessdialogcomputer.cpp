@@ -3,6 +3,8 @@
 
 #include "computersettings.h"
 #include "speechsettings.h"
+#include "strengthlevels.h"
+#include "uciengine.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,28 +16,52 @@ void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
 
     QMenu *levels = menu->addMenu(QStringLiteral("Nível do computador"));
     auto *group = new QActionGroup(levels);
-    for (int level = ComputerSettings::MinLevel; level <= ComputerSettings::MaxLevel; ++level) {
-        mnunivel[level - 1] =
-            levels->addAction(QStringLiteral("%1: %2").arg(level).arg(LevelWord(level)));
+    // The strong levels are there only when the outside engine is.
+    const int last =
+        m_services.strongEngine.isEmpty() ? ComputerSettings::MaxLevel : StrengthLevels::Last;
+    for (int level = ComputerSettings::MinLevel; level <= last; ++level) {
+        const QString word =
+            level <= ComputerSettings::MaxLevel ? LevelWord(level) : StrengthLevels::Name(level);
+        mnunivel[level - 1] = levels->addAction(QStringLiteral("%1: %2").arg(level).arg(word));
         mnunivel[level - 1]->setCheckable(true);
         group->addAction(mnunivel[level - 1]);
         connect(mnunivel[level - 1], &QAction::triggered, this,
                 [this, level] { mnunivelClick(level); });
     }
+    xad.OnEngineFailure = [this](TChessBrd *, const std::string &why) { xadEngineFailure(why); };
     ApplyComputerLevel(settings.level);
     AddItem(menu, QStringLiteral("O computador está pensando?"), QKeySequence(Qt::CTRL | Qt::Key_T),
             &Tfrmchessdialog::mnupensandoClick);
 }
 
 void Tfrmchessdialog::ApplyComputerLevel(int level) {
+    const bool strong = level >= StrengthLevels::First && level <= StrengthLevels::Last &&
+                        !m_services.strongEngine.isEmpty();
+    if (strong) {
+        // Our engine at its strongest stands in should the outside one fail.
+        xad.SetSearchDepth(ComputerSettings::MaxLevel);
+        auto engine = std::make_shared<UciEngine>(m_services.strongEngine);
+        engine->SetElo(StrengthLevels::Elo(level));
+        xad.SetExternalEngine(std::move(engine));
+        mnunivel[level - 1]->setChecked(true);
+        return;
+    }
+    xad.SetExternalEngine(nullptr);
     xad.SetSearchDepth(level);
     mnunivel[xad.SearchDepth() - 1]->setChecked(true);
+}
+
+void Tfrmchessdialog::xadEngineFailure(const std::string &why) {
+    xad.Speech().SayText(QString::fromStdString(why) +
+                         QStringLiteral("; o computador continua com o próprio motor"));
 }
 
 void Tfrmchessdialog::mnunivelClick(int level) {
     ApplyComputerLevel(level);
     StoreSetting(*m_services.settings, QStringLiteral("nivel"), level);
-    xad.Speech().SayText(QStringLiteral("Nível %1, %2").arg(level).arg(LevelWord(level)));
+    const QString word =
+        level <= ComputerSettings::MaxLevel ? LevelWord(level) : StrengthLevels::Name(level);
+    xad.Speech().SayText(QStringLiteral("Nível %1, %2").arg(level).arg(word));
 }
 
 void Tfrmchessdialog::mnupensandoClick() {

@@ -6,7 +6,7 @@ ComputerSettings ReadComputerSettings(const SettingsStore &store) {
     const ComputerSettings defaults;
     ComputerSettings settings;
     const int level = ParseStoredInteger(store.Value(QStringLiteral("nivel")), defaults.level);
-    if (level >= ComputerSettings::MinLevel && level <= ComputerSettings::MaxLevel)
+    if (level >= ComputerSettings::MinLevel && level <= ComputerSettings::MaxStrongLevel)
         settings.level = level;
     const int seconds =
         ParseStoredInteger(store.Value(QStringLiteral("pensar")), defaults.thinkingSeconds);

@@ -9,6 +9,8 @@
 struct ComputerSettings {
     static constexpr int MinLevel = 1;
     static constexpr int MaxLevel = 8;
+    /// Above MaxLevel: the outside engine's levels, when it is installed.
+    static constexpr int MaxStrongLevel = 11;
     int level = MinLevel;    ///< "nivel"
     int thinkingSeconds = 5; ///< "pensar"; 0 lets every search reach its depth
 };

@@ -114,6 +114,7 @@ protected:
         };
         services.timeLimitMs = timeLimitMs;
         services.screenReaderRunning = screenReaderRunning;
+        services.strongEngine = strongEngine;
         window = std::make_unique<Tfrmchessdialog>(std::move(services));
         window->show();
         window->activateWindow();
@@ -143,6 +144,7 @@ protected:
     FakeGameServer server;
     qint64 timeLimitMs = 0; ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
+    QString strongEngine;             ///< the outside engine the window is given
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;
