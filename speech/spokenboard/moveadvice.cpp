@@ -4,8 +4,9 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,13 +83,22 @@ std::vector<int> PiecesOf(const BoardState &state, bool white) {
     return squares;
 }
 
+/// A scratch board in the state when the move is legal there, else nullptr.
+std::unique_ptr<TChessBrd> BoardForMove(const BoardState &state, Square from, Square to) {
+    auto board = std::make_unique<TChessBrd>();
+    Load(*board, state);
+    if (!board->IsLegalMove(from, to))
+        return nullptr;
+    return board;
+}
+
 } // namespace
 
 QString SuggestedMoveWords(const BoardState &state, Square from, Square to) {
-    TChessBrd board;
-    Load(board, state);
-    if (!board.IsLegalMove(from, to))
+    const std::unique_ptr<TChessBrd> scratch = BoardForMove(state, from, to);
+    if (!scratch)
         return {};
+    const TChessBrd &board = *scratch;
     const char piece = board.PieceAt(from);
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(piece)));
     if (lower == 'k' && std::abs(SquareFile(to) - SquareFile(from)) == 2)
@@ -108,10 +118,10 @@ QString SuggestedMoveWords(const BoardState &state, Square from, Square to) {
 }
 
 QString MoveReasonWords(const BoardState &state, Square from, Square to) {
-    TChessBrd board;
-    Load(board, state);
-    if (!board.IsLegalMove(from, to))
+    const std::unique_ptr<TChessBrd> scratch = BoardForMove(state, from, to);
+    if (!scratch)
         return {};
+    TChessBrd &board = *scratch;
     const char taken = board.PieceAt(to);
     const bool moverWhite = state.whiteToMove;
     board.PerformMove(from, to);
