@@ -22,7 +22,7 @@ public:
     /// How long the engine may take to introduce itself ("uciok") or to say "readyok".
     static constexpr std::chrono::milliseconds HandshakeTimeout{3000};
     /// How long after "stop" the engine may still take to give its move.
-    static constexpr std::chrono::milliseconds StopGrace{200};
+    static constexpr std::chrono::milliseconds StopGrace{500};
 
     /// The program and its arguments; nothing runs yet.
     explicit UciEngine(QString program, QStringList arguments = {});
