@@ -118,6 +118,11 @@ void TChessThread::SetThinkingBudget(std::chrono::milliseconds budget) {
     m_budget = budget;
 }
 
+void TChessThread::SetMistakeRate(int percent) {
+    std::lock_guard lock(m_mutex);
+    m_mistakeRate = std::clamp(percent, 0, 100);
+}
+
 void TChessThread::SetExternalEngine(std::shared_ptr<ExternalEngine> engine) {
     std::lock_guard lock(m_mutex);
     // An engine the worker has asked owns a process made on the worker's thread: it is let
@@ -200,9 +205,10 @@ void TChessThread::Execute() {
         const std::chrono::milliseconds budget = m_budget;
         const TThreadPriority priority = m_priority;
         const std::shared_ptr<ExternalEngine> external = m_external;
+        const int mistakeRate = m_mistakeRate;
         lock.unlock();
         retired.clear(); // may wait briefly for a process to end: not under the lock
-        const bool moved = RunCycle(depth, budget, priority, external.get());
+        const bool moved = RunCycle(depth, budget, priority, external.get(), mistakeRate);
         lock.lock();
         // After its own move the computer may be to move again (it can play both sides).
         if (moved && !m_search.StopRequested())
@@ -211,7 +217,7 @@ void TChessThread::Execute() {
 }
 
 bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority,
-                            ExternalEngine *external) {
+                            ExternalEngine *external, int mistakeRate) {
     const bool whiteToMove = m_board.WhiteToMove();
     const bool computerToMove =
         whiteToMove ? m_board.ComputerPlaysWhite() : m_board.ComputerPlaysBlack();
@@ -241,8 +247,23 @@ bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThread
     m_thinking = false;
     if (m_search.StopRequested())
         return false;
+    if (mistakeRate > 0 && static_cast<int>(m_random() % 100) < mistakeRate)
+        return DeliverMove(RandomMove());
     // With no legal move this is left over from an earlier search; the board refuses it.
     return DeliverMove(m_search.BestMove());
+}
+
+EngineMove TChessThread::RandomMove() {
+    std::vector<EngineMove> legal;
+    for (int from = 1; from <= 64; ++from)
+        for (int to = 1; to <= 64; ++to)
+            if (m_board.IsLegalMove(from, to))
+                legal.push_back(EngineMove{static_cast<std::uint8_t>(from - 1),
+                                           static_cast<std::uint8_t>(to - 1), 0, 0});
+    // With no legal move the search's (refused) choice stands.
+    if (legal.empty())
+        return m_search.BestMove();
+    return legal[m_random() % legal.size()];
 }
 
 std::optional<EngineMove> TChessThread::ExternalMove(ExternalEngine &engine,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     /// The outside engine that chooses moves instead of the search, or nullptr; from the
     /// next cycle. It is dropped at its first failure, which the board hears of once.
     void SetExternalEngine(std::shared_ptr<ExternalEngine> engine);
+    /// How often, in percent, the computer plays a random legal move instead of its search's
+    /// choice, missing captures and threats as a beginner does; 0 (the default) never.
+    void SetMistakeRate(int percent);
     /// Priority of the searches, applied at once to a running worker and before each search.
     void SetThinkingPriority(TThreadPriority priority);
     /// True while a search runs; may be read from any thread.
@@ -76,7 +80,9 @@ private:
     /// One cycle: searches when the computer is to move and delivers the move. Returns
     /// whether a move was carried out.
     bool RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority,
-                  ExternalEngine *external);
+                  ExternalEngine *external, int mistakeRate);
+    /// A legal move of the side to move chosen at random, as a beginner's slip.
+    EngineMove RandomMove();
     /// Asks the outside engine for a legal move; nothing when it has none for us (then, on
     /// a failure that was no stop, it is dropped and the board told).
     std::optional<EngineMove> ExternalMove(ExternalEngine &engine,
@@ -113,6 +119,8 @@ private:
     bool m_deliveryAccepted = false;
     int m_searchDepth = 1;
     std::chrono::milliseconds m_budget{0};
+    int m_mistakeRate = 0;
+    std::minstd_rand m_random{std::random_device{}()}; // the worker's only
     std::shared_ptr<ExternalEngine> m_external;
     /// Engines no longer used, released by the worker at its next cycle or its end.
     std::vector<std::shared_ptr<ExternalEngine>> m_retiredExternal;

@@ -310,7 +310,7 @@ private:
     QAction *mnuautosave = nullptr;
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
-    QAction *mnunivel[11] = {};
+    QAction *mnunivel[12] = {}; ///< by level, 0 (beginner) to 11
     std::unique_ptr<MoveCoach> m_coach;
     /// The position the last suggestion was asked in, and the move suggested.
     std::optional<BoardState> m_coachPosition;

@@ -1,6 +1,7 @@
 // The computer's strength: its level and thinking time, and asking whether it is thinking.
 #include "chessdialog.h"
 
+#include "chessthread.h"
 #include "computersettings.h"
 #include "speechsettings.h"
 #include "strengthlevels.h"
@@ -19,13 +20,13 @@ void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
     // The strong levels are there only when the outside engine is.
     const int last =
         m_services.strongEngine.isEmpty() ? ComputerSettings::MaxLevel : StrengthLevels::Last;
-    for (int level = ComputerSettings::MinLevel; level <= last; ++level) {
+    for (int level = ComputerSettings::BeginnerLevel; level <= last; ++level) {
         const QString word =
             level <= ComputerSettings::MaxLevel ? LevelWord(level) : StrengthLevels::Name(level);
-        mnunivel[level - 1] = levels->addAction(QStringLiteral("%1: %2").arg(level).arg(word));
-        mnunivel[level - 1]->setCheckable(true);
-        group->addAction(mnunivel[level - 1]);
-        connect(mnunivel[level - 1], &QAction::triggered, this,
+        mnunivel[level] = levels->addAction(QStringLiteral("%1: %2").arg(level).arg(word));
+        mnunivel[level]->setCheckable(true);
+        group->addAction(mnunivel[level]);
+        connect(mnunivel[level], &QAction::triggered, this,
                 [this, level] { mnunivelClick(level); });
     }
     xad.OnEngineFailure = [this](TChessBrd *, const std::string &why) { xadEngineFailure(why); };
@@ -43,12 +44,16 @@ void Tfrmchessdialog::ApplyComputerLevel(int level) {
         auto engine = std::make_shared<UciEngine>(m_services.strongEngine);
         engine->SetElo(StrengthLevels::Elo(level));
         xad.SetExternalEngine(std::move(engine));
-        mnunivel[level - 1]->setChecked(true);
+        xad.EngineThread().SetMistakeRate(0);
+        mnunivel[level]->setChecked(true);
         return;
     }
     xad.SetExternalEngine(nullptr);
     xad.SetSearchDepth(level);
-    mnunivel[xad.SearchDepth() - 1]->setChecked(true);
+    // The beginner searches one move deep and often plays any move at all.
+    const bool beginner = level == ComputerSettings::BeginnerLevel;
+    xad.EngineThread().SetMistakeRate(beginner ? ComputerSettings::BeginnerMistakePercent : 0);
+    mnunivel[beginner ? level : xad.SearchDepth()]->setChecked(true);
 }
 
 void Tfrmchessdialog::xadEngineFailure(const std::string &why) {
