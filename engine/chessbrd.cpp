@@ -3,6 +3,7 @@
 #include "boardview.h"
 #include "chessthread.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,7 @@ void TChessBrd::SetPosition(const std::string &text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "init" || lower == "newgame")
         std::memcpy(m_board + 1, InitialPosition, 64);
+    m_drawReason = DrawReason::None;
     Repaint();
 }
 
@@ -98,7 +100,8 @@ void TChessBrd::SetPromotionPiece(char piece) {
 }
 
 BoardState TChessBrd::State() const {
-    return BoardState{Position(), m_whiteToMove, m_castling, m_enPassant, m_currentMove};
+    return BoardState{Position(),  m_whiteToMove, m_castling,
+                      m_enPassant, m_currentMove, m_halfMoveClock};
 }
 
 void TChessBrd::SetState(const BoardState &state) {
@@ -112,6 +115,8 @@ void TChessBrd::SetState(const BoardState &state) {
     m_enPassant = None;
     SetEnPassant(state.enPassant);
     m_currentMove = state.currentMove < 1 ? 1 : state.currentMove;
+    m_halfMoveClock = state.halfMoveClock < 0 ? 0 : state.halfMoveClock;
+    m_drawReason = DrawReason::None;
     Repaint();
 }
 
@@ -154,6 +159,10 @@ void TChessBrd::SetThinkingBudget(int milliseconds) {
     m_thread->SetThinkingBudget(std::chrono::milliseconds(m_thinkingBudget));
 }
 
+void TChessBrd::SetExternalEngine(std::shared_ptr<ExternalEngine> engine) {
+    m_thread->SetExternalEngine(std::move(engine));
+}
+
 void TChessBrd::SetThinkingPriority(TThreadPriority value) {
     m_thinkingPriority = value;
     m_thread->SetThinkingPriority(value);
@@ -168,6 +177,8 @@ void TChessBrd::InitGame() {
     m_currentMove = 1;
     m_enPassant = None;
     m_castling = AllCastlingRights;
+    m_halfMoveClock = 0;
+    m_drawReason = DrawReason::None;
 }
 
 void TChessBrd::NewGame() {
@@ -211,6 +222,7 @@ MoveInfo *TChessBrd::StoreHistory() {
     slot->Position = Position();
     slot->Castling = m_castling;
     slot->EnPassantSq = m_enPassant;
+    slot->EnPassantCapture = EnPassantCapture();
     return slot;
 }
 
@@ -268,6 +280,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
         DrawSquare(taken);
     }
 
+    const bool pawnMove = moved == 'P' || moved == 'p';
+    m_halfMoveClock = pawnMove || captured != ' ' ? 0 : m_halfMoveClock + 1;
     const bool doubleStep = (moved == 'P' && SquareRank(oldSq) == 2 && SquareRank(newSq) == 4) ||
                             (moved == 'p' && SquareRank(oldSq) == 7 && SquareRank(newSq) == 5);
     m_enPassant = doubleStep ? static_cast<Square>((oldSq + newSq) / 2) : None;
@@ -314,12 +328,21 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
         }
     }
 
-    // The slot of the new position still holds whatever an earlier game left there; clear it
-    // so that the repetition rule inside the legality test below cannot match stale text.
+    AfterMoveTests(oldSq, newSq, givesCheck);
+    if (OnPaint)
+        OnPaint(this);
+    // An engine that is let go looks again whether the computer is to move.
+    m_thread->PositionChanged();
+    return true;
+}
+
+void TChessBrd::AfterMoveTests(Square oldSq, Square newSq, bool givesCheck) {
+    // The slot of the new position still holds whatever an earlier game left there; it is
+    // written only after the mate test, and no test below may read stale text in it.
     if (MoveInfo *slot = HistorySlot(m_currentMove, m_whiteToMove))
         slot->Position.clear();
     const bool hasMove = SideToMoveHasMove();
-    bool drawn = false;
+    DrawReason reason = DrawReason::None;
     if (givesCheck) {
         if (OnCheck)
             DoCheck(oldSq, newSq);
@@ -330,36 +353,40 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     } else if (!hasMove) {
         if (OnStaleMate)
             OnStaleMate(this, oldSq, newSq);
-        drawn = true;
-    }
-    if (NoMatingMaterial()) {
-        if (OnNoMatingMaterial)
-            OnNoMatingMaterial(this);
-        drawn = true;
+        reason = DrawReason::Stalemate;
     }
     StoreHistory();
-    if (IsThreefoldRepetition()) {
-        if (OnThreefoldPosition)
-            OnThreefoldPosition(this);
-        drawn = true;
+    const bool mated = givesCheck && !hasMove;
+    if (!mated && reason == DrawReason::None) {
+        const int repetitions = RepetitionCount();
+        if (NoMatingMaterial()) {
+            if (OnNoMatingMaterial)
+                OnNoMatingMaterial(this);
+            reason = DrawReason::DeadPosition;
+        } else if (repetitions >= AutomaticRepetitions) {
+            reason = DrawReason::FivefoldRepetition;
+        } else if (m_halfMoveClock >= SeventyFiveMoveHalfMoves) {
+            reason = DrawReason::SeventyFiveMoves;
+        } else {
+            if (repetitions >= ClaimableRepetitions && OnThreefoldPosition)
+                OnThreefoldPosition(this);
+            if (m_halfMoveClock == FiftyMoveHalfMoves && OnFiftyMoves)
+                OnFiftyMoves(this);
+        }
     }
-    if (drawn && OnDraw) {
-        m_inGameEndEvent = true;
-        OnDraw(this);
+    if (reason != DrawReason::None) {
+        m_drawReason = reason;
+        if (OnDraw) {
+            m_inGameEndEvent = true;
+            OnDraw(this);
+        }
     }
-    if (OnPaint)
-        OnPaint(this);
-    // An engine that is let go looks again whether the computer is to move.
-    m_thread->PositionChanged();
-    return true;
 }
 
 // --- Legality -------------------------------------------------------------------------------
 
 bool TChessBrd::IsLegalMove(int oldSq, int newSq) const {
     if (!IsOnBoard(oldSq) || !IsOnBoard(newSq))
-        return false;
-    if (IsThreefoldRepetition())
         return false;
     const int color = PieceColor(oldSq);
     if (!((color == 1 && m_whiteToMove) || (color == 0 && !m_whiteToMove)))
@@ -564,41 +591,82 @@ bool TChessBrd::SideToMoveHasMove() const {
     return false;
 }
 
-bool TChessBrd::IsThreefoldRepetition() const {
+int TChessBrd::RepetitionCount() const {
     const MoveInfo *current = MoveHistory(m_currentMove, m_whiteToMove);
     if (!current || current->Position.empty())
-        return false;
+        return 0;
+    // A capture or pawn move cannot be undone, so no position before it can come again; the
+    // same side is to move one move number apart.
+    const int side = m_whiteToMove ? 0 : 1;
+    const int oldest = std::max(1, m_currentMove - m_halfMoveClock / 2);
     int count = 0;
-    if (!m_whiteToMove && m_history[m_currentMove - 1][0].Position == current->Position)
-        ++count;
-    for (int move = m_currentMove - 1; move >= 1; --move)
-        for (const MoveInfo &entry : m_history[move - 1])
-            if (entry.Position == current->Position)
-                ++count;
-    return count >= 2;
+    for (int move = m_currentMove; move >= oldest; --move) {
+        const MoveInfo &entry = m_history[move - 1][side];
+        if (entry.Position == current->Position && entry.Castling == current->Castling &&
+            entry.EnPassantCapture == current->EnPassantCapture)
+            ++count;
+    }
+    return count;
+}
+
+bool TChessBrd::IsThreefoldRepetition() const {
+    return RepetitionCount() >= ClaimableRepetitions;
+}
+
+std::vector<BoardState> TChessBrd::EarlierPositions() const {
+    std::vector<BoardState> positions;
+    int move = m_currentMove;
+    bool white = m_whiteToMove;
+    for (int ply = 1; ply <= m_halfMoveClock; ++ply) {
+        // One ply back: black's turn of the same move follows white's.
+        if (white)
+            --move;
+        white = !white;
+        const MoveInfo *slot = MoveHistory(move, white);
+        if (!slot || slot->Position.size() != 64)
+            break;
+        positions.push_back(BoardState{slot->Position, white, slot->Castling, slot->EnPassantSq,
+                                       move, m_halfMoveClock - ply});
+    }
+    std::reverse(positions.begin(), positions.end());
+    return positions;
+}
+
+Square TChessBrd::EnPassantCapture() const {
+    if (m_enPassant == None)
+        return None;
+    const int pawnRank = m_whiteToMove ? 5 : 4;
+    const int file = SquareFile(m_enPassant);
+    for (int df : {-1, 1}) {
+        const Square from = SquareAt(file + df, pawnRank);
+        if (from != None && m_board[from] == (m_whiteToMove ? 'P' : 'p') &&
+            IsLegalMove(from, m_enPassant))
+            return m_enPassant;
+    }
+    return None;
 }
 
 bool TChessBrd::NoMatingMaterial() const {
-    int white = 0, black = 0;
-    for (int sq = 1; sq <= 64; ++sq) {
-        const char c = m_board[sq];
-        int value = 0;
-        switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'b':
-            value = 3;
-            break;
-        case 'n':
-            value = 2;
-            break;
-        case 'p':
-        case 'r':
-        case 'q':
-            value = 5;
-            break;
-        default:
-            break;
-        }
-        (std::isupper(static_cast<unsigned char>(c)) ? white : black) += value;
-    }
-    return white < 5 && black < 5;
+    return IsDeadPosition(Position());
+}
+
+DrawReason TChessBrd::ClaimableDraw() const {
+    if (m_drawReason != DrawReason::None || !SideToMoveHasMove())
+        return DrawReason::None;
+    if (IsThreefoldRepetition())
+        return DrawReason::ThreefoldRepetition;
+    if (m_halfMoveClock >= FiftyMoveHalfMoves)
+        return DrawReason::FiftyMoves;
+    return DrawReason::None;
+}
+
+DrawReason TChessBrd::ClaimDraw() {
+    const DrawReason reason = ClaimableDraw();
+    if (reason == DrawReason::None)
+        return reason;
+    StopThinking();
+    m_drawReason = reason;
+    if (OnDraw)
+        OnDraw(this);
+    return reason;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawrules.h"
 #include "square.h"
 
 #include <array>
@@ -7,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BoardView;
+class ExternalEngine;
 class TChessBrd;
 class TChessThread;
 
@@ -33,6 +36,9 @@ struct MoveInfo {
     Square FromSq = None;
     Square ToSq = None;
     Square EnPassantSq = None;
+    /// EnPassantSq when a pawn may legally take there, else None: positions repeat only
+    /// when this agrees.
+    Square EnPassantCapture = None;
 };
 
 /// Everything FEN describes, as the board keeps it.
@@ -42,6 +48,7 @@ struct BoardState {
     CastleSet castling = AllCastlingRights;
     Square enPassant = None;
     int currentMove = 1;
+    int halfMoveClock = 0; ///< half-moves since the last capture or pawn move
 };
 
 // Event callbacks; the sender comes first. An empty function means "no handler".
@@ -122,6 +129,12 @@ public:
     void SetThinkingPriority(TThreadPriority value);
     /// True while the engine searches.
     bool Thinking() const;
+    /// An engine outside the program that chooses the computer's moves instead of our own
+    /// search, within the thinking budget (5 s when there is none); nullptr goes back to our
+    /// own. When it fails (no move, a dead or slow process, garbage or an illegal move) the
+    /// computer plays that move and all later ones with our engine, and OnEngineFailure is
+    /// raised once, on this thread, with the reason.
+    void SetExternalEngine(std::shared_ptr<ExternalEngine> engine);
 
     /// Asks the engine to stop, discarding any search, and returns once it has parked; the
     /// window thread's events are handled meanwhile. Every change of the position or the side
@@ -154,10 +167,33 @@ public:
     /// Is the black king attacked once the piece on oldSq stands on newSq?
     bool BlackInCheckAfter(int oldSq, int newSq) const;
     bool SideToMoveHasMove() const;
-    /// The current placement has occurred at least twice before in this game.
+
+    // --- Draws --------------------------------------------------------------------------
+
+    /// Half-moves since the last capture or pawn move.
+    int HalfMoveClock() const { return m_halfMoveClock; }
+    /// How many times the current position has occurred in this game, itself included:
+    /// the same placement with the same side to move, castling rights and possible en
+    /// passant capture. 0 past the history table.
+    int RepetitionCount() const;
+    /// The current position has occurred at least three times, so a draw may be claimed.
     bool IsThreefoldRepetition() const;
-    /// Neither side has enough material left to mate.
+    /// The positions of this game before the current one since its last capture or pawn
+    /// move, oldest first, as far as the history holds them (for the engine's repetitions).
+    std::vector<BoardState> EarlierPositions() const;
+    /// EnPassant when a pawn of the side to move may legally take there, else None.
+    Square EnPassantCapture() const;
+    /// No sequence of legal moves can lead to a mate (see IsDeadPosition).
     bool NoMatingMaterial() const;
+    /// Why the game ended drawn: by a rule that ends it at once, or by a claim. None while it
+    /// goes on; a new position or game sets it back to None.
+    DrawReason GameDrawReason() const { return m_drawReason; }
+    /// The draw the side to move may claim now (threefold repetition first, then the fifty
+    /// moves), or None, also once the game has ended.
+    DrawReason ClaimableDraw() const;
+    /// Ends the game with the draw ClaimableDraw names, stopping the engine and raising
+    /// OnDraw. Returns that reason, or None (and nothing happens) when no claim is possible.
+    DrawReason ClaimDraw();
 
     // --- Mouse drag and drawing ---------------------------------------------------------
 
@@ -177,7 +213,12 @@ public:
     TCaptureEvent OnCapture;
     TOneSquareEvent OnIllegalMove;
     TPromotionEvent OnPromotion;
-    TNotifyEvent OnDraw, OnNoMatingMaterial, OnThreefoldPosition, OnPaint;
+    /// OnDraw: the game has just ended drawn (GameDrawReason says why), by a move or a claim;
+    /// raised once. OnNoMatingMaterial: a move left a dead position. OnThreefoldPosition and
+    /// OnFiftyMoves: a move made a draw claimable by repetition or by the fifty-move rule.
+    TNotifyEvent OnDraw, OnNoMatingMaterial, OnThreefoldPosition, OnFiftyMoves, OnPaint;
+    /// The outside engine failed (see SetExternalEngine); the text says why, in Portuguese.
+    std::function<void(TChessBrd *sender, const std::string &why)> OnEngineFailure;
 
 protected:
     virtual void DoMate(Square oldSq, Square newSq);
@@ -199,6 +240,9 @@ private:
     /// past the table. The move's squares are the caller's to fill.
     MoveInfo *StoreHistory();
     void PromotePawn(Square sq);
+    /// The end-of-game tests after a move (steps after the castling rights): check, mate,
+    /// the draws that end the game at once and the claims that become possible.
+    void AfterMoveTests(Square oldSq, Square newSq, bool givesCheck);
     void DrawSquare(Square sq);
 
     // Index 0 is the guard before A8 and reads as empty; index 65 ends the text.
@@ -207,6 +251,8 @@ private:
     int m_currentMove = 1;
     CastleSet m_castling = AllCastlingRights;
     Square m_enPassant = None;
+    int m_halfMoveClock = 0;
+    DrawReason m_drawReason = DrawReason::None;
     char m_promotionPiece = 'q';
     bool m_inGameEndEvent = false;
     bool m_computerPlaysWhite = false;

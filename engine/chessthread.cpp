@@ -20,6 +20,7 @@ TChessThread::~TChessThread() {
         m_terminate = true;
     }
     m_search.RequestStop();
+    m_externalStop = true;
     m_workerWake.notify_all();
     // The worker never waits for the window thread once m_terminate is set, and a search
     // unwinds at its next node, so this join is short. A hand-over still queued for the
@@ -32,6 +33,7 @@ TChessThread::~TChessThread() {
 
 void TChessThread::RequestStop() {
     m_search.RequestStop();
+    m_externalStop = true;
     {
         std::lock_guard lock(m_mutex);
         m_cycleWanted = false;
@@ -86,6 +88,7 @@ void TChessThread::StartThinking() {
     if (!m_worker.joinable())
         m_worker = std::thread(&TChessThread::Execute, this);
     m_search.ClearStop();
+    m_externalStop = false;
     {
         std::lock_guard lock(m_mutex);
         m_cycleWanted = true;
@@ -113,6 +116,20 @@ void TChessThread::SetSearchDepth(int depth) {
 void TChessThread::SetThinkingBudget(std::chrono::milliseconds budget) {
     std::lock_guard lock(m_mutex);
     m_budget = budget;
+}
+
+void TChessThread::SetMistakeRate(int percent) {
+    std::lock_guard lock(m_mutex);
+    m_mistakeRate = std::clamp(percent, 0, 100);
+}
+
+void TChessThread::SetExternalEngine(std::shared_ptr<ExternalEngine> engine) {
+    std::lock_guard lock(m_mutex);
+    // An engine the worker has asked owns a process made on the worker's thread: it is let
+    // go there too.
+    if (m_external)
+        m_retiredExternal.push_back(std::move(m_external));
+    m_external = std::move(engine);
 }
 
 void TChessThread::SetThinkingPriority(TThreadPriority priority) {
@@ -175,15 +192,23 @@ void TChessThread::Execute() {
         }
         m_workerWake.wait(
             lock, [this] { return m_terminate || (m_cycleWanted && !m_search.StopRequested()); });
-        if (m_terminate)
+        if (m_terminate) {
+            m_retiredExternal.clear();
+            m_external.reset();
             return;
+        }
+        std::vector<std::shared_ptr<ExternalEngine>> retired;
+        retired.swap(m_retiredExternal);
         m_cycleWanted = false;
         m_state = WorkerState::Searching;
         const int depth = m_searchDepth;
         const std::chrono::milliseconds budget = m_budget;
         const TThreadPriority priority = m_priority;
+        const std::shared_ptr<ExternalEngine> external = m_external;
+        const int mistakeRate = m_mistakeRate;
         lock.unlock();
-        const bool moved = RunCycle(depth, budget, priority);
+        retired.clear(); // may wait briefly for a process to end: not under the lock
+        const bool moved = RunCycle(depth, budget, priority, external.get(), mistakeRate);
         lock.lock();
         // After its own move the computer may be to move again (it can play both sides).
         if (moved && !m_search.StopRequested())
@@ -191,11 +216,13 @@ void TChessThread::Execute() {
     }
 }
 
-bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority) {
+bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority,
+                            ExternalEngine *external, int mistakeRate) {
     const bool whiteToMove = m_board.WhiteToMove();
     const bool computerToMove =
         whiteToMove ? m_board.ComputerPlaysWhite() : m_board.ComputerPlaysBlack();
-    if (!computerToMove)
+    // A drawn game is over: the computer plays no more moves in it.
+    if (!computerToMove || m_board.GameDrawReason() != DrawReason::None)
         return false;
     ThreadPriority::Apply(m_threadId, priority);
     {
@@ -203,13 +230,77 @@ bool TChessThread::RunCycle(int depth, std::chrono::milliseconds budget, TThread
         ++m_searchCount;
     }
     m_thinking = true;
+    if (external) {
+        const std::optional<EngineMove> move = ExternalMove(*external, budget);
+        if (m_search.StopRequested()) {
+            m_thinking = false;
+            return false;
+        }
+        if (move) {
+            m_thinking = false;
+            return DeliverMove(*move);
+        }
+    }
     m_search.LoadPosition(m_board.State());
+    m_search.SetEarlierPositions(m_board.EarlierPositions());
     m_search.Think(depth, budget);
     m_thinking = false;
     if (m_search.StopRequested())
         return false;
+    if (mistakeRate > 0 && static_cast<int>(m_random() % 100) < mistakeRate)
+        return DeliverMove(RandomMove());
     // With no legal move this is left over from an earlier search; the board refuses it.
     return DeliverMove(m_search.BestMove());
+}
+
+EngineMove TChessThread::RandomMove() {
+    std::vector<EngineMove> legal;
+    for (int from = 1; from <= 64; ++from)
+        for (int to = 1; to <= 64; ++to)
+            if (m_board.IsLegalMove(from, to))
+                legal.push_back(EngineMove{static_cast<std::uint8_t>(from - 1),
+                                           static_cast<std::uint8_t>(to - 1), 0, 0});
+    // With no legal move the search's (refused) choice stands.
+    if (legal.empty())
+        return m_search.BestMove();
+    return legal[m_random() % legal.size()];
+}
+
+std::optional<EngineMove> TChessThread::ExternalMove(ExternalEngine &engine,
+                                                     std::chrono::milliseconds budget) {
+    // Without a budget of its own an outside engine could think for ever.
+    const std::chrono::milliseconds limit = budget.count() > 0 ? budget : DefaultExternalBudget;
+    const std::optional<EngineAnswer> answer =
+        engine.BestMove(m_board.State(), limit, m_externalStop);
+    if (m_externalStop.load())
+        return std::nullopt;
+    std::string why = engine.FailureText();
+    if (answer) {
+        const auto square = [](const std::string &text, std::size_t at) {
+            return (8 - (text[at + 1] - '0')) * 8 + (text[at] - 'a');
+        };
+        EngineMove move;
+        move.from = static_cast<std::uint8_t>(square(answer->move, 0));
+        move.to = static_cast<std::uint8_t>(square(answer->move, 2));
+        if (m_board.IsLegalMove(move.from + 1, move.to + 1))
+            return move;
+        why = "o motor externo propôs uma jogada ilegal";
+    }
+    if (why.empty())
+        why = "o motor externo não deu jogada";
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_external.get() == &engine)
+            m_retiredExternal.push_back(std::move(m_external));
+    }
+    QMetaObject::invokeMethod(
+        m_windowObject.get(),
+        [this, why] {
+            if (m_board.OnEngineFailure)
+                m_board.OnEngineFailure(&m_board, why);
+        },
+        Qt::QueuedConnection);
+    return std::nullopt;
 }
 
 bool TChessThread::DeliverMove(EngineMove move) {

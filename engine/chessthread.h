@@ -2,6 +2,7 @@
 
 #include "chessbrd.h"
 #include "enginesearch.h"
+#include "externalengine.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -27,6 +29,9 @@ class QObject;
 /// created the board); the hand-over runs through that thread's Qt event loop.
 class TChessThread {
 public:
+    /// What an outside engine may take for a move when the board sets no budget.
+    static constexpr std::chrono::milliseconds DefaultExternalBudget{5000};
+
     explicit TChessThread(TChessBrd &board);
     /// Stops a search at once and ends the worker; never waits on the window thread.
     ~TChessThread();
@@ -50,6 +55,12 @@ public:
     /// Thinking budget of the next searches: past it a search plays the best move of its
     /// deepest finished iteration. Zero (the default) lets every search reach its depth.
     void SetThinkingBudget(std::chrono::milliseconds budget);
+    /// The outside engine that chooses moves instead of the search, or nullptr; from the
+    /// next cycle. It is dropped at its first failure, which the board hears of once.
+    void SetExternalEngine(std::shared_ptr<ExternalEngine> engine);
+    /// How often, in percent, the computer plays a random legal move instead of its search's
+    /// choice, missing captures and threats as a beginner does; 0 (the default) never.
+    void SetMistakeRate(int percent);
     /// Priority of the searches, applied at once to a running worker and before each search.
     void SetThinkingPriority(TThreadPriority priority);
     /// True while a search runs; may be read from any thread.
@@ -68,7 +79,14 @@ private:
     void Execute();
     /// One cycle: searches when the computer is to move and delivers the move. Returns
     /// whether a move was carried out.
-    bool RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority);
+    bool RunCycle(int depth, std::chrono::milliseconds budget, TThreadPriority priority,
+                  ExternalEngine *external, int mistakeRate);
+    /// A legal move of the side to move chosen at random, as a beginner's slip.
+    EngineMove RandomMove();
+    /// Asks the outside engine for a legal move; nothing when it has none for us (then, on
+    /// a failure that was no stop, it is dropped and the board told).
+    std::optional<EngineMove> ExternalMove(ExternalEngine &engine,
+                                           std::chrono::milliseconds budget);
     /// Hands the move to the window thread and waits until it has been carried out, refused
     /// or called off by a stop. Returns whether the board accepted it.
     bool DeliverMove(EngineMove move);
@@ -101,6 +119,13 @@ private:
     bool m_deliveryAccepted = false;
     int m_searchDepth = 1;
     std::chrono::milliseconds m_budget{0};
+    int m_mistakeRate = 0;
+    std::minstd_rand m_random{std::random_device{}()}; // the worker's only
+    std::shared_ptr<ExternalEngine> m_external;
+    /// Engines no longer used, released by the worker at its next cycle or its end.
+    std::vector<std::shared_ptr<ExternalEngine>> m_retiredExternal;
+    /// Tells the outside engine to give up its question; set with every stop request.
+    std::atomic<bool> m_externalStop{false};
     TThreadPriority m_priority = tpNormal;
     long m_threadId = 0;
     std::uint64_t m_searchCount = 0;

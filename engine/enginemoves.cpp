@@ -1,4 +1,5 @@
 // Move generation, make and take-back, and attack tests of the engine board.
+#include "enginekeys.h"
 #include "enginesearch.h"
 
 #include <bit>
@@ -203,6 +204,7 @@ void EngineSearch::Place(int sq, int color, int piece) {
     m_piece[sq] = static_cast<std::uint8_t>(piece);
     m_pieceSets[color][piece] |= SquareBit(sq);
     m_colorSets[color] |= SquareBit(sq);
+    m_pieceKey ^= PieceKey(color, piece, sq);
     m_pieceScore[color] += m_evalTable[color][piece][sq];
     if (piece == Pawn)
         ++m_pawnsOnFile[color][sq % 8 + 1];
@@ -214,6 +216,7 @@ void EngineSearch::Clear(int sq) {
         return;
     m_pieceSets[color][piece] &= ~SquareBit(sq);
     m_colorSets[color] &= ~SquareBit(sq);
+    m_pieceKey ^= PieceKey(color, piece, sq);
     m_pieceScore[color] -= m_evalTable[color][piece][sq];
     if (piece == Pawn)
         --m_pawnsOnFile[color][sq % 8 + 1];
@@ -284,6 +287,8 @@ bool EngineSearch::MakeEngineMove(const EngineMove &move) {
     undo.castle = static_cast<std::uint8_t>(m_castle);
     undo.ep = static_cast<std::int8_t>(m_ep);
     ++m_ply;
+    const bool irreversible = undo.captured != Empty || (move.flags & PawnMoveFlag);
+    m_halfMoves[m_ply] = irreversible ? 0 : m_halfMoves[m_ply - 1] + 1;
 
     m_castle &= CastleMask[move.from] & CastleMask[move.to];
     if (move.flags & DoubleStepFlag)

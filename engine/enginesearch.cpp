@@ -17,6 +17,7 @@ void EngineSearch::LoadPosition(const BoardState &state) {
     m_colorSets = {};
     m_pieceScore = {};
     m_pawnsOnFile = {};
+    m_pieceKey = 0;
     for (int sq = 0; sq < 64 && sq < static_cast<int>(state.position.size()); ++sq) {
         const unsigned char c = static_cast<unsigned char>(state.position[sq]);
         const char *letters = "pnbrqk";
@@ -40,6 +41,8 @@ void EngineSearch::LoadPosition(const BoardState &state) {
     }
     m_ply = 0;
     m_firstMove[0] = 0;
+    m_halfMoves[0] = state.halfMoveClock;
+    m_earlierCount = 0;
 }
 
 void EngineSearch::Think(int depth, std::chrono::milliseconds budget) {
@@ -98,6 +101,11 @@ void EngineSearch::UpdatePrincipalVariation(int index) {
 int EngineSearch::Search(int alpha, int beta, int depth) {
     if (ShouldUnwind())
         return 0;
+    m_lineKeys[m_ply] = CurrentKey();
+    if (m_ply > 0 && DrawnByRule()) {
+        m_pvLength[m_ply] = m_ply;
+        return 0;
+    }
     if (depth == 0)
         return Quiesce(alpha, beta);
     ++m_nodes;
@@ -138,6 +146,9 @@ int EngineSearch::Search(int alpha, int beta, int depth) {
 int EngineSearch::Quiesce(int alpha, int beta) {
     ++m_nodes;
     m_pvLength[m_ply] = m_ply;
+    // A capture that leaves nothing able to mate ends the game drawn, whatever the material.
+    if (m_ply > 0 && DeadPosition())
+        return 0;
     if (TablesFull())
         return Evaluate();
 

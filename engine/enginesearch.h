@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// One move of the engine: squares 0..63, the piece a pawn becomes (1..4, else 0) and flags.
 struct EngineMove {
@@ -46,6 +47,21 @@ public:
     /// Copies a position into the engine board (root, ply 0). An en passant square that no
     /// double step can have left (wrong rank, occupied, no pawn behind) is ignored.
     void LoadPosition(const BoardState &state);
+    /// The positions of the game before the loaded one since its last capture or pawn move,
+    /// oldest first. The search scores a move back into one of them, or into a position
+    /// met earlier on its own line, as a draw, as it scores the fifty-move count and a dead
+    /// position: so it avoids repeating when it is ahead and seeks it when behind. Called
+    /// after LoadPosition, which forgets the earlier positions of the last game.
+    void SetEarlierPositions(const std::vector<BoardState> &positions);
+    /// The repetition key of a position: placement, side to move, castling rights and the
+    /// en passant square when a pawn stands ready to take there.
+    static std::uint64_t PositionKey(const BoardState &state);
+    /// The repetition key of the engine board as it stands.
+    std::uint64_t CurrentKey() const;
+    /// The engine board can never lead to a mate (only kings, one minor piece, or bishops on
+    /// one square colour).
+    bool DeadPosition() const;
+
     /// The piece code (Engine::Pawn .. Engine::Empty) on a square 0..63.
     int EnginePiece(int sq) const { return m_piece[sq]; }
     /// The colour code (Engine::White, Engine::Black or Engine::Empty) on a square 0..63.
@@ -119,6 +135,9 @@ private:
     };
 
     int Search(int alpha, int beta, int depth);
+    /// Below the root: the position at this ply is a draw whatever follows (a repetition of
+    /// the line or the game, the fifty moves, or a dead position).
+    bool DrawnByRule() const;
     /// True once a stop is requested or the thinking budget is spent; the clock is read
     /// only now and then, and only when there is a budget.
     bool ShouldUnwind();
@@ -159,6 +178,15 @@ private:
     int m_castle = 0;
     int m_ep = -1;
     int m_ply = 0;
+    /// m_pieceKey: the placement part of CurrentKey, kept in step by Place and Clear.
+    std::uint64_t m_pieceKey = 0;
+
+    // Repetition: the keys of the line searched (by ply) and of the game before the root.
+    static constexpr int MaxEarlierPositions = 256;
+    std::array<std::uint64_t, MaxPly> m_lineKeys{};
+    std::array<int, MaxPly> m_halfMoves{};
+    std::array<std::uint64_t, MaxEarlierPositions> m_earlierKeys{};
+    int m_earlierCount = 0;
 
     // Search tables.
     std::array<StackEntry, MoveStackSize> m_moveStack{};

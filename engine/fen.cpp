@@ -108,9 +108,8 @@ std::optional<BoardState> ParseFen(std::string_view fen, std::string *error) {
     if (!ParseCastling(fields[2], state.castling, error) ||
         !ParseEnPassant(fields[3], state.enPassant, error))
         return std::nullopt;
-    int halfMoves = 0;
     if (fields.size() >= 5 &&
-        !ParseCount(fields[4], 0, halfMoves, "contagem de meios-lances", error))
+        !ParseCount(fields[4], 0, state.halfMoveClock, "contagem de meios-lances", error))
         return std::nullopt;
     state.currentMove = 1;
     if (fields.size() == 6 &&
@@ -153,7 +152,7 @@ std::string FormatFen(const BoardState &state) {
         fen += static_cast<char>('a' + SquareFile(state.enPassant) - 1);
         fen += static_cast<char>('0' + SquareRank(state.enPassant));
     }
-    fen += " 0 " + std::to_string(state.currentMove);
+    fen += ' ' + std::to_string(state.halfMoveClock) + ' ' + std::to_string(state.currentMove);
     return fen;
 }
 

@@ -11,7 +11,7 @@
 /// message naming what is wrong.
 std::optional<BoardState> ParseFen(std::string_view fen, std::string *error);
 
-/// Writes the state as FEN; the board keeps no half-move clock, so that field is 0.
+/// Writes the state as FEN.
 std::string FormatFen(const BoardState &state);
 
 /// Sets the board to a FEN position that starts a record of its own (the history is

@@ -65,6 +65,7 @@ Tfrmchessdialog::~Tfrmchessdialog() {
     xad.OnOkMove = nullptr;
     xad.OnGameStart = nullptr;
     xad.OnMoveRealPos = nullptr;
+    xad.OnEngineFailure = nullptr;
     xad.SetSquarePointer(nullptr);
     // The view detaches itself from the board, so it goes while the board is still there.
     delete view;
@@ -92,9 +93,11 @@ void Tfrmchessdialog::CreateBoard() {
     xad.OnGameStart = [this](TChessBrd *) { xadGameStart(); };
     xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
     xad.OnCheck = [this](TChessBrd *, Square, Square) { xadCheck(); };
-    xad.OnStaleMate = [this](TChessBrd *, Square, Square) { xadStaleMate(); };
-    xad.OnThreefoldPosition = [this](TChessBrd *) { xadThreefoldPosition(); };
-    xad.OnNoMatingMaterial = [this](TChessBrd *) { xadNoMatingMaterial(); };
+    xad.OnDraw = [this](TChessBrd *) { xadDraw(); };
+    xad.OnThreefoldPosition = [this](TChessBrd *) {
+        xadDrawClaimable(DrawReason::ThreefoldRepetition);
+    };
+    xad.OnFiftyMoves = [this](TChessBrd *) { xadDrawClaimable(DrawReason::FiftyMoves); };
     xad.OnPromotion = [this](TChessBrd *, Square, Square to, char &piece) {
         xadPromotion(to, piece);
     };

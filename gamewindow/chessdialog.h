@@ -3,6 +3,7 @@
 #include "chess.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
+#include "movecoach.h"
 #include "onlinegame.h"
 #include "pgngame.h"
 #include "settingsstore.h"
@@ -50,6 +51,9 @@ struct GameWindowServices {
     /// otherwise, the cursor square and the typed characters are left to it. Not asked, and
     /// false, when the player's "Leitor de tela" setting decides.
     bool screenReaderRunning = false;
+    /// A UCI engine (Debian's Stockfish) for the levels above 8 and the coach; empty when
+    /// none is installed, and then those levels are not offered.
+    QString strongEngine;
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -139,9 +143,6 @@ private:
     void RefreshTitle();
     void xadMate();
     void xadCheck();
-    void xadStaleMate();
-    void xadThreefoldPosition();
-    void xadNoMatingMaterial();
     void xadPromotion(Square to, char &piece);
     void mnuguestempateClick();
     void mnuwaitClick();
@@ -246,6 +247,15 @@ private:
     /// computer answer when it is to move.
     void StartFromState(const BoardState &state);
 
+    // Draws by the laws of chess (chessdialogdraws.cpp).
+    /// Adds "Pedir empate" (Ctrl+E), which claims a threefold repetition or the fifty moves.
+    void CreateDrawClaimItem(QMenu *menu);
+    /// The board ended the game drawn: the game is over, and the player hears why.
+    void xadDraw();
+    /// A move made a draw claimable: the player hears it and how to claim it.
+    void xadDrawClaimable(DrawReason reason);
+    void mnupedirempateClick();
+
     // The computer's strength (chessdialogcomputer.cpp).
     /// Adds "Nível do computador" and the thinking question, and applies the stored level
     /// and thinking time.
@@ -254,6 +264,16 @@ private:
     void ApplyComputerLevel(int level);
     void mnunivelClick(int level);
     void mnupensandoClick();
+    /// The outside engine failed: the player hears once that the computer plays on alone.
+    void xadEngineFailure(const std::string &why);
+
+    // The coach (chessdialogcoach.cpp).
+    /// Adds "Sugerir jogada" (Ctrl+J) and "Por que essa jogada?" (Ctrl+Shift+J).
+    void CreateCoachItems(QMenu *menu);
+    void mnusugerirClick();
+    void mnuporqueClick();
+    /// Says the coach's move, and keeps it for "Por que essa jogada?".
+    void SayCoachMove(const BoardState &asked, std::optional<CoachMove> move);
 
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.
@@ -275,7 +295,11 @@ private:
     QAction *mnuautosave = nullptr;
     QAction *mnuforcar = nullptr;
     QAction *mnumodo[3] = {};
-    QAction *mnunivel[8] = {};
+    QAction *mnunivel[12] = {}; ///< by level, 0 (beginner) to 11
+    std::unique_ptr<MoveCoach> m_coach;
+    /// The position the last suggestion was asked in, and the move suggested.
+    std::optional<BoardState> m_coachPosition;
+    CoachMove m_coachMove;
     QList<QAction *> mnuvelocidade;
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;               ///< " Check" / " Mate!" of the move being made

@@ -77,6 +77,7 @@ void Tfrmchessdialog::CreateMenus() {
     mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {},
                         &Tfrmchessdialog::mnuempateClick);
     mnuempate->setVisible(false);
+    CreateDrawClaimItem(arquivo);
     AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
             &Tfrmchessdialog::mnuwaitClick);
     AddItem(arquivo, QStringLiteral("Abandonar a partida..."), {},
@@ -142,6 +143,7 @@ void Tfrmchessdialog::CreateMenus() {
                         &Tfrmchessdialog::mnuforcarClick);
     mnuforcar->setCheckable(true);
     CreateComputerMenu(m_ferramentasMenu);
+    CreateCoachItems(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),

@@ -1,8 +1,11 @@
 // The computer's strength: its level and thinking time, and asking whether it is thinking.
 #include "chessdialog.h"
 
+#include "chessthread.h"
 #include "computersettings.h"
 #include "speechsettings.h"
+#include "strengthlevels.h"
+#include "uciengine.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,28 +17,56 @@ void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
 
     QMenu *levels = menu->addMenu(QStringLiteral("Nível do computador"));
     auto *group = new QActionGroup(levels);
-    for (int level = ComputerSettings::MinLevel; level <= ComputerSettings::MaxLevel; ++level) {
-        mnunivel[level - 1] =
-            levels->addAction(QStringLiteral("%1: %2").arg(level).arg(LevelWord(level)));
-        mnunivel[level - 1]->setCheckable(true);
-        group->addAction(mnunivel[level - 1]);
-        connect(mnunivel[level - 1], &QAction::triggered, this,
+    // The strong levels are there only when the outside engine is.
+    const int last =
+        m_services.strongEngine.isEmpty() ? ComputerSettings::MaxLevel : StrengthLevels::Last;
+    for (int level = ComputerSettings::BeginnerLevel; level <= last; ++level) {
+        const QString word =
+            level <= ComputerSettings::MaxLevel ? LevelWord(level) : StrengthLevels::Name(level);
+        mnunivel[level] = levels->addAction(QStringLiteral("%1: %2").arg(level).arg(word));
+        mnunivel[level]->setCheckable(true);
+        group->addAction(mnunivel[level]);
+        connect(mnunivel[level], &QAction::triggered, this,
                 [this, level] { mnunivelClick(level); });
     }
+    xad.OnEngineFailure = [this](TChessBrd *, const std::string &why) { xadEngineFailure(why); };
     ApplyComputerLevel(settings.level);
     AddItem(menu, QStringLiteral("O computador está pensando?"), QKeySequence(Qt::CTRL | Qt::Key_T),
             &Tfrmchessdialog::mnupensandoClick);
 }
 
 void Tfrmchessdialog::ApplyComputerLevel(int level) {
+    const bool strong = level >= StrengthLevels::First && level <= StrengthLevels::Last &&
+                        !m_services.strongEngine.isEmpty();
+    if (strong) {
+        // Our engine at its strongest stands in should the outside one fail.
+        xad.SetSearchDepth(ComputerSettings::MaxLevel);
+        auto engine = std::make_shared<UciEngine>(m_services.strongEngine);
+        engine->SetElo(StrengthLevels::Elo(level));
+        xad.SetExternalEngine(std::move(engine));
+        xad.EngineThread().SetMistakeRate(0);
+        mnunivel[level]->setChecked(true);
+        return;
+    }
+    xad.SetExternalEngine(nullptr);
     xad.SetSearchDepth(level);
-    mnunivel[xad.SearchDepth() - 1]->setChecked(true);
+    // The beginner searches one move deep and often plays any move at all.
+    const bool beginner = level == ComputerSettings::BeginnerLevel;
+    xad.EngineThread().SetMistakeRate(beginner ? ComputerSettings::BeginnerMistakePercent : 0);
+    mnunivel[beginner ? level : xad.SearchDepth()]->setChecked(true);
+}
+
+void Tfrmchessdialog::xadEngineFailure(const std::string &why) {
+    xad.Speech().SayText(QString::fromStdString(why) +
+                         QStringLiteral("; o computador continua com o próprio motor"));
 }
 
 void Tfrmchessdialog::mnunivelClick(int level) {
     ApplyComputerLevel(level);
     StoreSetting(*m_services.settings, QStringLiteral("nivel"), level);
-    xad.Speech().SayText(QStringLiteral("Nível %1, %2").arg(level).arg(LevelWord(level)));
+    const QString word =
+        level <= ComputerSettings::MaxLevel ? LevelWord(level) : StrengthLevels::Name(level);
+    xad.Speech().SayText(QStringLiteral("Nível %1, %2").arg(level).arg(word));
 }
 
 void Tfrmchessdialog::mnupensandoClick() {

@@ -105,28 +105,6 @@ void Tfrmchessdialog::xadCheck() {
     AddMoveNews(QStringLiteral(" Check"));
 }
 
-void Tfrmchessdialog::xadStaleMate() {
-    AddMoveNews(QStringLiteral(" Mate!"));
-    m_gameState = QStringLiteral("afogamento");
-    RefreshTitle();
-}
-
-void Tfrmchessdialog::xadThreefoldPosition() {
-    xad.Speech().Say(QStringLiteral("empate.wav"), false);
-    xad.SetAutoPlay(false);
-    m_gameState = QStringLiteral("empate por repetição");
-    RefreshTitle();
-}
-
-void Tfrmchessdialog::xadNoMatingMaterial() {
-    m_boardEnded = true;
-    if (online.End(GameEnd::NoMatingMaterial))
-        return;
-    xad.Speech().Say(QStringLiteral("cair.wav semopo.wav"), false);
-    m_gameState = QStringLiteral("empate, sem material para mate");
-    RefreshTitle();
-}
-
 void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     if (m_replaying) {
         if (!m_replayPromotions.isEmpty())

@@ -6,7 +6,7 @@ ComputerSettings ReadComputerSettings(const SettingsStore &store) {
     const ComputerSettings defaults;
     ComputerSettings settings;
     const int level = ParseStoredInteger(store.Value(QStringLiteral("nivel")), defaults.level);
-    if (level >= ComputerSettings::MinLevel && level <= ComputerSettings::MaxLevel)
+    if (level >= ComputerSettings::BeginnerLevel && level <= ComputerSettings::MaxStrongLevel)
         settings.level = level;
     const int seconds =
         ParseStoredInteger(store.Value(QStringLiteral("pensar")), defaults.thinkingSeconds);
@@ -17,9 +17,10 @@ ComputerSettings ReadComputerSettings(const SettingsStore &store) {
 }
 
 QString LevelWord(int level) {
-    static const char *const words[] = {"muito fácil", "fácil",   "razoável",    "médio",
-                                        "desafiador",  "difícil", "bem difícil", "muito difícil"};
-    if (level < ComputerSettings::MinLevel || level > ComputerSettings::MaxLevel)
+    static const char *const words[] = {"iniciante", "muito fácil", "fácil",
+                                        "razoável",  "médio",       "desafiador",
+                                        "difícil",   "bem difícil", "muito difícil"};
+    if (level < ComputerSettings::BeginnerLevel || level > ComputerSettings::MaxLevel)
         return {};
-    return QString::fromUtf8(words[level - 1]);
+    return QString::fromUtf8(words[level]);
 }

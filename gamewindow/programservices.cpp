@@ -7,6 +7,8 @@
 #include "serverhosts.h"
 #include "settingsstore.h"
 
+#include <QFileInfo>
+
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
     GameWindowServices services;
@@ -22,6 +24,10 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     services.dialogs = std::make_unique<QtWindowDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
     services.parameters = parameters;
+    // Debian's stockfish package puts its engine here; levels above 8 need it.
+    const QString stockfish = QStringLiteral("/usr/games/stockfish");
+    if (QFileInfo(stockfish).isExecutable())
+        services.strongEngine = stockfish;
     const ServerHosts hosts{QtServerSettingsStore()};
     services.siteUrl = hosts.SiteUrl();
     services.gameUrl = hosts.GameUrl();

@@ -34,14 +34,16 @@ bool Leads(const RecordedMove &recorded, const std::string &after) {
 } // namespace
 
 std::string ResultOnBoard(const TChessBrd &board) {
-    if (!board.SideToMoveHasMove() && !board.IsThreefoldRepetition()) {
+    if (board.GameDrawReason() != DrawReason::None)
+        return "1/2-1/2";
+    if (!board.SideToMoveHasMove()) {
         const bool inCheck = board.WhiteToMove() ? board.WhiteInCheckAfter(None, None)
                                                  : board.BlackInCheckAfter(None, None);
         if (inCheck)
             return board.WhiteToMove() ? "0-1" : "1-0";
         return "1/2-1/2";
     }
-    if (board.NoMatingMaterial() || board.IsThreefoldRepetition())
+    if (board.NoMatingMaterial())
         return "1/2-1/2";
     return "*";
 }

@@ -229,6 +229,13 @@ bool PgnScanner::ReadMovetext(PgnGame &game) {
                 continue; // NAG, move number or a lone annotation glyph
             const int number = m_board.CurrentMove();
             const char *side = m_board.WhiteToMove() ? "das brancas" : "das pretas";
+            // A fifth repetition or the seventy-five moves end the game: no move can follow.
+            // (Files often play on in a dead position, and they are read as they stand.)
+            const DrawReason ended = m_board.GameDrawReason();
+            if (ended == DrawReason::FivefoldRepetition || ended == DrawReason::SeventyFiveMoves)
+                return Fail("lance " + std::to_string(number) + " " + side +
+                            ": a partida já terminou empatada (linha " + std::to_string(m_line) +
+                            ")");
             std::string sanError;
             const std::optional<BoardMove> move = ParseSan(m_board, token, &sanError);
             if (!move || !PlayBoardMove(m_board, *move))

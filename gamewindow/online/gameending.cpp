@@ -11,7 +11,7 @@ QString Winner(bool whiteWon) {
 
 } // namespace
 
-EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &serverResult, bool hasSession) {
+EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool hasSession) {
     EndingNews news;
     switch (end) {
     case GameEnd::OwnMate:
@@ -59,14 +59,14 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &serverResult,
                 QStringLiteral("Seu oponente aceitou o empate. A partida terminou empatada."),
                 QStringLiteral("empate aceito")};
         break;
-    case GameEnd::NoMatingMaterial:
-        news = {QStringLiteral("cair.wav semopo.wav"),
-                false,
-                true,
-                QStringLiteral("Empate"),
-                QStringLiteral("Empate: nenhum dos lados tem peças para dar mate."),
-                QStringLiteral("empate, sem material para mate")};
+    case GameEnd::DrawnOnTheBoard: {
+        // No clip names these draws: the words are said.
+        QString text = detail;
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        news = {{}, false, false, QStringLiteral("Empate"), text + QLatin1Char('.'), detail};
         break;
+    }
     case GameEnd::OwnTimeOut:
         news = {QStringLiteral("cair.wav"),
                 true,
@@ -90,7 +90,7 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &serverResult,
         news.closesWindow = true;
         break;
     case GameEnd::ResultFromServer: {
-        const ResultBox box = GameOverBox(serverResult, playerWhite);
+        const ResultBox box = GameOverBox(detail, playerWhite);
         news = {QStringLiteral("cair.wav"),         true, false, box.caption, box.text,
                 QStringLiteral("partida encerrada")};
         news.closesWindow = true;

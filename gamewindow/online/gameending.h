@@ -10,7 +10,7 @@ enum class GameEnd {
     OpponentResigned,       ///< an ABANDON line
     DrawAcceptedByPlayer,   ///< the player accepted the opponent's offer
     DrawAcceptedByOpponent, ///< an ACEITOEMPATE line
-    NoMatingMaterial,       ///< the board found that neither side can mate
+    DrawnOnTheBoard,        ///< the board ended the game drawn (no mate possible, stalemate...)
     OwnTimeOut,             ///< the player's time ran out
     InterruptedByPlayer,    ///< the player interrupted the game
     InterruptedByServer,    ///< the game pages answered 130: the opponent interrupted
@@ -30,8 +30,9 @@ struct EndingNews {
     bool closesWindow = false;
 };
 
-/// The news of an ending for the player with white or black. `serverResult` is the game
-/// pages' result ("0" draw, "1" white won, "2" black won) for ResultFromServer; `hasSession`
+/// The news of an ending for the player with white or black. `detail` is the game pages'
+/// result ("0" draw, "1" white won, "2" black won) for ResultFromServer, and the words of the
+/// board's draw ("empate por afogamento") for DrawnOnTheBoard; `hasSession`
 /// tells SessionEnded whether the game centre had opened a session at all.
-EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &serverResult = {},
+EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail = {},
                      bool hasSession = true);

@@ -233,7 +233,7 @@ void OnlineGame::SendEnding(GameEnd end) {
         WriteResignationNow();
         break;
     case GameEnd::DrawAcceptedByPlayer:
-    case GameEnd::NoMatingMaterial:
+    case GameEnd::DrawnOnTheBoard:
         m_relay.RelaySend(QtText(RelayLine::DrawAccepted(own)));
         break;
     case GameEnd::OwnTimeOut: {
@@ -263,7 +263,7 @@ void OnlineGame::SendEnding(GameEnd end) {
         break;
     case GameEnd::DrawAcceptedByPlayer:
     case GameEnd::DrawAcceptedByOpponent:
-    case GameEnd::NoMatingMaterial:
+    case GameEnd::DrawnOnTheBoard:
         if (PlayerWhite())
             RecordResult(0, m_seat.ownCode);
         break;

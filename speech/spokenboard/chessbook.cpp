@@ -24,7 +24,8 @@ bool TChess::RecordShowsComputerToMove() const {
 void TChess::ComputerReply() {
     SetComputerPlaysWhite(false);
     SetComputerPlaysBlack(false);
-    if (!m_autoPlay || WhiteToMove() != m_playBlack)
+    // In a drawn game the computer makes no more moves.
+    if (!m_autoPlay || WhiteToMove() != m_playBlack || GameDrawReason() != DrawReason::None)
         return;
 
     // A record that disagrees with the board about whose turn it is cannot be matched

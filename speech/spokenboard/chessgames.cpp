@@ -70,6 +70,7 @@ void TChess::StartFromPosition(const std::string &position, bool whiteToMove) {
     state.whiteToMove = whiteToMove;
     state.currentMove = 1;
     state.enPassant = None;
+    state.halfMoveClock = 0;
     state.castling = CastlingFromPlacement(state.position);
     SetState(state);
     ClearHistory();

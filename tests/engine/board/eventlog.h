@@ -33,6 +33,7 @@ public:
         board.OnDraw = notify("Draw");
         board.OnNoMatingMaterial = notify("NoMatingMaterial");
         board.OnThreefoldPosition = notify("ThreefoldPosition");
+        board.OnFiftyMoves = notify("FiftyMoves");
         board.OnPaint = notify("Paint");
     }
 

@@ -76,16 +76,16 @@ TEST(PgnReader, RefusesHostileTextNamingWhatIsWrong) {
     }
 }
 
-TEST(PgnReader, StopsAtTheFirstMoveAfterAThreefoldRepetition) {
-    // The board allows no move once a placement has come back twice (whoever is to move), so
-    // an endless file of knight moves is refused as soon as knights on f3 and f6 return.
+TEST(PgnReader, StopsAtTheFirstMoveAfterAFivefoldRepetition) {
+    // The position after 1.Nf3 Nf6 comes back every fourth move; the fifth time the game is
+    // drawn, so an endless file of knight moves is refused at the move after it.
     QByteArray moves;
     const char *cycle[] = {"Nf3", "Nf6", "Nc3", "Nc6", "Nb1", "Nb8", "Ng1", "Ng8"};
     for (int i = 0; i < 100000; ++i)
         moves += QByteArray(cycle[i % 8]) + ' ';
     std::string error;
     EXPECT_FALSE(ParsePgn(moves, &error));
-    EXPECT_EQ(error, "lance 6 das brancas: lance ilegal \"Nc3\" (linha 1)");
+    EXPECT_EQ(error, "lance 10 das brancas: a partida já terminou empatada (linha 1)");
 }
 
 TEST(PgnReader, RefusesAHugeFileWhoseFirstGameDoesNotEnd) {

@@ -225,3 +225,24 @@ TEST_F(EngineBoard, CastlingRightsWithoutRookGiveAnOrdinaryMove) {
     EXPECT_NE(moves[0], "e1c1");
     EXPECT_EQ(board.PieceAt(E1), ' ');
 }
+
+TEST_F(EngineBoard, ABeginnerOftenMissesAHangingQueen) {
+    // White to move can take the black queen on d5; at depth 1 the search always does. With
+    // every move a slip, ten tries in a position with many moves do not all find it.
+    const char *fen = "4k3/8/8/3q4/8/8/8/3QK1N1 w - - 0 1";
+    board.SetSearchDepth(1);
+    int captures = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        board.EngineThread().SetMistakeRate(attempt == 0 ? 0 : 100);
+        Load(fen);
+        moves.clear();
+        board.SetComputerPlaysWhite(true);
+        ASSERT_TRUE(WaitForMoves(1));
+        board.SetComputerPlaysWhite(false);
+        if (attempt == 0)
+            EXPECT_EQ(moves.front(), "d1d5"); // the search's own choice
+        else if (moves.front() == "d1d5")
+            ++captures;
+    }
+    EXPECT_LT(captures, 9);
+}

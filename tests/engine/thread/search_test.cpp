@@ -136,11 +136,12 @@ TEST(EngineSearch, OddPositionsEndWithoutAnIllegalChoice) {
         const char *fen;
         const char *line; // the best line at depth 3; empty when there is no legal move
     } cases[] = {
-        {"8/8/8/8/8/8/8/8 w - - 0 1", ""},                      // no pieces at all
-        {"8/8/8/3q4/8/8/3R4/8 w - - 0 1", "d2d5"},              // no kings
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},                 // stalemate
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", ""},                 // mate
-        {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "e1d2 e8d7 d2c3"}, // rights but no rooks
+        {"8/8/8/8/8/8/8/8 w - - 0 1", ""},         // no pieces at all
+        {"8/8/8/3q4/8/8/3R4/8 w - - 0 1", "d2d5"}, // no kings
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},    // stalemate
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", ""},    // mate
+        // Rights but no rooks; kings alone can never mate, so every move is a draw.
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "e1d2"},
         {"4k3/8/8/8/8/8/8/R3K2R w kq - 0 1", "a1a7 e8d8 h1h8"}, // black rights, no rooks
     };
     for (const Case &c : cases) {

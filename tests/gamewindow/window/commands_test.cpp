@@ -99,6 +99,10 @@ TEST_F(WindowTest, AutomaticSavingWritesTheGameAfterEveryMove) {
     QTest::qWait(10);
     EXPECT_EQ(savedLines(), 3);
     window->xad.PlayMoveText("D2D4");
+    // Out of the book the computer answers from its thread; the file is compared once that
+    // answer is on the board and saved too.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->xad.WhiteToMove() && !window->xad.Thinking(); }, 30000));
     QTest::qWait(10);
     EXPECT_EQ(savedLines(), 4);
     GameText saved;

@@ -66,3 +66,14 @@ TEST_F(WindowTest, TheSpeechRateIsStoredSaidAndApplied) {
     window->MenuItem("normal")->trigger();
     EXPECT_EQ(speech.tempos.last(), 1.0);
 }
+
+TEST_F(WindowTest, TheBeginnerLevelIsBelowTheFirst) {
+    Open({"0", "0"});
+    ASSERT_TRUE(window->MenuItem("0: iniciante"));
+    window->MenuItem("0: iniciante")->trigger();
+    EXPECT_EQ(window->xad.SearchDepth(), 1);
+    EXPECT_EQ(settings["nivel"], "0");
+    EXPECT_TRUE(window->MenuItem("0: iniciante")->isChecked());
+    EXPECT_FALSE(window->MenuItem("1: muito fácil")->isChecked());
+    EXPECT_EQ(speech.lines.last(), "text Nível 0, iniciante");
+}

@@ -50,17 +50,79 @@ TEST_F(WindowTest, InterruptingAsksThenClosesWithoutMore) {
     EXPECT_EQ(dialogs.shown.size(), 2);
 }
 
-TEST_F(WindowTest, NoMatingMaterialEndsTheGame) {
+TEST_F(WindowTest, EveryDrawThatEndsAGameIsSaidAndMarksItOver) {
+    // Each position with the move that draws; then the words the player hears.
+    const struct {
+        const char *name;
+        std::string position;
+        const char *move;
+        const char *words;
+    } cases[] = {
+        {"the last black piece taken", PositionWith({{A8, 'k'}, {B6, 'n'}, {C4, 'B'}, {H1, 'K'}}),
+         "C4B5", nullptr},
+        {"a knight takes the last rook", PositionWith({{A8, 'k'}, {D5, 'r'}, {C3, 'N'}, {H1, 'K'}}),
+         "C3D5", "empate: nenhum lado pode dar mate"},
+        {"stalemate", PositionWith({{H8, 'k'}, {F6, 'K'}, {G1, 'Q'}}), "G1G6",
+         "empate por afogamento"},
+    };
+    for (const auto &c : cases) {
+        Open({"0", "0"});
+        window->xad.SetAutoPlay(false);
+        window->xad.StartFromPosition(c.position, true);
+        speech.lines.clear();
+        window->xad.PlayMoveText(c.move);
+        if (!c.words) {
+            // Bishop to b5 takes nothing: the game goes on.
+            EXPECT_FALSE(window->GameOver()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(window->GameOver()) << c.name;
+        EXPECT_TRUE(speech.lines.contains(QStringLiteral("text ") + c.words)) << c.name;
+        EXPECT_FALSE(speech.lines.contains("say 0 cair.wav semopo.wav")) << c.name;
+        QTest::qWait(10);
+        EXPECT_TRUE(window->st->currentMessage().endsWith(c.words)) << c.name;
+        EXPECT_TRUE(window->windowTitle().contains(c.words)) << c.name;
+        window->close();
+    }
+}
+
+TEST_F(WindowTest, KingAndBishopAgainstKingStopsTheComputer) {
+    Open({"0", "0"});
+    ASSERT_FALSE(window->xad.PlayBlack());
+    // The computer plays black; once the bishop takes the last knight nothing can mate, and
+    // the computer moves no more.
+    window->xad.StartFromPosition(PositionWith({{A8, 'k'}, {B5, 'n'}, {C4, 'B'}, {H1, 'K'}}), true);
+    speech.lines.clear();
+    window->xad.PlayMoveText("C4B5");
+    EXPECT_TRUE(window->GameOver());
+    EXPECT_TRUE(speech.lines.contains("text empate: nenhum lado pode dar mate"));
+    const std::string after = window->xad.Position();
+    QTest::qWait(300);
+    EXPECT_EQ(window->xad.Position(), after);
+    EXPECT_FALSE(window->xad.Thinking());
+}
+
+TEST_F(WindowTest, ARepeatedPositionIsClaimedWithControlE) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);
-    const std::string position = PositionWith({{A8, 'k'}, {B6, 'n'}, {C4, 'R'}, {H1, 'K'}});
-    window->xad.StartFromPosition(position, true);
+    window->xad.StartFromPosition(TChessBrd::InitialPosition, true);
     speech.lines.clear();
-    window->xad.PlayMoveText("H1G1");
+    Press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(window->GameOver());
-    window->xad.PlayMoveText("B6C4");
-    EXPECT_TRUE(speech.lines.contains("say 0 cair.wav semopo.wav"));
+    EXPECT_TRUE(speech.lines.constLast().startsWith("text Ainda não há empate a pedir"))
+        << speech.lines.join('|').toStdString();
+    for (const char *move : {"G1F3", "G8F6", "F3G1", "F6G8", "G1F3", "G8F6", "F3G1", "F6G8"})
+        window->xad.PlayMoveText(move);
+    EXPECT_TRUE(speech.lines.contains(
+        "text posição repetida três vezes: você pode pedir o empate com Control E"));
+    EXPECT_FALSE(window->GameOver());
+    speech.lines.clear();
+    Press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(window->GameOver());
+    EXPECT_EQ(speech.lines, QStringList({"text empate por repetição"}));
+    EXPECT_EQ(window->xad.GameDrawReason(), DrawReason::ThreefoldRepetition);
+    // The board is not frozen: a move can still be made on it.
+    EXPECT_TRUE(window->xad.IsLegalMove(E2, E4));
 }
 
 TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
@@ -101,33 +163,26 @@ TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
     }
 }
 
-TEST_F(WindowTest, StalemateIsShownButLeavesTheGameOpen) {
+TEST_F(WindowTest, AFifthRepetitionEndsTheGameAndStopsTheComputer) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);
-    window->xad.StartFromPosition(PositionWith({{H8, 'k'}, {F7, 'K'}, {G5, 'Q'}}), true);
-    window->xad.PlayMoveText("G5G6");
-    QTest::qWait(10);
-    EXPECT_TRUE(window->st->currentMessage().endsWith(" Mate!"));
-    EXPECT_TRUE(window->windowTitle().endsWith(", afogamento"));
+    // After 1.e4 each cycle of knight moves brings that position back.
+    window->xad.PlayMoveText("E2E4");
+    for (int cycle = 0; cycle < 4; ++cycle)
+        for (const char *move : {"G8F6", "G1F3", "F6G8", "F3G1"})
+            if (cycle < 3 || std::string(move) != "F3G1")
+                window->xad.PlayMoveText(move);
     EXPECT_FALSE(window->GameOver());
-    speech.lines.clear();
-    EXPECT_TRUE(window->close()); // a local game closes without asking, and without "cair.wav"
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(speech.lines.isEmpty());
-}
-
-TEST_F(WindowTest, ThreefoldRepetitionSaysDrawAndStopsTheComputer) {
-    Open({"0", "0"});
-    window->xad.SetAutoPlay(false);
-    const char *moves[] = {"G1F3", "G8F6", "F3G1", "F6G8", "G1F3", "G8F6", "F3G1"};
-    for (const char *move : moves)
-        window->xad.PlayMoveText(move);
     window->xad.SetAutoPlay(true);
     speech.lines.clear();
-    window->xad.PlayMoveText("F6G8"); // the start position for the third time
-    EXPECT_TRUE(speech.lines.contains("say 0 empate.wav"));
-    EXPECT_FALSE(window->xad.AutoPlay());
-    EXPECT_FALSE(window->GameOver());
-    QTest::qWait(10);
+    window->xad.PlayMoveText("F3G1"); // the position after 1.e4 for the fifth time
+    EXPECT_TRUE(speech.lines.contains("text empate por repetição"));
+    EXPECT_TRUE(window->GameOver());
+    QTest::qWait(300);
+    // The computer, which plays black, does not answer.
+    EXPECT_FALSE(window->xad.WhiteToMove());
+    EXPECT_FALSE(window->xad.Thinking());
     EXPECT_TRUE(window->windowTitle().endsWith(", empate por repetição"));
+    // Nor is the board frozen.
+    EXPECT_TRUE(window->xad.IsLegalMove(E7, E5));
 }

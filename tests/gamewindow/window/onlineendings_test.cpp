@@ -130,6 +130,8 @@ TEST_F(TwoWindows, ADrawWithoutMatingMaterialIsRecordedOnceWhoeverCaptures) {
     for (const auto &test : cases) {
         SCOPED_TRACE(test.capture);
         server = {};
+        speech.lines.clear();
+        blackSpeech.lines.clear();
         OpenBoth();
         BothFrom(test.position, test.whiteCaptures);
         Tfrmchessdialog &capturer = test.whiteCaptures ? *window : *black;
@@ -142,8 +144,12 @@ TEST_F(TwoWindows, ADrawWithoutMatingMaterialIsRecordedOnceWhoeverCaptures) {
         EXPECT_TRUE(window->online.IsOver());
         EXPECT_TRUE(black->online.IsOver());
         EXPECT_EQ(Recorded(), QStringList({"txtcod=1234&txtcod2=0&txtcod3=7&act=end&"}));
-        EXPECT_TRUE(speech.Said().contains("cair.wav semopo.wav"));
-        EXPECT_TRUE(blackSpeech.Said().contains("cair.wav semopo.wav"));
+        // Said in words, once on each side; never the clips of an opponent who left.
+        for (const SpeechRecord *side : {&speech, &blackSpeech}) {
+            EXPECT_EQ(side->lines.count("text Empate: nenhum lado pode dar mate."), 1)
+                << side->lines.join('|').toStdString();
+            EXPECT_FALSE(side->Said().contains("cair.wav semopo.wav"));
+        }
     }
 }
 

@@ -143,6 +143,7 @@ protected:
         };
         services.timeLimitMs = timeLimit;
         services.screenReaderRunning = screenReaderRunning;
+        services.strongEngine = strongEngine;
         auto made = std::make_unique<Tfrmchessdialog>(std::move(services));
         made->show();
         made->activateWindow();
@@ -170,6 +171,7 @@ protected:
     qint64 timeLimitMs = 0;           ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
     bool realDialogs = false;         ///< the toolkit's dialogs instead of `dialogs`
+    QString strongEngine;             ///< the outside engine the window is given
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;

@@ -1,0 +1,73 @@
+#include "movecoach.h"
+
+#include "enginesearch.h"
+#include "uciengine.h"
+
+#include <memory>
+
+MoveCoach::MoveCoach(QString engineProgram) : m_program(std::move(engineProgram)) {}
+
+MoveCoach::~MoveCoach() {
+    m_stop = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+namespace {
+
+std::optional<CoachMove> OwnSearch(const BoardState &state, const std::vector<BoardState> &earlier,
+                                   std::chrono::milliseconds budget) {
+    TChessBrd board;
+    board.SetState(state);
+    if (!board.SideToMoveHasMove())
+        return std::nullopt;
+    // The search's tables are large: they live on the heap, not on this thread's stack.
+    auto search = std::make_unique<EngineSearch>();
+    search->LoadPosition(state);
+    search->SetEarlierPositions(earlier);
+    search->Think(8, budget);
+    const EngineMove move = search->BestMove();
+    return CoachMove{static_cast<Square>(move.from + 1), static_cast<Square>(move.to + 1)};
+}
+
+std::optional<CoachMove> FromText(const BoardState &state, const std::string &text) {
+    const Square from = SquareAt(text[0] - 'a' + 1, text[1] - '0');
+    const Square to = SquareAt(text[2] - 'a' + 1, text[3] - '0');
+    TChessBrd board;
+    board.SetState(state);
+    if (!board.IsLegalMove(from, to))
+        return std::nullopt;
+    return CoachMove{from, to};
+}
+
+} // namespace
+
+bool MoveCoach::Suggest(const BoardState &state, const std::vector<BoardState> &earlier,
+                        std::chrono::milliseconds budget, QObject *context, Done done) {
+    if (m_busy.load())
+        return false;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_busy = true;
+    QPointer<QObject> target(context);
+    m_worker = std::thread([this, state, earlier, budget, target, done = std::move(done)] {
+        std::optional<CoachMove> move;
+        bool answered = false;
+        if (!m_program.isEmpty()) {
+            // The process is made, asked and ended on this thread.
+            UciEngine engine(m_program);
+            if (const auto answer = engine.BestMove(state, budget, m_stop)) {
+                move = FromText(state, answer->move);
+                answered = move.has_value();
+            }
+        }
+        if (!answered && !m_stop.load())
+            move = OwnSearch(state, earlier, budget);
+        m_busy = false;
+        if (m_stop.load() || !target)
+            return;
+        QMetaObject::invokeMethod(
+            target.data(), [done, move] { done(move); }, Qt::QueuedConnection);
+    });
+    return true;
+}

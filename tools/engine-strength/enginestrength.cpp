@@ -1,0 +1,197 @@
+// Plays the computer's levels against each other (and, when given, against a UCI engine at a
+// limited rating) from a fixed set of balanced openings, and prints for each pairing the
+// score, an Elo difference with its 95% error bar, and each side's think time (median, 95th
+// percentile, maximum). Run it in a Release build:
+//   engine-strength [--games N] [--budget MS] [--levels 1,2,3] [--uci PROGRAM --elo E]
+// Each pairing plays N games (half with each colour); a game is scored a draw past 300 plies.
+#include "chessbrd.h"
+#include "enginesearch.h"
+#include "fen.h"
+#include "uciengine.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Positions a few moves into common openings, neither side clearly better.
+const char *const Openings[] = {
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+    "rnbqkb1r/pppp1ppp/5n2/4p3/2P5/2N5/PP1PPPPP/R1BQKBNR w KQkq - 2 3",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+    "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2",
+    "rnbqkbnr/pppp1ppp/4p3/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+    "rnbqkbnr/pp1ppppp/2p5/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+    "rnbqkb1r/pppppppp/5n2/8/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 1 2",
+    "rnbqkbnr/pppppp1p/6p1/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+};
+
+/// One player: a level of our engine, or the outside engine.
+struct Player {
+    std::string name;
+    int depth = 0; ///< our engine's level; 0 for the outside engine
+    std::shared_ptr<UciEngine> outside;
+    std::vector<double> thinkMs;
+    int illegal = 0;
+};
+
+/// The player's move in the board's position, as squares 1..64; false when it has none.
+bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::milliseconds budget,
+                EngineSearch &search, Square &from, Square &to) {
+    const auto start = Clock::now();
+    bool found = false;
+    if (player.outside) {
+        static const std::atomic<bool> never{false};
+        if (const auto answer = player.outside->BestMove(board.State(), budget, never)) {
+            from = SquareAt(answer->move[0] - 'a' + 1, answer->move[1] - '0');
+            to = SquareAt(answer->move[2] - 'a' + 1, answer->move[3] - '0');
+            found = board.IsLegalMove(from, to);
+            if (!found)
+                ++player.illegal;
+        }
+    }
+    if (!found) {
+        search.LoadPosition(board.State());
+        search.SetEarlierPositions(board.EarlierPositions());
+        search.Think(player.depth > 0 ? player.depth : 8, budget);
+        const EngineMove move = search.BestMove();
+        from = static_cast<Square>(move.from + 1);
+        to = static_cast<Square>(move.to + 1);
+        found = board.IsLegalMove(from, to);
+    }
+    player.thinkMs.push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    return found;
+}
+
+/// Plays one game; returns white's score (1, 0.5 or 0).
+double PlayGame(Player &white, Player &black, const char *opening, std::chrono::milliseconds budget,
+                EngineSearch &search) {
+    TChessBrd board;
+    LoadFen(board, opening, nullptr);
+    for (int ply = 0; ply < 300; ++ply) {
+        if (board.GameDrawReason() != DrawReason::None)
+            return 0.5;
+        if (!board.SideToMoveHasMove()) {
+            const bool inCheck = board.WhiteToMove() ? board.WhiteInCheckAfter(None, None)
+                                                     : board.BlackInCheckAfter(None, None);
+            if (!inCheck)
+                return 0.5;
+            return board.WhiteToMove() ? 0.0 : 1.0;
+        }
+        // A claimable draw is taken: neither engine plays on for a win there.
+        if (board.ClaimableDraw() != DrawReason::None)
+            return 0.5;
+        Player &mover = board.WhiteToMove() ? white : black;
+        Square from = None, to = None;
+        if (!ChooseMove(mover, board, budget, search, from, to) || !board.PerformMove(from, to))
+            return board.WhiteToMove() ? 0.0 : 1.0; // a player with no move it can make loses
+    }
+    return 0.5;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t index =
+        std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()));
+    return values[index];
+}
+
+double EloOf(double score) {
+    score = std::clamp(score, 0.001, 0.999);
+    return -400.0 * std::log10(1.0 / score - 1.0);
+}
+
+void Report(const Player &a, const Player &b, const std::vector<double> &scores) {
+    const double n = static_cast<double>(scores.size());
+    double sum = 0, squares = 0;
+    int wins = 0, draws = 0;
+    for (double s : scores) {
+        sum += s;
+        squares += s * s;
+        wins += s == 1.0;
+        draws += s == 0.5;
+    }
+    const double mean = sum / n;
+    const double deviation = std::sqrt(std::max(0.0, squares / n - mean * mean) / n);
+    const double low = EloOf(mean - 1.96 * deviation), high = EloOf(mean + 1.96 * deviation);
+    std::printf("%s against %s: +%d =%d -%d, score %.1f%%, Elo %+.0f (95%%: %+.0f .. %+.0f)\n",
+                b.name.c_str(), a.name.c_str(), wins, draws, static_cast<int>(n) - wins - draws,
+                100 * mean, EloOf(mean), low, high);
+    for (const Player *p : {&a, &b})
+        std::printf("  %s think ms: median %.0f, p95 %.0f, max %.0f over %zu moves%s\n",
+                    p->name.c_str(), Percentile(p->thinkMs, 0.5), Percentile(p->thinkMs, 0.95),
+                    Percentile(p->thinkMs, 1.0), p->thinkMs.size(),
+                    p->illegal ? (", " + std::to_string(p->illegal) + " illegal").c_str() : "");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    int games = 8;
+    int budgetMs = 5000;
+    std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
+    QString uci;
+    int elo = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--games")
+            games = std::max(2, std::atoi(argv[i + 1]));
+        else if (option == "--budget")
+            budgetMs = std::max(10, std::atoi(argv[i + 1]));
+        else if (option == "--uci")
+            uci = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--elo")
+            elo = std::atoi(argv[i + 1]);
+        else if (option == "--levels") {
+            levels.clear();
+            for (const QString &part : QString(argv[i + 1]).split(','))
+                levels.push_back(std::clamp(part.toInt(), 1, 8));
+        }
+    }
+    const std::chrono::milliseconds budget(budgetMs);
+    auto search = std::make_unique<EngineSearch>();
+
+    auto play = [&](Player &a, Player &b) {
+        // b is the one measured against a: its score is printed.
+        std::vector<double> scores;
+        for (int g = 0; g < games; ++g) {
+            const char *opening = Openings[(g / 2) % std::size(Openings)];
+            const bool bWhite = g % 2 == 0;
+            const double white = bWhite ? PlayGame(b, a, opening, budget, *search)
+                                        : PlayGame(a, b, opening, budget, *search);
+            scores.push_back(bWhite ? white : 1.0 - white);
+        }
+        Report(a, b, scores);
+    };
+
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        Player a{"nível " + std::to_string(levels[i]), levels[i], nullptr, {}, 0};
+        Player b{"nível " + std::to_string(levels[i + 1]), levels[i + 1], nullptr, {}, 0};
+        play(a, b);
+    }
+    if (!uci.isEmpty()) {
+        for (int level : levels) {
+            auto engine = std::make_shared<UciEngine>(uci);
+            engine->SetElo(elo);
+            Player outside{"UCI Elo " + std::to_string(elo), 0, engine, {}, 0};
+            Player own{"nível " + std::to_string(level), level, nullptr, {}, 0};
+            play(outside, own);
+        }
+    }
+    return 0;
+}
