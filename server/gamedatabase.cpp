@@ -289,8 +289,9 @@ GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
 
 GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
     std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
-                                       " result IS NULL AND stage IN (1, 2)");
+    auto update =
+        m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
+                             " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, result).Step();
     if (update.Failed())
         return Outcome::Failed;
@@ -301,8 +302,9 @@ GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
 
 GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
-                                       " interrupted_by IS NULL AND stage IN (1, 2)");
+    auto update =
+        m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
+                             " interrupted_by IS NULL AND result IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, static_cast<long long>(side)).Step();
     if (update.Failed())
         return Outcome::Failed;
@@ -311,8 +313,28 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
-GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line) {
+GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line,
+                                                    std::optional<int> result) {
     std::lock_guard lock(m_mutex);
+    if (result && !m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    const Outcome outcome = InsertRelayLine(game, line);
+    if (result) {
+        auto update = m_connection.Prepare(
+            "UPDATE games SET result = ?2 WHERE number = ?1 AND result IS NULL");
+        if (outcome == Outcome::Done)
+            update.Bind(1, game).Bind(2, *result).Step();
+        if (outcome != Outcome::Done || update.Failed() || !m_connection.Execute("COMMIT")) {
+            m_connection.Execute("ROLLBACK");
+            return outcome == Outcome::Done ? Outcome::Failed : outcome;
+        }
+    }
+    if (outcome == Outcome::Done)
+        m_relayCache.Append(game, std::string(line));
+    return outcome;
+}
+
+GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view line) {
     // One statement, so the position is taken and the line stored in a single commit.
     auto insert = m_connection.Prepare(
         "INSERT INTO relay_lines (game, position, line)"
@@ -329,10 +351,8 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
         .Step();
     if (insert.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1) {
-        m_relayCache.Append(game, std::string(line));
+    if (m_connection.Changes() == 1)
         return Outcome::Done;
-    }
     return ReadGame(game) ? Outcome::Refused : Outcome::NotFound;
 }
 

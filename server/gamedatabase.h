@@ -117,14 +117,17 @@ public:
     Outcome Cancel(int number);
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
-    /// Records the result of a game being played; Refused when it already has one.
+    /// Records the result of a game being played; Refused when it already has one or was
+    /// interrupted.
     Outcome SetResult(int number, int result);
-    /// Records that one side interrupted a game being played.
+    /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
 
-    /// Appends one line to a game's relay. Refused when the game is not being played or
-    /// its relay is full (MaximumRelayLines or MaximumRelayBytes).
-    Outcome AppendRelayLine(int game, std::string_view line);
+    /// Appends one line to a game's relay, and with it, in the same commit, the result the
+    /// line ends the game with, if any. Refused when the game is not being played or its
+    /// relay is full (MaximumRelayLines or MaximumRelayBytes).
+    Outcome AppendRelayLine(int game, std::string_view line,
+                            std::optional<int> result = std::nullopt);
     /// The relay lines of a game from position `from` (counted from 0), as many as fit in
     /// MaximumReadBytes; nothing on failure.
     std::optional<std::vector<std::string>> RelayLines(int game, long long from);
@@ -153,6 +156,8 @@ private:
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number);
+    /// Stores one relay line; the caller holds the mutex.
+    Outcome InsertRelayLine(int game, std::string_view line);
     std::optional<GameRecord> ReadGame(int number);
 
     std::mutex m_mutex;

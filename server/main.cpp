@@ -68,8 +68,9 @@ int main(int argc, char **argv) {
     SessionGuard guard(sessions, database);
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr);
     PresencePages presencePages(database, presence);
-    RelayPages relay(database);
-    GamePages game(database);
+    GameReferee referee(database);
+    RelayPages relay(database, referee);
+    GamePages game(database, referee);
     InfoPages info(options.newsPath);
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);

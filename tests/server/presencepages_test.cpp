@@ -132,6 +132,10 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=999&act=end&").status, 403);
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=999&txtcod3=" + a + "&act=end&").status, 400);
     // Bia resigned: Ana's window reports Ana as the winner.
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").status,
+              409)
+        << "before the resignation";
+    EXPECT_EQ(relay.Append("arq=" + number + ".txt&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").body,
               "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);

@@ -274,7 +274,8 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
     }
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
-    const std::string line(RelayLine::MaximumLineLength, 'x');
+    const std::string line =
+        RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'));
     int stored = 0;
     while (http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&").body ==
            "OK")
@@ -284,4 +285,41 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
         http.Post("/includes/rec.asp", "arq=" + RelayFile(game) + "&indexpos=0&");
     EXPECT_LE(first.body.size(), GameDatabase::MaximumReadBytes);
     EXPECT_GT(first.body.size(), GameDatabase::MaximumReadBytes - line.size() - 4);
+}
+
+TEST_F(ServerAttackTest, ForgedResultsAreRefusedAndTheOpponentsPagesDoNotChange) {
+    StartWithGame(); // the relay holds 0-PLAY-E2E4-1000: black is to move
+    const RawHttp http(server.Port());
+    const std::string relay = "arq=" + RelayFile(game);
+    const std::string page = "txtcod=" + std::to_string(game) + ".txt";
+    const std::string number = std::to_string(game);
+    // Users 1 (white) and 2 (black) of the new database.
+    const struct {
+        const char *target;
+        std::string body;
+    } forgeries[] = {
+        {"/xadrez/chgamerover.asp", page + "&txtid=1&txtdata=13/12/2026&txttime=12:00:00&"},
+        {"/xadrez/chgamerover.asp", page + "&txtid=2&txtdata=13/12/2026&txttime=12:00:00&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=1&txtcod3=2&act=end&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=2&txtcod3=1&act=end&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=0&txtcod3=1&act=end&"},
+        {"/includes/env.asp", relay + "&msg=0-ACEITOEMPATE-&"},
+        {"/includes/env.asp", relay + "&msg=1-MATE-&"},
+        {"/includes/env.asp", relay + "&msg=0-PLAY-D2D4-1&"},
+        {"/includes/env.asp", relay + "&msg=1-PLAY-E7E4-1&"},
+        {"/xadrez/chsetlance.asp", page + "&txtid=2&txtply=D8H4&txttime=1&txttab=#&"},
+    };
+    for (int round = 0; round < 10; ++round)
+        for (const auto &forgery : forgeries) {
+            const RawReply reply = http.Post(forgery.target, forgery.body);
+            EXPECT_EQ(reply.status, 409) << forgery.target << " " << forgery.body;
+            EXPECT_EQ(reply.body, "");
+        }
+    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000");
+    for (const char *side : {"1", "2"})
+        EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=" + side + "&txtmsn=&").body,
+                  "");
+    // The loser's own resignation is a result.
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&").body, "150||1");
 }
