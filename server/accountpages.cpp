@@ -69,10 +69,10 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     if (!form.problems.empty())
         return HtmlReply(RegistrationPage(form), 400);
 
-    // The hash is slow and costly, so a taken login is refused before it; AddUser checks
-    // again, for a registration of the same login meanwhile.
+    // The hash is slow and costly, so a taken login or name is refused before it; AddUser
+    // checks again, for a registration of the same login or name meanwhile.
     auto outcome = GameDatabase::Outcome::Refused;
-    if (!m_database.UserByLogin(form.login)) {
+    if (!m_database.UserByLogin(form.login) && !m_database.NameTaken(form.name)) {
         const auto hash = m_hasher.Hash(password);
         outcome =
             hash ? m_database.AddUser(form.login, form.name, *hash) : GameDatabase::Outcome::Failed;
@@ -81,7 +81,13 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     case GameDatabase::Outcome::Done:
         return HtmlReply(RegistrationDonePage(form.login, form.name));
     case GameDatabase::Outcome::Refused:
-        form.problems.push_back({"txtlogin", "Este login já existe. Escolha outro."});
+        if (m_database.UserByLogin(form.login))
+            form.problems.push_back({"txtlogin", "Este login já existe. Escolha outro."});
+        else
+            // In the spoken list of players two such names could not be told apart.
+            form.problems.push_back(
+                {"txtnome", "Já existe um jogador com um nome que soa igual a este. Escolha "
+                            "outro nome, por exemplo com o sobrenome."});
         return HtmlReply(RegistrationPage(form), 409);
     default:
         form.problems.push_back(

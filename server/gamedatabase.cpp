@@ -43,8 +43,9 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 )sql";
 
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
-/// gives it, by which logins are compared; version 3 adds the sessions table.
-constexpr long long LayoutVersion = 3;
+/// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
+/// users.name_key, the name as NameKey gives it, by which names are compared.
+constexpr long long LayoutVersion = 4;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -116,7 +117,8 @@ bool GameDatabase::Upgrade() {
         return false;
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
-        m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
+        (version >= 4 || AddNameKeys()) && m_connection.Execute(finish.c_str()) &&
+        m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
     m_connection.Execute("ROLLBACK");
@@ -147,20 +149,51 @@ bool GameDatabase::AddLoginKeys() {
     return true;
 }
 
+bool GameDatabase::AddNameKeys() {
+    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
+                              " CREATE INDEX users_by_name_key ON users(name_key);"))
+        return false;
+    // Accounts made before keep their names, even two that sound the same; only new
+    // accounts are held to distinct names.
+    std::vector<std::pair<long long, std::string>> names;
+    {
+        auto query = m_connection.Prepare("SELECT code, name FROM users");
+        while (query.Step())
+            names.emplace_back(query.Integer(0), query.Text(1));
+        if (query.Failed())
+            return false;
+    }
+    for (const auto &[code, name] : names) {
+        auto update = m_connection.Prepare("UPDATE users SET name_key = ?2 WHERE code = ?1");
+        update.Bind(1, code).Bind(2, NameKey(name)).Step();
+        if (update.Failed())
+            return false;
+    }
+    return true;
+}
+
+bool GameDatabase::NameTaken(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto find = m_connection.Prepare("SELECT 1 FROM users WHERE name_key = ?1");
+    return find.Bind(1, NameKey(name)).Step();
+}
+
 GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_view name,
                                             std::string_view passwordHash, int *code) {
     const std::string key = LoginKey(login);
+    const std::string nameKey = NameKey(name);
     std::lock_guard lock(m_mutex);
     {
-        auto find = m_connection.Prepare("SELECT 1 FROM users WHERE login = ?1 OR login_key = ?2");
-        if (find.Bind(1, login).Bind(2, key).Step())
+        auto find = m_connection.Prepare(
+            "SELECT 1 FROM users WHERE login = ?1 OR login_key = ?2 OR name_key = ?3");
+        if (find.Bind(1, login).Bind(2, key).Bind(3, nameKey).Step())
             return Outcome::Refused;
         if (find.Failed())
             return Outcome::Failed;
     }
-    auto insert = m_connection.Prepare(
-        "INSERT INTO users (login, name, password_hash, login_key) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Bind(4, key).Step();
+    auto insert = m_connection.Prepare("INSERT INTO users (login, name, password_hash, login_key,"
+                                       " name_key) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Bind(4, key).Bind(5, nameKey).Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (code)

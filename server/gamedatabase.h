@@ -94,9 +94,12 @@ public:
     const std::string &ErrorText() const { return m_error; }
 
     /// Creates an account; Refused when the login is taken (logins are compared by
-    /// LoginKey, and an old login also ignoring ASCII case).
+    /// LoginKey, and an old login also ignoring ASCII case) or another account's name sounds
+    /// the same (names are compared by NameKey).
     Outcome AddUser(std::string_view login, std::string_view name, std::string_view passwordHash,
                     int *code = nullptr);
+    /// Whether an account has a name that sounds the same (the same NameKey).
+    bool NameTaken(std::string_view name);
     /// The account whose login is this one, spelled the same or with the same LoginKey.
     std::optional<UserRecord> UserByLogin(std::string_view login);
     /// The account with this code.
@@ -153,6 +156,8 @@ private:
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.
     bool AddLoginKeys();
+    /// Adds users.name_key and fills it, inside the upgrade's transaction.
+    bool AddNameKeys();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number);

@@ -81,7 +81,8 @@ std::string RelayFile(int game) {
 
 /// A form post for the registration page, with values that need no escaping.
 std::string RegistrationBody(const std::string &login, const std::string &password) {
-    return "txtlogin=" + login + "&txtnome=Nome&txtpws=" + password + "&txtpws2=" + password;
+    return "txtlogin=" + login + "&txtnome=Nome+" + login + "&txtpws=" + password +
+           "&txtpws2=" + password;
 }
 
 } // namespace
@@ -322,4 +323,24 @@ TEST_F(ServerAttackTest, ForgedResultsAreRefusedAndTheOpponentsPagesDoNotChange)
     // The loser's own resignation is a result.
     EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&").body, "150||1");
+}
+
+TEST_F(ServerAttackTest, NamesThatSoundLikeAnotherOrStartWithASignAreRefused) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    const auto registered = [&http](const std::string &login, const std::string &encodedName) {
+        return http.Post("/login/log_frm.asp?act=add", "txtlogin=" + login +
+                                                           "&txtnome=" + encodedName +
+                                                           "&txtpws=1234&txtpws2=1234");
+    };
+    ASSERT_EQ(registered("ana", "Ana+Souza").status, 200);
+    // Two spaces, a no-break space, capitals, an ideographic space at the end.
+    for (const char *name : {"Ana++Souza", "Ana%C2%A0Souza", "ANA+SOUZA", "Ana+Souza%E3%80%80"}) {
+        const RawReply reply = registered("outra", name);
+        EXPECT_EQ(reply.status, 409) << name;
+        EXPECT_NE(reply.body.find("soa igual"), std::string::npos) << name;
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(registered("x" + std::to_string(i), "%21+0" + std::to_string(i)).status, 400);
+    EXPECT_EQ(Login("outra", "1234", "127.0.0.1").body, "NOUSER");
 }

@@ -120,10 +120,10 @@ bool PrepareDatabase(const std::string &path, int games) {
         int black = 0;
         int number = 0;
         // The players never log in, so their password hash is a placeholder.
-        if (database.AddUser(std::to_string(game) + "w", "Branco", "-", &white) !=
-                GameDatabase::Outcome::Done ||
-            database.AddUser(std::to_string(game) + "b", "Preto", "-", &black) !=
-                GameDatabase::Outcome::Done ||
+        if (database.AddUser(std::to_string(game) + "w", "Branco " + std::to_string(game), "-",
+                             &white) != GameDatabase::Outcome::Done ||
+            database.AddUser(std::to_string(game) + "b", "Preto " + std::to_string(game), "-",
+                             &black) != GameDatabase::Outcome::Done ||
             database.CreateStartedGame(white, black, &number) != GameDatabase::Outcome::Done)
             return false;
     }
