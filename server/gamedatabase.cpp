@@ -87,6 +87,8 @@ bool GameDatabase::Open(const std::string &path) {
         m_error = m_connection.ErrorText();
         return false;
     }
+    if (!PassesQuickCheck())
+        return false;
     // The write-ahead log lets a commit be one append; FULL syncs it, so an accepted
     // relay line survives a crash of the process and of the machine.
     if (!m_connection.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
@@ -101,6 +103,18 @@ bool GameDatabase::Open(const std::string &path) {
         return false;
     }
     return true;
+}
+
+bool GameDatabase::PassesQuickCheck() {
+    // A damaged page would otherwise be found only by the request that reads it, as a lost
+    // game or account; the server refuses to start on it instead.
+    auto check = m_connection.Prepare("PRAGMA quick_check(1)");
+    if (check.Step() && check.Text(0) == "ok")
+        return true;
+    const std::string finding = check.Failed() ? m_connection.ErrorText() : check.Text(0);
+    m_error = "the file is damaged (SQLite quick_check: " + finding +
+              "); restore it from a backup or repair it with the sqlite3 \".recover\" command";
+    return false;
 }
 
 bool GameDatabase::Upgrade() {

@@ -87,7 +87,8 @@ public:
     /// from where it stopped.
     static constexpr std::size_t MaximumReadBytes = 64 * 1024;
 
-    /// Opens or creates the file and its tables; false with ErrorText set when that fails.
+    /// Opens or creates the file and its tables; false with ErrorText set when that fails,
+    /// a file that fails SQLite's quick integrity check included.
     /// ":memory:" gives a database that lives only as long as this object.
     bool Open(const std::string &path);
     /// Why Open failed.
@@ -152,6 +153,8 @@ public:
     std::optional<std::vector<StoredSession>> LiveSessions(long long now);
 
 private:
+    /// Runs SQLite's quick integrity check; false with ErrorText set when the file is damaged.
+    bool PassesQuickCheck();
     /// Brings a file of an older layout to LayoutVersion.
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.

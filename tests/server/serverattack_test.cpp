@@ -1,6 +1,7 @@
 // A real xadrez-server under the attacks a hostile client on the internet could make, each
 // bounded in count and time: the server must keep answering the programs.
 
+#include "damagedfile.h"
 #include "gamedatabase.h"
 #include "rawhttp.h"
 #include "relayline.h"
@@ -343,4 +344,15 @@ TEST_F(ServerAttackTest, NamesThatSoundLikeAnotherOrStartWithASignAreRefused) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(registered("x" + std::to_string(i), "%21+0" + std::to_string(i)).status, 400);
     EXPECT_EQ(Login("outra", "1234", "127.0.0.1").body, "NOUSER");
+}
+
+TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        for (int i = 0; i < 200; ++i)
+            database.AddUser("u" + std::to_string(i), "Jogador " + std::to_string(i), "-");
+    }
+    ASSERT_TRUE(DamageThirdPage(server.DatabasePath()));
+    EXPECT_FALSE(server.Start()) << "the server started on a damaged file";
 }
