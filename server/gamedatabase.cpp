@@ -263,6 +263,17 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         if (open.Failed())
             return Outcome::Failed;
     }
+    if (stage == GameStage::Invited) {
+        // Bounded by what a person plays, so that one account cannot fill the file.
+        auto quota = m_connection.Prepare(
+            "SELECT COALESCE(SUM(stage IN (0, 1)), 0),"
+            " COALESCE(SUM(created > datetime('now', '-1 hour')), 0) FROM games WHERE white = ?1");
+        if (!quota.Bind(1, white).Step())
+            return Outcome::Failed;
+        if (quota.Integer(0) >= MaximumOpenInvitations ||
+            quota.Integer(1) >= MaximumInvitationsPerHour)
+            return Outcome::Refused;
+    }
     auto insert =
         m_connection.Prepare("INSERT INTO games (white, black, stage) VALUES (?1, ?2, ?3)");
     insert.Bind(1, white).Bind(2, black).Bind(3, static_cast<long long>(stage)).Step();

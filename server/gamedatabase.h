@@ -106,8 +106,16 @@ public:
     /// The account with this code.
     std::optional<UserRecord> UserByCode(int code);
 
+    /// Invitations a user may have waiting or accepted but not started at once; a person
+    /// invites a few players at a time.
+    static constexpr int MaximumOpenInvitations = 10;
+    /// Invitations a user may send in an hour: more than anyone plays.
+    static constexpr int MaximumInvitationsPerHour = 60;
+
     /// Records white's invitation to black. NotFound when either user is missing; Refused
-    /// when they already have an open game (invited or accepted) in either direction.
+    /// when they already have an open game (invited or accepted) in either direction, or
+    /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
+    /// hour.
     Outcome CreateInvitation(int white, int black, int *number = nullptr);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);

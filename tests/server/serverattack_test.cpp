@@ -356,3 +356,21 @@ TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
     ASSERT_TRUE(DamageThirdPage(server.DatabasePath()));
     EXPECT_FALSE(server.Start()) << "the server started on a damaged file";
 }
+
+TEST_F(ServerAttackTest, OneAccountCannotMakeGamesByTheThousand) {
+    StartWithGame(); // users 1 and 2
+    const RawHttp http(server.Port());
+    // Invite and withdraw as fast as the server answers, for at most five seconds.
+    int made = 0;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        if (http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body != "OK")
+            break;
+        ++made;
+        http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(game + made) + "&act=remove&");
+    }
+    EXPECT_EQ(made, GameDatabase::MaximumInvitationsPerHour - 1) << "the started game counts too";
+    EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").status, 409);
+    EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=2&txtcod2=1&act=new&").body, "OK")
+        << "the other player still invites";
+}
