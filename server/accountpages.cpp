@@ -48,7 +48,8 @@ PageReply AccountPages::RegistrationForm() const {
     return HtmlReply(RegistrationPage(::RegistrationForm{}));
 }
 
-PageReply AccountPages::Register(const std::map<std::string, std::string> &fields) {
+PageReply AccountPages::Register(const std::map<std::string, std::string> &fields,
+                                 const std::string &address) {
     ::RegistrationForm form;
     form.login = ComposedText(FieldValue(fields, "txtlogin"));
     form.name = ComposedText(TrimBlanks(FieldValue(fields, "txtnome")));
@@ -72,7 +73,13 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     // The hash is slow and costly, so a taken login or name is refused before it; AddUser
     // checks again, for a registration of the same login or name meanwhile.
     auto outcome = GameDatabase::Outcome::Refused;
-    if (!m_database.UserByLogin(form.login) && !m_database.NameTaken(form.name)) {
+    const bool free = !m_database.UserByLogin(form.login) && !m_database.NameTaken(form.name);
+    if (free && m_registrations && !m_registrations->TryTake(address)) {
+        form.problems.push_back({"txtlogin", "Muitas contas foram criadas a partir desta conexão. "
+                                             "Tente novamente daqui a uma hora."});
+        return HtmlReply(RegistrationPage(form), 429);
+    }
+    if (free) {
         const auto hash = m_hasher.Hash(password);
         outcome =
             hash ? m_database.AddUser(form.login, form.name, *hash) : GameDatabase::Outcome::Failed;

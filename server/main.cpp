@@ -66,7 +66,9 @@ int main(int argc, char **argv) {
     SessionStore sessionStore(database);
     SessionTable sessions(clock, options.sessions ? &sessionStore : nullptr);
     SessionGuard guard(sessions, database);
-    AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr);
+    RegistrationLimit registrations(clock);
+    AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
+                          &registrations);
     PresencePages presencePages(database, presence);
     GameReferee referee(database);
     RelayPages relay(database, referee);

@@ -237,3 +237,32 @@ TEST(AccountUpgrade, AccountsMadeBeforeLoginKeysKeepWorking) {
     EXPECT_EQ(database.AddUser("souza3", "ANA SOUZA", "-"), GameDatabase::Outcome::Refused);
     std::remove(path.c_str());
 }
+
+TEST(RegistrationLimit, EachAddressMakesAFewAccountsAnHour) {
+    FakeClock clock;
+    RegistrationLimit limit(clock);
+    for (int i = 0; i < RegistrationLimit::MaximumPerPeriod; ++i)
+        EXPECT_TRUE(limit.TryTake("10.0.0.1")) << i;
+    EXPECT_FALSE(limit.TryTake("10.0.0.1"));
+    EXPECT_TRUE(limit.TryTake("2001:db8:0:1")) << "another address";
+    clock.Advance(RegistrationLimit::Period);
+    EXPECT_TRUE(limit.TryTake("10.0.0.1")) << "a new hour";
+}
+
+TEST_F(AccountPagesTest, AnAddressPastItsShareOfAccountsIsToldToWait) {
+    RegistrationLimit limit(clock);
+    AccountPages limited(database, hasher, throttle, nullptr, &limit);
+    const auto registered = [&limited](int i) {
+        return limited.Register({{"txtlogin", "u" + std::to_string(i)},
+                                 {"txtnome", "Jogador " + std::to_string(i)},
+                                 {"txtpws", "1234"},
+                                 {"txtpws2", "1234"}},
+                                "10.0.0.1");
+    };
+    for (int i = 0; i < RegistrationLimit::MaximumPerPeriod; ++i)
+        EXPECT_EQ(registered(i).status, 200);
+    const PageReply refused = registered(99);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_NE(refused.body.find("Tente novamente daqui a uma hora"), std::string::npos);
+    EXPECT_FALSE(database.UserByLogin("u99"));
+}

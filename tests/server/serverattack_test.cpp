@@ -4,6 +4,7 @@
 #include "damagedfile.h"
 #include "gamedatabase.h"
 #include "rawhttp.h"
+#include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
@@ -373,4 +374,31 @@ TEST_F(ServerAttackTest, OneAccountCannotMakeGamesByTheThousand) {
     EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").status, 409);
     EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=2&txtcod2=1&act=new&").body, "OK")
         << "the other player still invites";
+}
+
+TEST_F(ServerAttackTest, LoginsAreAnsweredDuringARegistrationFloodFromAnotherAddress) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    ASSERT_NE(Register("ana", "certa").find("\t"), std::string::npos);
+    std::atomic<bool> flooding = true;
+    std::atomic<int> made = 0;
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 16; ++t)
+        flood.emplace_back([&, t] {
+            RawHttp http(server.Port());
+            http.sourceAddress = "127.0.0.2";
+            for (int i = 0; flooding; ++i) {
+                const std::string login = "f" + std::to_string(t) + "x" + std::to_string(i);
+                if (http.Post("/login/log_frm.asp?act=add", RegistrationBody(login, "1234"))
+                        .status == 200)
+                    ++made;
+            }
+        });
+    int answered = 0;
+    for (int i = 0; i < 5; ++i)
+        answered += Login("ana", "certa", "127.0.0.1").body.find('\t') != std::string::npos;
+    flooding = false;
+    for (auto &thread : flood)
+        thread.join();
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(made, RegistrationLimit::MaximumPerPeriod);
 }
