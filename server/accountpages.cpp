@@ -48,7 +48,8 @@ PageReply AccountPages::RegistrationForm() const {
     return HtmlReply(RegistrationPage(::RegistrationForm{}));
 }
 
-PageReply AccountPages::Register(const std::map<std::string, std::string> &fields) {
+PageReply AccountPages::Register(const std::map<std::string, std::string> &fields,
+                                 const std::string &address) {
     ::RegistrationForm form;
     form.login = ComposedText(FieldValue(fields, "txtlogin"));
     form.name = ComposedText(TrimBlanks(FieldValue(fields, "txtnome")));
@@ -69,10 +70,16 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     if (!form.problems.empty())
         return HtmlReply(RegistrationPage(form), 400);
 
-    // The hash is slow and costly, so a taken login is refused before it; AddUser checks
-    // again, for a registration of the same login meanwhile.
+    // The hash is slow and costly, so a taken login or name is refused before it; AddUser
+    // checks again, for a registration of the same login or name meanwhile.
     auto outcome = GameDatabase::Outcome::Refused;
-    if (!m_database.UserByLogin(form.login)) {
+    const bool free = !m_database.UserByLogin(form.login) && !m_database.NameTaken(form.name);
+    if (free && m_registrations && !m_registrations->TryTake(address)) {
+        form.problems.push_back({"txtlogin", "Muitas contas foram criadas a partir desta conexão. "
+                                             "Tente novamente daqui a uma hora."});
+        return HtmlReply(RegistrationPage(form), 429);
+    }
+    if (free) {
         const auto hash = m_hasher.Hash(password);
         outcome =
             hash ? m_database.AddUser(form.login, form.name, *hash) : GameDatabase::Outcome::Failed;
@@ -81,7 +88,13 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     case GameDatabase::Outcome::Done:
         return HtmlReply(RegistrationDonePage(form.login, form.name));
     case GameDatabase::Outcome::Refused:
-        form.problems.push_back({"txtlogin", "Este login já existe. Escolha outro."});
+        if (m_database.UserByLogin(form.login))
+            form.problems.push_back({"txtlogin", "Este login já existe. Escolha outro."});
+        else
+            // In the spoken list of players two such names could not be told apart.
+            form.problems.push_back(
+                {"txtnome", "Já existe um jogador com um nome que soa igual a este. Escolha "
+                            "outro nome, por exemplo com o sobrenome."});
         return HtmlReply(RegistrationPage(form), 409);
     default:
         form.problems.push_back(

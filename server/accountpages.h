@@ -4,6 +4,7 @@
 #include "loginthrottle.h"
 #include "pagereply.h"
 #include "passwordhasher.h"
+#include "registrationlimit.h"
 #include "sessiontable.h"
 
 #include <map>
@@ -14,10 +15,12 @@
 /// their browser.
 class AccountPages {
 public:
-    /// With `sessions`, each login starts a session and its reply carries the token.
+    /// With `sessions`, each login starts a session and its reply carries the token; with
+    /// `registrations`, the accounts each address makes are bounded.
     AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle,
-                 SessionTable *sessions = nullptr)
-        : m_database(database), m_hasher(hasher), m_throttle(throttle), m_sessions(sessions) {}
+                 SessionTable *sessions = nullptr, RegistrationLimit *registrations = nullptr)
+        : m_database(database), m_hasher(hasher), m_throttle(throttle), m_sessions(sessions),
+          m_registrations(registrations) {}
 
     /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&", from the client at `address`:
     /// "NOUSER", "NOPASS" (also for a try that must wait), or the code, a TAB and the name,
@@ -27,12 +30,14 @@ public:
     PageReply RegistrationForm() const;
     /// POST "/login/log_frm.asp?act=add" with the browser's decoded form fields: makes the
     /// account, or shows the form again with what to correct. A taken login is found
-    /// before the password is hashed.
-    PageReply Register(const std::map<std::string, std::string> &fields);
+    /// before the password is hashed; an address past its share of accounts gets 429.
+    PageReply Register(const std::map<std::string, std::string> &fields,
+                       const std::string &address = {});
 
 private:
     GameDatabase &m_database;
     const PasswordHasher &m_hasher;
     LoginThrottle &m_throttle;
     SessionTable *m_sessions;
+    RegistrationLimit *m_registrations;
 };

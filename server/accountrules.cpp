@@ -1,5 +1,6 @@
 #include "accountrules.h"
 
+#include "loginkey.h"
 #include "utf8text.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ bool IsUnspeakable(char32_t c) {
     }
 }
 
-/// A blank of any kind: space, no-break space, the typographic spaces.
-bool IsBlank(char32_t c) {
-    return u_isUWhiteSpace(static_cast<UChar32>(c)) ||
-           u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
-
 } // namespace
 
 std::string LoginProblem(std::string_view login) {
@@ -69,8 +64,12 @@ std::string NameProblem(std::string_view name) {
     for (const char32_t c : *points)
         if (IsUnspeakable(c) || c == '"')
             return "O nome não pode ter aspas nem caracteres invisíveis ou de controle.";
-    if (std::all_of(points->begin(), points->end(), IsBlank))
+    const auto first = std::find_if_not(points->begin(), points->end(), IsBlankCharacter);
+    if (first == points->end())
         return "Escreva seu nome.";
+    // A name that starts with a sign or a digit ("! 00") is listed before every real player.
+    if (!u_isalpha(static_cast<UChar32>(*first)))
+        return "O nome deve começar com uma letra.";
     return {};
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::size_t MaximumNameLength = 30;
 std::string LoginProblem(std::string_view login);
 
 /// Why a name cannot be used; empty when it can. Names are spoken in the user list, so a
-/// name holds something besides blanks and nothing a screen reader passes over in silence
-/// (controls, which would also break the presence lines, zero-width and bidirectional
+/// name starts with a letter (after any blanks) and holds nothing a screen reader passes over in
+/// silence (controls, which would also break the presence lines, zero-width and bidirectional
 /// format characters); and no double quote (the centre quotes the name to start a game).
 std::string NameProblem(std::string_view name);
 

@@ -43,8 +43,9 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 )sql";
 
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
-/// gives it, by which logins are compared; version 3 adds the sessions table.
-constexpr long long LayoutVersion = 3;
+/// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
+/// users.name_key, the name as NameKey gives it, by which names are compared.
+constexpr long long LayoutVersion = 4;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -86,6 +87,8 @@ bool GameDatabase::Open(const std::string &path) {
         m_error = m_connection.ErrorText();
         return false;
     }
+    if (!PassesQuickCheck())
+        return false;
     // The write-ahead log lets a commit be one append; FULL syncs it, so an accepted
     // relay line survives a crash of the process and of the machine.
     if (!m_connection.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
@@ -102,6 +105,18 @@ bool GameDatabase::Open(const std::string &path) {
     return true;
 }
 
+bool GameDatabase::PassesQuickCheck() {
+    // A damaged page would otherwise be found only by the request that reads it, as a lost
+    // game or account; the server refuses to start on it instead.
+    auto check = m_connection.Prepare("PRAGMA quick_check(1)");
+    if (check.Step() && check.Text(0) == "ok")
+        return true;
+    const std::string finding = check.Failed() ? m_connection.ErrorText() : check.Text(0);
+    m_error = "the file is damaged (SQLite quick_check: " + finding +
+              "); restore it from a backup or repair it with the sqlite3 \".recover\" command";
+    return false;
+}
+
 bool GameDatabase::Upgrade() {
     long long version = 0;
     {
@@ -116,7 +131,8 @@ bool GameDatabase::Upgrade() {
         return false;
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
-        m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
+        (version >= 4 || AddNameKeys()) && m_connection.Execute(finish.c_str()) &&
+        m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
     m_connection.Execute("ROLLBACK");
@@ -147,20 +163,51 @@ bool GameDatabase::AddLoginKeys() {
     return true;
 }
 
+bool GameDatabase::AddNameKeys() {
+    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
+                              " CREATE INDEX users_by_name_key ON users(name_key);"))
+        return false;
+    // Accounts made before keep their names, even two that sound the same; only new
+    // accounts are held to distinct names.
+    std::vector<std::pair<long long, std::string>> names;
+    {
+        auto query = m_connection.Prepare("SELECT code, name FROM users");
+        while (query.Step())
+            names.emplace_back(query.Integer(0), query.Text(1));
+        if (query.Failed())
+            return false;
+    }
+    for (const auto &[code, name] : names) {
+        auto update = m_connection.Prepare("UPDATE users SET name_key = ?2 WHERE code = ?1");
+        update.Bind(1, code).Bind(2, NameKey(name)).Step();
+        if (update.Failed())
+            return false;
+    }
+    return true;
+}
+
+bool GameDatabase::NameTaken(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto find = m_connection.Prepare("SELECT 1 FROM users WHERE name_key = ?1");
+    return find.Bind(1, NameKey(name)).Step();
+}
+
 GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_view name,
                                             std::string_view passwordHash, int *code) {
     const std::string key = LoginKey(login);
+    const std::string nameKey = NameKey(name);
     std::lock_guard lock(m_mutex);
     {
-        auto find = m_connection.Prepare("SELECT 1 FROM users WHERE login = ?1 OR login_key = ?2");
-        if (find.Bind(1, login).Bind(2, key).Step())
+        auto find = m_connection.Prepare(
+            "SELECT 1 FROM users WHERE login = ?1 OR login_key = ?2 OR name_key = ?3");
+        if (find.Bind(1, login).Bind(2, key).Bind(3, nameKey).Step())
             return Outcome::Refused;
         if (find.Failed())
             return Outcome::Failed;
     }
-    auto insert = m_connection.Prepare(
-        "INSERT INTO users (login, name, password_hash, login_key) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Bind(4, key).Step();
+    auto insert = m_connection.Prepare("INSERT INTO users (login, name, password_hash, login_key,"
+                                       " name_key) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, login).Bind(2, name).Bind(3, passwordHash).Bind(4, key).Bind(5, nameKey).Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (code)
@@ -215,6 +262,17 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
             return Outcome::Refused;
         if (open.Failed())
             return Outcome::Failed;
+    }
+    if (stage == GameStage::Invited) {
+        // Bounded by what a person plays, so that one account cannot fill the file.
+        auto quota = m_connection.Prepare(
+            "SELECT COALESCE(SUM(stage IN (0, 1)), 0),"
+            " COALESCE(SUM(created > datetime('now', '-1 hour')), 0) FROM games WHERE white = ?1");
+        if (!quota.Bind(1, white).Step())
+            return Outcome::Failed;
+        if (quota.Integer(0) >= MaximumOpenInvitations ||
+            quota.Integer(1) >= MaximumInvitationsPerHour)
+            return Outcome::Refused;
     }
     auto insert =
         m_connection.Prepare("INSERT INTO games (white, black, stage) VALUES (?1, ?2, ?3)");
@@ -289,8 +347,9 @@ GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
 
 GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
     std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
-                                       " result IS NULL AND stage IN (1, 2)");
+    auto update =
+        m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
+                             " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, result).Step();
     if (update.Failed())
         return Outcome::Failed;
@@ -301,8 +360,9 @@ GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
 
 GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
-                                       " interrupted_by IS NULL AND stage IN (1, 2)");
+    auto update =
+        m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
+                             " interrupted_by IS NULL AND result IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, static_cast<long long>(side)).Step();
     if (update.Failed())
         return Outcome::Failed;
@@ -311,8 +371,28 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
-GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line) {
+GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line,
+                                                    std::optional<int> result) {
     std::lock_guard lock(m_mutex);
+    if (result && !m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    const Outcome outcome = InsertRelayLine(game, line);
+    if (result) {
+        auto update = m_connection.Prepare(
+            "UPDATE games SET result = ?2 WHERE number = ?1 AND result IS NULL");
+        if (outcome == Outcome::Done)
+            update.Bind(1, game).Bind(2, *result).Step();
+        if (outcome != Outcome::Done || update.Failed() || !m_connection.Execute("COMMIT")) {
+            m_connection.Execute("ROLLBACK");
+            return outcome == Outcome::Done ? Outcome::Failed : outcome;
+        }
+    }
+    if (outcome == Outcome::Done)
+        m_relayCache.Append(game, std::string(line));
+    return outcome;
+}
+
+GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view line) {
     // One statement, so the position is taken and the line stored in a single commit.
     auto insert = m_connection.Prepare(
         "INSERT INTO relay_lines (game, position, line)"
@@ -329,10 +409,8 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
         .Step();
     if (insert.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1) {
-        m_relayCache.Append(game, std::string(line));
+    if (m_connection.Changes() == 1)
         return Outcome::Done;
-    }
     return ReadGame(game) ? Outcome::Refused : Outcome::NotFound;
 }
 

@@ -87,23 +87,35 @@ public:
     /// from where it stopped.
     static constexpr std::size_t MaximumReadBytes = 64 * 1024;
 
-    /// Opens or creates the file and its tables; false with ErrorText set when that fails.
+    /// Opens or creates the file and its tables; false with ErrorText set when that fails,
+    /// a file that fails SQLite's quick integrity check included.
     /// ":memory:" gives a database that lives only as long as this object.
     bool Open(const std::string &path);
     /// Why Open failed.
     const std::string &ErrorText() const { return m_error; }
 
     /// Creates an account; Refused when the login is taken (logins are compared by
-    /// LoginKey, and an old login also ignoring ASCII case).
+    /// LoginKey, and an old login also ignoring ASCII case) or another account's name sounds
+    /// the same (names are compared by NameKey).
     Outcome AddUser(std::string_view login, std::string_view name, std::string_view passwordHash,
                     int *code = nullptr);
+    /// Whether an account has a name that sounds the same (the same NameKey).
+    bool NameTaken(std::string_view name);
     /// The account whose login is this one, spelled the same or with the same LoginKey.
     std::optional<UserRecord> UserByLogin(std::string_view login);
     /// The account with this code.
     std::optional<UserRecord> UserByCode(int code);
 
+    /// Invitations a user may have waiting or accepted but not started at once; a person
+    /// invites a few players at a time.
+    static constexpr int MaximumOpenInvitations = 10;
+    /// Invitations a user may send in an hour: more than anyone plays.
+    static constexpr int MaximumInvitationsPerHour = 60;
+
     /// Records white's invitation to black. NotFound when either user is missing; Refused
-    /// when they already have an open game (invited or accepted) in either direction.
+    /// when they already have an open game (invited or accepted) in either direction, or
+    /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
+    /// hour.
     Outcome CreateInvitation(int white, int black, int *number = nullptr);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
@@ -117,14 +129,17 @@ public:
     Outcome Cancel(int number);
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
-    /// Records the result of a game being played; Refused when it already has one.
+    /// Records the result of a game being played; Refused when it already has one or was
+    /// interrupted.
     Outcome SetResult(int number, int result);
-    /// Records that one side interrupted a game being played.
+    /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
 
-    /// Appends one line to a game's relay. Refused when the game is not being played or
-    /// its relay is full (MaximumRelayLines or MaximumRelayBytes).
-    Outcome AppendRelayLine(int game, std::string_view line);
+    /// Appends one line to a game's relay, and with it, in the same commit, the result the
+    /// line ends the game with, if any. Refused when the game is not being played or its
+    /// relay is full (MaximumRelayLines or MaximumRelayBytes).
+    Outcome AppendRelayLine(int game, std::string_view line,
+                            std::optional<int> result = std::nullopt);
     /// The relay lines of a game from position `from` (counted from 0), as many as fit in
     /// MaximumReadBytes; nothing on failure.
     std::optional<std::vector<std::string>> RelayLines(int game, long long from);
@@ -146,13 +161,19 @@ public:
     std::optional<std::vector<StoredSession>> LiveSessions(long long now);
 
 private:
+    /// Runs SQLite's quick integrity check; false with ErrorText set when the file is damaged.
+    bool PassesQuickCheck();
     /// Brings a file of an older layout to LayoutVersion.
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.
     bool AddLoginKeys();
+    /// Adds users.name_key and fills it, inside the upgrade's transaction.
+    bool AddNameKeys();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number);
+    /// Stores one relay line; the caller holds the mutex.
+    Outcome InsertRelayLine(int game, std::string_view line);
     std::optional<GameRecord> ReadGame(int number);
 
     std::mutex m_mutex;

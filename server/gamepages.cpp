@@ -89,6 +89,12 @@ PageReply GamePages::SetMove(std::string_view body) {
     std::string move = request.values[2];
     for (char &c : move)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // A resend repeats a move the board has; a move that never went through the relay would
+    // reach only the opponent's board.
+    if (!m_database.Game(request.number))
+        return OutcomeReply(GameDatabase::Outcome::NotFound);
+    if (!m_referee.IsLastMoveOf(request.number, request.side == Side::White ? 0 : 1, move))
+        return Refusal(409, "txtply is not the side's last move");
     return OutcomeReply(
         m_database.StoreMove(request.number, request.side, move, *used, request.values[4]));
 }
@@ -106,6 +112,10 @@ PageReply GamePages::TimeOver(std::string_view body) {
     const GameRequest request = ReadGameRequest(body, BodyFields::TimeOver);
     if (request.refusal)
         return *request.refusal;
-    // Here "txtid" names the winner: the window whose opponent's time ran out.
-    return OutcomeReply(m_database.SetResult(request.number, static_cast<int>(request.side)));
+    // Here "txtid" names the winner: the window whose opponent's time ran out. Games are
+    // played without a time limit (the windows count used time from zero), so the server's
+    // clock can never say a time is over.
+    if (!m_database.Game(request.number))
+        return OutcomeReply(GameDatabase::Outcome::NotFound);
+    return Refusal(409, "the game has no time limit");
 }

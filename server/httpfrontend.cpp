@@ -90,7 +90,8 @@ struct HttpFrontEnd::Callbacks {
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_deadlines(limits.requestTime),
       m_database(DatabaseThreads, DatabaseQueueLength),
-      m_hashing(HashingThreads, HashingQueueLength) {}
+      m_hashing(HashingThreads, HashingQueueLength),
+      m_registrations(RegistrationThreads, RegistrationQueueLength) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
     if (m_listenSocket >= 0)
@@ -163,10 +164,10 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              return r.act == ServerPage::RegistrationAct ? accounts.RegistrationForm()
                                                          : Refusal(404, "unknown act");
          }},
-        {"POST", ServerPage::Registration, Lane::Hashing,
+        {"POST", ServerPage::Registration, Lane::Registration,
          [&accounts](const PageRequest &r) {
              return r.act == ServerPage::RegistrationAct
-                        ? accounts.Register(DecodeBrowserForm(r.body))
+                        ? accounts.Register(DecodeBrowserForm(r.body), r.clientAddress)
                         : Refusal(404, "unknown act");
          }},
     };
@@ -245,7 +246,9 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     }
     // The connection waits, holding no event thread, until a worker has its reply.
     MHD_suspend_connection(connection);
-    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing ? m_hashing : m_database;
+    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing        ? m_hashing
+                              : exchange->route->lane == Lane::Registration ? m_registrations
+                                                                            : m_database;
     const bool queued = workers.TryRun([this, connection, exchange] {
         exchange->reply = RunPage(*exchange);
         MHD_resume_connection(connection);
@@ -321,6 +324,7 @@ bool HttpFrontEnd::Run() {
     WatchDeadlines();
     // Requests waiting for a worker are answered before the connections are closed.
     m_hashing.Finish();
+    m_registrations.Finish();
     m_database.Finish();
     MHD_stop_daemon(daemon);
     return true;

@@ -68,8 +68,12 @@ public:
     static constexpr std::size_t DatabaseQueueLength = 4096;
     /// Password hashes run at once; each takes 64 MiB for a tenth of a second.
     static constexpr std::size_t HashingThreads = 2;
-    /// Logins and registrations that may wait for a hash; any more are answered "busy".
+    /// Logins that may wait for a hash; any more are answered "busy".
     static constexpr std::size_t HashingQueueLength = 32;
+    /// Registrations hash on a lane of their own, so that a flood of them never makes a
+    /// login wait: one at a time, a few waiting.
+    static constexpr std::size_t RegistrationThreads = 1;
+    static constexpr std::size_t RegistrationQueueLength = 8;
 
     HttpFrontEnd(ServerPages pages, FrontEndLimits limits);
     ~HttpFrontEnd();
@@ -103,8 +107,10 @@ private:
         Event,
         /// On a database thread: the page writes the database.
         Database,
-        /// On a hashing thread: the page hashes a password.
+        /// On a hashing thread: the login hashes a password.
         Hashing,
+        /// On the registration thread: a new account's password is hashed.
+        Registration,
     };
     /// One page: where it answers and what it does.
     struct Route {
@@ -143,6 +149,7 @@ private:
     RequestDeadlines m_deadlines;
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;
+    BoundedWorkers m_registrations;
     int m_listenSocket = -1;
     int m_port = 0;
     std::mutex m_mutex;

@@ -3,6 +3,7 @@
 #include "utf8text.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
@@ -33,14 +34,48 @@ std::string ComposedText(std::string_view text) {
     return Utf8(Composed(unicode));
 }
 
-std::string LoginKey(std::string_view login) {
-    if (!DecodeUtf8(login))
-        return std::string(login);
+namespace {
+
+/// The text composed and case-folded.
+icu::UnicodeString Folded(std::string_view text) {
     auto unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(login.data(), static_cast<int32_t>(login.size())));
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     // Folding may leave a decomposed sequence (a folded "İ" is "i" and a combining dot), so
     // the text is composed after folding as well as before.
     unicode = Composed(unicode);
     unicode.foldCase(U_FOLD_CASE_DEFAULT);
-    return Utf8(Composed(unicode));
+    return Composed(unicode);
+}
+
+} // namespace
+
+std::string LoginKey(std::string_view login) {
+    if (!DecodeUtf8(login))
+        return std::string(login);
+    return Utf8(Folded(login));
+}
+
+bool IsBlankCharacter(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) ||
+           u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+std::string NameKey(std::string_view name) {
+    if (!DecodeUtf8(name))
+        return std::string(name);
+    const icu::UnicodeString folded = Folded(name);
+    icu::UnicodeString key;
+    bool blankBefore = false;
+    for (int32_t i = 0; i < folded.length(); i = folded.moveIndex32(i, 1)) {
+        const UChar32 c = folded.char32At(i);
+        if (IsBlankCharacter(static_cast<char32_t>(c))) {
+            blankBefore = true;
+            continue;
+        }
+        if (blankBefore && !key.isEmpty())
+            key.append(static_cast<UChar32>(' '));
+        blankBefore = false;
+        key.append(c);
+    }
+    return Utf8(key);
 }

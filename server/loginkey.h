@@ -11,3 +11,13 @@ std::string ComposedText(std::string_view text);
 /// What two logins are compared by: the composed form after full case folding, so that
 /// "JOÃO", "João" and "joão" are one login, as are "Strauß" and "STRAUSS".
 std::string LoginKey(std::string_view login);
+
+/// Whether a character is a blank of any kind: space, tab, no-break space, the typographic
+/// spaces.
+bool IsBlankCharacter(char32_t c);
+
+/// What two display names are compared by, as a listener hears them: the composed form
+/// after full case folding, every run of blank characters of any kind taken as one space
+/// and none at the ends, so "Ana Souza", "ANA  SOUZA" and "Ana" NO-BREAK SPACE "Souza" are
+/// one name.
+std::string NameKey(std::string_view name);

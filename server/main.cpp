@@ -66,10 +66,13 @@ int main(int argc, char **argv) {
     SessionStore sessionStore(database);
     SessionTable sessions(clock, options.sessions ? &sessionStore : nullptr);
     SessionGuard guard(sessions, database);
-    AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr);
+    RegistrationLimit registrations(clock);
+    AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
+                          &registrations);
     PresencePages presencePages(database, presence);
-    RelayPages relay(database);
-    GamePages game(database);
+    GameReferee referee(database);
+    RelayPages relay(database, referee);
+    GamePages game(database, referee);
     InfoPages info(options.newsPath);
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);

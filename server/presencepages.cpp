@@ -140,5 +140,9 @@ PageReply PresencePages::End(std::string_view game, std::string_view winner,
         result = 2;
     else if (*winnerCode != 0)
         return Refusal(400, "txtcod2 is neither a player of this game nor 0");
-    return OutcomeReply(m_database.SetResult(*number, result));
+    // The result comes from the board and the players' closing lines on the relay; a report
+    // is taken only when it agrees with the result already recorded.
+    if (record->result != result)
+        return Refusal(409, "the game has not ended so");
+    return TextReply("OK");
 }

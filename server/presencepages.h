@@ -22,7 +22,8 @@ public:
     PageReply Logs(std::string_view body);
     /// "/xadrez/games.asp": act=new invites, act=remove cancels, act=start records the
     /// steps 1 (accepted), 3 and 4 (the inviting centre started its window), act=end
-    /// records the result of a game.
+    /// confirms the result of a game, which its relay lines decided: a report naming another
+    /// result, or of a game not over, is refused.
     PageReply Games(std::string_view body);
 
 private:

@@ -16,7 +16,11 @@ PageReply RelayPages::Append(std::string_view body) {
         return Refusal(400, "arq is not a game's relay name");
     if (auto problem = RelayLine::LineProblem(fields.values[1]); !problem.empty())
         return Refusal(400, problem);
-    return OutcomeReply(m_database.AppendRelayLine(*game, fields.values[1]));
+    const GameReferee::Appended appended = m_referee.Append(*game, fields.values[1]);
+    PageReply reply = OutcomeReply(appended.outcome);
+    if (reply.status != 200 && !appended.why.empty())
+        reply.refusal = appended.why;
+    return reply;
 }
 
 PageReply RelayPages::Read(std::string_view body) {

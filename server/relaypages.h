@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedatabase.h"
+#include "gamereferee.h"
 #include "pagereply.h"
 
 #include <string>
@@ -10,10 +11,13 @@
 /// named after the game number.
 class RelayPages {
 public:
-    explicit RelayPages(GameDatabase &database) : m_database(database) {}
+    RelayPages(GameDatabase &database, GameReferee &referee)
+        : m_database(database), m_referee(referee) {}
 
     /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
-    /// and answers only once it is on disk.
+    /// and answers only once it is on disk; a line not legal for its sender at that moment
+    /// (a move out of turn or against the rules, a result the game does not support) is
+    /// refused with 409 and changes nothing.
     PageReply Append(std::string_view body);
     /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
     /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most
@@ -22,4 +26,5 @@ public:
 
 private:
     GameDatabase &m_database;
+    GameReferee &m_referee;
 };

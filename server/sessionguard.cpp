@@ -66,12 +66,27 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
         if (fields.values[2] == Act::Invite)
             return fields.values[0] == code ? std::nullopt : NotTheCaller();
         if (fields.values[2] == Act::Start)
-            return SeatOf(fields.values[0], false, *caller).refusal;
+            return MayTakeStep(fields.values[0], fields.values[1], *caller);
     }
     if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
         fields.Ok() && fields.values[1] == Act::Cancel)
         return SeatOf(fields.values[0], false, *caller).refusal;
     return Refusal(400, "unknown act or missing fields");
+}
+
+std::optional<PageReply> SessionGuard::MayTakeStep(std::string_view game, std::string_view step,
+                                                   int caller) {
+    const Seat seat = SeatOf(game, false, caller);
+    if (seat.refusal)
+        return seat.refusal;
+    // Only the invited player (black, player 1) accepts; the steps after it are the inviting
+    // player's centre's. Otherwise an inviter could accept its own invitation and have a
+    // game recorded against a player who never saw it.
+    const bool accepting = step == std::to_string(StartStep::Accepted);
+    if (seat.player != (accepting ? 1 : 0))
+        return Refusal(403, accepting ? "only the invited player accepts the invitation"
+                                      : "only the inviting player takes this step");
+    return std::nullopt;
 }
 
 std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::string_view token) {

@@ -23,8 +23,9 @@ public:
 
     /// "/xadrez/logs.asp": txtcod must be the caller; act=logoff also ends the session.
     std::optional<PageReply> Presence(std::string_view body, std::string_view token);
-    /// "/xadrez/games.asp": the inviting user must be the caller, and a game accepted,
-    /// started, cancelled or ended must be one of the caller's.
+    /// "/xadrez/games.asp": the inviting user must be the caller; a game cancelled or ended
+    /// must be one of the caller's; step 1 (the acceptance) only the invited player takes,
+    /// steps 3 and 4 only the inviting one.
     std::optional<PageReply> Invitations(std::string_view body, std::string_view token);
     /// "/includes/env.asp": the caller must play the game and write as its own player
     /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.
@@ -45,6 +46,8 @@ private:
     /// The caller's seat in the game named by `game` (a number, or a relay name when
     /// `relayName`).
     Seat SeatOf(std::string_view game, bool relayName, int caller);
+    /// act=start: the caller must take the step its seat in the game allows.
+    std::optional<PageReply> MayTakeStep(std::string_view game, std::string_view step, int caller);
 
     SessionTable &m_sessions;
     GameDatabase &m_database;

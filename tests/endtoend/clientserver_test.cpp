@@ -101,11 +101,13 @@ TEST_F(ClientAgainstServer, TwoPlayersInviteAcceptAndRelayTheirMoves) {
     EXPECT_EQ(Post("/includes/rec.asp", file + "&indexpos=0&"),
               "Brancas=Ana<BR>0-PLAY-E2E4-8500<BR>1-PLAY-E7E5-3000");
     EXPECT_EQ(Post("/includes/rec.asp", file + "&indexpos=3&"), "<NOT>");
-    EXPECT_EQ(Post("/includes/env.asp", file + "&msg=0-MATE-&"), "OK");
-    EXPECT_EQ(Post("/includes/rec.asp", file + "&indexpos=3&"), "0-MATE-");
+    // A mate the board does not show is refused; a draw offer is taken.
+    EXPECT_EQ(Post("/includes/env.asp", file + "&msg=0-MATE-&"), "");
+    EXPECT_EQ(Post("/includes/env.asp", file + "&msg=0-EMPATE-&"), "OK");
+    EXPECT_EQ(Post("/includes/rec.asp", file + "&indexpos=3&"), "0-EMPATE-");
 
-    // The game pages: a move reaches the other side once, then the interruption and the
-    // end by time.
+    // The game pages: a move reaches the other side once, then the interruption; no game
+    // has a time limit, so an end by time is refused.
     const QString page = "txtcod=" + game + ".txt";
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
     EXPECT_EQ(Post("/xadrez/chsetlance.asp", page +
@@ -117,11 +119,11 @@ TEST_F(ClientAgainstServer, TwoPlayersInviteAcceptAndRelayTheirMoves) {
     EXPECT_EQ(Post("/xadrez/chsetcommand.asp", page + "&txtid=2&txtcmd=130&txtmsg=&"), "OK");
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&"), "130");
     EXPECT_EQ(Post("/xadrez/chgamerover.asp", page + "&txtid=1&txtdata=12/12/2026&txttime=10:00&"),
-              "OK");
-    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "150||1");
+              "");
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
 
-    // The result is already recorded: a second report of the end is refused with an empty
-    // reply, which the windows treat as no reply. Bia logs off and leaves the list.
+    // The game was interrupted, not won: a report of a win is refused with an empty reply,
+    // which the windows treat as no reply. Bia logs off and leaves the list.
     EXPECT_EQ(Post("/xadrez/games.asp",
                    "txtcod=" + game + "&txtcod2=" + ana + "&txtcod3=" + bia + "&act=end&"),
               "");

@@ -38,8 +38,9 @@ struct Server {
     PresenceTable presence{clock};
     AccountPages accounts;
     PresencePages presencePages{database, presence};
-    RelayPages relay{database};
-    GamePages game{database};
+    GameReferee referee{database};
+    RelayPages relay{database, referee};
+    GamePages game{database, referee};
 
     explicit Server(const PasswordHasher &hasher) : accounts(database, hasher, throttle) {}
 };

@@ -122,6 +122,41 @@ TEST_F(AccountPagesTest, RegistrationProblemsAreShownAndNothingIsStored) {
     }
 }
 
+TEST_F(AccountPagesTest, ANameThatSoundsLikeAnotherIsRefusedWithItsReason) {
+    AddUser("ana", "Ana Souza");
+    for (const char *name :
+         {"Ana Souza", "ana  souza", "ANA\u00a0SOUZA", "Ana\u2003 Souza", "Ana Souza\u3000"}) {
+        const PageReply reply = accounts.Register(
+            {{"txtlogin", "outra"}, {"txtnome", name}, {"txtpws", "1234"}, {"txtpws2", "1234"}});
+        EXPECT_EQ(reply.status, 409) << name;
+        EXPECT_NE(reply.body.find("nome que soa igual"), std::string::npos) << name;
+        EXPECT_NE(reply.body.find("id=\"txtnome-erro\""), std::string::npos) << name;
+        EXPECT_FALSE(database.UserByLogin("outra")) << name;
+    }
+    // A name must start with a letter, so signs and digits cannot head the list.
+    for (const char *name : {"! 00", "0 Ana", "_Ana", "\u00a0!Ana"}) {
+        const PageReply reply = accounts.Register(
+            {{"txtlogin", "outra"}, {"txtnome", name}, {"txtpws", "1234"}, {"txtpws2", "1234"}});
+        EXPECT_EQ(reply.status, 400) << name;
+        EXPECT_NE(reply.body.find("começar com uma letra"), std::string::npos) << name;
+    }
+    EXPECT_EQ(accounts
+                  .Register({{"txtlogin", "outra"},
+                             {"txtnome", "Ana Souza Lima"},
+                             {"txtpws", "1234"},
+                             {"txtpws2", "1234"}})
+                  .status,
+              200);
+    EXPECT_EQ(accounts
+                  .Register({{"txtlogin", "eva"},
+                             {"txtnome", "Élodie"},
+                             {"txtpws", "1234"},
+                             {"txtpws2", "1234"}})
+                  .status,
+              200)
+        << "an accented first letter is a letter";
+}
+
 TEST_F(AccountPagesTest, ATakenLoginIsRefusedWhateverItsCase) {
     AddUser("ana", "Ana");
     const PageReply reply = accounts.Register(
@@ -132,9 +167,12 @@ TEST_F(AccountPagesTest, ATakenLoginIsRefusedWhateverItsCase) {
 }
 
 TEST_F(AccountPagesTest, LoginsThatLookAlikeAreOneLogin) {
-    const auto registered = [this](const std::string &login) {
-        return accounts.Register(
-            {{"txtlogin", login}, {"txtnome", "Nome"}, {"txtpws", "1234"}, {"txtpws2", "1234"}});
+    int made = 0;
+    const auto registered = [this, &made](const std::string &login) {
+        return accounts.Register({{"txtlogin", login},
+                                  {"txtnome", "Jogador " + std::to_string(++made)},
+                                  {"txtpws", "1234"},
+                                  {"txtpws2", "1234"}});
     };
     EXPECT_EQ(registered("joão").status, 200);
     EXPECT_EQ(registered("ação").status, 200);
@@ -146,7 +184,7 @@ TEST_F(AccountPagesTest, LoginsThatLookAlikeAreOneLogin) {
     for (const char *alike : {"JOÃO", "joa\u0303o", "JoÃo"})
         EXPECT_EQ(
             accounts.Login(std::string("txtlogin=") + alike + "&txtpws=1234&", "127.0.0.1").body,
-            std::to_string(joao) + "\tNome")
+            std::to_string(joao) + "\tJogador 1")
             << alike;
 }
 
@@ -161,7 +199,7 @@ TEST_F(AccountPagesTest, AGuesserSlowsOnlyItselfAndThenItsAddress) {
     // Spread over many accounts, one address's guesses still come to a wait.
     for (int i = 0; i < LoginThrottle::FreeAddressFailures; ++i) {
         const std::string login = "u" + std::to_string(i);
-        AddUser(login, "U", "certa");
+        AddUser(login, "Jogador " + login, "certa");
         accounts.Login("txtlogin=" + login + "&txtpws=errada&", "10.0.0.7");
     }
     AddUser("bia", "Bia", "certa");
@@ -182,7 +220,8 @@ TEST(AccountUpgrade, AccountsMadeBeforeLoginKeysKeepWorking) {
             " login TEXT NOT NULL UNIQUE COLLATE NOCASE, name TEXT NOT NULL,"
             " password_hash TEXT NOT NULL, created TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);"
             " INSERT INTO users (login, name, password_hash) VALUES ('joão', 'Primeiro', '-'),"
-            " ('JOÃO', 'Segundo', '-'), ('Ana', 'Ana', '-'); PRAGMA user_version = 1;"));
+            " ('JOÃO', 'Segundo', '-'), ('Ana', 'Ana', '-'), ('souza', 'Ana Souza', '-'),"
+            " ('souza2', 'ana  souza', '-'); PRAGMA user_version = 1;"));
     }
     GameDatabase database;
     ASSERT_TRUE(database.Open(path)) << database.ErrorText();
@@ -192,5 +231,38 @@ TEST(AccountUpgrade, AccountsMadeBeforeLoginKeysKeepWorking) {
     EXPECT_EQ(database.UserByLogin("ana")->name, "Ana");
     EXPECT_EQ(database.AddUser("jOÃo", "Terceiro", "-"), GameDatabase::Outcome::Refused);
     EXPECT_EQ(database.AddUser("bia", "Bia", "-"), GameDatabase::Outcome::Done);
+    // Two old accounts whose names sound the same both keep them; a third is refused.
+    EXPECT_EQ(database.UserByLogin("souza")->name, "Ana Souza");
+    EXPECT_EQ(database.UserByLogin("souza2")->name, "ana  souza");
+    EXPECT_EQ(database.AddUser("souza3", "ANA SOUZA", "-"), GameDatabase::Outcome::Refused);
     std::remove(path.c_str());
+}
+
+TEST(RegistrationLimit, EachAddressMakesAFewAccountsAnHour) {
+    FakeClock clock;
+    RegistrationLimit limit(clock);
+    for (int i = 0; i < RegistrationLimit::MaximumPerPeriod; ++i)
+        EXPECT_TRUE(limit.TryTake("10.0.0.1")) << i;
+    EXPECT_FALSE(limit.TryTake("10.0.0.1"));
+    EXPECT_TRUE(limit.TryTake("2001:db8:0:1")) << "another address";
+    clock.Advance(RegistrationLimit::Period);
+    EXPECT_TRUE(limit.TryTake("10.0.0.1")) << "a new hour";
+}
+
+TEST_F(AccountPagesTest, AnAddressPastItsShareOfAccountsIsToldToWait) {
+    RegistrationLimit limit(clock);
+    AccountPages limited(database, hasher, throttle, nullptr, &limit);
+    const auto registered = [&limited](int i) {
+        return limited.Register({{"txtlogin", "u" + std::to_string(i)},
+                                 {"txtnome", "Jogador " + std::to_string(i)},
+                                 {"txtpws", "1234"},
+                                 {"txtpws2", "1234"}},
+                                "10.0.0.1");
+    };
+    for (int i = 0; i < RegistrationLimit::MaximumPerPeriod; ++i)
+        EXPECT_EQ(registered(i).status, 200);
+    const PageReply refused = registered(99);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_NE(refused.body.find("Tente novamente daqui a uma hora"), std::string::npos);
+    EXPECT_FALSE(database.UserByLogin("u99"));
 }

@@ -2,8 +2,6 @@
 
 #include "pagesfixture.h"
 
-#include <functional>
-
 class GamePagesTest : public PagesFixture {
 protected:
     void SetUp() override {
@@ -30,6 +28,9 @@ protected:
 };
 
 TEST_F(GamePagesTest, AResentMoveReachesTheOpponentOnce) {
+    // A resend repeats a move the relay carried.
+    EXPECT_EQ(relay.Append("arq=" + file + "&msg=0-PLAY-E2E4-8500&").body, "OK");
+    EXPECT_EQ(relay.Append("arq=" + file + "&msg=1-PLAY-E7E5-3000&").body, "OK");
     EXPECT_EQ(Poll(1), "");
     EXPECT_EQ(Poll(2), "");
     EXPECT_EQ(SetMove(1, "E2E4", "8500").body, "OK");
@@ -50,35 +51,15 @@ TEST_F(GamePagesTest, AnInterruptionReachesTheOtherSide) {
 }
 
 TEST_F(GamePagesTest, TheEndOfTheGameIsReportedToBothSides) {
-    const std::string a = std::to_string(ana);
-    const std::string b = std::to_string(bia);
-    struct Case {
-        std::function<PageReply(const std::string &number, const std::string &file)> end;
-        std::string reply;
-    } cases[] = {
-        // The game window's act=end: a draw, or the winner's code.
-        {[&](const std::string &n, const std::string &) {
-             return presencePages.Games("txtcod=" + n + "&txtcod2=0&txtcod3=" + a + "&act=end&");
-         },
-         "150||0"},
-        {[&](const std::string &n, const std::string &) {
-             return presencePages.Games("txtcod=" + n + "&txtcod2=" + b + "&txtcod3=" + a +
-                                        "&act=end&");
-         },
-         "150||2"},
-        // The time-out page names the winning side.
-        {[&](const std::string &, const std::string &f) {
-             return game.TimeOver("txtcod=" + f + "&txtid=1&txtdata=12/12/2026&txttime=10:00:00&");
-         },
-         "150||1"},
-    };
-    for (const Case &c : cases) {
-        number = AddStartedGame(ana, bia);
-        file = std::to_string(number) + ".txt";
-        EXPECT_EQ(c.end(std::to_string(number), file).body, "OK");
-        EXPECT_EQ(Poll(1), c.reply);
-        EXPECT_EQ(Poll(2), c.reply);
-    }
+    // Black resigns through the relay; white's window then reports the end as its own win.
+    EXPECT_EQ(relay.Append("arq=" + file + "&msg=1-ABANDON-&").body, "OK");
+    EXPECT_EQ(Poll(1), "150||1");
+    EXPECT_EQ(Poll(2), "150||1");
+    EXPECT_EQ(presencePages
+                  .Games("txtcod=" + std::to_string(number) + "&txtcod2=" + std::to_string(ana) +
+                         "&txtcod3=" + std::to_string(bia) + "&act=end&")
+                  .body,
+              "OK");
 }
 
 TEST_F(GamePagesTest, BadRequestsAreRefusedAndChangeNothing) {

@@ -43,6 +43,7 @@ protected:
     PresenceTable presence{clock};
     AccountPages accounts{database, hasher, throttle};
     PresencePages presencePages{database, presence};
-    RelayPages relay{database};
-    GamePages game{database};
+    GameReferee referee{database};
+    RelayPages relay{database, referee};
+    GamePages game{database, referee};
 };

@@ -72,6 +72,32 @@ TEST_F(PresencePagesTest, TheInvitedUserCanDeclineAndTheInviterCanCancel) {
         "OK");
 }
 
+TEST_F(PresencePagesTest, InvitationsAreBoundedByWhatAPersonPlays) {
+    // Open invitations: one to each of many players.
+    std::vector<int> others;
+    for (int i = 0; i <= GameDatabase::MaximumOpenInvitations; ++i)
+        others.push_back(AddUser("u" + std::to_string(i), "Jogador " + std::to_string(i)));
+    const auto invite = [this](int from, int to) {
+        return Games("txtcod=" + std::to_string(from) + "&txtcod2=" + std::to_string(to) +
+                     "&act=new&");
+    };
+    for (int i = 0; i < GameDatabase::MaximumOpenInvitations; ++i)
+        EXPECT_EQ(invite(ana, others[i]).body, "OK") << i;
+    EXPECT_EQ(invite(ana, others.back()).status, 409) << "one open invitation too many";
+    EXPECT_EQ(invite(bia, others.back()).body, "OK") << "another account is not held back";
+
+    // Invitations per hour: withdrawn at once, they still count.
+    for (const GameRecord &game : database.OpenGamesOf(ana))
+        EXPECT_EQ(Games("txtcod=" + std::to_string(game.number) + "&act=remove&").body, "OK");
+    int sent = GameDatabase::MaximumOpenInvitations;
+    while (sent < GameDatabase::MaximumInvitationsPerHour) {
+        ASSERT_EQ(invite(ana, bia).body, "OK") << sent;
+        ++sent;
+        Games("txtcod=" + std::to_string(database.OpenGamesOf(ana).at(0).number) + "&act=remove&");
+    }
+    EXPECT_EQ(invite(ana, bia).status, 409) << "one invitation too many in the hour";
+}
+
 TEST_F(PresencePagesTest, UsersLeaveWhenTheirPingsStopOrTheyLogOff) {
     Ping(ana);
     Ping(bia);
@@ -132,6 +158,10 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=999&act=end&").status, 403);
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=999&txtcod3=" + a + "&act=end&").status, 400);
     // Bia resigned: Ana's window reports Ana as the winner.
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").status,
+              409)
+        << "before the resignation";
+    EXPECT_EQ(relay.Append("arq=" + number + ".txt&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").body,
               "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);

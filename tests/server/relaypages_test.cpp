@@ -46,7 +46,8 @@ TEST_F(RelayPagesTest, LinesThatWouldShiftTheReadersPositionsAreRefused) {
         EXPECT_EQ(reply.status, 400) << line;
         EXPECT_EQ(reply.body, "");
     }
-    EXPECT_EQ(Append(std::string(RelayLine::MaximumLineLength, 'x')).body, "OK");
+    EXPECT_EQ(Append(RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'))).body,
+              "OK");
     EXPECT_EQ(Read(2), "<NOT>");
 }
 
@@ -91,7 +92,7 @@ TEST_F(RelayPagesTest, OnlyGamesBeingPlayedTakeLines) {
 TEST_F(RelayPagesTest, AFullRelayRefusesMoreLines) {
     for (int i = 0; i < GameDatabase::MaximumRelayLines; ++i)
         ASSERT_EQ(database.AppendRelayLine(game, std::to_string(i)), GameDatabase::Outcome::Done);
-    EXPECT_EQ(Append("one-too-many").status, 409);
+    EXPECT_EQ(Append("0-EMPATE-").status, 409);
     EXPECT_EQ(Read(GameDatabase::MaximumRelayLines - 1), "4999");
 }
 

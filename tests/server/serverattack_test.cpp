@@ -1,8 +1,10 @@
 // A real xadrez-server under the attacks a hostile client on the internet could make, each
 // bounded in count and time: the server must keep answering the programs.
 
+#include "damagedfile.h"
 #include "gamedatabase.h"
 #include "rawhttp.h"
+#include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
@@ -81,7 +83,8 @@ std::string RelayFile(int game) {
 
 /// A form post for the registration page, with values that need no escaping.
 std::string RegistrationBody(const std::string &login, const std::string &password) {
-    return "txtlogin=" + login + "&txtnome=Nome&txtpws=" + password + "&txtpws2=" + password;
+    return "txtlogin=" + login + "&txtnome=Nome+" + login + "&txtpws=" + password +
+           "&txtpws2=" + password;
 }
 
 } // namespace
@@ -274,7 +277,8 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
     }
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
-    const std::string line(RelayLine::MaximumLineLength, 'x');
+    const std::string line =
+        RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'));
     int stored = 0;
     while (http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&").body ==
            "OK")
@@ -284,4 +288,117 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
         http.Post("/includes/rec.asp", "arq=" + RelayFile(game) + "&indexpos=0&");
     EXPECT_LE(first.body.size(), GameDatabase::MaximumReadBytes);
     EXPECT_GT(first.body.size(), GameDatabase::MaximumReadBytes - line.size() - 4);
+}
+
+TEST_F(ServerAttackTest, ForgedResultsAreRefusedAndTheOpponentsPagesDoNotChange) {
+    StartWithGame(); // the relay holds 0-PLAY-E2E4-1000: black is to move
+    const RawHttp http(server.Port());
+    const std::string relay = "arq=" + RelayFile(game);
+    const std::string page = "txtcod=" + std::to_string(game) + ".txt";
+    const std::string number = std::to_string(game);
+    // Users 1 (white) and 2 (black) of the new database.
+    const struct {
+        const char *target;
+        std::string body;
+    } forgeries[] = {
+        {"/xadrez/chgamerover.asp", page + "&txtid=1&txtdata=13/12/2026&txttime=12:00:00&"},
+        {"/xadrez/chgamerover.asp", page + "&txtid=2&txtdata=13/12/2026&txttime=12:00:00&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=1&txtcod3=2&act=end&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=2&txtcod3=1&act=end&"},
+        {"/xadrez/games.asp", "txtcod=" + number + "&txtcod2=0&txtcod3=1&act=end&"},
+        {"/includes/env.asp", relay + "&msg=0-ACEITOEMPATE-&"},
+        {"/includes/env.asp", relay + "&msg=1-MATE-&"},
+        {"/includes/env.asp", relay + "&msg=0-PLAY-D2D4-1&"},
+        {"/includes/env.asp", relay + "&msg=1-PLAY-E7E4-1&"},
+        {"/xadrez/chsetlance.asp", page + "&txtid=2&txtply=D8H4&txttime=1&txttab=#&"},
+    };
+    for (int round = 0; round < 10; ++round)
+        for (const auto &forgery : forgeries) {
+            const RawReply reply = http.Post(forgery.target, forgery.body);
+            EXPECT_EQ(reply.status, 409) << forgery.target << " " << forgery.body;
+            EXPECT_EQ(reply.body, "");
+        }
+    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000");
+    for (const char *side : {"1", "2"})
+        EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=" + side + "&txtmsn=&").body,
+                  "");
+    // The loser's own resignation is a result.
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&").body, "150||1");
+}
+
+TEST_F(ServerAttackTest, NamesThatSoundLikeAnotherOrStartWithASignAreRefused) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    const auto registered = [&http](const std::string &login, const std::string &encodedName) {
+        return http.Post("/login/log_frm.asp?act=add", "txtlogin=" + login +
+                                                           "&txtnome=" + encodedName +
+                                                           "&txtpws=1234&txtpws2=1234");
+    };
+    ASSERT_EQ(registered("ana", "Ana+Souza").status, 200);
+    // Two spaces, a no-break space, capitals, an ideographic space at the end.
+    for (const char *name : {"Ana++Souza", "Ana%C2%A0Souza", "ANA+SOUZA", "Ana+Souza%E3%80%80"}) {
+        const RawReply reply = registered("outra", name);
+        EXPECT_EQ(reply.status, 409) << name;
+        EXPECT_NE(reply.body.find("soa igual"), std::string::npos) << name;
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(registered("x" + std::to_string(i), "%21+0" + std::to_string(i)).status, 400);
+    EXPECT_EQ(Login("outra", "1234", "127.0.0.1").body, "NOUSER");
+}
+
+TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        for (int i = 0; i < 200; ++i)
+            database.AddUser("u" + std::to_string(i), "Jogador " + std::to_string(i), "-");
+    }
+    ASSERT_TRUE(DamageThirdPage(server.DatabasePath()));
+    EXPECT_FALSE(server.Start()) << "the server started on a damaged file";
+}
+
+TEST_F(ServerAttackTest, OneAccountCannotMakeGamesByTheThousand) {
+    StartWithGame(); // users 1 and 2
+    const RawHttp http(server.Port());
+    // Invite and withdraw as fast as the server answers, for at most five seconds.
+    int made = 0;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        if (http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body != "OK")
+            break;
+        ++made;
+        http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(game + made) + "&act=remove&");
+    }
+    EXPECT_EQ(made, GameDatabase::MaximumInvitationsPerHour - 1) << "the started game counts too";
+    EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").status, 409);
+    EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=2&txtcod2=1&act=new&").body, "OK")
+        << "the other player still invites";
+}
+
+TEST_F(ServerAttackTest, LoginsAreAnsweredDuringARegistrationFloodFromAnotherAddress) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    ASSERT_NE(Register("ana", "certa").find("\t"), std::string::npos);
+    std::atomic<bool> flooding = true;
+    std::atomic<int> made = 0;
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 16; ++t)
+        flood.emplace_back([&, t] {
+            RawHttp http(server.Port());
+            http.sourceAddress = "127.0.0.2";
+            for (int i = 0; flooding; ++i) {
+                const std::string login = "f" + std::to_string(t) + "x" + std::to_string(i);
+                if (http.Post("/login/log_frm.asp?act=add", RegistrationBody(login, "1234"))
+                        .status == 200)
+                    ++made;
+            }
+        });
+    int answered = 0;
+    for (int i = 0; i < 5; ++i)
+        answered += Login("ana", "certa", "127.0.0.1").body.find('\t') != std::string::npos;
+    flooding = false;
+    for (auto &thread : flood)
+        thread.join();
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(made, RegistrationLimit::MaximumPerPeriod);
 }

@@ -13,6 +13,12 @@
 
 namespace {
 
+/// A relay line the server keeps however often it comes, telling the writer (0 or 1) and
+/// a count: a name line, which no board judges.
+std::string NumberedLine(int writer, int count) {
+    return "Brancas=" + std::to_string(writer) + "-" + std::to_string(count);
+}
+
 /// Percent-encodes a form value the way a browser does.
 std::string FormEncode(const std::string &value) {
     std::string encoded;
@@ -167,12 +173,13 @@ TEST_F(ServerHttpTest, EveryPageAnswersWhatTheProgramsRelyOn) {
         "OK");
     EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=1&txtmsn=&").body,
               "130");
+    // Games have no time limit, so no time runs out.
     EXPECT_EQ(http->Post("/xadrez/chgamerover.asp",
                          "txtcod=" + file + "&txtid=1&txtdata=12/12/2026&txttime=10:00&")
-                  .body,
-              "OK");
+                  .status,
+              409);
     EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body,
-              "150||1");
+              "");
     EXPECT_EQ(http->Post("/xadrez/games.asp",
                          "txtcod=" + std::to_string(game) + "&txtcod2=0&txtcod3=" + a + "&act=end&")
                   .status,
@@ -201,8 +208,8 @@ TEST_F(ServerHttpTest, BadRequestsAreRefusedCleanlyAndOthersAreStillServed) {
         halfHeader.Send("POST /includes/env.asp HTTP/1.0\r\nContent-Len");
         PartialClient halfBody(server.Port());
         halfBody.Send("POST /includes/env.asp HTTP/1.0\r\nContent-Length: 100\r\n\r\narq=" + file +
-                      "&msg=lost");
-        EXPECT_EQ(http->Post("/includes/env.asp", "arq=" + file + "&msg=kept&").body, "OK");
+                      "&msg=Brancas=lost");
+        EXPECT_EQ(http->Post("/includes/env.asp", "arq=" + file + "&msg=Brancas=kept&").body, "OK");
     }
     struct Case {
         std::string target;
@@ -227,7 +234,7 @@ TEST_F(ServerHttpTest, BadRequestsAreRefusedCleanlyAndOthersAreStillServed) {
     }
     const RawReply garbage = http->Send("\x16\x03\x01 not http at all\r\n\r\n");
     EXPECT_EQ(garbage.status, 400) << garbage.error;
-    EXPECT_EQ(http->Post("/includes/rec.asp", "arq=" + file + "&indexpos=0&").body, "kept");
+    EXPECT_EQ(http->Post("/includes/rec.asp", "arq=" + file + "&indexpos=0&").body, "Brancas=kept");
 }
 
 TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
@@ -239,9 +246,8 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
         const RawHttp client(server.Port());
         for (int i = 0; i < LinesEach; ++i)
             EXPECT_EQ(client
-                          .Post("/includes/env.asp", "arq=" + file +
-                                                         "&msg=" + std::to_string(player) +
-                                                         "-PLAY-" + std::to_string(i) + "-0&")
+                          .Post("/includes/env.asp",
+                                "arq=" + file + "&msg=" + NumberedLine(player, i) + "&")
                           .body,
                       "OK");
         ++writersDone;
@@ -261,8 +267,8 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
     EXPECT_EQ(seen[0], seen[1]);
     int next[2] = {0, 0};
     for (const std::string &line : seen[0]) {
-        const int player = line[0] - '0';
-        EXPECT_EQ(line, std::to_string(player) + "-PLAY-" + std::to_string(next[player]++) + "-0");
+        const int player = line[NumberedLine(0, 0).size() - 3] - '0';
+        EXPECT_EQ(line, NumberedLine(player, next[player]++));
     }
 }
 
@@ -274,7 +280,7 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     std::thread writer([&] {
         const RawHttp client(server.Port());
         for (int i = 0; !killed; ++i) {
-            const std::string line = "0-PLAY-" + std::to_string(i) + "-0";
+            const std::string line = NumberedLine(0, i);
             if (client.Post("/includes/env.asp", "arq=" + file + "&msg=" + line + "&").body == "OK")
                 accepted.push_back(line);
         }
@@ -297,12 +303,13 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), after.begin()));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
     // Positions are the same after the restart: asking from position 10 gives line 10.
-    EXPECT_EQ(client.Post("/includes/rec.asp", "arq=" + file + "&indexpos=10&").body.substr(0, 10),
-              "0-PLAY-10-");
-    EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=after&").body, "OK");
+    EXPECT_EQ(client.Post("/includes/rec.asp", "arq=" + file + "&indexpos=10&")
+                  .body.substr(0, NumberedLine(0, 10).size()),
+              NumberedLine(0, 10));
+    EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=Brancas=after&").body, "OK");
     after.clear();
     PollRelay(client, file, after);
-    EXPECT_EQ(after.back(), "after");
+    EXPECT_EQ(after.back(), "Brancas=after");
 }
 
 TEST_F(ServerHttpTest, StopsCleanlyOnTerm) {

@@ -135,12 +135,49 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     EXPECT_EQ(Post(bia.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&").status,
               200);
     EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=2&").body, "<NOT>");
-    // The winner's window reports the end naming the loser as the reporter.
+    // Bia resigns; the winner's window reports the end naming the loser as the reporter.
+    EXPECT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(
         Post(ana.token, "/xadrez/games.asp",
              "txtcod=" + game + "&txtcod2=" + ana.Code() + "&txtcod3=" + bia.Code() + "&act=end&")
             .body,
         "OK");
+}
+
+TEST_F(ServerSessionsTest, AnInviterCannotAcceptStartOrWinItsOwnInvitation) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&");
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
+                  .body,
+              "OK");
+    // The first game of a new database has the number 1. Ana sends Bia's acceptance, the
+    // start and a result naming herself the winner, as often as she likes.
+    const std::string anaWins =
+        "txtcod=1&txtcod2=" + ana.Code() + "&txtcod3=" + bia.Code() + "&act=end&";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ExpectRefused(Post(ana.token, "/xadrez/games.asp", "txtcod=1&txtcod2=1&act=start&"),
+                      "the inviter accepting its own invitation");
+        ExpectRefused(Post(ana.token, "/xadrez/games.asp", "txtcod=1&txtcod2=4&act=start&"),
+                      "a start of a game never accepted");
+        ExpectRefused(Post(ana.token, "/xadrez/games.asp", anaWins),
+                      "a result of a game never accepted");
+        ExpectRefused(
+            Post(ana.token, "/includes/env.asp", "arq=\\xadrez\\games\\1.txt&msg=1-ABANDON-&"),
+            "a resignation in Bia's name");
+    }
+    // Bia still sees only the invitation, and her game pages report nothing.
+    const std::string biaPing =
+        Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&").body;
+    EXPECT_NE(biaPing.find(ana.Code() + "\tAna\t1\t1"), std::string::npos) << biaPing;
+    EXPECT_EQ(Post(bia.token, "/xadrez/chgetlance.asp", "txtcod=1.txt&txtid=2&txtmsn=&").body, "");
+
+    // Each takes only its own steps: Bia cannot report Ana's window started.
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=1&txtcod2=1&act=start&").body, "OK");
+    ExpectRefused(Post(bia.token, "/xadrez/games.asp", "txtcod=1&txtcod2=4&act=start&"),
+                  "the invited player taking the inviter's step");
+    EXPECT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=1&txtcod2=4&act=start&").body, "OK");
 }
 
 TEST_F(ServerSessionsTest, ALogoffOrANewLoginEndsTheOldSession) {

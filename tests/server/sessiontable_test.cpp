@@ -69,7 +69,9 @@ TEST(StoredSessions, LiveSessionsOutliveARestartAndEndedOnesAndTokensDoNotReachT
         ASSERT_TRUE(database.Open(path)) << database.ErrorText();
         SqliteConnection older;
         ASSERT_TRUE(older.Open(path));
-        ASSERT_TRUE(older.Execute("DROP TABLE sessions; PRAGMA user_version = 2;"));
+        ASSERT_TRUE(older.Execute("DROP TABLE sessions; DROP INDEX users_by_name_key;"
+                                  " ALTER TABLE users DROP COLUMN name_key;"
+                                  " PRAGMA user_version = 2;"));
     }
 
     FakeClock clock;

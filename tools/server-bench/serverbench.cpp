@@ -24,6 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <queue>
@@ -47,10 +49,20 @@ struct Options {
     int idle = 0;
 };
 
-/// One simulated player: its relay and how many lines it has read.
+/// The moves the simulated games play, white first: legal, without a repetition and not
+/// ending the game, so the server's board takes every one.
+constexpr const char *GameMoves[] = {
+    "C2C3", "A7A6", "G2G4", "B8C6", "B2B3", "D7D5", "E2E4", "C8G4", "E4D5", "D8D5",
+    "F1D3", "D5B3", "D1G4", "B3A2", "G4G7", "A2B1", "D3A6", "B1B5", "G7F7", "E8F7",
+    "A6B5", "A8A1", "B5C6", "A1C1", "E1E2", "C1C3", "C6B7", "C3E3", "E2E3", "E7E5",
+    "E3F3", "H7H5", "F3E4", "F8E7", "E4E5", "E7B4", "E5E4", "B4D2", "G1F3", "F7E8"};
+
+/// One simulated player: its relay, how many lines it has read and the moves made in its
+/// game (shared with the opponent).
 struct Player {
     std::string file;
     int number = 0;
+    std::shared_ptr<std::atomic<int>> moves;
     long long linesRead = 0;
     int written = 0;
 };
@@ -108,10 +120,10 @@ bool PrepareDatabase(const std::string &path, int games) {
         int black = 0;
         int number = 0;
         // The players never log in, so their password hash is a placeholder.
-        if (database.AddUser(std::to_string(game) + "w", "Branco", "-", &white) !=
-                GameDatabase::Outcome::Done ||
-            database.AddUser(std::to_string(game) + "b", "Preto", "-", &black) !=
-                GameDatabase::Outcome::Done ||
+        if (database.AddUser(std::to_string(game) + "w", "Branco " + std::to_string(game), "-",
+                             &white) != GameDatabase::Outcome::Done ||
+            database.AddUser(std::to_string(game) + "b", "Preto " + std::to_string(game), "-",
+                             &black) != GameDatabase::Outcome::Done ||
             database.CreateStartedGame(white, black, &number) != GameDatabase::Outcome::Done)
             return false;
     }
@@ -134,11 +146,20 @@ double Poll(const RawHttp &http, Player &player) {
 }
 
 bool Write(const RawHttp &http, Player &player) {
-    const std::string line = RelayLine::Play(player.number, "E2E4", ++player.written * 1000);
+    // The player's next move when it is its turn, else a draw offer, which the server takes
+    // at any time. Both are judged on the game's board.
+    const int made = player.moves->load();
+    const bool move = made < static_cast<int>(std::size(GameMoves)) && made % 2 == player.number;
+    const std::string line =
+        move ? RelayLine::Play(player.number, GameMoves[made], ++player.written * 1000)
+             : RelayLine::DrawOffer(player.number);
     const RawReply reply = http.Post(
         ServerPage::RelayWrite,
         RequestBody::RelayWrite(RequestBody::RelayFilePath(RelayFolder, player.file), line));
-    return reply.ok && reply.body == "OK";
+    const bool taken = reply.ok && reply.body == "OK";
+    if (taken && move)
+        ++*player.moves;
+    return taken;
 }
 
 /// The paced run: each thread serves its share of the players on their schedule.
@@ -261,9 +282,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::vector<Player> players;
-    for (int game = 1; game <= options.games; ++game)
+    for (int game = 1; game <= options.games; ++game) {
+        const auto moves = std::make_shared<std::atomic<int>>(0);
         for (int number = 0; number < 2; ++number)
-            players.push_back(Player{RelayFileName(std::to_string(game)), number});
+            players.push_back(Player{RelayFileName(std::to_string(game)), number, moves});
+    }
 
     std::vector<Measured> measured(static_cast<std::size_t>(options.threads));
     const auto start = Clock::now();
