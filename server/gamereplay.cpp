@@ -138,13 +138,16 @@ RelayRuling GameReplay::Perform(int player, int from, int to) {
         return Refused("an illegal move");
     if (m_mated)
         m_result = WinOf(player);
-    else if (m_stalemate || m_board->NoMatingMaterial())
-        m_result = 0;
+    else if (m_stalemate || m_board->GameDrawReason() != DrawReason::None)
+        m_result = 0; // stalemate, a dead position, a fifth repetition or 75 moves
     return Accepted(m_result);
 }
 
 bool GameReplay::BoardDrawn() const {
-    return m_stalemate || m_board->NoMatingMaterial() || m_board->IsThreefoldRepetition();
+    // What a player may claim (a third repetition, fifty moves) counts too: on line the
+    // claim is the acceptance line itself.
+    return m_stalemate || m_board->GameDrawReason() != DrawReason::None ||
+           m_board->ClaimableDraw() != DrawReason::None;
 }
 
 bool GameReplay::IsLastMoveOf(int player, std::string_view move) const {
