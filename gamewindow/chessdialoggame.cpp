@@ -96,9 +96,10 @@ void Tfrmchessdialog::xadMate() {
     m_boardEnded = true;
     m_gameState = QStringLiteral("xeque-mate");
     RefreshTitle();
-    // The mated player's window writes MATE; the winner's learns of it from that line.
-    if (PlayerToMove())
-        online.End(GameEnd::OwnMate);
+    // The mated player's window writes MATE. The winner's board has seen the mate itself: it
+    // ends now, in the words of a win, rather than wait for that line and meet the server's
+    // bare result first.
+    online.End(PlayerToMove() ? GameEnd::OwnMate : GameEnd::OpponentMated);
 }
 
 void Tfrmchessdialog::xadCheck() {

@@ -37,6 +37,8 @@ public:
     /// Whether the relay is polled for new lines. Lines not yet acknowledged are still
     /// retried while it is off.
     bool Enabled() const { return m_enabled; }
+    /// Whether an exchange with the relay is under way (its request waits).
+    bool Busy() const { return m_busy; }
     void SetEnabled(bool enabled);
 
     /// Raised with the newly received lines, joined by line breaks.

@@ -63,14 +63,6 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     m_relay.SetEnabled(true);
     // Interruptions and time-outs travel only through the game pages: every window reads
     // them from the start, or the opponent would never learn of them.
-    // A line the server will never take (a game over or full, a line it refuses) is said,
-    // once per exchange, instead of being retried for ever.
-    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
-        if (OnSendFailed)
-            OnSendFailed(QStringLiteral("Partida on-line"),
-                         QStringLiteral("O servidor recusou um envio desta partida; seu oponente "
-                                        "não vai recebê-lo."));
-    };
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
     if (seat.playerNumber == 1) {
@@ -353,6 +345,14 @@ void OnlineGame::HandleReply(const GameReply &reply) {
         End(GameEnd::InterruptedByServer);
         break;
     case GameReply::GameOver:
+        // The server records a mate or a resignation as soon as its line is stored, and this
+        // window may not have read that line yet: reading the relay first ends the game in
+        // the words of how it ended (and writes the mated side's MATE) rather than as a bare
+        // result. A game the relay has ended ignores the result that follows. While a relay
+        // exchange waits, its lines are not read yet: the next check decides.
+        if (m_relay.Busy())
+            break;
+        m_relay.RelayPoll();
         End(GameEnd::ResultFromServer, QtText(reply.result));
         break;
     case GameReply::Nothing:

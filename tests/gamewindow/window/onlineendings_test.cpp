@@ -68,14 +68,12 @@ TEST_F(TwoWindows, EachEndingReachesTheOpponentWithinOnePoll) {
              black->MenuItem("Aceitar convite de empate")->trigger();
          },
          "Empate: Seu oponente aceitou o empate. A partida terminou empatada.", true},
-        {"mate", false,
+        {"mate", true,
          [this, &backRank] {
              BothFrom(backRank, true);
-             window->xad.PlayMoveText("A1A8");
-             Settle();
-             PollOnce(*black); // black is mated and writes MATE
+             window->xad.PlayMoveText("A1A8"); // the winner's board sees the mate at once
          },
-         "Vencedor: Xeque-mate! Parabéns, você ganhou o jogo!", false},
+         "Xeque-mate: Você levou xeque-mate. As brancas venceram o jogo.", true},
         {"time-out", true,
          [this] {
              now += 6000;
