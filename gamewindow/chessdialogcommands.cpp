@@ -190,6 +190,9 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         xad.SpeakOpeningName();
     if (key == Qt::Key_F8)
         xad.SpeakPieces(mods != Qt::ShiftModifier);
+    // The loaded position's moves would be the player's own to the relay.
+    if (key == Qt::Key_L && mods == Qt::ControlModifier && !MayRun(WindowCommand::LoadPosition))
+        return;
     xad.KeyDown(key, modifiers);
 }
 

@@ -76,13 +76,15 @@ QString OnlineGame::Refusal(WindowCommand command) const {
     case WindowCommand::OpenFile:
     case WindowCommand::Replay:
     case WindowCommand::ImportPgn:
-    case WindowCommand::PasteFen: {
+    case WindowCommand::PasteFen:
+    case WindowCommand::LoadPosition: {
         // Moves put on the board by these would be the player's own to the relay.
         if (m_state != Live)
             return {};
         static const QString what[] = {
             QStringLiteral("abrir um jogo"), QStringLiteral("visualizar as jogadas"),
-            QStringLiteral("importar uma partida"), QStringLiteral("colar uma posição")};
+            QStringLiteral("importar uma partida"), QStringLiteral("colar uma posição"),
+            QStringLiteral("carregar uma posição")};
         return QStringLiteral("Não é possível %1 durante um jogo pela internet.")
             .arg(what[static_cast<int>(command)]);
     }

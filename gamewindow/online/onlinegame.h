@@ -16,6 +16,7 @@ enum class WindowCommand {
     Replay,          ///< "Visualizar as jogadas"
     ImportPgn,       ///< "Importar PGN..."
     PasteFen,        ///< "Colar posição (FEN)"
+    LoadPosition,    ///< Ctrl+L: the position saved in chess.txt
     OfferDraw,       ///< "Sugerir empate..."
     AcceptDraw,      ///< "Aceitar convite de empate"
     ResendMove,      ///< "Reenviar jogada"

@@ -74,6 +74,20 @@ protected:
         ASSERT_TRUE(other.WaitForWindow(turnAfter)) << move.toStdString();
     }
 
+    /// Waits until the window has begun the last clip of its `count`th move, the square it
+    /// went to: moves are said whole, and a game played faster than it is spoken leaves the
+    /// speech behind.
+    static bool WaitToHearMove(const GameWindowProcess &window, qsizetype count,
+                               const QString &move) {
+        const QString square = move.right(2).toUpper() + ".wav";
+        return WaitUntil(
+            [&] {
+                const QStringList heard = window.Heard();
+                return heard.count("jogar.wav") >= count && heard.last() == square;
+            },
+            20000);
+    }
+
     /// The game's relay lines as the server keeps them, without the used times.
     QStringList RelayLines() const {
         const TPageReply reply = PostPage(
@@ -106,33 +120,38 @@ TEST_F(OnlineGame, AShortGameToMateAtTheRealPollInterval) {
 }
 
 TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
-    OpenBoth(QuickPollMs, {},
-             "    k   "
-             "P       "
-             "        "
-             "       p"
-             "        "
-             "        "
-             "        "
-             "K       \r\n");
-    for (GameWindowProcess *window : {white.get(), black.get()}) {
-        window->Press({"ctrl+l"});
-        ASSERT_TRUE(window->WaitToHearText("jogo carregado"));
+    OpenBoth(QuickPollMs);
+    TextMoves();
+    // White's h-pawn takes its way to h8: 1.h4 g5 2.hxg5 h6 3.gxh6 Bg7 4.hxg7 Nf6 5.gxh8.
+    const QStringList moves = {"h2h4", "g7g5", "h4g5", "h7h6", "g5h6", "f8g7", "h6g7", "g8f6"};
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (i % 2 == 0)
+            Play(*white, *black, moves[i], BlackTurn);
+        else
+            Play(*black, *white, moves[i], WhiteTurn);
+        ASSERT_TRUE(WaitToHearMove(*white, i + 1, moves[i]))
+            << white->Heard().join(' ').toStdString();
+        ASSERT_TRUE(WaitToHearMove(*black, i + 1, moves[i]))
+            << black->Heard().join(' ').toStdString();
     }
-    white->Press({"F2"});
-    ASSERT_TRUE(white->WaitToHear("textoon.wav dgtjogo.wav"));
-    white->Type("a7a8");
-    ASSERT_TRUE(white->WaitToHear("promotion.wav"));
+    white->Type("g7h8");
+    ASSERT_TRUE(white->WaitToHear("promotion.wav")) << white->Heard().join(' ').toStdString();
     white->Press({"Down", "Down", "Down", "Return"}); // Cavalo
     ASSERT_TRUE(black->WaitToHear("waitpromo.wav"));
     ASSERT_TRUE(black->WaitToHear("promook.wav"));
     EXPECT_TRUE(black->WaitForWindow(BlackTurn));
-    // João goes to a8 and hears the white knight there.
+    // João leaves the text-move entry, goes to h8 and hears the white knight there.
+    black->Press({"Escape"});
+    ASSERT_TRUE(black->WaitToHear("textooff.wav")) << black->Heard().join(' ').toStdString();
     black->Press({"F3"});
     ASSERT_TRUE(black->WaitToHear("irpara.wav"));
-    black->Press({"a", "8", "Return"});
-    EXPECT_TRUE(black->WaitToHear("cb.wav A8.wav"));
-    EXPECT_EQ(RelayLines().mid(2), QStringList({"0-PLAY-A7A8", "0-PROMOTION-1-n-"}));
+    black->Press({"h", "8", "Return"});
+    EXPECT_TRUE(black->WaitToHear("cb.wav H8.wav"));
+    QStringList expected;
+    for (qsizetype i = 0; i < moves.size(); ++i)
+        expected.append(QString("%1-PLAY-%2").arg(i % 2).arg(moves[i].toUpper()));
+    expected += {"0-PLAY-G7H8", "0-PROMOTION-8-n-"};
+    EXPECT_EQ(RelayLines().mid(2), expected);
 }
 
 TEST_F(OnlineGame, ADrawOfferAndItsAcceptance) {

@@ -23,6 +23,13 @@ protected:
         WriteFile(path, FormatGameText(game));
         return path;
     }
+    /// Runs a menu item by its caption, or "Ctrl+L", the key that loads chess.txt.
+    void Run(const QString &command) {
+        if (command == "Ctrl+L")
+            Press(Qt::Key_L, Qt::ControlModifier);
+        else
+            window->MenuItem(command)->trigger();
+    }
 };
 
 } // namespace
@@ -42,6 +49,7 @@ TEST_F(OnlineCommands, ItemsThatMayNotRunNowSayWhyAndDoNothing) {
          "Não é possível importar uma partida " + live},
         {"Colar posição (FEN)", [this] { OpenOnline(1); },
          "Não é possível colar uma posição " + live},
+        {"Ctrl+L", [this] { OpenOnline(0); }, "Não é possível carregar uma posição " + live},
         {"Reenviar jogada", [this] { OpenOnline(0); },
          "Você ainda não fez nenhuma jogada para reenviar."},
         {"Reenviar jogada",
@@ -76,6 +84,9 @@ TEST_F(OnlineCommands, ItemsThatMayNotRunNowSayWhyAndDoNothing) {
     };
     QGuiApplication::clipboard()->setText(
         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    // A saved position, kings only, that Ctrl+L would put on the board.
+    WriteFile(QDir(home.path()).filePath("chess.txt"),
+              QByteArray("    k   ") + QByteArray(48, ' ') + "    K   \r\n");
     for (const auto &test : cases) {
         SCOPED_TRACE(test.item);
         test.situation();
@@ -86,7 +97,7 @@ TEST_F(OnlineCommands, ItemsThatMayNotRunNowSayWhyAndDoNothing) {
         dialogs.shown.clear();
         dialogs.confirmations = {true};
         dialogs.fileNames = {SavedGame()};
-        window->MenuItem(test.item)->trigger();
+        Run(test.item);
         Settle();
         EXPECT_EQ(speech.lines, QStringList({"text " + test.reason}));
         // Nothing asked, nothing sent, nothing changed on the board.
