@@ -54,6 +54,7 @@ GameReply ParseGameReply(std::string_view reply) {
     case GameReply::GameOverCode:
         parsed.kind = GameReply::GameOver;
         parsed.result = second;
+        parsed.reason = FieldOf(reply, GameReply::Separator, 3);
         break;
     default:
         break;
@@ -70,8 +71,11 @@ std::string InterruptedReply() {
     return Code(GameReply::InterruptedCode);
 }
 
-std::string GameOverReply(int result) {
+std::string GameOverReply(int result, std::string_view reason) {
     // Field 1 is not read by the game window; field 2 carries the result.
-    return Code(GameReply::GameOverCode) + GameReply::Separator + GameReply::Separator +
-           std::to_string(result);
+    std::string reply = Code(GameReply::GameOverCode) + GameReply::Separator +
+                        GameReply::Separator + std::to_string(result);
+    if (!reason.empty())
+        reply.append(1, GameReply::Separator).append(reason);
+    return reply;
 }

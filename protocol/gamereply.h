@@ -21,6 +21,9 @@ struct GameReply {
     static constexpr std::string_view Draw = "0";
     static constexpr std::string_view WhiteWon = "1";
     static constexpr std::string_view BlackWon = "2";
+    /// The optional fourth field of code 150 when the loser's time ran out on the server's
+    /// clock. A window that reads only the result still ends the game.
+    static constexpr std::string_view TimeOutReason = "tempo";
 
     enum Kind {
         Nothing,          ///< an empty reply, an unknown code, a code that is not a number
@@ -37,6 +40,8 @@ struct GameReply {
     int to = 0;
     long long usedMs = 0;
     std::string result;
+    /// Code 150's reason (TimeOutReason or empty).
+    std::string reason;
 };
 
 /// Reads a chgetlance reply; line ends after the reply are no part of its last field. A move
@@ -48,5 +53,6 @@ GameReply ParseGameReply(std::string_view reply);
 std::string MoveReply(std::string_view squarePair, long long usedMs);
 /// Code 130: the opponent interrupted the game.
 std::string InterruptedReply();
-/// Code 150: the game is over with the result 0 (a draw), 1 (white won) or 2 (black won).
-std::string GameOverReply(int result);
+/// Code 150: the game is over with the result 0 (a draw), 1 (white won) or 2 (black won),
+/// and a reason field when `reason` is not empty.
+std::string GameOverReply(int result, std::string_view reason = {});

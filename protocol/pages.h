@@ -21,6 +21,8 @@ inline constexpr const char *SetMove = "/xadrez/chsetlance.asp";
 inline constexpr const char *SetCommand = "/xadrez/chsetcommand.asp";
 /// The player's time ran out.
 inline constexpr const char *TimeOver = "/xadrez/chgamerover.asp";
+/// The game's clock as the server keeps it (ClockReply); served by the game host.
+inline constexpr const char *Clock = "/xadrez/chrelogio.asp";
 /// The news file, an INI text (GET).
 inline constexpr const char *News = "/xadrez/gameid.html";
 /// The registration form people open in their browser (GET and POST, with Registration's act).

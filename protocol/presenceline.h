@@ -5,7 +5,8 @@
 #include <vector>
 
 /// The presence page's reply: one line per user on line, the fields code, name, state and
-/// game separated by TAB.
+/// game separated by TAB, then, for an invitation with a clock, the time control's wire form
+/// (a fifth field that a centre reading four fields never sees).
 namespace PresenceLine {
 
 /// The separator of a line's fields.
@@ -21,8 +22,10 @@ inline constexpr int Invited = 1;
 inline constexpr int Accepted = 2;
 } // namespace State
 
-/// One line as the server writes it, ended by CR LF.
-std::string Write(int code, std::string_view name, int state, int game);
+/// One line as the server writes it, ended by CR LF; the fifth field only when `timeControl`
+/// is not empty.
+std::string Write(int code, std::string_view name, int state, int game,
+                  std::string_view timeControl = {});
 
 /// One line as the centre reads it. Numbers are read as far as they go (leading blanks, a
 /// sign, digits); a field without digits gives 0.
@@ -31,6 +34,8 @@ struct Entry {
     std::string name;
     int state = 0;
     int game = 0;
+    /// The fifth field as it came (the time control's wire form, or empty).
+    std::string timeControl;
 };
 Entry Read(std::string_view line);
 

@@ -28,9 +28,13 @@ std::string Logoff(int code) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Logoff});
 }
 
-std::string Invite(int code, int otherCode) {
-    return BuildFormBody(BodyFields::TwoCodesAct,
-                         {std::to_string(code), std::to_string(otherCode), Act::Invite});
+std::string Invite(int code, int otherCode, const TimeControl &control) {
+    if (!control.Limited())
+        return BuildFormBody(BodyFields::TwoCodesAct,
+                             {std::to_string(code), std::to_string(otherCode), Act::Invite});
+    return BuildFormBody(
+        BodyFields::InviteWithClock,
+        {std::to_string(code), std::to_string(otherCode), Act::Invite, FormatTimeControl(control)});
 }
 
 std::string Cancel(int game) {
@@ -70,6 +74,10 @@ std::string SetMove(std::string_view relayFileName, bool playerWhite, std::strin
                     long long usedMs, std::string_view encodedPosition) {
     return BuildFormBody(BodyFields::SetMove, {relayFileName, SideField(playerWhite), move,
                                                std::to_string(usedMs), encodedPosition});
+}
+
+std::string Clock(std::string_view relayFileName, bool playerWhite) {
+    return BuildFormBody(BodyFields::GamePage, {relayFileName, SideField(playerWhite)});
 }
 
 std::string Interrupt(std::string_view relayFileName, bool playerWhite) {

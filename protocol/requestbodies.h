@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formbody.h"
+#include "timecontrol.h"
 
 #include <array>
 #include <optional>
@@ -17,6 +18,9 @@ inline constexpr std::array Login = {"txtlogin"sv, "txtpws"sv};
 inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
 /// Invitation and start steps: two numbers and the act.
 inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
+/// An invitation with a time control: the two codes, the act, then the time control's wire
+/// form. A peer that sends no time control sends TwoCodesAct.
+inline constexpr std::array InviteWithClock = {"txtcod"sv, "txtcod2"sv, "act"sv, "txtrelogio"sv};
 /// The end of a game: the game, two codes and the act.
 inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
 /// Relay write: the relay file and the line.
@@ -74,8 +78,9 @@ std::string Login(std::string_view login, std::string_view password);
 std::string Ping(int code);
 /// "/xadrez/logs.asp" act=logoff.
 std::string Logoff(int code);
-/// "/xadrez/games.asp" act=new: `code` invites `otherCode`.
-std::string Invite(int code, int otherCode);
+/// "/xadrez/games.asp" act=new: `code` invites `otherCode`; a limited time control adds the
+/// txtrelogio field, a game without a clock is the plain three-field body.
+std::string Invite(int code, int otherCode, const TimeControl &control = {});
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
 std::string Cancel(int game);
 /// "/xadrez/games.asp" act=start: one of the StartStep steps.
@@ -96,6 +101,8 @@ std::string Poll(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chsetlance.asp": the player's last move again, with the encoded position.
 std::string SetMove(std::string_view relayFileName, bool playerWhite, std::string_view move,
                     long long usedMs, std::string_view encodedPosition);
+/// "/xadrez/chrelogio.asp": the game's clock as the server keeps it.
+std::string Clock(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game.
 std::string Interrupt(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chgamerover.asp": the player's time ran out; txtid names the winner, the other
