@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
                           &registrations);
     PresencePages presencePages(database, presence);
-    GameReferee referee(database);
+    GameReferee referee(database, clock);
     RelayPages relay(database, referee);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
