@@ -71,8 +71,8 @@ ClockReply GameClock::Reply(long long now) const {
     reply.whiteMs = figure(0);
     reply.blackMs = figure(1);
     const auto running = Running(now);
-    reply.running = !running           ? ClockReply::NoneRunning
-                    : *running == 0    ? ClockReply::WhiteRunning
-                                       : ClockReply::BlackRunning;
+    reply.running = !running        ? ClockReply::NoneRunning
+                    : *running == 0 ? ClockReply::WhiteRunning
+                                    : ClockReply::BlackRunning;
     return reply;
 }

@@ -145,8 +145,7 @@ bool GameDatabase::Upgrade() {
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
         (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
-        m_connection.Execute(finish.c_str()) &&
-        m_connection.Execute("COMMIT"))
+        m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
     m_connection.Execute("ROLLBACK");
@@ -368,9 +367,9 @@ GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
 
 GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timedOut) {
     std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare(
-        "UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND"
-        " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
+    auto update =
+        m_connection.Prepare("UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND"
+                             " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Step();
     if (update.Failed())
         return Outcome::Failed;

@@ -21,8 +21,7 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     const RelayRuling ruling =
         entry->replay->Take(line, record->result, record->interruptedBy.has_value());
     if (!ruling.accepted)
-        return {GameDatabase::Outcome::Refused,
-                record->timedOut ? "the time ran out" : ruling.why};
+        return {GameDatabase::Outcome::Refused, record->timedOut ? "the time ran out" : ruling.why};
     const GameDatabase::Outcome outcome =
         m_database.AppendRelayLine(game, line, ruling.result, now);
     // The board has taken the line; when the store did not, it is rebuilt from what is stored.
@@ -71,9 +70,8 @@ GameDatabase::Outcome GameReferee::ClaimTimeOut(int game, int loser) {
     const auto record = DecideTimeOut(game);
     if (!record)
         return GameDatabase::Outcome::NotFound;
-    return record->timedOut && record->result == WinOf(1 - loser)
-               ? GameDatabase::Outcome::Done
-               : GameDatabase::Outcome::Refused;
+    return record->timedOut && record->result == WinOf(1 - loser) ? GameDatabase::Outcome::Done
+                                                                  : GameDatabase::Outcome::Refused;
 }
 
 std::optional<ClockReply> GameReferee::ClockOf(int game) {
@@ -98,8 +96,7 @@ void GameReferee::RecordTimeOut(GameRecord &record, long long now) {
     const auto loser = clock.OutOfTime(now);
     if (!loser)
         return;
-    if (m_database.SetResult(record.number, WinOf(1 - *loser), true) !=
-        GameDatabase::Outcome::Done)
+    if (m_database.SetResult(record.number, WinOf(1 - *loser), true) != GameDatabase::Outcome::Done)
         return;
     clock.Stop(now);
     record.result = WinOf(1 - *loser);

@@ -66,7 +66,8 @@ PageReply PresencePages::Ping(int code) {
         // characters or fewer as a failed ping.
         if (lines + 1 >= MaximumLines && entry.code != code)
             continue;
-        const Between between = entry.code == code ? Between{} : StateBetween(code, entry.code, games);
+        const Between between =
+            entry.code == code ? Between{} : StateBetween(code, entry.code, games);
         reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
                                      FormatTimeControl(between.control));
         ++lines;

@@ -21,10 +21,10 @@ public:
     /// invitations.
     PageReply Logs(std::string_view body);
     /// "/xadrez/games.asp": act=new invites, with the time control of its optional
-    /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove cancels, act=start records the
-    /// steps 1 (accepted), 3 and 4 (the inviting centre started its window), act=end
-    /// confirms the result of a game, which its relay lines decided: a report naming another
-    /// result, or of a game not over, is refused.
+    /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
+    /// cancels, act=start records the steps 1 (accepted), 3 and 4 (the inviting centre started its
+    /// window), act=end confirms the result of a game, which its relay lines decided: a report
+    /// naming another result, or of a game not over, is refused.
     PageReply Games(std::string_view body);
 
 private:

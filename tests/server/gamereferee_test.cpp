@@ -137,7 +137,7 @@ TEST_F(GameRefereeTest, ForgedResultsAndIllegalLinesAreRefusedAndChangeNothing) 
         EXPECT_EQ(reply.status, 409) << line;
         EXPECT_EQ(reply.body, "") << line;
     }
-    EXPECT_EQ(TimeOver(1).status, 409) << "no game has a time limit";
+    EXPECT_EQ(TimeOver(1).status, 409) << "a game without a clock never runs out of time";
     EXPECT_EQ(TimeOver(2).status, 409);
     EXPECT_EQ(End(ana, bia).status, 409) << "a win the board does not show";
     EXPECT_EQ(End(bia, ana).status, 409);
