@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 /// The message boxes of the centre. The program shows Qt's; tests answer from a script.
@@ -13,6 +15,11 @@ public:
     virtual void Inform(QWidget *parent, const QString &caption, const QString &text) = 0;
     /// A box with Yes and No; true for Yes.
     virtual bool Ask(QWidget *parent, const QString &caption, const QString &text) = 0;
+    /// A short list titled `caption` with `items`, `current` selected first: the index
+    /// Enter chose, or -1 when Escape closed it. `heard` is given each item as it becomes
+    /// the current one, for a player without a screen reader.
+    virtual int Choose(QWidget *parent, const QString &caption, const QStringList &items,
+                       int current, const std::function<void(const QString &)> &heard) = 0;
 };
 
 /// Opens a web page in the user's browser.

@@ -7,8 +7,10 @@
 #include "pages.h"
 #include "presenceline.h"
 #include "requestbodies.h"
+#include "timecontrolwords.h"
 #include "userlist.h"
 #include "webinifile.h"
+#include "wiretext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -321,7 +323,7 @@ void TForm1::ktlogPing() {
             continue;
         }
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
-                                       UserName),
+                                       UserName, accepted.Control),
                   true);
     }
     if (selected < lstuser->count())
@@ -336,7 +338,8 @@ void TForm1::lstuserKeyDown(int key) {
     const TUser e = m_ktlog.Table().Users[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
-            if (m_ktlog.SendInvite(e.Code) == TKTLogin::Outcome::Done) {
+            const std::optional<TimeControl> control = ChooseTimeControl(e.Name);
+            if (control && m_ktlog.SendInvite(e.Code, *control) == TKTLogin::Outcome::Done) {
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
                 // The item shows what the invitation waits for now, not at the next ping.
                 m_ktlog.PingSoon();
@@ -357,13 +360,38 @@ void TForm1::lstuserKeyDown(int key) {
         m_ktlog.SendCancel(e.Game);
 }
 
+std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
+    const QList<TimeControl> choices = TimeControlChoices();
+    QStringList items;
+    for (const TimeControl &control : choices)
+        items.append(TimeControlWords(control));
+    const QString stored = m_services.settings
+                               ? m_services.settings->Value(QLatin1String(kTimeControlSetting))
+                               : QString();
+    const int remembered = choices.indexOf(ParseTimeControl(Utf8(stored)).value_or(TimeControl{}));
+    const int chosen =
+        m_services.dialogs->Choose(this, QStringLiteral("Relógio da partida com ") + otherName,
+                                   items, std::max(remembered, 0), [this](const QString &item) {
+                                       // A screen reader reads the list itself; said as well, the
+                                       // two would talk at once.
+                                       if (!m_services.screenReaderRunning)
+                                           m_services.speaker->SayText(item);
+                                   });
+    if (chosen < 0 || chosen >= choices.size())
+        return std::nullopt;
+    if (m_services.settings)
+        m_services.settings->SetValue(QLatin1String(kTimeControlSetting),
+                                      QtText(FormatTimeControl(choices[chosen])));
+    return choices[chosen];
+}
+
 void TForm1::AcceptInvitation(const TUser &inviting) {
     // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
     m_startedGames.insert(inviting.Game);
     const TKTLogin::Outcome outcome = m_ktlog.SendStart(inviting.Game, StartStep::Accepted);
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode, inviting.Code, inviting.Name,
-                                       UserName),
+                                       UserName, inviting.Control),
                   true);
         return;
     }

@@ -49,8 +49,8 @@ void TKTLogin::Logoff() {
     m_table.UserCode = -1;
 }
 
-TKTLogin::Outcome TKTLogin::SendInvite(int otherCode) {
-    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode)));
+TKTLogin::Outcome TKTLogin::SendInvite(int otherCode, const TimeControl &control) {
+    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode, control)));
 }
 
 TKTLogin::Outcome TKTLogin::SendCancel(int game) {

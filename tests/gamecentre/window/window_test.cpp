@@ -348,6 +348,43 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     EXPECT_TRUE(record.posts.isEmpty());
 }
 
+TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
+    Ping("12\tAna\t0\t0\r\n");
+    record.posts.clear();
+    const QString list = "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
+                         "15 minutos mais 10 segundos por jogada | 30 minutos";
+    // Escape sends nothing.
+    record.choices = {-1};
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.lists,
+              QStringList({"Relógio da partida com Ana: " + list + " [Sem relógio]"}));
+    EXPECT_TRUE(record.posts.isEmpty());
+    EXPECT_NE(record.said.last(), "say convite2.wav");
+
+    record.choices = {2};
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5&");
+    EXPECT_EQ(record.said.last(), "say convite2.wav");
+    EXPECT_EQ(record.settings.value("relogio"), "600+5");
+    // The next invitation starts on the control chosen last.
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.lists.last().endsWith("[10 minutos mais 5 segundos por jogada]"));
+}
+
+TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
+    // An unreadable control is a game without a clock, with today's text.
+    Ping("13\tBia\t1\t40\t600+5\r\n14\tCaio\t2\t41\t300+0\r\n15\tDora\t1\t42\tx\r\n");
+    EXPECT_EQ(Items(),
+              QStringList({"Bia Convite de jogo, 10 minutos mais 5 segundos por jogada, "
+                           "para aceitar pressione enter.",
+                           "Caio", "Dora Convite de jogo, para aceitar pressione enter."}));
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "41", "7", "14", "Caio", "Eu", "300+0"}}));
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.launches.last(), QStringList({"1", "40", "7", "13", "Bia", "Eu", "600+5"}));
+    Press(2, Qt::Key_Return);
+    EXPECT_EQ(record.launches.last(), QStringList({"1", "42", "7", "15", "Dora", "Eu"}));
+}
+
 TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {
     Ping("13\tBia\t1\t40\r\n");
     startReplies = {TPageReply{false, "Default.htm", "Connection closed without a reply"},
