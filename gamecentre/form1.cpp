@@ -388,7 +388,9 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
 void TForm1::AcceptInvitation(const TUser &inviting) {
     // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
     m_startedGames.insert(inviting.Game);
-    const TKTLogin::Outcome outcome = m_ktlog.SendStart(inviting.Game, StartStep::Accepted);
+    // The acceptance repeats the control the player heard: the game keeps it only then.
+    const TKTLogin::Outcome outcome =
+        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode, inviting.Code, inviting.Name,
                                        UserName, inviting.Control),

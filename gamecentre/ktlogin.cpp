@@ -57,8 +57,8 @@ TKTLogin::Outcome TKTLogin::SendCancel(int game) {
     return SendStep(QtText(RequestBody::Cancel(game)));
 }
 
-TKTLogin::Outcome TKTLogin::SendStart(int game, int step) {
-    return SendStep(QtText(RequestBody::Start(game, step)));
+TKTLogin::Outcome TKTLogin::SendStart(int game, int step, const TimeControl &control) {
+    return SendStep(QtText(RequestBody::Start(game, step, control)));
 }
 
 TKTLogin::Outcome TKTLogin::SendStep(const QString &body) {

@@ -69,8 +69,8 @@ public:
     /// Withdraws or refuses a game.
     Outcome SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the
-    /// inviting side starts its window.
-    Outcome SendStart(int game, int step);
+    /// inviting side starts its window. An acceptance repeats the invitation's `control`.
+    Outcome SendStart(int game, int step, const TimeControl &control = {});
 
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;

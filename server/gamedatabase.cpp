@@ -345,6 +345,24 @@ GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, Game
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
+GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeControl &confirmed) {
+    std::lock_guard lock(m_mutex);
+    // The right-hand sides read the row as it was before the update.
+    auto update = m_connection.Prepare(
+        "UPDATE games SET stage = 1,"
+        " clock_base_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
+        " THEN clock_base_ms ELSE 0 END,"
+        " clock_increment_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
+        " THEN clock_increment_ms ELSE 0 END"
+        " WHERE number = ?1 AND stage = 0");
+    update.Bind(1, number).Bind(2, confirmed.baseMs).Bind(3, confirmed.incrementMs).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
 GameDatabase::Outcome GameDatabase::Cancel(int number) {
     std::lock_guard lock(m_mutex);
     auto update =

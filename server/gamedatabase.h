@@ -138,6 +138,10 @@ public:
     std::vector<GameRecord> OpenGamesOf(int code);
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
+    /// Moves an invitation to the Accepted stage. The game keeps its time control only when
+    /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
+    /// player was told. Refused when the game is no invitation.
+    Outcome AcceptInvitation(int number, const TimeControl &confirmed);
     /// Cancels a game that has not been started by both players.
     Outcome Cancel(int number);
     /// Cancels the invitations the user sent or received that nobody accepted yet.

@@ -84,11 +84,14 @@ PageReply PresencePages::Games(std::string_view body) {
     if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
         fields.Ok() && fields.values[2] == Act::Invite)
         return Invite(fields.values[0], fields.values[1], fields.values[3]);
+    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
+        fields.Ok() && fields.values[2] == Act::Start)
+        return Start(fields.values[0], fields.values[1], fields.values[3]);
     if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
         if (fields.values[2] == Act::Invite)
             return Invite(fields.values[0], fields.values[1], {});
         if (fields.values[2] == Act::Start)
-            return Start(fields.values[0], fields.values[1]);
+            return Start(fields.values[0], fields.values[1], {});
     }
     if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
         fields.Ok() && fields.values[1] == Act::Cancel)
@@ -115,13 +118,16 @@ PageReply PresencePages::Remove(std::string_view game) {
     return OutcomeReply(m_database.Cancel(*number));
 }
 
-PageReply PresencePages::Start(std::string_view game, std::string_view step) {
+PageReply PresencePages::Start(std::string_view game, std::string_view step,
+                               std::string_view clock) {
     const auto number = ParseCode(game);
     if (!number)
         return Refusal(400, "txtcod is not a game number");
+    const auto confirmed = ParseTimeControl(clock);
+    if (!confirmed)
+        return Refusal(400, "txtrelogio is not a time control");
     if (step == std::to_string(StartStep::Accepted))
-        return OutcomeReply(
-            m_database.ChangeStage(*number, GameStage::Invited, GameStage::Accepted));
+        return OutcomeReply(m_database.AcceptInvitation(*number, *confirmed));
     if (step == std::to_string(StartStep::WindowStarted))
         return OutcomeReply(
             m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));

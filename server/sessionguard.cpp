@@ -65,6 +65,9 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
     if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
         fields.Ok() && fields.values[2] == Act::Invite)
         return fields.values[0] == code ? std::nullopt : NotTheCaller();
+    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
+        fields.Ok() && fields.values[2] == Act::Start)
+        return MayTakeStep(fields.values[0], fields.values[1], *caller);
     if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
         if (fields.values[2] == Act::Invite)
             return fields.values[0] == code ? std::nullopt : NotTheCaller();

@@ -91,12 +91,14 @@ protected:
 
     /// A game Ana invited Bia to with `control` ("" for none), accepted and started.
     void StartGame(const std::string &control) {
-        ASSERT_EQ(
-            presencePages.Games(RequestBody::Invite(ana, bia, *ParseTimeControl(control))).body,
-            "OK");
+        const TimeControl agreed = *ParseTimeControl(control);
+        ASSERT_EQ(presencePages.Games(RequestBody::Invite(ana, bia, agreed)).body, "OK");
         number = database.OpenGamesOf(ana).at(0).number;
-        ASSERT_EQ(database.ChangeStage(number, GameStage::Invited, GameStage::Started),
-                  GameDatabase::Outcome::Done);
+        ASSERT_EQ(presencePages.Games(RequestBody::Start(number, StartStep::Accepted, agreed)).body,
+                  "OK");
+        ASSERT_EQ(presencePages.Games(RequestBody::Start(number, StartStep::WindowStarted)).body,
+                  "OK");
+        ASSERT_EQ(database.Game(number)->control, agreed);
         file = std::to_string(number) + ".txt";
     }
     PageReply Append(const std::string &line) {

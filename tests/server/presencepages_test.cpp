@@ -72,13 +72,25 @@ TEST_F(PresencePagesTest, AnInvitationsTimeControlReachesBothPlayersLines) {
     const auto withClock = [](std::string line) { return line.insert(line.size() - 2, "\t600+5"); };
     EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + withClock(Line(bia, "Bia", 0, game)));
     EXPECT_EQ(Ping(bia), withClock(Line(ana, "Ana", 1, game)) + Line(bia, "Bia", 0, 0));
-    EXPECT_EQ(Games("txtcod=" + std::to_string(game) + "&txtcod2=1&act=start&").body, "OK");
+    // Bia's acceptance repeats the control she heard: the game keeps it.
+    const std::string number = std::to_string(game);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=1&act=start&txtrelogio=bad&").status, 400);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=1&act=start&txtrelogio=600+5&").body, "OK");
     EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + withClock(Line(bia, "Bia", 2, game)));
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=4&act=start&").body, "OK");
+    EXPECT_EQ(database.Game(game)->control, (TimeControl{600'000, 5'000}));
+
+    // A centre that knows no clocks accepts without the field: the game has no clock, and
+    // Ana's centre starts its window without one.
+    EXPECT_EQ(Games(codes + "&act=new&txtrelogio=300+0&").body, "OK");
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game + 1) + "&txtcod2=1&act=start&").body, "OK");
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 2, game + 1));
+    EXPECT_EQ(database.Game(game + 1)->control, TimeControl{});
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game + 1) + "&txtcod2=4&act=start&").body, "OK");
 
     // An empty control, like a body without the field, is a game without a clock.
-    EXPECT_EQ(Games("txtcod=" + std::to_string(game) + "&txtcod2=4&act=start&").body, "OK");
     EXPECT_EQ(Games(codes + "&act=new&txtrelogio=&").body, "OK");
-    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 1, game + 1) + Line(bia, "Bia", 0, 0));
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 1, game + 2) + Line(bia, "Bia", 0, 0));
 }
 
 TEST_F(PresencePagesTest, TheInvitedUserCanDeclineAndTheInviterCanCancel) {

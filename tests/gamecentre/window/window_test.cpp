@@ -379,7 +379,9 @@ TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
                            "para aceitar pressione enter.",
                            "Caio", "Dora Convite de jogo, para aceitar pressione enter."}));
     EXPECT_EQ(record.launches, QList<QStringList>({{"0", "41", "7", "14", "Caio", "Eu", "300+0"}}));
+    record.posts.clear();
     Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=40&txtcod2=1&act=start&txtrelogio=600+5&"}));
     EXPECT_EQ(record.launches.last(), QStringList({"1", "40", "7", "13", "Bia", "Eu", "600+5"}));
     Press(2, Qt::Key_Return);
     EXPECT_EQ(record.launches.last(), QStringList({"1", "42", "7", "15", "Dora", "Eu"}));
