@@ -96,6 +96,9 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     const std::string game = fields.substr(fields.rfind('\t') + 1);
     ExpectRefused(Post(cid.token, "/xadrez/games.asp", "txtcod=" + game + "&act=remove&"),
                   "a third user cancelling the invitation");
+    ExpectRefused(Post(ana.token, "/xadrez/games.asp",
+                       "txtcod=" + game + "&txtcod2=1&act=start&txtrelogio=600+5&"),
+                  "the inviting player accepting, with a clock");
     EXPECT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=1&act=start&").body,
               "OK");
     EXPECT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=4&act=start&").body,
