@@ -37,6 +37,23 @@ QString TimeControlWords(const TimeControl &control) {
     return words;
 }
 
+std::optional<TimeControl> ReadTypedTimeControl(const QString &text) {
+    const QStringList parts = text.simplified()
+                                  .replace(QLatin1Char('+'), QLatin1Char(' '))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2)
+        return std::nullopt;
+    bool minutesOk = false;
+    const long long minutes = parts[0].toLongLong(&minutesOk);
+    bool secondsOk = true;
+    const long long seconds = parts.size() == 2 ? parts[1].toLongLong(&secondsOk) : 0;
+    if (!minutesOk || !secondsOk || minutes <= 0 || seconds < 0 ||
+        minutes > TimeControlBounds::LongestBaseMs / (SecondsPerMinute * MsPerSecond) ||
+        seconds > TimeControlBounds::LongestIncrementMs / MsPerSecond)
+        return std::nullopt;
+    return TimeControl{minutes * SecondsPerMinute * MsPerSecond, seconds * MsPerSecond};
+}
+
 QList<TimeControl> TimeControlChoices() {
     constexpr long long Minute = SecondsPerMinute * MsPerSecond;
     return {{},

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ public:
     /// the current one, for a player without a screen reader.
     virtual int Choose(QWidget *parent, const QString &caption, const QStringList &items,
                        int current, const std::function<void(const QString &)> &heard) = 0;
+    /// A one-line field titled `caption` and labelled `label`: the text typed and confirmed
+    /// by Enter, or nothing when Escape closed it.
+    virtual std::optional<QString> AskText(QWidget *parent, const QString &caption,
+                                           const QString &label) = 0;
 };
 
 /// Opens a web page in the user's browser.

@@ -361,28 +361,49 @@ void TForm1::lstuserKeyDown(int key) {
 }
 
 std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
-    const QList<TimeControl> choices = TimeControlChoices();
-    QStringList items;
-    for (const TimeControl &control : choices)
-        items.append(TimeControlWords(control));
+    QList<TimeControl> choices = TimeControlChoices();
     const QString stored = m_services.settings
                                ? m_services.settings->Value(QLatin1String(kTimeControlSetting))
                                : QString();
-    const int remembered = choices.indexOf(ParseTimeControl(Utf8(stored)).value_or(TimeControl{}));
-    const int chosen =
-        m_services.dialogs->Choose(this, QStringLiteral("Relógio da partida com ") + otherName,
-                                   items, std::max(remembered, 0), [this](const QString &item) {
-                                       // A screen reader reads the list itself; said as well, the
-                                       // two would talk at once.
-                                       if (!m_services.screenReaderRunning)
-                                           m_services.speaker->SayText(item);
-                                   });
-    if (chosen < 0 || chosen >= choices.size())
+    const TimeControl remembered = ParseTimeControl(Utf8(stored)).value_or(TimeControl{});
+    // A control typed before stays on the list, so that it is one Enter away again.
+    if (!choices.contains(remembered))
+        choices.append(remembered);
+    QStringList items;
+    for (const TimeControl &control : choices)
+        items.append(TimeControlWords(control));
+    items.append(QStringLiteral("Personalizado..."));
+    const int chosen = m_services.dialogs->Choose(
+        this, QStringLiteral("Relógio da partida com ") + otherName, items,
+        static_cast<int>(choices.indexOf(remembered)), [this](const QString &item) {
+            // A screen reader reads the list itself; said as well, the two would talk at once.
+            if (!m_services.screenReaderRunning)
+                m_services.speaker->SayText(item);
+        });
+    if (chosen < 0 || chosen > choices.size())
         return std::nullopt;
-    if (m_services.settings)
+    const std::optional<TimeControl> control =
+        chosen < choices.size() ? std::optional(choices[chosen]) : TypeTimeControl();
+    if (control && m_services.settings)
         m_services.settings->SetValue(QLatin1String(kTimeControlSetting),
-                                      QtText(FormatTimeControl(choices[chosen])));
-    return choices[chosen];
+                                      QtText(FormatTimeControl(*control)));
+    return control;
+}
+
+std::optional<TimeControl> TForm1::TypeTimeControl() {
+    const std::optional<QString> typed = m_services.dialogs->AskText(
+        this, QStringLiteral("Relógio personalizado"),
+        QStringLiteral("Minutos para cada jogador e, se quiser, segundos por jogada, por "
+                       "exemplo 10 5"));
+    if (!typed)
+        return std::nullopt;
+    const std::optional<TimeControl> control = ReadTypedTimeControl(*typed);
+    if (!control)
+        SayFailure(QStringLiteral("Relógio personalizado"),
+                   QStringLiteral("Tempo inválido: digite de 1 a 240 minutos e, se quiser, de 0 "
+                                  "a 60 segundos por jogada, por exemplo 10 5. O convite não foi "
+                                  "enviado."));
+    return control;
 }
 
 void TForm1::AcceptInvitation(const TUser &inviting) {

@@ -97,8 +97,12 @@ private:
     /// a request did not go through.
     void SayFailure(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
-    /// time first, and remembers the answer; nothing when the player closed the list.
+    /// time first (a typed one stays on the list), or "Personalizado..." to type one, and
+    /// remembers the answer; nothing when the player closed the list or typed no valid one.
     std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
+    /// "Personalizado...": the control the player types; nothing when it is closed, or said
+    /// to be invalid.
+    std::optional<TimeControl> TypeTimeControl();
     /// Accepts the invitation of `inviting` (Enter on an item in state 1): its game window
     /// starts only once the server took the acceptance; a failure is said, and Enter tries
     /// again.

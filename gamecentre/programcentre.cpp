@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -87,6 +88,18 @@ int QtCentreDialogs::Choose(QWidget *parent, const QString &caption, const QStri
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return list->currentRow();
+}
+
+std::optional<QString> QtCentreDialogs::AskText(QWidget *parent, const QString &caption,
+                                                const QString &label) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 bool DesktopBrowser::Open(const QString &url) {

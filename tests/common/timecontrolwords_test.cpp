@@ -21,6 +21,28 @@ TEST(TimeControlWords, SaysMinutesSecondsAndTheIncrement) {
         EXPECT_EQ(TimeControlWords(c.control).toStdString(), c.words) << c.words;
 }
 
+TEST(TimeControlWords, ATypedControlIsMinutesAndSecondsPerMove) {
+    const struct {
+        const char *typed;
+        std::optional<TimeControl> control;
+    } cases[] = {
+        {"10", TimeControl{600'000, 0}},
+        {" 10  5 ", TimeControl{600'000, 5'000}},
+        {"3+2", TimeControl{180'000, 2'000}},
+        {"240 60", TimeControl{14'400'000, 60'000}},
+        {"0 5", std::nullopt},
+        {"241", std::nullopt},
+        {"10 61", std::nullopt},
+        {"-5", std::nullopt},
+        {"dez", std::nullopt},
+        {"10 5 1", std::nullopt},
+        {"", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadTypedTimeControl(QString::fromUtf8(c.typed)), c.control) << c.typed;
+}
+
 TEST(TimeControlWords, TheChoicesStartWithoutAClockAndTravelOnTheWire) {
     const QList<TimeControl> choices = TimeControlChoices();
     ASSERT_EQ(choices.size(), 5);

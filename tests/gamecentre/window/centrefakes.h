@@ -27,6 +27,7 @@ struct CentreRecord {
     /// item (Enter at once) when empty
     std::deque<int> choices;
     QStringList lists;               ///< "caption: item | item [current]" of every list shown
+    std::deque<QString> typed;       ///< answers to the text fields (Escape when empty)
     QMap<QString, QString> settings; ///< the player's settings
     bool clipsLast = false;          ///< a clip said keeps sounding until the test ends it
     bool sounding = false;           ///< a clip sounds now
@@ -72,6 +73,15 @@ public:
             return current;
         const int answer = m_record.choices.front();
         m_record.choices.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskText(QWidget *, const QString &caption,
+                                   const QString &label) override {
+        m_record.shown.append(caption + ": " + label);
+        if (m_record.typed.empty())
+            return std::nullopt;
+        const QString answer = m_record.typed.front();
+        m_record.typed.pop_front();
         return answer;
     }
 

@@ -352,7 +352,7 @@ TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
     Ping("12\tAna\t0\t0\r\n");
     record.posts.clear();
     const QString list = "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
-                         "15 minutos mais 10 segundos por jogada | 30 minutos";
+                         "15 minutos mais 10 segundos por jogada | 30 minutos | Personalizado...";
     // Escape sends nothing.
     record.choices = {-1};
     Press(0, Qt::Key_Return);
@@ -367,8 +367,24 @@ TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
     EXPECT_EQ(record.said.last(), "say convite2.wav");
     EXPECT_EQ(record.settings.value("relogio"), "600+5");
     // The next invitation starts on the control chosen last.
+    record.choices = {-1};
     Press(0, Qt::Key_Return);
     EXPECT_TRUE(record.lists.last().endsWith("[10 minutos mais 5 segundos por jogada]"));
+
+    // Personalizado: a bad entry is said and sends nothing; a good one is kept on the list.
+    record.posts.clear();
+    record.choices = {5, 5};
+    record.typed = {"sete", "7 3"};
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.posts.isEmpty());
+    EXPECT_TRUE(record.shown.last().startsWith("Relógio personalizado: Tempo inválido"));
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=420+3&");
+    record.choices = {-1};
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.lists.last().endsWith(
+        "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado... "
+        "[7 minutos mais 3 segundos por jogada]"));
 }
 
 TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
