@@ -1,6 +1,7 @@
 #include "centrefakes.h"
 #include "form1.h"
 #include "loopbackserver.h"
+#include "programcentre.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -385,6 +387,30 @@ TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
     EXPECT_TRUE(record.lists.last().endsWith(
         "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado... "
         "[7 minutos mais 3 segundos por jogada]"));
+}
+
+TEST(CentreDialogs, TheListIsReadItemByItemEnterChoosesAndEscapeCloses) {
+    QtCentreDialogs dialogs;
+    const QStringList items = {"Sem relógio", "5 minutos", "30 minutos"};
+    for (const Qt::Key last : {Qt::Key_Return, Qt::Key_Escape}) {
+        QStringList heard;
+        // Once the list is up and focused: one step down, then Enter (or Escape).
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, last] {
+            auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+            if (!QApplication::activeModalWidget() || !list)
+                return;
+            poll.stop();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, last);
+        });
+        poll.start();
+        const int chosen = dialogs.Choose(nullptr, "Relógio da partida com Ana", items, 0,
+                                          [&heard](const QString &item) { heard.append(item); });
+        EXPECT_EQ(chosen, last == Qt::Key_Return ? 1 : -1);
+        EXPECT_EQ(heard, QStringList({"Sem relógio", "5 minutos"}));
+    }
 }
 
 TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
