@@ -91,14 +91,19 @@ std::optional<ClockReply> GameReferee::ClockOf(int game) {
 void GameReferee::RecordTimeOut(GameRecord &record, long long now) {
     if (!record.control.Limited() || record.result || record.interruptedBy)
         return;
-    std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[record.number];
-    const auto loser = clock.OutOfTime(now);
-    if (!loser)
+    std::optional<int> loser;
+    {
+        std::lock_guard clockLock(m_clockMutex);
+        loser = m_clocks[record.number].OutOfTime(now);
+    }
+    // The relay reads wait for the clock lock, never for the disk: it is not held here.
+    if (!loser ||
+        m_database.SetResult(record.number, WinOf(1 - *loser), true) != GameDatabase::Outcome::Done)
         return;
-    if (m_database.SetResult(record.number, WinOf(1 - *loser), true) != GameDatabase::Outcome::Done)
-        return;
-    clock.Stop(now);
+    {
+        std::lock_guard clockLock(m_clockMutex);
+        m_clocks[record.number].Stop(now);
+    }
     record.result = WinOf(1 - *loser);
     record.timedOut = true;
 }
