@@ -7,8 +7,10 @@
 #include "pages.h"
 #include "presenceline.h"
 #include "requestbodies.h"
+#include "timecontrolwords.h"
 #include "userlist.h"
 #include "webinifile.h"
+#include "wiretext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -321,7 +323,7 @@ void TForm1::ktlogPing() {
             continue;
         }
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
-                                       UserName),
+                                       UserName, accepted.Control),
                   true);
     }
     if (selected < lstuser->count())
@@ -336,7 +338,8 @@ void TForm1::lstuserKeyDown(int key) {
     const TUser e = m_ktlog.Table().Users[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
-            if (m_ktlog.SendInvite(e.Code) == TKTLogin::Outcome::Done) {
+            const std::optional<TimeControl> control = ChooseTimeControl(e.Name);
+            if (control && m_ktlog.SendInvite(e.Code, *control) == TKTLogin::Outcome::Done) {
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
                 // The item shows what the invitation waits for now, not at the next ping.
                 m_ktlog.PingSoon();
@@ -357,13 +360,61 @@ void TForm1::lstuserKeyDown(int key) {
         m_ktlog.SendCancel(e.Game);
 }
 
+std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
+    QList<TimeControl> choices = TimeControlChoices();
+    const QString stored = m_services.settings
+                               ? m_services.settings->Value(QLatin1String(kTimeControlSetting))
+                               : QString();
+    const TimeControl remembered = ParseTimeControl(Utf8(stored)).value_or(TimeControl{});
+    // A control typed before stays on the list, so that it is one Enter away again.
+    if (!choices.contains(remembered))
+        choices.append(remembered);
+    QStringList items;
+    for (const TimeControl &control : choices)
+        items.append(TimeControlWords(control));
+    items.append(QStringLiteral("Personalizado..."));
+    const int chosen = m_services.dialogs->Choose(
+        this, QStringLiteral("Relógio da partida com ") + otherName, items,
+        static_cast<int>(choices.indexOf(remembered)), [this](const QString &item) {
+            // A screen reader reads the list itself; said as well, the two would talk at once.
+            if (!m_services.screenReaderRunning)
+                m_services.speaker->SayText(item);
+        });
+    if (chosen < 0 || chosen > choices.size())
+        return std::nullopt;
+    const std::optional<TimeControl> control =
+        chosen < choices.size() ? std::optional(choices[chosen]) : TypeTimeControl();
+    if (control && m_services.settings)
+        m_services.settings->SetValue(QLatin1String(kTimeControlSetting),
+                                      QtText(FormatTimeControl(*control)));
+    return control;
+}
+
+std::optional<TimeControl> TForm1::TypeTimeControl() {
+    const std::optional<QString> typed = m_services.dialogs->AskText(
+        this, QStringLiteral("Relógio personalizado"),
+        QStringLiteral("Minutos para cada jogador e, se quiser, segundos por jogada, por "
+                       "exemplo 10 5"));
+    if (!typed)
+        return std::nullopt;
+    const std::optional<TimeControl> control = ReadTypedTimeControl(*typed);
+    if (!control)
+        SayFailure(QStringLiteral("Relógio personalizado"),
+                   QStringLiteral("Tempo inválido: digite de 1 a 240 minutos e, se quiser, de 0 "
+                                  "a 60 segundos por jogada, por exemplo 10 5. O convite não foi "
+                                  "enviado."));
+    return control;
+}
+
 void TForm1::AcceptInvitation(const TUser &inviting) {
     // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
     m_startedGames.insert(inviting.Game);
-    const TKTLogin::Outcome outcome = m_ktlog.SendStart(inviting.Game, StartStep::Accepted);
+    // The acceptance repeats the control the player heard: the game keeps it only then.
+    const TKTLogin::Outcome outcome =
+        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode, inviting.Code, inviting.Name,
-                                       UserName),
+                                       UserName, inviting.Control),
                   true);
         return;
     }

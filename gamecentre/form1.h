@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QSet>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -30,6 +32,10 @@ public:
     int UserCode = -1;
     /// The logged-in user's name.
     QString UserName;
+
+    /// The setting that keeps the time control last chosen for an invitation, in its wire
+    /// form ("600+5"; empty for none).
+    static constexpr const char *kTimeControlSetting = "relogio";
 
     /// Logs in through the dialog; after a login, starts the presence cycle and reads the news.
     void mnuconnectClick();
@@ -90,6 +96,13 @@ private:
     /// Tells the player, by a box (and by speech when no screen reader reads the box), that
     /// a request did not go through.
     void SayFailure(const QString &caption, const QString &text);
+    /// Asks which time control the invitation to `otherName` proposes, the one chosen last
+    /// time first (a typed one stays on the list), or "Personalizado..." to type one, and
+    /// remembers the answer; nothing when the player closed the list or typed no valid one.
+    std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
+    /// "Personalizado...": the control the player types; nothing when it is closed, or said
+    /// to be invalid.
+    std::optional<TimeControl> TypeTimeControl();
     /// Accepts the invitation of `inviting` (Enter on an item in state 1): its game window
     /// starts only once the server took the acceptance; a failure is said, and Enter tries
     /// again.

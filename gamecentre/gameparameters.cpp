@@ -5,11 +5,15 @@ QStringList ComputerGameParameters(bool playBlack) {
 }
 
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
-                                 const QString &otherName, const QString &ownName) {
-    return {QString::number(playerNumber),
-            QString::number(game),
-            QString::number(ownCode),
-            QString::number(otherCode),
-            otherName,
-            ownName};
+                                 const QString &otherName, const QString &ownName,
+                                 const TimeControl &control) {
+    QStringList parameters = {QString::number(playerNumber),
+                              QString::number(game),
+                              QString::number(ownCode),
+                              QString::number(otherCode),
+                              otherName,
+                              ownName};
+    if (control.Limited())
+        parameters.append(QString::fromStdString(FormatTimeControl(control)));
+    return parameters;
 }

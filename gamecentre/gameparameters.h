@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timecontrol.h"
+
 #include <QStringList>
 
 /// The game window's parameters for a game against the computer: "0" "0" with white,
@@ -8,6 +10,9 @@ QStringList ComputerGameParameters(bool playBlack);
 
 /// The game window's six parameters for a game on line: player number (0 for the user who
 /// invited, 1 for the one who accepted), game number, own code, the other user's code, the
-/// other user's name and the own name. Each name is one parameter, blanks and all.
+/// other user's name and the own name. Each name is one parameter, blanks and all. A game
+/// with a clock has a seventh, the time control's wire form ("600+5"); a game without one
+/// keeps the six.
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
-                                 const QString &otherName, const QString &ownName);
+                                 const QString &otherName, const QString &ownName,
+                                 const TimeControl &control = {});

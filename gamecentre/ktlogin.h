@@ -3,6 +3,7 @@
 #include "pagefetch.h"
 #include "presencetable.h"
 #include "ticker.h"
+#include "timecontrol.h"
 
 #include <QString>
 #include <functional>
@@ -63,13 +64,13 @@ public:
     // A caller goes on with what follows a request (a sound, a game window) only when it is
     // Done; after SessionEnded it does nothing more.
 
-    /// Invites another user.
-    Outcome SendInvite(int otherCode);
+    /// Invites another user to a game with `control` (none: a game without a clock).
+    Outcome SendInvite(int otherCode, const TimeControl &control = {});
     /// Withdraws or refuses a game.
     Outcome SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the
-    /// inviting side starts its window.
-    Outcome SendStart(int game, int step);
+    /// inviting side starts its window. An acceptance repeats the invitation's `control`.
+    Outcome SendStart(int game, int step, const TimeControl &control = {});
 
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;

@@ -18,6 +18,7 @@ void PresenceTable::LoadUsers(const QString &reply) {
         }
         if (Users.size() >= kCapacity)
             continue;
-        Users.append({entry.code, QtText(entry.name), entry.state, entry.game});
+        Users.append({entry.code, QtText(entry.name), entry.state, entry.game,
+                      ParseTimeControl(entry.timeControl).value_or(TimeControl{})});
     }
 }

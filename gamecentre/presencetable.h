@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timecontrol.h"
+
 #include <QString>
 #include <QVector>
 
@@ -12,10 +14,13 @@ struct TUser {
     /// Kept as read, so that a number beyond 255 is simply an unknown state.
     int State = 0;
     int Game = 0; ///< number of the game between the two; 0 when there is none
+    /// The time control of that game, as the invitation proposed it; none for a game without
+    /// a clock, and for a control the centre cannot read.
+    TimeControl Control;
 };
 
 /// Who is on line, read from the presence page's reply: lines of code TAB name TAB state TAB
-/// game, separated by line ends.
+/// game (TAB time control, for a game with a clock), separated by line ends.
 struct PresenceTable {
     /// The most entries kept; reply lines beyond them are ignored.
     static constexpr int kCapacity = 1001;

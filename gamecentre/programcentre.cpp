@@ -12,15 +12,20 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <signal.h>
 
 namespace {
@@ -54,6 +59,47 @@ bool QtCentreDialogs::Ask(QWidget *parent, const QString &caption, const QString
     box.setDefaultButton(box.addButton(QStringLiteral("Não"), QMessageBox::NoRole));
     box.exec();
     return box.clickedButton() == yes;
+}
+
+int QtCentreDialogs::Choose(QWidget *parent, const QString &caption, const QStringList &items,
+                            int current, const std::function<void(const QString &)> &heard) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto *list = new QListWidget(&dialog);
+    // The screen reader names the list by the question, then reads the current item.
+    list->setAccessibleName(caption);
+    list->addItems(items);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // Enter on an item chooses it; Escape closes the list, as in every dialog.
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(list, &QListWidget::currentTextChanged, &dialog, [&heard](const QString &t) {
+        if (heard)
+            heard(t);
+    });
+    list->setCurrentRow(current);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+std::optional<QString> QtCentreDialogs::AskText(QWidget *parent, const QString &caption,
+                                                const QString &label) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 bool DesktopBrowser::Open(const QString &url) {
@@ -112,6 +158,7 @@ CentreServices ProgramCentreServices() {
     if (!hosts.Problems().isEmpty())
         qWarning("%s", qPrintable(hosts.Problems()));
     services.siteUrl = hosts.SiteUrl();
+    services.settings = std::make_unique<QtSettingsStore>();
     QtSettingsStore settings;
     DesktopScreenReaderProbe probe;
     Speaker &speaker = *services.speaker;

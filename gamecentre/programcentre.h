@@ -7,6 +7,10 @@ class QtCentreDialogs : public CentreDialogs {
 public:
     void Inform(QWidget *parent, const QString &caption, const QString &text) override;
     bool Ask(QWidget *parent, const QString &caption, const QString &text) override;
+    int Choose(QWidget *parent, const QString &caption, const QStringList &items, int current,
+               const std::function<void(const QString &)> &heard) override;
+    std::optional<QString> AskText(QWidget *parent, const QString &caption,
+                                   const QString &label) override;
 };
 
 /// The desktop's browser.

@@ -1,6 +1,7 @@
 #include "userlist.h"
 
 #include "presenceline.h"
+#include "timecontrolwords.h"
 
 QString UserItemText(const TUser &user) {
     if (user.Game == 0)
@@ -9,6 +10,11 @@ QString UserItemText(const TUser &user) {
     case PresenceLine::State::Waiting:
         return user.Name + QStringLiteral(" Aguarde a confirmação.");
     case PresenceLine::State::Invited:
+        // The player hears the time control before accepting it.
+        if (user.Control.Limited())
+            return user.Name + QStringLiteral(" Convite de jogo, ") +
+                   TimeControlWords(user.Control) +
+                   QStringLiteral(", para aceitar pressione enter.");
         return user.Name + QStringLiteral(" Convite de jogo, para aceitar pressione enter.");
     default:
         return user.Name;

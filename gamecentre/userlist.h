@@ -6,7 +6,7 @@
 #include <QStringList>
 
 /// The text of a user's item in the list: the name, and what the invitation between the two
-/// users waits for.
+/// users waits for; an invitation with a clock also says its time control.
 QString UserItemText(const TUser &user);
 
 /// One change of the user list after a ping, in the order it is made, with the clip played

@@ -41,9 +41,12 @@ std::string Cancel(int game) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(game), Act::Cancel});
 }
 
-std::string Start(int game, int step) {
-    return BuildFormBody(BodyFields::TwoCodesAct,
-                         {std::to_string(game), std::to_string(step), Act::Start});
+std::string Start(int game, int step, const TimeControl &control) {
+    if (!control.Limited())
+        return BuildFormBody(BodyFields::TwoCodesAct,
+                             {std::to_string(game), std::to_string(step), Act::Start});
+    return BuildFormBody(BodyFields::StartWithClock, {std::to_string(game), std::to_string(step),
+                                                      Act::Start, FormatTimeControl(control)});
 }
 
 std::string GameEnd(int game, int first, int second) {

@@ -21,6 +21,10 @@ inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
 /// An invitation with a time control: the two codes, the act, then the time control's wire
 /// form. A peer that sends no time control sends TwoCodesAct.
 inline constexpr std::array InviteWithClock = {"txtcod"sv, "txtcod2"sv, "act"sv, "txtrelogio"sv};
+/// An acceptance (step 1) that confirms the invitation's time control: the game, the step,
+/// the act, then the control's wire form. An acceptance without it, as a peer that knows no
+/// clocks sends, makes the game one without a clock.
+inline constexpr std::array StartWithClock = {"txtcod"sv, "txtcod2"sv, "act"sv, "txtrelogio"sv};
 /// The end of a game: the game, two codes and the act.
 inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
 /// Relay write: the relay file and the line.
@@ -83,8 +87,9 @@ std::string Logoff(int code);
 std::string Invite(int code, int otherCode, const TimeControl &control = {});
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
 std::string Cancel(int game);
-/// "/xadrez/games.asp" act=start: one of the StartStep steps.
-std::string Start(int game, int step);
+/// "/xadrez/games.asp" act=start: one of the StartStep steps; an acceptance of an invitation
+/// with a clock repeats its limited time control in the txtrelogio field.
+std::string Start(int game, int step, const TimeControl &control = {});
 /// "/xadrez/games.asp" act=end: the game is over; `first` is the winner's code (0 a draw),
 /// `second` the reporting player's.
 std::string GameEnd(int game, int first, int second);

@@ -24,3 +24,23 @@ public:
         return std::chrono::system_clock::now();
     }
 };
+
+/// Another clock run `speed` times faster from the moment this one is made, so that a test
+/// against the real program sees a game's minute pass in a second.
+class FastClock : public Clock {
+public:
+    FastClock(const Clock &base, int speed)
+        : m_base(base), m_speed(speed), m_start(base.Now()), m_wallStart(base.WallNow()) {}
+    std::chrono::steady_clock::time_point Now() const override {
+        return m_start + (m_base.Now() - m_start) * m_speed;
+    }
+    std::chrono::system_clock::time_point WallNow() const override {
+        return m_wallStart + (m_base.WallNow() - m_wallStart) * m_speed;
+    }
+
+private:
+    const Clock &m_base;
+    const int m_speed;
+    const std::chrono::steady_clock::time_point m_start;
+    const std::chrono::system_clock::time_point m_wallStart;
+};

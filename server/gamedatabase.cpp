@@ -44,8 +44,9 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
 /// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
-/// users.name_key, the name as NameKey gives it, by which names are compared.
-constexpr long long LayoutVersion = 4;
+/// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
+/// each game's time control and whether its clock decided it, and each relay line's time.
+constexpr long long LayoutVersion = 5;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -59,8 +60,18 @@ CREATE INDEX sessions_by_user ON sessions(user_code);
 CREATE INDEX sessions_by_end ON sessions(expires);
 )sql";
 
+/// The columns of version 5. Games and lines of older files get no clock: they go on as
+/// games without a time limit.
+constexpr const char *ClockColumns = R"sql(
+ALTER TABLE games ADD COLUMN clock_base_ms INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE games ADD COLUMN clock_increment_ms INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE games ADD COLUMN timed_out INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE relay_lines ADD COLUMN stored_ms INTEGER;
+)sql";
+
 constexpr const char *GameColumns =
-    "SELECT number, white, black, stage, result, interrupted_by FROM games ";
+    "SELECT number, white, black, stage, result, interrupted_by, clock_base_ms,"
+    " clock_increment_ms, timed_out FROM games ";
 
 GameRecord GameFromRow(const SqliteStatement &row) {
     GameRecord game;
@@ -72,6 +83,8 @@ GameRecord GameFromRow(const SqliteStatement &row) {
         game.result = static_cast<int>(row.Integer(4));
     if (!row.IsNull(5))
         game.interruptedBy = static_cast<Side>(row.Integer(5));
+    game.control = TimeControl{row.Integer(6), row.Integer(7)};
+    game.timedOut = row.Integer(8) != 0;
     return game;
 }
 
@@ -131,8 +144,8 @@ bool GameDatabase::Upgrade() {
         return false;
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
-        (version >= 4 || AddNameKeys()) && m_connection.Execute(finish.c_str()) &&
-        m_connection.Execute("COMMIT"))
+        (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
+        m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
     m_connection.Execute("ROLLBACK");
@@ -237,15 +250,17 @@ std::optional<UserRecord> GameDatabase::UserByCode(int code) {
     return UserFromRow(query);
 }
 
-GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number) {
-    return CreateGame(white, black, GameStage::Invited, number);
+GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number,
+                                                     const TimeControl &control) {
+    return CreateGame(white, black, GameStage::Invited, number, control);
 }
 
 GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int *number) {
     return CreateGame(white, black, GameStage::Started, number);
 }
 
-GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number) {
+GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number,
+                                               const TimeControl &control) {
     std::lock_guard lock(m_mutex);
     {
         auto users = m_connection.Prepare("SELECT COUNT(*) FROM users WHERE code IN (?1, ?2)");
@@ -274,9 +289,14 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
             quota.Integer(1) >= MaximumInvitationsPerHour)
             return Outcome::Refused;
     }
-    auto insert =
-        m_connection.Prepare("INSERT INTO games (white, black, stage) VALUES (?1, ?2, ?3)");
-    insert.Bind(1, white).Bind(2, black).Bind(3, static_cast<long long>(stage)).Step();
+    auto insert = m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
+                                       " clock_increment_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, white)
+        .Bind(2, black)
+        .Bind(3, static_cast<long long>(stage))
+        .Bind(4, control.baseMs)
+        .Bind(5, control.incrementMs)
+        .Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (number)
@@ -325,6 +345,24 @@ GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, Game
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
+GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeControl &confirmed) {
+    std::lock_guard lock(m_mutex);
+    // The right-hand sides read the row as it was before the update.
+    auto update = m_connection.Prepare(
+        "UPDATE games SET stage = 1,"
+        " clock_base_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
+        " THEN clock_base_ms ELSE 0 END,"
+        " clock_increment_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
+        " THEN clock_increment_ms ELSE 0 END"
+        " WHERE number = ?1 AND stage = 0");
+    update.Bind(1, number).Bind(2, confirmed.baseMs).Bind(3, confirmed.incrementMs).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
 GameDatabase::Outcome GameDatabase::Cancel(int number) {
     std::lock_guard lock(m_mutex);
     auto update =
@@ -345,12 +383,12 @@ GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
     return update.Failed() ? Outcome::Failed : Outcome::Done;
 }
 
-GameDatabase::Outcome GameDatabase::SetResult(int number, int result) {
+GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timedOut) {
     std::lock_guard lock(m_mutex);
     auto update =
-        m_connection.Prepare("UPDATE games SET result = ?2 WHERE number = ?1 AND"
+        m_connection.Prepare("UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND"
                              " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
-    update.Bind(1, number).Bind(2, result).Step();
+    update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Step();
     if (update.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1)
@@ -372,11 +410,12 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
 }
 
 GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line,
-                                                    std::optional<int> result) {
+                                                    std::optional<int> result,
+                                                    std::optional<long long> storedMs) {
     std::lock_guard lock(m_mutex);
     if (result && !m_connection.Execute("BEGIN IMMEDIATE"))
         return Outcome::Failed;
-    const Outcome outcome = InsertRelayLine(game, line);
+    const Outcome outcome = InsertRelayLine(game, line, storedMs);
     if (result) {
         auto update = m_connection.Prepare(
             "UPDATE games SET result = ?2 WHERE number = ?1 AND result IS NULL");
@@ -392,11 +431,12 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
     return outcome;
 }
 
-GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view line) {
+GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view line,
+                                                    std::optional<long long> storedMs) {
     // One statement, so the position is taken and the line stored in a single commit.
     auto insert = m_connection.Prepare(
-        "INSERT INTO relay_lines (game, position, line)"
-        " SELECT ?1, next.position, ?2 FROM games,"
+        "INSERT INTO relay_lines (game, position, line, stored_ms)"
+        " SELECT ?1, next.position, ?2, ?6 FROM games,"
         " (SELECT COALESCE(MAX(position) + 1, 0) AS position,"
         " COALESCE(SUM(LENGTH(CAST(line AS BLOB))), 0) AS bytes FROM relay_lines WHERE game = ?1)"
         " AS next WHERE games.number = ?1 AND games.stage IN (1, 2) AND next.position < ?3"
@@ -405,8 +445,11 @@ GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view l
         .Bind(2, line)
         .Bind(3, MaximumRelayLines)
         .Bind(4, static_cast<long long>(line.size()))
-        .Bind(5, static_cast<long long>(MaximumRelayBytes))
-        .Step();
+        .Bind(5, static_cast<long long>(MaximumRelayBytes));
+    // A line without a time keeps ?6 unbound: NULL.
+    if (storedMs)
+        insert.Bind(6, *storedMs);
+    insert.Step();
     if (insert.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1)
@@ -433,6 +476,22 @@ std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long 
     if (!lines.empty() || ReadGame(game))
         m_relayCache.Keep(game, std::move(lines));
     return wanted;
+}
+
+std::optional<std::vector<StampedLine>> GameDatabase::StampedRelayLines(int game) {
+    std::lock_guard lock(m_mutex);
+    std::vector<StampedLine> lines;
+    auto query = m_connection.Prepare(
+        "SELECT line, stored_ms FROM relay_lines WHERE game = ?1 ORDER BY position");
+    query.Bind(1, game);
+    while (query.Step()) {
+        StampedLine &stamped = lines.emplace_back(StampedLine{query.Text(0), std::nullopt});
+        if (!query.IsNull(1))
+            stamped.storedMs = query.Integer(1);
+    }
+    if (query.Failed())
+        return std::nullopt;
+    return lines;
 }
 
 GameDatabase::Outcome GameDatabase::StoreMove(int game, Side side, std::string_view move,

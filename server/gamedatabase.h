@@ -2,6 +2,7 @@
 
 #include "relaycache.h"
 #include "sqliteconnection.h"
+#include "timecontrol.h"
 
 #include <mutex>
 #include <optional>
@@ -44,6 +45,10 @@ struct GameRecord {
     std::optional<int> result;
     /// The side that interrupted the game, if one did.
     std::optional<Side> interruptedBy;
+    /// The time control agreed at the invitation; none for a game without a clock.
+    TimeControl control;
+    /// Whether the result was decided by the server's clock: the loser's time ran out.
+    bool timedOut = false;
 
     /// True once both players may send relay lines and game page requests.
     bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }
@@ -53,6 +58,13 @@ struct GameRecord {
 struct PendingMove {
     std::string move;
     long long usedMilliseconds = 0;
+};
+
+/// A relay line with the server's time when it was stored, in milliseconds since 1970 UTC;
+/// nothing for a line stored before the server kept the time.
+struct StampedLine {
+    std::string line;
+    std::optional<long long> storedMs;
 };
 
 /// A login's session as stored: a hash of its token (never the token), its user, and when
@@ -115,8 +127,9 @@ public:
     /// Records white's invitation to black. NotFound when either user is missing; Refused
     /// when they already have an open game (invited or accepted) in either direction, or
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
-    /// hour.
-    Outcome CreateInvitation(int white, int black, int *number = nullptr);
+    /// hour. `control` is the time control the invitation proposes.
+    Outcome CreateInvitation(int white, int black, int *number = nullptr,
+                             const TimeControl &control = {});
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
@@ -125,24 +138,33 @@ public:
     std::vector<GameRecord> OpenGamesOf(int code);
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
+    /// Moves an invitation to the Accepted stage. The game keeps its time control only when
+    /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
+    /// player was told. Refused when the game is no invitation.
+    Outcome AcceptInvitation(int number, const TimeControl &confirmed);
     /// Cancels a game that has not been started by both players.
     Outcome Cancel(int number);
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
-    /// Records the result of a game being played; Refused when it already has one or was
-    /// interrupted.
-    Outcome SetResult(int number, int result);
+    /// Records the result of a game being played, `timedOut` when the server's clock decided
+    /// it; Refused when it already has one or was interrupted.
+    Outcome SetResult(int number, int result, bool timedOut = false);
     /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
 
     /// Appends one line to a game's relay, and with it, in the same commit, the result the
     /// line ends the game with, if any. Refused when the game is not being played or its
-    /// relay is full (MaximumRelayLines or MaximumRelayBytes).
+    /// relay is full (MaximumRelayLines or MaximumRelayBytes). `storedMs` is the server's
+    /// time of the line, kept with it for the game's clock.
     Outcome AppendRelayLine(int game, std::string_view line,
-                            std::optional<int> result = std::nullopt);
+                            std::optional<int> result = std::nullopt,
+                            std::optional<long long> storedMs = std::nullopt);
     /// The relay lines of a game from position `from` (counted from 0), as many as fit in
     /// MaximumReadBytes; nothing on failure.
     std::optional<std::vector<std::string>> RelayLines(int game, long long from);
+    /// Every relay line of a game with its time, for rebuilding the game's board and clock;
+    /// nothing on failure.
+    std::optional<std::vector<StampedLine>> StampedRelayLines(int game);
 
     /// Keeps a side's resent move until the opponent's next poll takes it.
     Outcome StoreMove(int game, Side side, std::string_view move, long long usedMilliseconds,
@@ -169,11 +191,15 @@ private:
     bool AddLoginKeys();
     /// Adds users.name_key and fills it, inside the upgrade's transaction.
     bool AddNameKeys();
+    /// Adds the games' time controls and the relay lines' times, inside the upgrade's
+    /// transaction.
+    bool AddClocks();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
-    Outcome CreateGame(int white, int black, GameStage stage, int *number);
+    Outcome CreateGame(int white, int black, GameStage stage, int *number,
+                       const TimeControl &control = {});
     /// Stores one relay line; the caller holds the mutex.
-    Outcome InsertRelayLine(int game, std::string_view line);
+    Outcome InsertRelayLine(int game, std::string_view line, std::optional<long long> storedMs);
     std::optional<GameRecord> ReadGame(int number);
 
     std::mutex m_mutex;

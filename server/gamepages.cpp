@@ -1,5 +1,6 @@
 #include "gamepages.h"
 
+#include "clockreply.h"
 #include "formbody.h"
 #include "gamereply.h"
 #include "outcomereply.h"
@@ -62,7 +63,7 @@ PageReply GamePages::Poll(std::string_view body) {
     const GameRequest request = ReadGameRequest(body, BodyFields::Poll);
     if (request.refusal)
         return *request.refusal;
-    const auto game = m_database.Game(request.number);
+    const auto game = m_referee.DecideTimeOut(request.number);
     if (!game)
         return OutcomeReply(GameDatabase::Outcome::NotFound);
     const Side opponent = Opponent(request.side);
@@ -71,7 +72,8 @@ PageReply GamePages::Poll(std::string_view body) {
     if (game->interruptedBy == opponent)
         return TextReply(InterruptedReply());
     if (game->result)
-        return TextReply(GameOverReply(*game->result));
+        return TextReply(GameOverReply(*game->result, game->timedOut ? GameReply::TimeOutReason
+                                                                     : std::string_view()));
     return TextReply("");
 }
 
@@ -112,10 +114,22 @@ PageReply GamePages::TimeOver(std::string_view body) {
     const GameRequest request = ReadGameRequest(body, BodyFields::TimeOver);
     if (request.refusal)
         return *request.refusal;
-    // Here "txtid" names the winner: the window whose opponent's time ran out. Games are
-    // played without a time limit (the windows count used time from zero), so the server's
-    // clock can never say a time is over.
-    if (!m_database.Game(request.number))
-        return OutcomeReply(GameDatabase::Outcome::NotFound);
-    return Refusal(409, "the game has no time limit");
+    // Here "txtid" names the winner: the window whose opponent's time ran out. The window's
+    // date and time say nothing the server's clock does not know better.
+    const int loser = request.side == Side::White ? 1 : 0;
+    const GameDatabase::Outcome outcome = m_referee.ClaimTimeOut(request.number, loser);
+    if (outcome == GameDatabase::Outcome::Refused)
+        return Refusal(409, "the server's clock says that side's time has not run out");
+    return OutcomeReply(outcome);
+}
+
+PageReply GamePages::Clock(std::string_view body) {
+    const GameRequest request = ReadGameRequest(body, BodyFields::GamePage);
+    if (request.refusal)
+        return *request.refusal;
+    const auto clock = m_referee.ClockOf(request.number);
+    if (!clock)
+        return OutcomeReply(m_database.Game(request.number) ? GameDatabase::Outcome::Failed
+                                                            : GameDatabase::Outcome::NotFound);
+    return TextReply(WriteClockReply(*clock));
 }

@@ -15,16 +15,22 @@ public:
         : m_database(database), m_referee(referee) {}
 
     /// "/xadrez/chgetlance.asp": "1|" the opponent's move "|" used time, once; "130" when
-    /// the opponent interrupted; "150||" result when the game is over; empty otherwise.
+    /// the opponent interrupted; "150||" result when the game is over, with "|tempo" after
+    /// it when the server's clock ended it; empty otherwise. A limited game whose side to
+    /// move has run out of time is ended by this poll.
     PageReply Poll(std::string_view body);
     /// "/xadrez/chsetlance.asp": keeps the side's move for the opponent's next poll; only
     /// the last move the side made through the relay may be sent again.
     PageReply SetMove(std::string_view body);
     /// "/xadrez/chsetcommand.asp": txtcmd 130 interrupts the game.
     PageReply SetCommand(std::string_view body);
-    /// "/xadrez/chgamerover.asp": the side's clock ran out; txtid names the winner. No game
-    /// has a time limit, so no time can run out and every claim is refused.
+    /// "/xadrez/chgamerover.asp": the other side's clock ran out; txtid names the winner.
+    /// Only the server's clock decides: a claim before the time is up is refused with 409
+    /// and changes nothing; the date and time the window sends are not read.
     PageReply TimeOver(std::string_view body);
+    /// "/xadrez/chrelogio.asp": the game's clock as the server keeps it (ClockReply). Like
+    /// the poll, it ends a limited game whose side to move has run out of time.
+    PageReply Clock(std::string_view body);
 
 private:
     GameDatabase &m_database;

@@ -9,11 +9,11 @@
 namespace {
 
 RelayRuling Accepted(std::optional<int> result = std::nullopt) {
-    return RelayRuling{true, {}, result};
+    return RelayRuling{true, {}, result, std::nullopt};
 }
 
 RelayRuling Refused(std::string why) {
-    return RelayRuling{false, std::move(why), std::nullopt};
+    return RelayRuling{false, std::move(why), std::nullopt, std::nullopt};
 }
 
 std::string UpperCase(std::string_view text) {
@@ -140,7 +140,9 @@ RelayRuling GameReplay::Perform(int player, int from, int to) {
         m_result = WinOf(player);
     else if (m_stalemate || m_board->GameDrawReason() != DrawReason::None)
         m_result = 0; // stalemate, a dead position, a fifth repetition or 75 moves
-    return Accepted(m_result);
+    RelayRuling ruling = Accepted(m_result);
+    ruling.mover = player;
+    return ruling;
 }
 
 bool GameReplay::BoardDrawn() const {

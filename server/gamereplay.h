@@ -16,6 +16,9 @@ struct RelayRuling {
     std::string why;
     /// The result the line ends the game with: 0 a draw, 1 white won, 2 black won.
     std::optional<int> result;
+    /// The player (0 white, 1 black) whose move the line completed, handing the turn over:
+    /// set for a move's PLAY line, or for a promotion's PROMOTION line.
+    std::optional<int> mover;
 };
 
 /// One game as its relay lines have played it, on the project's own rules board: the

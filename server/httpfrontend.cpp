@@ -110,7 +110,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     auto guarded = [sessions](auto check) -> Route::Guard {
         if (!sessions)
             return {};
-        return [sessions, check](const PageRequest &r) { return check(*sessions, r); };
+        return [sessions, check](PageRequest &r) { return check(*sessions, r); };
     };
     // With sessions, a relay read first looks the game's players up in the database.
     const Lane relayRead = sessions ? Lane::Database : Lane::Event;
@@ -132,9 +132,10 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              return g.RelayWrite(r.body, r.session);
          })},
         {"POST", ServerPage::RelayRead, relayRead,
-         [&relay](const PageRequest &r) { return relay.Read(r.body); },
-         guarded(
-             [](SessionGuard &g, const PageRequest &r) { return g.RelayRead(r.body, r.session); })},
+         [&relay](const PageRequest &r) { return relay.Read(r.body, r.player); },
+         guarded([](SessionGuard &g, PageRequest &r) {
+             return g.RelayRead(r.body, r.session, &r.player);
+         })},
         {"POST", ServerPage::Poll, Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
@@ -147,6 +148,11 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          })},
         {"POST", ServerPage::SetCommand, Lane::Database,
          [&game](const PageRequest &r) { return game.SetCommand(r.body); },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.GamePage(r.body, r.session, true);
+         })},
+        {"POST", ServerPage::Clock, Lane::Database,
+         [&game](const PageRequest &r) { return game.Clock(r.body); },
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.GamePage(r.body, r.session, true);
          })},
@@ -260,7 +266,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     return true;
 }
 
-PageReply HttpFrontEnd::RunPage(const Exchange &exchange) const {
+PageReply HttpFrontEnd::RunPage(Exchange &exchange) const {
     try {
         if (exchange.route->guard)
             if (auto refusal = exchange.route->guard(exchange.request))

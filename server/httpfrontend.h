@@ -100,6 +100,9 @@ private:
         std::string clientAddress;
         /// The session token the request carries; empty when none.
         std::string session;
+        /// The caller's player number in the game (0 white, 1 black), when the page's
+        /// session check found it.
+        std::optional<int> player;
     };
     /// Where a page runs.
     enum class Lane {
@@ -118,7 +121,8 @@ private:
         const char *path;
         Lane lane;
         /// Whether the request may run the page: nothing, or the refusal to send instead.
-        using Guard = std::function<std::optional<PageReply>(const PageRequest &)>;
+        /// It may note what it found in the request (its `player`).
+        using Guard = std::function<std::optional<PageReply>(PageRequest &)>;
         std::function<PageReply(const PageRequest &)> page;
         /// Empty for pages anyone may use.
         Guard guard = {};
@@ -136,7 +140,7 @@ private:
     bool Answer(MHD_Connection *connection, const char *url, const char *method, const char *upload,
                 std::size_t *uploadSize, void **context);
     /// Runs the page of a whole request on the calling thread.
-    PageReply RunPage(const Exchange &exchange) const;
+    PageReply RunPage(Exchange &exchange) const;
     /// Shuts down the connections whose request is late, until Stop.
     void WatchDeadlines();
 

@@ -70,7 +70,9 @@ int main(int argc, char **argv) {
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
                           &registrations);
     PresencePages presencePages(database, presence);
-    GameReferee referee(database);
+    // Only the games' clocks run faster for a test; sessions and login waits keep real time.
+    const FastClock gameClock(clock, options.clockSpeed);
+    GameReferee referee(database, gameClock);
     RelayPages relay(database, referee);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);

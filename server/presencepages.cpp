@@ -13,18 +13,26 @@ namespace {
 /// the caller's invitation (2). Once accepted, the invited player's line shows no game,
 /// and once the inviting centre reported step 4 neither does: no centre starts a second
 /// window for a game.
-std::pair<int, int> StateBetween(int caller, int other, const std::vector<GameRecord> &games) {
+/// The line also carries the game's time control, so that both centres can say it and
+/// start their windows with it.
+struct Between {
+    int state = PresenceLine::State::Waiting;
+    int game = 0;
+    TimeControl control;
+};
+
+Between StateBetween(int caller, int other, const std::vector<GameRecord> &games) {
     for (auto game = games.rbegin(); game != games.rend(); ++game) {
         const bool callerInvited = game->white == caller && game->black == other;
         const bool otherInvited = game->white == other && game->black == caller;
         if (game->stage == GameStage::Invited && callerInvited)
-            return {0, game->number};
+            return {PresenceLine::State::Waiting, game->number, game->control};
         if (game->stage == GameStage::Invited && otherInvited)
-            return {1, game->number};
+            return {PresenceLine::State::Invited, game->number, game->control};
         if (game->stage == GameStage::Accepted && callerInvited)
-            return {2, game->number};
+            return {PresenceLine::State::Accepted, game->number, game->control};
     }
-    return {0, 0};
+    return {};
 }
 
 } // namespace
@@ -58,9 +66,10 @@ PageReply PresencePages::Ping(int code) {
         // characters or fewer as a failed ping.
         if (lines + 1 >= MaximumLines && entry.code != code)
             continue;
-        const auto [state, game] =
-            entry.code == code ? std::pair{0, 0} : StateBetween(code, entry.code, games);
-        reply += PresenceLine::Write(entry.code, entry.name, state, game);
+        const Between between =
+            entry.code == code ? Between{} : StateBetween(code, entry.code, games);
+        reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
+                                     FormatTimeControl(between.control));
         ++lines;
     }
     return TextReply(reply);
@@ -71,11 +80,18 @@ PageReply PresencePages::Games(std::string_view body) {
     if (const auto fields = ParseFormBody(body, BodyFields::GameEnd);
         fields.Ok() && fields.values[3] == Act::End)
         return End(fields.values[0], fields.values[1], fields.values[2]);
+    // An invitation with a clock first: its act field would otherwise run on into it.
+    if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
+        fields.Ok() && fields.values[2] == Act::Invite)
+        return Invite(fields.values[0], fields.values[1], fields.values[3]);
+    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
+        fields.Ok() && fields.values[2] == Act::Start)
+        return Start(fields.values[0], fields.values[1], fields.values[3]);
     if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
         if (fields.values[2] == Act::Invite)
-            return Invite(fields.values[0], fields.values[1]);
+            return Invite(fields.values[0], fields.values[1], {});
         if (fields.values[2] == Act::Start)
-            return Start(fields.values[0], fields.values[1]);
+            return Start(fields.values[0], fields.values[1], {});
     }
     if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
         fields.Ok() && fields.values[1] == Act::Cancel)
@@ -83,12 +99,16 @@ PageReply PresencePages::Games(std::string_view body) {
     return Refusal(400, "unknown act or missing fields");
 }
 
-PageReply PresencePages::Invite(std::string_view white, std::string_view black) {
+PageReply PresencePages::Invite(std::string_view white, std::string_view black,
+                                std::string_view clock) {
     const auto inviting = ParseCode(white);
     const auto invited = ParseCode(black);
     if (!inviting || !invited || *inviting == *invited)
         return Refusal(400, "txtcod and txtcod2 must be two different user codes");
-    return OutcomeReply(m_database.CreateInvitation(*inviting, *invited));
+    const auto control = ParseTimeControl(clock);
+    if (!control)
+        return Refusal(400, "txtrelogio is not a time control");
+    return OutcomeReply(m_database.CreateInvitation(*inviting, *invited, nullptr, *control));
 }
 
 PageReply PresencePages::Remove(std::string_view game) {
@@ -98,13 +118,16 @@ PageReply PresencePages::Remove(std::string_view game) {
     return OutcomeReply(m_database.Cancel(*number));
 }
 
-PageReply PresencePages::Start(std::string_view game, std::string_view step) {
+PageReply PresencePages::Start(std::string_view game, std::string_view step,
+                               std::string_view clock) {
     const auto number = ParseCode(game);
     if (!number)
         return Refusal(400, "txtcod is not a game number");
+    const auto confirmed = ParseTimeControl(clock);
+    if (!confirmed)
+        return Refusal(400, "txtrelogio is not a time control");
     if (step == std::to_string(StartStep::Accepted))
-        return OutcomeReply(
-            m_database.ChangeStage(*number, GameStage::Invited, GameStage::Accepted));
+        return OutcomeReply(m_database.AcceptInvitation(*number, *confirmed));
     if (step == std::to_string(StartStep::WindowStarted))
         return OutcomeReply(
             m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));

@@ -20,17 +20,20 @@ public:
     /// each one; act=logoff takes the caller off line and withdraws their unanswered
     /// invitations.
     PageReply Logs(std::string_view body);
-    /// "/xadrez/games.asp": act=new invites, act=remove cancels, act=start records the
-    /// steps 1 (accepted), 3 and 4 (the inviting centre started its window), act=end
-    /// confirms the result of a game, which its relay lines decided: a report naming another
-    /// result, or of a game not over, is refused.
+    /// "/xadrez/games.asp": act=new invites, with the time control of its optional
+    /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
+    /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
+    /// the acceptance's txtrelogio repeats it, so that a centre that knows no clocks plays
+    /// without one), 3 and 4 (the inviting centre started its window), act=end confirms the result
+    /// of a game, which its relay lines decided: a report naming another result, or of a game not
+    /// over, is refused.
     PageReply Games(std::string_view body);
 
 private:
     PageReply Ping(int code);
-    PageReply Invite(std::string_view white, std::string_view black);
+    PageReply Invite(std::string_view white, std::string_view black, std::string_view clock);
     PageReply Remove(std::string_view game);
-    PageReply Start(std::string_view game, std::string_view step);
+    PageReply Start(std::string_view game, std::string_view step, std::string_view clock);
     PageReply End(std::string_view game, std::string_view winner, std::string_view reporter);
 
     GameDatabase &m_database;

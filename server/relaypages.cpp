@@ -23,7 +23,7 @@ PageReply RelayPages::Append(std::string_view body) {
     return reply;
 }
 
-PageReply RelayPages::Read(std::string_view body) {
+PageReply RelayPages::Read(std::string_view body, std::optional<int> reader) {
     const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
     if (!fields.Ok())
         return Refusal(400, fields.error);
@@ -36,5 +36,7 @@ PageReply RelayPages::Read(std::string_view body) {
     const auto lines = m_database.RelayLines(*game, *from);
     if (!lines)
         return OutcomeReply(GameDatabase::Outcome::Failed);
+    if (!lines->empty())
+        m_referee.Delivered(*game, reader, *from + static_cast<long long>(lines->size()));
     return TextReply(RelayLine::JoinRelayReply(*lines));
 }

@@ -4,6 +4,7 @@
 #include "gamereferee.h"
 #include "pagereply.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ public:
     /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
     /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most
     /// GameDatabase::MaximumReadBytes; the reader's next poll asks from where it stopped.
-    PageReply Read(std::string_view body);
+    /// `reader` is the reading player (0 white, 1 black) when the server knows it: the read
+    /// that first returns the opponent's move to it starts its clock.
+    PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt);
 
 private:
     GameDatabase &m_database;

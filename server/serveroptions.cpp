@@ -40,7 +40,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             continue;
         }
         if (name != "--listen" && name != "--db" && name != "--news" &&
-            name != "--request-seconds" && name != "--connections-per-address") {
+            name != "--request-seconds" && name != "--connections-per-address" &&
+            name != "--clock-speed") {
             options.error = "unknown option " + name;
             return options;
         }
@@ -62,6 +63,10 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.error = "--connections-per-address takes 0 (no limit) to 100000";
             return options;
         }
+        if (name == "--clock-speed" && !ReadNumber(value, 1, 1000, options.clockSpeed)) {
+            options.error = "--clock-speed takes 1 to 1000";
+            return options;
+        }
         if (name == "--db")
             options.databasePath = value;
         if (name == "--news")
@@ -76,6 +81,7 @@ std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
            " [--behind-proxy] [--open-protocol]\n"
+           "                     [--clock-speed N]\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
@@ -86,5 +92,7 @@ std::string ServerUsage() {
            "  --behind-proxy      clients come through a reverse proxy on this machine, which\n"
            "                      names each client in X-Real-IP and limits connections\n"
            "  --open-protocol     trust every request, without sessions: only on a closed\n"
-           "                      network or for programs that send no session token\n";
+           "                      network or for programs that send no session token\n"
+           "  --clock-speed N     for tests only: the games' clocks run N times faster"
+           " (default 1)\n";
 }

@@ -8,7 +8,8 @@
 /// database file, made on first start), --news FILE (the news text; optional),
 /// --request-seconds N (time for a whole request, default 10), --connections-per-address N
 /// (default 64), --behind-proxy (clients come through a reverse proxy on this machine),
-/// --open-protocol (no sessions: every request is trusted, as on a closed network).
+/// --open-protocol (no sessions: every request is trusted, as on a closed network),
+/// --clock-speed N (for tests: the games' clocks run N times faster).
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
@@ -20,6 +21,8 @@ struct ServerOptions {
     /// Each login gets a session token and the pages act only for its user; off with
     /// --open-protocol.
     bool sessions = true;
+    /// How many times faster than real time the games' clocks run; 1 but in tests.
+    int clockSpeed = 1;
     /// Why the command line was refused; empty when it was read.
     std::string error;
 };

@@ -62,6 +62,12 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
         // The game window names the loser in txtcod3 when its own player won, so only the
         // game is checked: either player may report its end.
         return SeatOf(fields.values[0], false, *caller).refusal;
+    if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
+        fields.Ok() && fields.values[2] == Act::Invite)
+        return fields.values[0] == code ? std::nullopt : NotTheCaller();
+    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
+        fields.Ok() && fields.values[2] == Act::Start)
+        return MayTakeStep(fields.values[0], fields.values[1], *caller);
     if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
         if (fields.values[2] == Act::Invite)
             return fields.values[0] == code ? std::nullopt : NotTheCaller();
@@ -104,14 +110,18 @@ std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::st
     return std::nullopt;
 }
 
-std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::string_view token) {
+std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::string_view token,
+                                                 std::optional<int> *reader) {
     const auto caller = m_sessions.UserOf(token);
     if (!caller)
         return NoSession();
     const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
     if (!fields.Ok())
         return Refusal(400, fields.error);
-    return SeatOf(fields.values[0], true, *caller).refusal;
+    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (!seat.refusal && reader)
+        *reader = seat.player;
+    return seat.refusal;
 }
 
 std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::string_view token,

@@ -30,8 +30,10 @@ public:
     /// "/includes/env.asp": the caller must play the game and write as its own player
     /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.
     std::optional<PageReply> RelayWrite(std::string_view body, std::string_view token);
-    /// "/includes/rec.asp": only the game's two players read its relay.
-    std::optional<PageReply> RelayRead(std::string_view body, std::string_view token);
+    /// "/includes/rec.asp": only the game's two players read its relay; `reader` is set to
+    /// the caller's player number (0 white, 1 black) when it may.
+    std::optional<PageReply> RelayRead(std::string_view body, std::string_view token,
+                                       std::optional<int> *reader = nullptr);
     /// The game pages: the caller must play the game; when `txtidIsCaller`, txtid must be
     /// the caller's own side (the time-out page names the winner there instead).
     std::optional<PageReply> GamePage(std::string_view body, std::string_view token,

@@ -38,7 +38,7 @@ struct Server {
     PresenceTable presence{clock};
     AccountPages accounts;
     PresencePages presencePages{database, presence};
-    GameReferee referee{database};
+    GameReferee referee{database, clock};
     RelayPages relay{database, referee};
     GamePages game{database, referee};
 
@@ -75,6 +75,8 @@ PageReply Answer(Server &server, char page, std::string_view body) {
         return server.game.SetMove(body);
     case 'C':
         return server.game.SetCommand(body);
+    case 'K':
+        return server.game.Clock(body);
     default:
         return server.game.TimeOver(body);
     }

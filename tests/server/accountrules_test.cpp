@@ -90,17 +90,21 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
     EXPECT_EQ(defaults.requestSeconds, 10);
     EXPECT_EQ(defaults.connectionsPerAddress, 64);
     EXPECT_FALSE(defaults.behindProxy);
+    EXPECT_EQ(defaults.clockSpeed, 1);
     const ServerOptions options =
         ParseServerOptions({"--db", "x", "--request-seconds", "3", "--connections-per-address", "0",
-                            "--behind-proxy"});
+                            "--behind-proxy", "--clock-speed", "60"});
     EXPECT_TRUE(options.error.empty()) << options.error;
     EXPECT_EQ(options.requestSeconds, 3);
     EXPECT_EQ(options.connectionsPerAddress, 0);
     EXPECT_TRUE(options.behindProxy);
+    EXPECT_EQ(options.clockSpeed, 60);
     for (const std::vector<std::string> &bad :
          std::vector<std::vector<std::string>>{{"--db", "x", "--request-seconds", "0"},
                                                {"--db", "x", "--request-seconds", "-1"},
                                                {"--db", "x", "--connections-per-address", "many"},
-                                               {"--db", "x", "--behind-proxy", "yes"}})
+                                               {"--db", "x", "--behind-proxy", "yes"},
+                                               {"--db", "x", "--clock-speed", "0"},
+                                               {"--db", "x", "--clock-speed", "1001"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());
 }

@@ -137,7 +137,7 @@ TEST_F(GameRefereeTest, ForgedResultsAndIllegalLinesAreRefusedAndChangeNothing) 
         EXPECT_EQ(reply.status, 409) << line;
         EXPECT_EQ(reply.body, "") << line;
     }
-    EXPECT_EQ(TimeOver(1).status, 409) << "no game has a time limit";
+    EXPECT_EQ(TimeOver(1).status, 409) << "a game without a clock never runs out of time";
     EXPECT_EQ(TimeOver(2).status, 409);
     EXPECT_EQ(End(ana, bia).status, 409) << "a win the board does not show";
     EXPECT_EQ(End(bia, ana).status, 409);
@@ -186,7 +186,7 @@ TEST_F(GameRefereeTest, APromotionWaitsForItsPieceAndAnInterruptionIsNoWin) {
 TEST_F(GameRefereeTest, TheBoardIsRebuiltFromTheStoredLines) {
     Play(Moves({"F2F3", "E7E5", "G2G4"}));
     // Another server process on the same file knows the position from the relay alone.
-    GameReferee fresh(database);
+    GameReferee fresh(database, clock);
     EXPECT_EQ(fresh.Append(number, "1-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Refused);
     EXPECT_EQ(fresh.Append(number, "1-PLAY-D8H4-1").outcome, GameDatabase::Outcome::Done);
     EXPECT_EQ(database.Game(number)->result, 2);

@@ -43,7 +43,7 @@ protected:
     PresenceTable presence{clock};
     AccountPages accounts{database, hasher, throttle};
     PresencePages presencePages{database, presence};
-    GameReferee referee{database};
+    GameReferee referee{database, clock};
     RelayPages relay{database, referee};
     GamePages game{database, referee};
 };

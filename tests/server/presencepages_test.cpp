@@ -57,6 +57,42 @@ TEST_F(PresencePagesTest, TwoUsersInviteAndAcceptThroughThePresenceLines) {
     EXPECT_EQ(database.Game(game)->stage, GameStage::Started);
 }
 
+TEST_F(PresencePagesTest, AnInvitationsTimeControlReachesBothPlayersLines) {
+    Ping(ana);
+    Ping(bia);
+    const std::string codes = "txtcod=" + std::to_string(ana) + "&txtcod2=" + std::to_string(bia);
+    // Absurd controls are refused and invite nobody.
+    for (const char *bad : {"0+5", "-60+0", "abc", "99999999+0", "600+61", "600+5+5", " 600"}) {
+        EXPECT_EQ(Games(codes + "&act=new&txtrelogio=" + bad + "&").status, 400) << bad;
+        EXPECT_TRUE(database.OpenGamesOf(ana).empty()) << bad;
+    }
+    EXPECT_EQ(Games(codes + "&act=new&txtrelogio=600+5&").body, "OK");
+    const int game = database.OpenGamesOf(ana).at(0).number;
+    EXPECT_EQ(database.Game(game)->control, (TimeControl{600'000, 5'000}));
+    const auto withClock = [](std::string line) { return line.insert(line.size() - 2, "\t600+5"); };
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + withClock(Line(bia, "Bia", 0, game)));
+    EXPECT_EQ(Ping(bia), withClock(Line(ana, "Ana", 1, game)) + Line(bia, "Bia", 0, 0));
+    // Bia's acceptance repeats the control she heard: the game keeps it.
+    const std::string number = std::to_string(game);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=1&act=start&txtrelogio=bad&").status, 400);
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=1&act=start&txtrelogio=600+5&").body, "OK");
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + withClock(Line(bia, "Bia", 2, game)));
+    EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=4&act=start&").body, "OK");
+    EXPECT_EQ(database.Game(game)->control, (TimeControl{600'000, 5'000}));
+
+    // A centre that knows no clocks accepts without the field: the game has no clock, and
+    // Ana's centre starts its window without one.
+    EXPECT_EQ(Games(codes + "&act=new&txtrelogio=300+0&").body, "OK");
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game + 1) + "&txtcod2=1&act=start&").body, "OK");
+    EXPECT_EQ(Ping(ana), Line(ana, "Ana", 0, 0) + Line(bia, "Bia", 2, game + 1));
+    EXPECT_EQ(database.Game(game + 1)->control, TimeControl{});
+    EXPECT_EQ(Games("txtcod=" + std::to_string(game + 1) + "&txtcod2=4&act=start&").body, "OK");
+
+    // An empty control, like a body without the field, is a game without a clock.
+    EXPECT_EQ(Games(codes + "&act=new&txtrelogio=&").body, "OK");
+    EXPECT_EQ(Ping(bia), Line(ana, "Ana", 1, game + 2) + Line(bia, "Bia", 0, 0));
+}
+
 TEST_F(PresencePagesTest, TheInvitedUserCanDeclineAndTheInviterCanCancel) {
     Games("txtcod=" + std::to_string(ana) + "&txtcod2=" + std::to_string(bia) + "&act=new&");
     const int game = database.OpenGamesOf(ana).at(0).number;

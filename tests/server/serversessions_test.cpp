@@ -80,6 +80,10 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     ExpectRefused(Post(cid.token, "/xadrez/games.asp",
                        "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&"),
                   "an invitation in another user's name");
+    ExpectRefused(
+        Post(cid.token, "/xadrez/games.asp",
+             "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&txtrelogio=600+5&"),
+        "an invitation with a clock in another user's name");
     ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
                    "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
                   .body,
@@ -92,6 +96,9 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     const std::string game = fields.substr(fields.rfind('\t') + 1);
     ExpectRefused(Post(cid.token, "/xadrez/games.asp", "txtcod=" + game + "&act=remove&"),
                   "a third user cancelling the invitation");
+    ExpectRefused(Post(ana.token, "/xadrez/games.asp",
+                       "txtcod=" + game + "&txtcod2=1&act=start&txtrelogio=600+5&"),
+                  "the inviting player accepting, with a clock");
     EXPECT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=1&act=start&").body,
               "OK");
     EXPECT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=4&act=start&").body,
@@ -134,6 +141,14 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
         "a result reported in a player's name");
     EXPECT_EQ(Post(bia.token, "/xadrez/chgetlance.asp", gamePage + "&txtid=2&txtmsn=&").status,
               200);
+    ExpectRefused(Post(cid.token, "/xadrez/chrelogio.asp", gamePage + "&txtid=2&"),
+                  "a third user reading the clock");
+    ExpectRefused(Post(ana.token, "/xadrez/chrelogio.asp", gamePage + "&txtid=2&"),
+                  "a player reading the clock as the other side");
+    // Bia's relay read returned Ana's move to her: her clock runs (no limit: time used).
+    const std::string clock = Post(bia.token, "/xadrez/chrelogio.asp", gamePage + "&txtid=2&").body;
+    EXPECT_EQ(clock.substr(0, 3), "|0|") << clock;
+    EXPECT_EQ(clock.substr(clock.size() - 2), "|2") << clock;
     EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=2&").body, "<NOT>");
     // Bia resigns; the winner's window reports the end naming the loser as the reporter.
     EXPECT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
@@ -22,8 +23,14 @@ struct CentreRecord {
     QList<bool> timerSwitches;   ///< the ping timer's switches
     std::function<void()> tick;  ///< fires the ping timer by hand
     QStringList posts;           ///< bodies of the presence cycle's requests
-    bool clipsLast = false;      ///< a clip said keeps sounding until the test ends it
-    bool sounding = false;       ///< a clip sounds now
+    /// answers to the lists to choose from: an index, or -1 for Escape; the list's current
+    /// item (Enter at once) when empty
+    std::deque<int> choices;
+    QStringList lists;               ///< "caption: item | item [current]" of every list shown
+    std::deque<QString> typed;       ///< answers to the text fields (Escape when empty)
+    QMap<QString, QString> settings; ///< the player's settings
+    bool clipsLast = false;          ///< a clip said keeps sounding until the test ends it
+    bool sounding = false;           ///< a clip sounds now
 };
 
 class RecordingCentreSpeaker : public Speaker {
@@ -57,6 +64,37 @@ public:
         const bool answer = m_record.answers.front();
         m_record.answers.pop_front();
         return answer;
+    }
+    int Choose(QWidget *, const QString &caption, const QStringList &items, int current,
+               const std::function<void(const QString &)> &) override {
+        m_record.lists.append(caption + ": " + items.join(" | ") + " [" + items.value(current) +
+                              "]");
+        if (m_record.choices.empty())
+            return current;
+        const int answer = m_record.choices.front();
+        m_record.choices.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskText(QWidget *, const QString &caption,
+                                   const QString &label) override {
+        m_record.shown.append(caption + ": " + label);
+        if (m_record.typed.empty())
+            return std::nullopt;
+        const QString answer = m_record.typed.front();
+        m_record.typed.pop_front();
+        return answer;
+    }
+
+private:
+    CentreRecord &m_record;
+};
+
+class RecordedSettings : public SettingsStore {
+public:
+    explicit RecordedSettings(CentreRecord &record) : m_record(record) {}
+    QString Value(const QString &name) const override { return m_record.settings.value(name); }
+    void SetValue(const QString &name, const QString &value) override {
+        m_record.settings[name] = value;
     }
 
 private:
@@ -113,6 +151,7 @@ inline CentreServices RecordingServices(CentreRecord &record, const QString &sit
     services.browser = std::make_unique<RecordingBrowser>(record);
     services.launcher = std::make_unique<RecordingLauncher>(record);
     services.pingTimer = std::make_unique<HandTimer>(record);
+    services.settings = std::make_unique<RecordedSettings>(record);
     services.siteUrl = siteUrl;
     services.poster = [&record, poster](const QString &url, const QString &body, int timeOut) {
         record.posts.append(body);

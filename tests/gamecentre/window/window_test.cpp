@@ -1,6 +1,7 @@
 #include "centrefakes.h"
 #include "form1.h"
 #include "loopbackserver.h"
+#include "programcentre.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -346,6 +348,85 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     record.posts.clear();
     Press(3, Qt::Key_Return);
     EXPECT_TRUE(record.posts.isEmpty());
+}
+
+TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
+    Ping("12\tAna\t0\t0\r\n");
+    record.posts.clear();
+    const QString list = "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
+                         "15 minutos mais 10 segundos por jogada | 30 minutos | Personalizado...";
+    // Escape sends nothing.
+    record.choices = {-1};
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.lists,
+              QStringList({"Relógio da partida com Ana: " + list + " [Sem relógio]"}));
+    EXPECT_TRUE(record.posts.isEmpty());
+    EXPECT_NE(record.said.last(), "say convite2.wav");
+
+    record.choices = {2};
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5&");
+    EXPECT_EQ(record.said.last(), "say convite2.wav");
+    EXPECT_EQ(record.settings.value("relogio"), "600+5");
+    // The next invitation starts on the control chosen last.
+    record.choices = {-1};
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.lists.last().endsWith("[10 minutos mais 5 segundos por jogada]"));
+
+    // Personalizado: a bad entry is said and sends nothing; a good one is kept on the list.
+    record.posts.clear();
+    record.choices = {5, 5};
+    record.typed = {"sete", "7 3"};
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.posts.isEmpty());
+    EXPECT_TRUE(record.shown.last().startsWith("Relógio personalizado: Tempo inválido"));
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=420+3&");
+    record.choices = {-1};
+    Press(0, Qt::Key_Return);
+    EXPECT_TRUE(record.lists.last().endsWith(
+        "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado... "
+        "[7 minutos mais 3 segundos por jogada]"));
+}
+
+TEST(CentreDialogs, TheListIsReadItemByItemEnterChoosesAndEscapeCloses) {
+    QtCentreDialogs dialogs;
+    const QStringList items = {"Sem relógio", "5 minutos", "30 minutos"};
+    for (const Qt::Key last : {Qt::Key_Return, Qt::Key_Escape}) {
+        QStringList heard;
+        // Once the list is up and focused: one step down, then Enter (or Escape).
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, last] {
+            auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+            if (!QApplication::activeModalWidget() || !list)
+                return;
+            poll.stop();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, last);
+        });
+        poll.start();
+        const int chosen = dialogs.Choose(nullptr, "Relógio da partida com Ana", items, 0,
+                                          [&heard](const QString &item) { heard.append(item); });
+        EXPECT_EQ(chosen, last == Qt::Key_Return ? 1 : -1);
+        EXPECT_EQ(heard, QStringList({"Sem relógio", "5 minutos"}));
+    }
+}
+
+TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
+    // An unreadable control is a game without a clock, with today's text.
+    Ping("13\tBia\t1\t40\t600+5\r\n14\tCaio\t2\t41\t300+0\r\n15\tDora\t1\t42\tx\r\n");
+    EXPECT_EQ(Items(),
+              QStringList({"Bia Convite de jogo, 10 minutos mais 5 segundos por jogada, "
+                           "para aceitar pressione enter.",
+                           "Caio", "Dora Convite de jogo, para aceitar pressione enter."}));
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "41", "7", "14", "Caio", "Eu", "300+0"}}));
+    record.posts.clear();
+    Press(0, Qt::Key_Return);
+    EXPECT_EQ(record.posts, QStringList({"txtcod=40&txtcod2=1&act=start&txtrelogio=600+5&"}));
+    EXPECT_EQ(record.launches.last(), QStringList({"1", "40", "7", "13", "Bia", "Eu", "600+5"}));
+    Press(2, Qt::Key_Return);
+    EXPECT_EQ(record.launches.last(), QStringList({"1", "42", "7", "15", "Dora", "Eu"}));
 }
 
 TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {

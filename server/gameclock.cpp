@@ -1,0 +1,78 @@
+#include "gameclock.h"
+
+#include <algorithm>
+
+void GameClock::MoveMade(int player, long long line, long long now) {
+    if (m_stopped)
+        return;
+    m_used[player] = UsedMs(player, now);
+    ++m_moves[player];
+    m_toMove = 1 - player;
+    m_awaitedLine = line;
+    m_storedAt = now;
+    m_startedAt.reset();
+}
+
+void GameClock::Delivered(std::optional<int> reader, long long upTo, long long now) {
+    if (m_stopped || !m_toMove || m_startedAt || upTo <= m_awaitedLine)
+        return;
+    if (reader && *reader != *m_toMove)
+        return;
+    m_startedAt = std::min(now, m_storedAt + DeliveryGraceMs);
+}
+
+void GameClock::Stop(long long now) {
+    if (m_stopped)
+        return;
+    if (m_toMove)
+        m_used[*m_toMove] = UsedMs(*m_toMove, now);
+    m_stopped = true;
+}
+
+std::optional<int> GameClock::Running(long long now) const {
+    if (m_stopped || !m_toMove)
+        return std::nullopt;
+    const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
+    if (now < start)
+        return std::nullopt;
+    return m_toMove;
+}
+
+long long GameClock::UsedMs(int player, long long now) const {
+    if (m_stopped || m_toMove != player)
+        return m_used[player];
+    const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
+    // The server's clock going back (the machine's time set) charges nothing.
+    return m_used[player] + std::max(0LL, now - start);
+}
+
+long long GameClock::Balance(int player, long long now) const {
+    return m_control.baseMs + m_moves[player] * m_control.incrementMs - UsedMs(player, now);
+}
+
+long long GameClock::LeftMs(int player, long long now) const {
+    return std::max(0LL, Balance(player, now));
+}
+
+std::optional<int> GameClock::OutOfTime(long long now) const {
+    if (!m_control.Limited() || m_stopped || !m_toMove)
+        return std::nullopt;
+    if (Balance(*m_toMove, now) <= 0)
+        return m_toMove;
+    return std::nullopt;
+}
+
+ClockReply GameClock::Reply(long long now) const {
+    ClockReply reply;
+    reply.control = m_control;
+    const auto figure = [&](int player) {
+        return m_control.Limited() ? LeftMs(player, now) : UsedMs(player, now);
+    };
+    reply.whiteMs = figure(0);
+    reply.blackMs = figure(1);
+    const auto running = Running(now);
+    reply.running = !running        ? ClockReply::NoneRunning
+                    : *running == 0 ? ClockReply::WhiteRunning
+                                    : ClockReply::BlackRunning;
+    return reply;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "clockreply.h"
+#include "timecontrol.h"
+
+#include <array>
+#include <optional>
+
+/// The clock of one game as the server keeps it, in milliseconds of the server's own time.
+/// The players' used-time figures never enter it. A side's clock runs only on its turn:
+/// from the moment the opponent's move reaches it (its first relay read returning the
+/// move, at the latest DeliveryGraceMs after the move was stored, so that a player whose
+/// connection dropped keeps losing time) until its own move is stored. Before the first
+/// move no clock runs. With a time limit each side has the base time, and each of its
+/// moves adds the increment; without one the clock only counts the time used.
+class GameClock {
+public:
+    /// The longest a stored move waits for the reader before the opponent's clock starts
+    /// anyway: the relay is read once a second, so a move reaches a connected window well
+    /// within it.
+    static constexpr long long DeliveryGraceMs = 3000;
+
+    explicit GameClock(TimeControl control = {}) : m_control(control) {}
+
+    /// The game's time control.
+    const TimeControl &Control() const { return m_control; }
+    /// `player` (0 white, 1 black) completed its move at `now`: its clock stops, the
+    /// increment is added, and the opponent's clock waits for the move to reach it.
+    /// `line` is the relay position of the line that completed the move.
+    void MoveMade(int player, long long line, long long now);
+    /// A relay read by `reader` (0 or 1, or nothing when the server cannot tell who reads)
+    /// returned every line before position `upTo` at `now`: when that includes the move
+    /// the reader's clock waits for, it starts now.
+    void Delivered(std::optional<int> reader, long long upTo, long long now);
+    /// The game ended at `now`: no clock runs any more.
+    void Stop(long long now);
+
+    /// The side whose clock runs at `now`, if one does.
+    std::optional<int> Running(long long now) const;
+    /// The time `player` has used up to `now`.
+    long long UsedMs(int player, long long now) const;
+    /// The time `player` has left at `now` (never below 0); meaningful with a time limit.
+    long long LeftMs(int player, long long now) const;
+    /// The side whose time has run out at `now`, if the game has a limit and one has: its
+    /// time left has reached zero, the boundary included.
+    std::optional<int> OutOfTime(long long now) const;
+    /// The clock page's reply at `now`.
+    ClockReply Reply(long long now) const;
+
+private:
+    /// The time `player` has left at `now`, below zero once it has run out.
+    long long Balance(int player, long long now) const;
+
+    TimeControl m_control;
+    std::array<long long, 2> m_used{};
+    std::array<long long, 2> m_moves{};
+    /// The side whose move is next, once a first move was made.
+    std::optional<int> m_toMove;
+    /// The relay position of the move the side to move waits to read.
+    long long m_awaitedLine = 0;
+    /// When that move was stored.
+    long long m_storedAt = 0;
+    /// When the side to move's clock started, once its move reached it.
+    std::optional<long long> m_startedAt;
+    bool m_stopped = false;
+};

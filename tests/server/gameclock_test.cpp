@@ -1,0 +1,225 @@
+// The server's clock of a game: the time arithmetic on its own, then the time-outs the game
+// pages decide with a clock the test moves.
+
+#include "gameclock.h"
+#include "pagesfixture.h"
+#include "requestbodies.h"
+#include "sqliteconnection.h"
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int White = 0;
+constexpr int Black = 1;
+
+/// A game whose white moved at 0 (relay line 0), the move reaching black at `delivered`.
+GameClock BlackToMove(TimeControl control, long long delivered = 0) {
+    GameClock clock(control);
+    clock.MoveMade(White, 0, 0);
+    clock.Delivered(Black, 1, delivered);
+    return clock;
+}
+
+} // namespace
+
+TEST(GameClock, AMoveAddsTheIncrementAndStartsTheOpponentsClockOnDelivery) {
+    GameClock clock = BlackToMove({600'000, 5'000}, 400);
+    EXPECT_EQ(clock.Running(400), Black);
+    EXPECT_EQ(clock.LeftMs(White, 400), 605'000) << "white's first move cost nothing";
+    clock.MoveMade(Black, 1, 10'400);
+    EXPECT_EQ(clock.LeftMs(Black, 10'400), 595'000);
+    EXPECT_EQ(clock.Running(10'400), std::nullopt) << "the move has not reached white yet";
+    clock.Delivered(White, 2, 11'000);
+    EXPECT_EQ(clock.LeftMs(White, 12'000), 604'000);
+    EXPECT_EQ(clock.Reply(12'000),
+              (ClockReply{{600'000, 5'000}, 604'000, 595'000, ClockReply::WhiteRunning}));
+}
+
+TEST(GameClock, TheTimeRunsOutExactlyAtTheBoundary) {
+    // A minute for black: a move at 0.05 s left is in time; at zero the time is over.
+    struct Case {
+        long long at;
+        std::optional<int> out;
+    } cases[] = {{59'950, std::nullopt}, {59'999, std::nullopt}, {60'000, Black}, {600'000, Black}};
+    for (const Case &c : cases)
+        EXPECT_EQ(BlackToMove({60'000, 0}).OutOfTime(c.at), c.out) << c.at;
+    GameClock clock = BlackToMove({60'000, 2'000});
+    clock.MoveMade(Black, 1, 59'950);
+    EXPECT_EQ(clock.LeftMs(Black, 59'950), 2'050);
+    EXPECT_EQ(clock.OutOfTime(59'950), std::nullopt);
+}
+
+TEST(GameClock, WithoutALimitItOnlyCountsTheTimeUsed) {
+    GameClock clock = BlackToMove({}, 0);
+    EXPECT_EQ(clock.OutOfTime(100'000'000), std::nullopt);
+    EXPECT_EQ(clock.Reply(90'000), (ClockReply{{}, 0, 90'000, ClockReply::BlackRunning}));
+    clock.Stop(95'000);
+    EXPECT_EQ(clock.Reply(200'000), (ClockReply{{}, 0, 95'000, ClockReply::NoneRunning}));
+}
+
+TEST(GameClock, OnlyTheReadersOwnDeliveryStartsItsClockAndADroppedReaderStillLosesTime) {
+    GameClock clock(TimeControl{60'000, 0});
+    clock.MoveMade(White, 4, 1'000);
+    clock.Delivered(White, 5, 1'200); // white reads back its own move
+    clock.Delivered(Black, 4, 1'300); // a read that stops before the move
+    EXPECT_EQ(clock.Running(1'500), std::nullopt);
+    // Black never reads: its clock starts DeliveryGraceMs after the move was stored.
+    EXPECT_EQ(clock.Running(1'000 + GameClock::DeliveryGraceMs), Black);
+    EXPECT_EQ(clock.LeftMs(Black, 11'000 + GameClock::DeliveryGraceMs), 50'000);
+    // A server that cannot tell who reads starts it at the first read that returns the move.
+    GameClock unknown(TimeControl{60'000, 0});
+    unknown.MoveMade(White, 4, 1'000);
+    unknown.Delivered(std::nullopt, 5, 1'200);
+    EXPECT_EQ(unknown.LeftMs(Black, 2'200), 59'000);
+}
+
+TEST(GameClock, TheServersClockGoingBackChargesNothing) {
+    GameClock clock = BlackToMove({60'000, 0}, 5'000);
+    EXPECT_EQ(clock.LeftMs(Black, 1'000), 60'000);
+}
+
+class GameClockPagesTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        PagesFixture::SetUp();
+        ana = AddUser("ana", "Ana");
+        bia = AddUser("bia", "Bia");
+    }
+
+    /// A game Ana invited Bia to with `control` ("" for none), accepted and started.
+    void StartGame(const std::string &control) {
+        const TimeControl agreed = *ParseTimeControl(control);
+        ASSERT_EQ(presencePages.Games(RequestBody::Invite(ana, bia, agreed)).body, "OK");
+        number = database.OpenGamesOf(ana).at(0).number;
+        ASSERT_EQ(presencePages.Games(RequestBody::Start(number, StartStep::Accepted, agreed)).body,
+                  "OK");
+        ASSERT_EQ(presencePages.Games(RequestBody::Start(number, StartStep::WindowStarted)).body,
+                  "OK");
+        ASSERT_EQ(database.Game(number)->control, agreed);
+        file = std::to_string(number) + ".txt";
+    }
+    PageReply Append(const std::string &line) {
+        return relay.Append("arq=" + file + "&msg=" + line + "&");
+    }
+    /// A relay read from the start by `reader` (0 white, 1 black).
+    void Read(int reader) { relay.Read("arq=" + file + "&indexpos=0&", reader); }
+    std::string Clock(bool white) { return game.Clock(RequestBody::Clock(file, white)).body; }
+    std::string Poll(bool white) { return game.Poll(RequestBody::Poll(file, white)).body; }
+    /// A claim that the side with `winnerWhite`'s colour won on time (the window whose time
+    /// ran out sends it, naming the other side).
+    PageReply Claim(bool winnerWhite) {
+        return game.TimeOver(RequestBody::TimeOver(file, !winnerWhite, "13/12/2026", "15:00:00"));
+    }
+
+    int ana = 0;
+    int bia = 0;
+    int number = 0;
+    std::string file;
+};
+
+TEST_F(GameClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp) {
+    StartGame("60+0");
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    clock.Advance(700ms);
+    Read(Black);
+    EXPECT_EQ(Clock(true), "60+0|60000|60000|2");
+    clock.Advance(59'999ms);
+    // Black's window, its own clock jumped ahead, claims white won: refused, nothing changes.
+    EXPECT_EQ(Claim(true).status, 409);
+    EXPECT_EQ(Poll(true), "");
+    EXPECT_EQ(Clock(false), "60+0|60000|1|2");
+    clock.Advance(1ms);
+    EXPECT_EQ(Claim(false).status, 409) << "the claim names the wrong loser";
+    EXPECT_EQ(Claim(true).body, "OK");
+    EXPECT_EQ(Claim(true).body, "OK") << "a repeated claim finds the same result";
+    EXPECT_EQ(database.Game(number)->result, 1);
+    EXPECT_EQ(Poll(true), "150||1|tempo");
+    EXPECT_EQ(Poll(false), "150||1|tempo");
+    EXPECT_EQ(Clock(true), "60+0|60000|0|0");
+    EXPECT_EQ(Append("1-PLAY-E7E5-1000").status, 409);
+}
+
+TEST_F(GameClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused) {
+    StartGame("60+2");
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    // Black's connection dropped: its clock starts anyway, and runs out.
+    clock.Advance(std::chrono::milliseconds(GameClock::DeliveryGraceMs) + 62'000ms);
+    const PageReply late = Append("1-PLAY-E7E5-500");
+    EXPECT_EQ(late.status, 409);
+    EXPECT_EQ(late.refusal, "the time ran out");
+    EXPECT_EQ(Poll(false), "150||1|tempo");
+    EXPECT_EQ(database.Game(number)->timedOut, true);
+}
+
+TEST_F(GameClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {
+    StartGame("");
+    ASSERT_EQ(Append("0-PLAY-E2E4-99999999999").body, "OK");
+    Read(Black);
+    clock.Advance(5h);
+    ASSERT_EQ(Append("1-PLAY-E7E5--7").body, "OK");
+    EXPECT_EQ(Clock(true), "|0|18000000|0");
+    EXPECT_EQ(Claim(false).status, 409);
+    EXPECT_EQ(Poll(true), "");
+}
+
+TEST_F(GameClockPagesTest, TheClockSurvivesARestartOfTheServer) {
+    StartGame("300+5");
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    clock.Advance(1s);
+    Read(Black);
+    clock.Advance(10s);
+    ASSERT_EQ(Append("1-PLAY-E7E5-0").body, "OK");
+    clock.Advance(20s);
+    // A fresh referee rebuilds from the stored lines and their times; the moments the moves
+    // reached their readers are not stored, so each clock is taken to have started at the
+    // latest, DeliveryGraceMs after the move (black used 11 s - 3 s, white 20 s - 3 s).
+    GameReferee restarted(database, clock);
+    GamePages pages(database, restarted);
+    EXPECT_EQ(pages.Clock(RequestBody::Clock(file, true)).body, "300+5|288000|297000|1");
+}
+
+TEST_F(GameClockPagesTest, TheClockPageServesOnlyItsGame) {
+    StartGame("");
+    EXPECT_EQ(game.Clock("txtcod=9999.txt&txtid=1&").status, 404);
+    EXPECT_EQ(game.Clock("txtcod=" + file + "&txtid=3&").status, 400);
+    EXPECT_EQ(Clock(true), "|0|0|0");
+}
+
+TEST(GameClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
+    const std::string path = ::testing::TempDir() + "/xadrez-clock-upgrade.db";
+    std::remove(path.c_str());
+    int number = 0;
+    {
+        GameDatabase current;
+        ASSERT_TRUE(current.Open(path)) << current.ErrorText();
+        int white = 0;
+        int black = 0;
+        ASSERT_EQ(current.AddUser("ana", "Ana", "-", &white), GameDatabase::Outcome::Done);
+        ASSERT_EQ(current.AddUser("bia", "Bia", "-", &black), GameDatabase::Outcome::Done);
+        ASSERT_EQ(current.CreateStartedGame(white, black, &number), GameDatabase::Outcome::Done);
+        ASSERT_EQ(current.AppendRelayLine(number, "0-PLAY-E2E4-0"), GameDatabase::Outcome::Done);
+    }
+    {
+        // Back to the layout before clocks.
+        SqliteConnection old;
+        ASSERT_TRUE(old.Open(path));
+        ASSERT_TRUE(old.Execute("ALTER TABLE games DROP COLUMN clock_base_ms;"
+                                " ALTER TABLE games DROP COLUMN clock_increment_ms;"
+                                " ALTER TABLE games DROP COLUMN timed_out;"
+                                " ALTER TABLE relay_lines DROP COLUMN stored_ms;"
+                                " PRAGMA user_version = 4;"))
+            << old.ErrorText();
+    }
+    GameDatabase database;
+    ASSERT_TRUE(database.Open(path)) << database.ErrorText();
+    EXPECT_EQ(database.Game(number)->control, TimeControl{});
+    FakeClock clock;
+    GameReferee referee(database, clock);
+    RelayPages relay(database, referee);
+    EXPECT_EQ(relay.Append("arq=" + std::to_string(number) + ".txt&msg=1-PLAY-E7E5-0&").body, "OK");
+    EXPECT_EQ(referee.ClockOf(number), (ClockReply{}));
+    std::remove(path.c_str());
+}
