@@ -71,6 +71,10 @@ TEST(StoredSessions, LiveSessionsOutliveARestartAndEndedOnesAndTokensDoNotReachT
         ASSERT_TRUE(older.Open(path));
         ASSERT_TRUE(older.Execute("DROP TABLE sessions; DROP INDEX users_by_name_key;"
                                   " ALTER TABLE users DROP COLUMN name_key;"
+                                  " ALTER TABLE games DROP COLUMN clock_base_ms;"
+                                  " ALTER TABLE games DROP COLUMN clock_increment_ms;"
+                                  " ALTER TABLE games DROP COLUMN timed_out;"
+                                  " ALTER TABLE relay_lines DROP COLUMN stored_ms;"
                                   " PRAGMA user_version = 2;"));
     }
 

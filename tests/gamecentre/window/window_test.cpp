@@ -83,17 +83,24 @@ TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
     bool stayedOpen = false;
     WhenLoginShows([&](Tfrmlog &login) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&login));
-        login.cmdnew->setFocus();
+        // A button takes over as the dialog's default only when its focus-in arrives, which
+        // a loaded machine may deliver after setFocus returns: wait for it, as a Tab would.
+        const auto focusOn = [](QPushButton *button) {
+            button->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
+        };
+        focusOn(login.cmdnew);
         QTest::keyClick(login.cmdnew, Qt::Key_Return);
         stayedOpen = login.isVisible();
-        login.cmdcancel->setFocus();
+        focusOn(login.cmdcancel);
         QTest::keyClick(login.cmdcancel, Qt::Key_Return);
     });
     form.cmdconnect->setFocus();
     QTest::keyClick(form.cmdconnect, Qt::Key_Return);
     EXPECT_EQ(record.opened, QStringList({kSite + "/login/log_frm.asp?act=add"}));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(record.shown.isEmpty()) << "no login was sent";
+    EXPECT_TRUE(record.shown.isEmpty())
+        << "no login was sent: " << record.shown.join(" / ").toStdString();
     EXPECT_EQ(form.UserCode, -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
 }
