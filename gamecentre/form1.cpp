@@ -331,6 +331,10 @@ void TForm1::ktlogPing() {
     }
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
+    // A list that was empty has no current item: the first to arrive becomes it, or Enter
+    // on the list would act on nobody.
+    if (lstuser->currentRow() < 0 && lstuser->count() > 0)
+        lstuser->setCurrentRow(0);
 }
 
 void TForm1::lstuserKeyDown(int key) {

@@ -270,6 +270,16 @@ TEST_F(CentreList, ArrivalsAreNamedAfterTheirClipsButNotTheListsFirstFilling) {
     EXPECT_EQ(record.said.filter("now tchau.wav").size(), 2);
 }
 
+TEST_F(CentreList, EnterOnAListThatWasEmptyAnswersTheFirstToArrive) {
+    Ping("");
+    form.lstuser->setFocus();
+    Ping("12\tAna\t1\t40\r\n");
+    record.posts.clear();
+    QTest::keyClick(form.lstuser, Qt::Key_Return);
+    EXPECT_FALSE(record.posts.filter("txtcod=40&").isEmpty())
+        << record.posts.join(" | ").toStdString();
+}
+
 TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {
     EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
     Ping("");
