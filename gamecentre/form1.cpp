@@ -304,10 +304,15 @@ void TForm1::ktlogPing() {
     const QVector<TUser> &users = m_ktlog.Table().Users;
     for (const UserListStep &step : UserListSteps(items, users))
         ApplyListStep(step);
-    // The list's first filling after a login is no arrival: the list itself is read.
-    if (const QString arrivals = ArrivalsText(m_shownUsers, users);
-        m_listFilled && !arrivals.isEmpty())
-        m_afterClips.SayText(arrivals);
+    // The list's first filling after a login is no arrival: the list itself is read. The
+    // clips say only that someone came or went; the words say who.
+    if (m_listFilled) {
+        const QString news = (DeparturesText(m_shownUsers, users) + QLatin1Char(' ') +
+                              ArrivalsText(m_shownUsers, users))
+                                 .trimmed();
+        if (!news.isEmpty())
+            m_afterClips.SayText(news);
+    }
     m_shownUsers = users;
     m_listFilled = true;
     NameUserList();
@@ -328,6 +333,10 @@ void TForm1::ktlogPing() {
     }
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
+    // A list that was empty has no current item: the first to arrive becomes it, or Enter
+    // on the list would act on nobody.
+    if (lstuser->currentRow() < 0 && lstuser->count() > 0)
+        lstuser->setCurrentRow(0);
 }
 
 void TForm1::lstuserKeyDown(int key) {

@@ -43,21 +43,41 @@ QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUse
     return steps;
 }
 
-QString ArrivalsText(const QVector<TUser> &before, const QVector<TUser> &after) {
+namespace {
+
+/// The names of the users of `users` whose code is not among `others`.
+QStringList NamesNotAmong(const QVector<TUser> &users, const QVector<TUser> &others) {
     QSet<int> known;
-    for (const TUser &user : before)
+    for (const TUser &user : others)
         known.insert(user.Code);
     QStringList names;
-    for (const TUser &user : after)
+    for (const TUser &user : users)
         if (!known.contains(user.Code))
             names.append(user.Name);
+    return names;
+}
+
+/// "Ana entrou.", "Ana e Bia entraram.", "Ana, Bia e Caio entraram."; empty for no names.
+QString NamesWithVerb(QStringList names, const QString &singular, const QString &plural) {
     if (names.isEmpty())
         return {};
     if (names.size() == 1)
-        return names.constFirst() + QStringLiteral(" entrou.");
+        return names.constFirst() + QLatin1Char(' ') + singular;
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last +
-           QStringLiteral(" entraram.");
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last + QLatin1Char(' ') +
+           plural;
+}
+
+} // namespace
+
+QString ArrivalsText(const QVector<TUser> &before, const QVector<TUser> &after) {
+    return NamesWithVerb(NamesNotAmong(after, before), QStringLiteral("entrou."),
+                         QStringLiteral("entraram."));
+}
+
+QString DeparturesText(const QVector<TUser> &before, const QVector<TUser> &after) {
+    return NamesWithVerb(NamesNotAmong(before, after), QStringLiteral("saiu."),
+                         QStringLiteral("saíram."));
 }
 
 QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames) {

@@ -29,6 +29,10 @@ QVector<UserListStep> UserListSteps(const QStringList &items, const QVector<TUse
 /// "Ana, Bia e Caio entraram."; empty when nobody did. Users are told apart by their code.
 QString ArrivalsText(const QVector<TUser> &before, const QVector<TUser> &after);
 
+/// Who left between two lists, in words: "Ana saiu.", "Ana e Bia saíram."; empty when
+/// nobody did. Users are told apart by their code.
+QString DeparturesText(const QVector<TUser> &before, const QVector<TUser> &after);
+
 /// What the list says when nobody else is on line.
 inline const QString kNobodyOnLine = QStringLiteral("nenhum jogador on-line");
 

@@ -100,8 +100,10 @@ void Tfrmchessdialog::ReceiveOpponentMoveFromServer(int from, int to, qint64 use
 }
 
 void Tfrmchessdialog::HearEnd(const EndingNews &news) {
-    // With a screen reader, the box alone says it.
-    if (xad.ScreenReaderSaysCursor())
+    // With a screen reader, a box alone says it; an ending that closes the window without a
+    // box is said in words all the same.
+    const bool boxed = !news.caption.isEmpty();
+    if (xad.ScreenReaderSaysCursor() && boxed)
         return;
     if (!news.clips.isEmpty()) {
         if (news.clipsAtOnce)
@@ -114,11 +116,12 @@ void Tfrmchessdialog::HearEnd(const EndingNews &news) {
 }
 
 void Tfrmchessdialog::ShowEnd(const EndingNews &news) {
+    // An ended game takes no draw offer and no acceptance.
     mnuempate->setVisible(false);
-    mnuguestempate->setVisible(true);
+    mnuguestempate->setVisible(false);
     m_gameState = news.state;
     RefreshTitle();
-    if (!news.text.isEmpty())
+    if (!news.caption.isEmpty())
         m_services.dialogs->Inform(this, news.caption, news.text);
     if (news.closesWindow) {
         m_closingByEnd = true;
@@ -147,8 +150,10 @@ void Tfrmchessdialog::OfferDraw() {
         return;
     if (m_services.dialogs->Confirm(
             this, QStringLiteral("Empate"),
-            QStringLiteral("Tem certeza de que deseja enviar o pedido de empate?")))
+            QStringLiteral("Tem certeza de que deseja enviar o pedido de empate?"))) {
         online.SendDrawOffer();
+        xad.Speech().SayText(QStringLiteral("Pedido de empate enviado"));
+    }
 }
 
 void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {

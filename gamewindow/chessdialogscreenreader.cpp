@@ -29,6 +29,7 @@ void Tfrmchessdialog::LinkScreenReader() {
         entry->installEventFilter(this);
 
     OpenMenuBarWithF10(*this);
+    QuietWindowActivationUnderMenus();
 
     const SpeechSettings settings = ReadSpeechSettings(*m_services.settings);
     SetScreenReaderMode(settings.leitor.value_or(m_services.screenReaderRunning));

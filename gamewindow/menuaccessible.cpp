@@ -1,7 +1,46 @@
 #include "menuaccessible.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+
+namespace {
+
+/// A window's activation reported while a drop-down menu is open.
+bool ActivationUnderMenu(QAccessibleEvent *event) {
+    if (event->type() != QAccessible::StateChanged ||
+        !qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        return false;
+    const auto *change = static_cast<QAccessibleStateChangeEvent *>(event);
+    auto *window = qobject_cast<QWidget *>(event->object());
+    return change->changedStates().active && window && window->isWindow() &&
+           !qobject_cast<const QMenu *>(window);
+}
+
+/// The handler that was installed before, if any.
+QAccessible::UpdateHandler s_nextHandler = nullptr;
+
+void PassAllButActivationUnderMenu(QAccessibleEvent *event) {
+    if (ActivationUnderMenu(event))
+        return;
+    if (s_nextHandler) {
+        s_nextHandler(event);
+        return;
+    }
+    // The toolkit's own handling is reached by updating without a handler installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassAllButActivationUnderMenu);
+}
+
+} // namespace
+
+void QuietWindowActivationUnderMenus() {
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(PassAllButActivationUnderMenu);
+    if (previous != PassAllButActivationUnderMenu)
+        s_nextHandler = previous;
+}
 
 MenuAccessible::MenuAccessible(QMenu *menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
 

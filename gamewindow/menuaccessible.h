@@ -7,6 +7,12 @@
 class QAction;
 class QMenu;
 
+/// Keeps a screen reader from hearing that a window became active while one of its drop-down
+/// menus is open. Opening a menu makes the toolkit report the window's activation again,
+/// and a reader such as Orca then reads the whole window title between two menu items.
+/// Installed once for the program; every other accessibility event passes unchanged.
+void QuietWindowActivationUnderMenus();
+
 /// What a screen reader sees of a drop-down menu: Qt's own view of menus, except that an
 /// item with a check mark is a check box, so that readers such as Orca say "marcada" and
 /// "não marcada" and not only the marks that are set.

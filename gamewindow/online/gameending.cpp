@@ -32,8 +32,14 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 QStringLiteral("xeque-mate, você venceu")};
         break;
     case GameEnd::OwnResignation:
-        // The player chose it and the window is closing: the falling piece says enough.
-        news = {QStringLiteral("cair.wav"), true, true, {}, {}, QStringLiteral("você abandonou")};
+        // The window is closing: no box, but the words, so that the player knows the
+        // resignation went through and who won.
+        news = {QStringLiteral("cair.wav"),
+                true,
+                false,
+                {},
+                QStringLiteral("Você abandonou a partida. ") + Winner(!playerWhite),
+                QStringLiteral("você abandonou")};
         break;
     case GameEnd::OpponentResigned:
         news = {QStringLiteral("cair.wav parabensaba.wav"),
@@ -77,7 +83,12 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
         news.closesWindow = true;
         break;
     case GameEnd::InterruptedByPlayer:
-        news = {QStringLiteral("cair.wav"), true, true, {}, {}, QStringLiteral("interrompida")};
+        news = {QStringLiteral("cair.wav"),
+                true,
+                false,
+                {},
+                QStringLiteral("Você interrompeu a partida. Ninguém venceu."),
+                QStringLiteral("interrompida")};
         news.closesWindow = true;
         break;
     case GameEnd::InterruptedByServer:

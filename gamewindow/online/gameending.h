@@ -24,8 +24,8 @@ struct EndingNews {
     QString clips;            ///< a clip sequence, heard first; empty for none
     bool clipsAtOnce = false; ///< one clip played at once rather than queued to its end
     bool clipsSayIt = false;  ///< the clips say the words themselves
-    QString caption;          ///< the box's caption
-    QString text;             ///< what happened and who won; empty: no box
+    QString caption;          ///< the box's caption; empty: no box (the window is closing)
+    QString text;             ///< what happened and who won
     QString state;            ///< the title's account of the ending ("xeque-mate")
     bool closesWindow = false;
 };

@@ -9,7 +9,11 @@ void TCentreDirectPlay::Say(const QString &text, bool Interruptible) {
 }
 
 bool TCentreDirectPlay::WaitForPlayer() {
-    while (m_playing)
+    const quint64 handovers = m_handovers;
+    while (m_playing) {
         ProcessEventsOnce();
+        if (TakenOver(handovers))
+            return false;
+    }
     return true;
 }

@@ -9,4 +9,9 @@ public:
 
     /// Handles pending events once, waiting for at least one when none is pending.
     virtual void ProcessOnce() = 0;
+
+    /// How many event loops of their own (a modal list, a message box) run now on the
+    /// calling thread. A wait that began with fewer is buried beneath one of them: it cannot
+    /// go on until that loop ends.
+    virtual int NestedLoops() const { return 0; }
 };

@@ -38,6 +38,9 @@ void TKTDirectPlay::Say(const QString &text, bool Interruptible) {
         if (m_currentItemSounding)
             StopPlayer();
     }
+    // A wait buried under a modal loop would hold the new item until that loop ends.
+    if (m_busy && !m_playing && WaitIsBuried())
+        TakeOverBuriedItem();
     if (!m_busy)
         PlayNext();
 }
@@ -59,8 +62,27 @@ void TKTDirectPlay::SayText(const QString &text) {
 
 void TKTDirectPlay::PlayerStopped() {
     m_playing = false;
+    if (m_busy && WaitIsBuried())
+        TakeOverBuriedItem();
     if (!m_busy)
         PlayNext();
+}
+
+bool TKTDirectPlay::WaitIsBuried() const {
+    return m_parts.pump->NestedLoops() > m_waitLoops;
+}
+
+void TKTDirectPlay::TakeOverBuriedItem() {
+    const int blanks = CountSeparators(m_item, kBlank);
+    if (!m_abort && m_nextField < blanks) {
+        QString rest = GetField(m_item, kBlank, 0) + kBlank;
+        for (int i = m_nextField; i < blanks; ++i)
+            rest += GetField(m_item, kBlank, i) + kBlank;
+        m_queue.prepend(rest);
+    }
+    m_abort = false;
+    m_busy = false;
+    ++m_handovers;
 }
 
 void TKTDirectPlay::PlayNext() {
@@ -71,7 +93,11 @@ void TKTDirectPlay::PlayNext() {
     // go on with it here, or it would wait until something else is said.
     while (!m_queue.isEmpty()) {
         m_busy = true;
+        const quint64 handovers = m_handovers;
         PlayItem(m_queue.takeFirst());
+        // A newer loop took the item over while this wait was buried: the queue is its now.
+        if (TakenOver(handovers))
+            return;
         m_busy = false;
         if (m_playing)
             return;
@@ -79,6 +105,7 @@ void TKTDirectPlay::PlayNext() {
 }
 
 void TKTDirectPlay::PlayItem(const QString &item) {
+    m_item = item;
     m_currentProtected = GetField(item, kBlank, 0) == kProtectedMark;
     m_currentItemSounding = false;
     // The piece after the last blank is never a clip; items always end in a blank.
@@ -87,6 +114,8 @@ void TKTDirectPlay::PlayItem(const QString &item) {
         const QString clip = GetField(item, kBlank, i);
         if (clip.isEmpty())
             continue;
+        m_nextField = i;
+        m_waitLoops = m_parts.pump->NestedLoops();
         if (!WaitForPlayer())
             return;
         PlayClip(clip);
@@ -95,8 +124,11 @@ void TKTDirectPlay::PlayItem(const QString &item) {
 }
 
 bool TKTDirectPlay::WaitForPlayer() {
+    const quint64 handovers = m_handovers;
     while (m_playing) {
         ProcessEventsOnce();
+        if (TakenOver(handovers))
+            return false;
         if (m_abort)
             break;
     }

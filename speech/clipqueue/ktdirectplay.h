@@ -89,6 +89,17 @@ protected:
     /// Adds an item for text, first dropping pending interruptible items.
     void Enqueue(const QString &text, bool Interruptible);
 
+    /// The wait for the player began outside an event loop that now runs (a key handled
+    /// inside the wait opened a modal list or box): it cannot go on until that loop ends.
+    bool WaitIsBuried() const;
+    /// Takes the item over from a buried wait, so that the queue goes on inside the newer
+    /// loop: the item's clips not yet started go back to the front of the queue (unless the
+    /// item was cut), the queue is no longer busy, and the buried wait gives up when it
+    /// resumes.
+    void TakeOverBuriedItem();
+    /// Whether the item has been taken over since `handovers` was read.
+    bool TakenOver(quint64 handovers) const { return m_handovers != handovers; }
+
     bool m_busy = false;
     bool m_playing = false;
     bool m_abort = false;
@@ -96,6 +107,8 @@ protected:
     /// The clip sounding, if any, was started by the item being worked through.
     bool m_currentItemSounding = false;
     QStringList m_queue;
+    /// How many times an item was taken over from a buried wait.
+    quint64 m_handovers = 0;
 
 private:
     void PlayItem(const QString &item);
@@ -103,4 +116,9 @@ private:
     ClipQueueParts m_parts;
     std::unique_ptr<TDirectPlay> m_player;
     QString m_currentClip;
+    /// The item being worked through and the number of its next field.
+    QString m_item;
+    int m_nextField = 0;
+    /// The event loops that ran when the wait for the player began.
+    int m_waitLoops = 0;
 };

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 
 void QtEventPump::ProcessOnce() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+int QtEventPump::NestedLoops() const {
+    return QThread::currentThread()->loopLevel();
 }

@@ -8,4 +8,6 @@ public:
     /// Handles pending events, sleeping until one arrives rather than spinning; the player's
     /// poll tick guarantees one arrives while a clip sounds.
     void ProcessOnce() override;
+    /// The event loops running on the calling thread, the main loop included.
+    int NestedLoops() const override;
 };

@@ -31,7 +31,9 @@ void SpeechDispatcherReader::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_texts.empty(); });
-        if (m_stopping)
+        // Texts handed over before the end are still spoken: the last words of a closing
+        // window ("Você abandonou a partida") must not be lost with it.
+        if (m_texts.empty())
             return;
         const QByteArray text = m_texts.front();
         m_texts.pop_front();

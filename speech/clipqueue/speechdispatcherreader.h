@@ -16,7 +16,7 @@ class SpeechDispatcherReader : public ScreenReader {
 public:
     /// Starts the worker; nothing connects before the first text.
     SpeechDispatcherReader();
-    /// Stops the worker and closes the connection.
+    /// Hands over the texts still waiting, then stops the worker and closes the connection.
     ~SpeechDispatcherReader() override;
     SpeechDispatcherReader(const SpeechDispatcherReader &) = delete;
     SpeechDispatcherReader &operator=(const SpeechDispatcherReader &) = delete;

@@ -239,7 +239,8 @@ TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) 
 
     Ping("<html>Erro</html>");
     EXPECT_TRUE(Items().isEmpty());
-    EXPECT_EQ(record.said.mid(2), QStringList({"now tchau.wav", "now tchau.wav"}));
+    EXPECT_EQ(record.said.mid(2),
+              QStringList({"now tchau.wav", "now tchau.wav", "text Ana e Bia saíram."}));
 }
 
 TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReaderAfterItsClip) {
@@ -270,6 +271,22 @@ TEST_F(CentreList, ArrivalsAreNamedAfterTheirClipsButNotTheListsFirstFilling) {
     Ping("14\tCaio\t0\t0\r\n12\tAna\t0\t0\r\n15\tDora\t0\t0\r\n13\tBia\t0\t0\r\n");
     EXPECT_EQ(record.said.filter("text "), QStringList({"text Caio e Dora entraram."}));
     EXPECT_EQ(record.said.filter("now ola.wav").size(), 2);
+    record.said.clear();
+    // Who left is named too, before who came, and to the screen reader as well.
+    Ping("12\tAna\t0\t0\r\n16\tEva\t0\t0\r\n");
+    EXPECT_EQ(record.said.filter("text "),
+              QStringList({"text Caio, Dora e Bia saíram. Eva entrou."}));
+    EXPECT_EQ(record.said.filter("now tchau.wav").size(), 2);
+}
+
+TEST_F(CentreList, EnterOnAListThatWasEmptyAnswersTheFirstToArrive) {
+    Ping("");
+    form.lstuser->setFocus();
+    Ping("12\tAna\t1\t40\r\n");
+    record.posts.clear();
+    QTest::keyClick(form.lstuser, Qt::Key_Return);
+    EXPECT_FALSE(record.posts.filter("txtcod=40&").isEmpty())
+        << record.posts.join(" | ").toStdString();
 }
 
 TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {

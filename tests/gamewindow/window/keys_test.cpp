@@ -151,6 +151,44 @@ TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
     EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav");
 }
 
+TEST_F(WindowTest, APromotionMadeWhileAnAnnouncementSoundsIsPromptedWhileTheListIsOpen) {
+    OpenWithClipQueue({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{A8, 'k'}, {D4, 'K'}, {B7, 'P'}}), true);
+    // The player listens while the list is open, and chooses once the prompt has come (or
+    // gives up waiting for it).
+    bool promptedWhileOpen = false;
+    int looks = 0;
+    QTimer player;
+    player.setInterval(1);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (!window->lstpro->isVisible())
+            return;
+        promptedWhileOpen = QueueEvents().contains("play promotion.wav");
+        if (promptedWhileOpen || ++looks > 200) {
+            player.stop();
+            QTest::keyClick(window->lstpro, Qt::Key_Return);
+            return;
+        }
+        clipQueue->EndClip();
+    });
+    player.start();
+    // The key that completes the move comes while the announcement's first clip sounds.
+    clipQueue->steps.push_back([&] { clipQueue->EndClip(); });
+    clipQueue->steps.push_back([&] { window->xad.PlayMoveText("B7B8"); });
+    window->xad.Speech().Say("jogar.wav pp.wav de.wav G7.wav G6.wav", false);
+    EXPECT_TRUE(promptedWhileOpen);
+    EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
+    // The announcement sounding is heard whole, once, then the player's move, then the prompt.
+    const QStringList events = QueueEvents();
+    const qsizetype first = events.indexOf("play jogar.wav");
+    ASSERT_GE(first, 0) << events.join(", ").toStdString();
+    EXPECT_EQ(events.mid(first).join(", "),
+              "play jogar.wav, play pp.wav, play de.wav, play G7.wav, play G6.wav, "
+              "play jogar.wav, play pb.wav, play de.wav, play B7.wav, play até.wav, "
+              "play B8.wav, play promotion.wav");
+}
+
 TEST_F(WindowTest, KeysTypedWhileTheTextPromptSoundsAreNotLost) {
     OpenWithClipQueue({"0", "0"});
     clipQueue->EndClip(); // the greeting has been heard

@@ -178,3 +178,52 @@ TEST_F(OnlineWindow, WithAScreenReaderAnEndingIsTheBoxAlone) {
     EXPECT_TRUE(speech.lines.isEmpty()) << speech.lines.join(" / ").toStdString();
     EXPECT_EQ(dialogs.shown, QStringList({"Vencedor: Parabéns, seu oponente abandonou o jogo!"}));
 }
+
+TEST_F(OnlineWindow, AnEndingThatClosesTheWindowIsSaidInWordsWithOrWithoutAScreenReader) {
+    const struct {
+        const char *ending;
+        bool screenReader;
+        std::function<void()> end;
+        QString words;
+    } cases[] = {
+        {"resignation", false, [this] { window->close(); },
+         "Você abandonou a partida. As pretas venceram o jogo."},
+        {"resignation", true, [this] { window->close(); },
+         "Você abandonou a partida. As pretas venceram o jogo."},
+        {"interruption", true, [this] { window->MenuItem("Interromper a partida...")->trigger(); },
+         "Você interrompeu a partida. Ninguém venceu."},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(std::string(test.ending) + (test.screenReader ? " with Orca" : ""));
+        screenReaderRunning = test.screenReader;
+        OpenOnline(0);
+        speech.lines.clear();
+        dialogs.shown.clear();
+        dialogs.confirmations = {true};
+        test.end();
+        Settle();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(speech.lines.count("text " + test.words), 1)
+            << speech.lines.join(" / ").toStdString();
+        // The question was the only box: the window is gone.
+        EXPECT_EQ(dialogs.shown.size(), 1);
+    }
+}
+
+TEST_F(OnlineWindow, ADrawOfferSentIsConfirmedAndAnEndedGameOffersNoDraw) {
+    OpenOnline(0);
+    dialogs.confirmations = {false};
+    window->MenuItem("Sugerir empate...")->trigger();
+    EXPECT_FALSE(speech.lines.contains("text Pedido de empate enviado"));
+    dialogs.confirmations = {true};
+    window->MenuItem("Sugerir empate...")->trigger();
+    Settle();
+    EXPECT_EQ(speech.lines.count("text Pedido de empate enviado"), 1);
+
+    Receive({"1-EMPATE-"});
+    ASSERT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
+    window->MenuItem("Aceitar convite de empate")->trigger();
+    Settle();
+    EXPECT_FALSE(window->MenuItem("Aceitar convite de empate")->isVisible());
+    EXPECT_FALSE(window->MenuItem("Sugerir empate...")->isVisible());
+}

@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -175,4 +177,25 @@ TEST_F(ScreenReaderEventsTest, TheComputersMoveIsNotReadOverItsAnnouncement) {
     Press(Qt::Key_Down);
     QCoreApplication::processEvents();
     EXPECT_EQ(s_focused.value(s_focused.size() - 1), CursorInWords());
+}
+
+TEST_F(ScreenReaderEventsTest, AnOpenMenuIsNotInterruptedByTheWindowsActivation) {
+    QAccessible::installUpdateHandler(&RecordFocusAndActivation);
+    Open({"0", "0"});
+    s_activated.clear();
+    const auto reportActivation = [this] {
+        QAccessible::State active;
+        active.active = true;
+        QAccessibleStateChangeEvent activated(window.get(), active);
+        QAccessible::updateAccessibility(&activated);
+    };
+    QMenu *menu = window->menuBar()->actions().constFirst()->menu();
+    menu->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+    reportActivation();
+    EXPECT_TRUE(s_activated.isEmpty()) << s_activated.join(" | ").toStdString();
+    // Without a menu the window's activation is news.
+    menu->close();
+    reportActivation();
+    EXPECT_EQ(s_activated.size(), 1);
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <deque>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -182,6 +183,8 @@ private:
     public:
         explicit PumpOf(ScriptedPump &pump) : m_pump(pump) {}
         void ProcessOnce() override { m_pump.ProcessOnce(); }
+        /// The list and the boxes open real event loops.
+        int NestedLoops() const override { return QThread::currentThread()->loopLevel(); }
 
     private:
         ScriptedPump &m_pump;

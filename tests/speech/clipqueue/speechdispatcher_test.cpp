@@ -115,3 +115,20 @@ TEST(SpeechDispatcherReader, ARunningDaemonSpeaksTheTextInBrazilianPortuguese) {
     EXPECT_TRUE(ReadText(daemon.Said()).startsWith("pt-br Abertura: peão do rei"))
         << ReadText(daemon.Said()).toStdString();
 }
+
+TEST(SpeechDispatcherReader, TextsGivenJustBeforeTheEndAreStillSpoken) {
+    // A window that closes says its last words and ends at once.
+    CaptureDaemon daemon;
+    if (!daemon.started)
+        GTEST_SKIP() << "speech-dispatcher did not start here";
+    qputenv("SPEECHD_ADDRESS", ("unix_socket:" + daemon.Socket()).toUtf8());
+    {
+        SpeechDispatcherReader reader;
+        reader.Speak("Xeque");
+        reader.Speak("Empate por afogamento");
+        reader.Speak("Você abandonou a partida");
+    }
+    qunsetenv("SPEECHD_ADDRESS");
+    EXPECT_TRUE(WaitFor([&] { return ReadText(daemon.Said()).contains("abandonou"); }))
+        << ReadText(daemon.Said()).toStdString();
+}
