@@ -115,8 +115,12 @@ TEST_F(OnlineGame, AShortGameToMateAtTheRealPollInterval) {
     // The mated player's window writes MATE; the winner hears it.
     ASSERT_TRUE(black->WaitToHear("parabensven.wav"));
     EXPECT_TRUE(white->WaitForWindow("xeque-mate"));
-    EXPECT_EQ(RelayLines(), QStringList({WhiteNameLine, BlackNameLine, "0-PLAY-F2F3", "1-PLAY-E7E5",
-                                         "0-PLAY-G2G4", "1-PLAY-D8H4", "0-MATE-"}));
+    // The winner's window ends at its own mating move, so the MATE line may still be on its
+    // way from the mated window's outbox when the box shows.
+    const QStringList expected = {WhiteNameLine, BlackNameLine, "0-PLAY-F2F3", "1-PLAY-E7E5",
+                                  "0-PLAY-G2G4", "1-PLAY-D8H4", "0-MATE-"};
+    WaitUntil([&] { return RelayLines() == expected; }, 10000);
+    EXPECT_EQ(RelayLines(), expected);
 }
 
 TEST_F(OnlineGame, APromotionIsChosenOnOneSideAndHeardOnTheOther) {
