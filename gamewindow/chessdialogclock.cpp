@@ -71,6 +71,8 @@ void Tfrmchessdialog::SayClock() {
 }
 
 void Tfrmchessdialog::WarnOfTime(int seconds) {
+    if (TChess::SpeechMuted())
+        return;
     // Queued to be heard whole after a move being announced, never cutting it.
     xad.Speech().Say(QStringLiteral("relogio.wav"), false);
     SayTextAfterClips(ClockWarnings::Words(seconds));

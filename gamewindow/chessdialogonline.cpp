@@ -157,7 +157,13 @@ void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {
 }
 
 void Tfrmchessdialog::ReceiveServerClock(const ClockReply &reading) {
-    clock.TakeServerReading(reading, m_services.ticks->Now());
+    // The server's figures win. Which clock counts down until the next reading is the
+    // board's side to move: a move on its way runs the server's clock for the side that
+    // made it, which would count the mover down here (and could even claim its time).
+    ClockReply counted = reading;
+    if (counted.running != ClockReply::NoneRunning)
+        counted.running = xad.WhiteToMove() ? ClockReply::WhiteRunning : ClockReply::BlackRunning;
+    clock.TakeServerReading(counted, m_services.ticks->Now());
     ShowAndCheckClock();
 }
 

@@ -126,3 +126,26 @@ TEST_F(ClockWindow, TheComputerThinksForItsShareOfItsTime) {
     OpenWithClock("1800");
     EXPECT_EQ(window->xad.ThinkingBudget(), 5000);
 }
+
+TEST_F(WindowTest, AClockWarningWaitsForTheMoveBeingAnnounced) {
+    settings["relogio"] = "300";
+    OpenWithClipQueue({"0", "0"});
+    window->xad.SetAutoPlay(false);
+    now += 240000;
+    window->xad.PlayMoveText("E2E4");
+    // The warning comes due while the move is still being heard.
+    ASSERT_TRUE(window->xad.Speech().Sounding());
+    QMetaObject::invokeMethod(&window->timertempo, "timeout");
+    for (int clip = 0; clip < 4; ++clip)
+        clipQueue->EndClip();
+    QTest::qWait(300);
+    const QStringList events = QueueEvents();
+    const QString all = events.join(", ");
+    EXPECT_FALSE(all.contains("cut ")) << all.toStdString();
+    const qsizetype move = events.indexOf("play E4.wav");
+    const qsizetype beep = events.indexOf("play relogio.wav");
+    const qsizetype words = events.indexOf("text Atenção: resta 1 minuto");
+    ASSERT_GE(move, 0) << all.toStdString();
+    EXPECT_GT(beep, move) << all.toStdString();
+    EXPECT_GT(words, beep) << all.toStdString();
+}

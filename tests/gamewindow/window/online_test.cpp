@@ -265,29 +265,34 @@ TEST_F(OnlineWindow, AtNoTimeLeftTheWindowClaimsAndTheServerDecides) {
 }
 
 TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin) {
-    server.clock = "600+5|312000|295000|2";
+    server.clock = "600+5|312000|295000|1";
     OpenOnline(1, "600+5");
     // Read once at the start, so a window started again has the times at once.
     EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"), QStringList({"txtcod=1234.txt&txtid=2&"}));
     Tick(window->timertempo);
     EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:12, pretas têm 4:55");
-    // Black's clock runs on between two readings.
+    // White's clock runs on between two readings.
     now += 3000;
     Tick(window->timertempo);
-    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:12, pretas têm 4:52");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:09, pretas têm 4:55");
     Press(Qt::Key_F12);
     EXPECT_EQ(speech.lines.last(),
-              "text Você tem 4 minutos e 52 segundos; Bia tem 5 minutos e 12 segundos");
-    // The next poll's reading wins over the local count.
-    server.clock = "600+5|300000|290000|1";
+              "text Você tem 4 minutos e 55 segundos; Bia tem 5 minutos e 9 segundos");
+    // Black's own move, on its way to the server: the server still runs black's clock, but
+    // here white's runs, as on the board.
+    Receive({"0-PLAY-E2E4-3000"});
+    PlayByKeys("e7e5");
+    server.clock = "600+5|300000|290000|2";
     Tick(window->online.GamePollTimer());
-    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:00, pretas têm 4:50");
+    now += 4000;
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:56, pretas têm 4:50");
     // A reply that does not read leaves the count going.
     server.clock = "600+5|abc|0|1";
     now += 2000;
     Tick(window->online.GamePollTimer());
     Tick(window->timertempo);
-    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:58, pretas têm 4:50");
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:54, pretas têm 4:50");
 
     // A game without a clock never asks, and says the used times.
     server.posts.clear();
