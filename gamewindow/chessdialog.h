@@ -279,6 +279,8 @@ private:
     void CreateClockWarningsMenu(QMenu *menu);
     /// Adds "Relógio", the time control of a game against the computer.
     void CreateClockMenu(QMenu *menu);
+    /// Marks the game's time control in "Relógio".
+    void ShowClockChoice();
     /// Starts both clocks for a new game under the game's time control.
     void StartClocks();
     /// The label's figures, the warnings and the time-out, at each tick of the clock.

@@ -16,7 +16,7 @@ void Tfrmchessdialog::CreateClockWarningsMenu(QMenu *menu) {
     m_warningThresholds = ClockWarnings::Read(*m_services.settings);
     QMenu *warnings = menu->addMenu(QStringLiteral("Avisos do relógio"));
     for (const int seconds : ClockWarnings::Offered()) {
-        QAction *item = warnings->addAction(SpokenDuration(seconds * 1000LL));
+        QAction *item = warnings->addAction(ClockWarnings::Caption(seconds));
         item->setCheckable(true);
         item->setChecked(m_warningThresholds.contains(seconds));
         connect(item, &QAction::triggered, this,
@@ -32,11 +32,18 @@ void Tfrmchessdialog::CreateClockMenu(QMenu *menu) {
     for (int choice = 0; choice < offered.size(); ++choice) {
         QAction *item = choices->addAction(ClockChoices::Caption(offered[choice]));
         item->setCheckable(true);
-        item->setChecked(offered[choice] == m_timeControl);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, choice] { mnurelogioClick(choice); });
         mnurelogio.append(item);
     }
+    ShowClockChoice();
+}
+
+void Tfrmchessdialog::ShowClockChoice() {
+    // An online game's control may be none of the list's: then no item is marked.
+    const QList<TimeControl> offered = ClockChoices::Offered();
+    for (int choice = 0; choice < offered.size(); ++choice)
+        mnurelogio[choice]->setChecked(offered[choice] == m_timeControl);
 }
 
 void Tfrmchessdialog::StartClocks() {
@@ -133,10 +140,7 @@ void Tfrmchessdialog::ApplyComputerBudget() {
 
 void Tfrmchessdialog::mnurelogioClick(int choice) {
     if (IsOnline()) {
-        // The item chosen loses its mark again to the choice kept for the computer.
-        const int kept = ClockChoices::Offered().indexOf(ClockChoices::Read(*m_services.settings));
-        if (kept >= 0)
-            mnurelogio[kept]->setChecked(true);
+        ShowClockChoice();
         xad.Speech().SayText(
             QStringLiteral("O relógio de uma partida pela internet é o combinado no convite."));
         return;
@@ -159,7 +163,7 @@ void Tfrmchessdialog::mnuavisoClick(int seconds, bool on) {
         m_warningThresholds.append(seconds);
     ClockWarnings::Store(*m_services.settings, m_warningThresholds);
     m_warner.Reset(m_warningThresholds, clock.Figure(!xad.PlayBlack(), m_services.ticks->Now()));
-    xad.Speech().SayText(QStringLiteral("Aviso de %1 %2")
-                             .arg(SpokenDuration(seconds * 1000LL),
+    xad.Speech().SayText(QStringLiteral("Aviso %1: %2")
+                             .arg(ClockWarnings::Caption(seconds).toLower(),
                                   on ? QStringLiteral("ligado") : QStringLiteral("desligado")));
 }

@@ -31,6 +31,7 @@ void Tfrmchessdialog::ConnectOnline() {
 }
 
 void Tfrmchessdialog::StartOnline(const StartParameters &start) {
+    ShowClockChoice();
     online.Start({start.playerNumber, start.gameId, start.relayFileName, start.ownCode,
                   start.opponentCode, start.ownName, start.opponentName, start.timeControl});
 }

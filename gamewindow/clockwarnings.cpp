@@ -3,6 +3,7 @@
 #include "clocktext.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -39,10 +40,25 @@ void ClockWarnings::Store(SettingsStore &store, const QList<int> &seconds) {
     store.SetValue(SettingName, texts.isEmpty() ? NoneChosen : texts.join(QLatin1Char(',')));
 }
 
-QString ClockWarnings::Words(int seconds) {
+namespace {
+
+/// The time in words, and whether a verb before it takes the singular ("1 minuto").
+std::pair<QString, bool> Amount(int seconds) {
     const QString left = SpokenDuration(seconds * 1000LL);
-    const bool one = left.startsWith(QLatin1String("1 ")) && !left.contains(QLatin1String(" e "));
+    return {left, left.startsWith(QLatin1String("1 ")) && !left.contains(QLatin1String(" e "))};
+}
+
+} // namespace
+
+QString ClockWarnings::Words(int seconds) {
+    const auto [left, one] = Amount(seconds);
     return (one ? QStringLiteral("Atenção: resta %1") : QStringLiteral("Atenção: restam %1"))
+        .arg(left);
+}
+
+QString ClockWarnings::Caption(int seconds) {
+    const auto [left, one] = Amount(seconds);
+    return (one ? QStringLiteral("Quando faltar %1") : QStringLiteral("Quando faltarem %1"))
         .arg(left);
 }
 

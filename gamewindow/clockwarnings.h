@@ -20,6 +20,9 @@ QList<int> Read(const SettingsStore &store);
 void Store(SettingsStore &store, const QList<int> &seconds);
 /// What the player hears as the time passes a threshold: "Atenção: resta 1 minuto".
 QString Words(int seconds);
+/// A threshold's item in "Avisos do relógio": "Quando faltar 1 minuto", "Quando faltarem
+/// 30 segundos".
+QString Caption(int seconds);
 } // namespace ClockWarnings
 
 /// Tells when the own time left passes a chosen threshold, once for each: a threshold is

@@ -50,6 +50,8 @@ TEST(ClockWarnings, TheChoiceIsKeptAndBadTextIsLeftOut) {
     EXPECT_EQ(ClockWarnings::Read(store), QList<int>({120, 10}));
     EXPECT_EQ(ClockWarnings::Words(60), QString::fromUtf8("Atenção: resta 1 minuto"));
     EXPECT_EQ(ClockWarnings::Words(30), QString::fromUtf8("Atenção: restam 30 segundos"));
+    EXPECT_EQ(ClockWarnings::Caption(60), "Quando faltar 1 minuto");
+    EXPECT_EQ(ClockWarnings::Caption(300), "Quando faltarem 5 minutos");
 }
 
 TEST(ClockChoices, CaptionsAndTheStoredChoice) {

@@ -75,10 +75,11 @@ TEST_F(ClockWindow, TheChosenWarningsSoundOnceAsTheTimePassesThem) {
     for (QAction *item : SubmenuItems(*window, "Avisos do relógio"))
         if (item->isChecked())
             checked.append(item->text());
-    EXPECT_EQ(checked, QStringList({"1 minuto", "30 segundos", "10 segundos"}));
-    SubmenuItems(*window, "Avisos do relógio")[3]->trigger();
+    EXPECT_EQ(checked, QStringList({"Quando faltar 1 minuto", "Quando faltarem 30 segundos",
+                                    "Quando faltarem 10 segundos"}));
+    window->MenuItem("Quando faltarem 30 segundos")->trigger();
     EXPECT_EQ(settings["avisosrelogio"], "60,10");
-    EXPECT_EQ(speech.lines.last(), "text Aviso de 30 segundos desligado");
+    EXPECT_EQ(speech.lines.last(), "text Aviso quando faltarem 30 segundos: desligado");
 
     speech.lines.clear();
     now += 239000;

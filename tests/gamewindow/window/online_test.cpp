@@ -312,6 +312,21 @@ TEST_F(OnlineWindow, ABadTimeControlIsPlayedWithoutAClockAndSaid) {
     EXPECT_FALSE(window->clock.Limited());
 }
 
+TEST_F(OnlineWindow, TheClockOfAnOnlineGameIsTheOneAgreed) {
+    OpenOnline(0, "600+5");
+    EXPECT_TRUE(window->MenuItem("10 minutos mais 5 segundos por jogada")->isChecked());
+    window->MenuItem("5 minutos")->trigger();
+    EXPECT_EQ(speech.lines.last(),
+              "text O relógio de uma partida pela internet é o combinado no convite.");
+    EXPECT_TRUE(window->MenuItem("10 minutos mais 5 segundos por jogada")->isChecked());
+    EXPECT_FALSE(window->MenuItem("5 minutos")->isChecked());
+    EXPECT_FALSE(settings.contains("relogio"));
+    // A control the list does not offer marks none of it.
+    OpenOnline(0, "420");
+    for (const char *caption : {"Sem relógio", "5 minutos", "30 minutos"})
+        EXPECT_FALSE(window->MenuItem(caption)->isChecked()) << caption;
+}
+
 TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
     OpenOnline(0);
     server.down = true;
