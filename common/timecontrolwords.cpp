@@ -1,5 +1,8 @@
 #include "timecontrolwords.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 constexpr long long MsPerSecond = 1000;
@@ -10,29 +13,28 @@ QString Count(long long amount, const char *one, const char *many) {
     return QString::number(amount) + QLatin1Char(' ') + QLatin1String(amount == 1 ? one : many);
 }
 
-/// A length of time in minutes and seconds: "10 minutos", "45 segundos", "1 minuto e 30
-/// segundos".
-QString Duration(long long ms) {
-    const long long seconds = ms / MsPerSecond;
-    const long long minutes = seconds / SecondsPerMinute;
-    const long long rest = seconds % SecondsPerMinute;
-    const QString minuteWords = Count(minutes, "minuto", "minutos");
-    const QString secondWords = Count(rest, "segundo", "segundos");
-    if (minutes == 0)
-        return secondWords;
-    if (rest == 0)
-        return minuteWords;
-    return minuteWords + QStringLiteral(" e ") + secondWords;
-}
-
 } // namespace
+
+QString SpokenDuration(qint64 ms) {
+    const qint64 seconds = std::max<qint64>(0, ms) / MsPerSecond;
+    constexpr qint64 SecondsPerHour = 60 * SecondsPerMinute;
+    QStringList parts;
+    if (seconds >= SecondsPerHour)
+        parts.append(Count(seconds / SecondsPerHour, "hora", "horas"));
+    if (seconds % SecondsPerHour >= SecondsPerMinute)
+        parts.append(Count(seconds % SecondsPerHour / SecondsPerMinute, "minuto", "minutos"));
+    if (seconds % SecondsPerMinute > 0 || parts.isEmpty())
+        parts.append(Count(seconds % SecondsPerMinute, "segundo", "segundos"));
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
 
 QString TimeControlWords(const TimeControl &control) {
     if (!control.Limited())
         return QStringLiteral("Sem relógio");
-    QString words = Duration(control.baseMs);
+    QString words = SpokenDuration(control.baseMs);
     if (control.incrementMs > 0)
-        words += QStringLiteral(" mais ") + Duration(control.incrementMs) +
+        words += QStringLiteral(" mais ") + SpokenDuration(control.incrementMs) +
                  QStringLiteral(" por jogada");
     return words;
 }

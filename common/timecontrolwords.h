@@ -7,6 +7,10 @@
 
 #include <optional>
 
+/// A length of time in words: "4 minutos e 12 segundos", "1 hora e 5 minutos", "0 segundos".
+/// Whole seconds, rounded down; a negative length is "0 segundos".
+QString SpokenDuration(qint64 ms);
+
 /// A time control in the words a player hears and reads: "Sem relógio", "5 minutos",
 /// "1 minuto e 30 segundos", "10 minutos mais 5 segundos por jogada".
 QString TimeControlWords(const TimeControl &control);

@@ -158,6 +158,7 @@ void Tfrmchessdialog::FormCreate() {
 
     // Before any game the clock counts from now, not from the system's start.
     StartGameClock();
+    clock.Start({}, xad.WhiteToMove(), lastMoveTick);
     timertempo.setInterval(1000);
     connect(&timertempo, &QTimer::timeout, this, &Tfrmchessdialog::timertempoTimer);
     timertempo.start();
@@ -189,7 +190,7 @@ void Tfrmchessdialog::StartFromCommandLine() {
     if (start.mode == StartParameters::OnlineGame) {
         xad.SetAutoPlay(false);
         xad.SetBookAllowed(false);
-        whiteUsed = blackUsed = totalTime = 0;
+        m_timeControl = start.timeControl;
         lastMoveTick = m_services.ticks->Now();
         ownName = start.ownName;
         opponentName = start.opponentName;
@@ -212,6 +213,8 @@ void Tfrmchessdialog::StartFromCommandLine() {
         StartOnline(start);
     xad.StartNewGame();
     RefreshTitle();
+    if (!start.timeControlWarning.isEmpty())
+        TellPlayer(QStringLiteral("Relógio"), start.timeControlWarning);
 }
 
 void Tfrmchessdialog::UpdateTitle(const QString &state) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chess.h"
+#include "clockwarnings.h"
+#include "gameclock.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
 #include "movecoach.h"
@@ -45,8 +47,6 @@ struct GameWindowServices {
     QString gameUrl = QStringLiteral("http://127.0.0.1:8080");
     /// The relay poll's period in an online game.
     int relayIntervalMs = 1000;
-    /// Time allowed per side in an online game, in ms; 0 means no limit.
-    qint64 timeLimitMs = 0;
     /// A screen reader ran when the program started: then, unless the player chose
     /// otherwise, the cursor square and the typed characters are left to it. Not asked, and
     /// false, when the player's "Leitor de tela" setting decides.
@@ -97,9 +97,8 @@ public:
     QString opponentName = QStringLiteral("Computador");
     QString ownName;
     QString gameFileName;
-    qint64 totalTime = 0;
-    qint64 whiteUsed = 0;
-    qint64 blackUsed = 0;
+    /// Both sides' clocks: the time left with a time control, the time used without.
+    GameClock clock;
     quint32 lastMoveTick = 0;
 
     /// Whether the game is over: ended on line, or on the board (mate, no mating material).
@@ -183,7 +182,7 @@ private:
     bool MayRun(WindowCommand command);
     /// Own-move step of an online game: the PLAY line with the player's used time, for a
     /// move the player made (never one replayed or opened from a file).
-    void SendOwnMove(Square from, Square to, qint64 sinceLastMove);
+    void SendOwnMove(Square from, Square to);
     /// The move last made on the board, as the view marks it ("E2E4"; empty before any).
     QString LastMoveText() const;
     void ReceivePlay(const QString &move);
@@ -201,8 +200,8 @@ private:
     void OfferDraw();
     /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
     void AwaitOpponentPromotion(Square to);
-    /// The time-out rule for a positive time limit; true when the game ended by it.
-    bool CheckTimeOut();
+    /// The server's clock of an online game replaces the local count.
+    void ReceiveServerClock(const ClockReply &reading);
     void SayConnectionLost();
 
     // The screen reader (chessdialogscreenreader.cpp).
@@ -275,6 +274,35 @@ private:
     /// Says the coach's move, and keeps it for "Por que essa jogada?".
     void SayCoachMove(const BoardState &asked, std::optional<CoachMove> move);
 
+    // The clocks of a game with a time control (chessdialogclock.cpp).
+    /// Adds "Avisos do relógio" to the speech menu.
+    void CreateClockWarningsMenu(QMenu *menu);
+    /// Adds "Relógio", the time control of a game against the computer.
+    void CreateClockMenu(QMenu *menu);
+    /// Marks the game's time control in "Relógio".
+    void ShowClockChoice();
+    /// Starts both clocks for a new game under the game's time control.
+    void StartClocks();
+    /// The label's figures, the warnings and the time-out, at each tick of the clock.
+    void ShowAndCheckClock();
+    /// F12: the clocks in words.
+    void SayClock();
+    /// The player's time passed a chosen threshold: a beep after what is being said, then
+    /// the words for the screen reader.
+    void WarnOfTime(int seconds);
+    /// Hands a text to the screen reader once the clips queued before it have been heard.
+    void SayTextAfterClips(const QString &text, int triesLeft = 50);
+    /// A side's time ran out: on line the server is asked to decide; against the computer
+    /// the game ends here.
+    void CheckTimeOut();
+    /// The game against the computer ended on time, the player's (`playerLost`) or the
+    /// computer's.
+    void EndLocalGameOnTime(bool playerLost);
+    /// The computer thinks for its share of its time left, within its level's budget.
+    void ApplyComputerBudget();
+    void mnurelogioClick(int choice);
+    void mnuavisoClick(int seconds, bool on);
+
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.
     void CreateSpeechRateMenu(QMenu *menu);
@@ -301,6 +329,12 @@ private:
     std::optional<BoardState> m_coachPosition;
     CoachMove m_coachMove;
     QList<QAction *> mnuvelocidade;
+    QList<QAction *> mnurelogio; ///< by TimeControlChoices
+    /// The game's time control: the online game's own, or the one chosen for the computer.
+    TimeControl m_timeControl;
+    QList<int> m_warningThresholds; ///< the chosen warnings, in seconds
+    ClockWarner m_warner;
+    int m_levelBudgetMs = 0; ///< the computer's thinking budget of its level; 0 none
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;               ///< " Check" / " Mate!" of the move being made
     QString m_gameState;              ///< how the game ended, for the title

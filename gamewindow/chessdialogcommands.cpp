@@ -125,6 +125,7 @@ void Tfrmchessdialog::CreateMenus() {
         connect(mnumodo[mode], &QAction::triggered, this, [this, mode] { SetSpeakingMode(mode); });
     }
     CreateSpeechRateMenu(m_falaMenu);
+    CreateClockWarningsMenu(m_falaMenu);
 
     m_ferramentasMenu = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     connect(m_ferramentasMenu, &QMenu::aboutToShow, this, &Tfrmchessdialog::Ferramentas1Click);
@@ -143,6 +144,7 @@ void Tfrmchessdialog::CreateMenus() {
                         &Tfrmchessdialog::mnuforcarClick);
     mnuforcar->setCheckable(true);
     CreateComputerMenu(m_ferramentasMenu);
+    CreateClockMenu(m_ferramentasMenu);
     CreateCoachItems(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
@@ -171,8 +173,10 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return;
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
     if (key == Qt::Key_F12 && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
-        xad.Speech().SayText(mods == Qt::NoModifier ? lbltempo->text()
-                                                    : QString::number(online.ByteCount()));
+        if (mods == Qt::NoModifier)
+            SayClock();
+        else
+            xad.Speech().SayText(QString::number(online.ByteCount()));
         return;
     }
     if (txtcom->Active()) {
@@ -314,8 +318,12 @@ void Tfrmchessdialog::mnuvisualizarClick() {
     const QStringList record = xad.PartidaTexto();
     const QList<qint64> times = xad.MoveTimes();
     const QList<char> promotions = PromotedPieces(xad);
+    // Seeing the moves again takes none of the game's time.
+    const GameClock clocks = clock;
     xad.StartNewGame();
     ReplayRecord(record, promotions);
+    clock = clocks;
+    m_warner.Reset(m_warningThresholds, clock.Figure(!playBlack, m_services.ticks->Now()));
     xad.SetMoveTimes(times);
     xad.SetPlayBlack(playBlack);
     xad.SetAutoPlay(autoPlay);

@@ -13,7 +13,8 @@
 
 void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
     const ComputerSettings settings = ReadComputerSettings(*m_services.settings);
-    xad.SetThinkingBudget(settings.thinkingSeconds * 1000);
+    m_levelBudgetMs = settings.thinkingSeconds * 1000;
+    xad.SetThinkingBudget(m_levelBudgetMs);
 
     QMenu *levels = menu->addMenu(QStringLiteral("Nível do computador"));
     auto *group = new QActionGroup(levels);

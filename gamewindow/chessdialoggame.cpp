@@ -2,7 +2,6 @@
 #include "chessdialog.h"
 
 #include "chessboardview.h"
-#include "clocktext.h"
 #include "editlabel.h"
 #include "promotionlist.h"
 #include "spokenwords.h"
@@ -23,22 +22,18 @@ void Tfrmchessdialog::StartGameClock() {
 
 void Tfrmchessdialog::timertempoTimer() {
     timertempo.stop();
-    if (CheckTimeOut())
-        return;
-    const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
-    lbltempo->setText(ClockText(totalTime, whiteUsed, blackUsed, xad.WhiteToMove(), sinceMove));
-    lbltempo->setAccessibleName(QStringLiteral("Relógio: ") + lbltempo->text());
+    ShowAndCheckClock();
     timertempo.start();
 }
 
 void Tfrmchessdialog::xadOkMove(Square from, Square to) {
-    const quint32 sinceLastMove = m_services.ticks->Now() - lastMoveTick;
     lastMoveTick = m_services.ticks->Now();
-    // On line the used times are the ones the players send each other; here the window
-    // counts them itself, so that the clock says what each side has used.
-    if (!IsOnline())
-        (xad.PieceColor(to) == 1 ? whiteUsed : blackUsed) += sinceLastMove;
-    SendOwnMove(from, to, sinceLastMove);
+    // Moves replayed from a record, or made after the end, are not played now: they stop
+    // no clock and earn no increment.
+    if (!m_replaying && !GameOver())
+        clock.MoveMade(xad.PieceColor(to) == 1, lastMoveTick);
+    ApplyComputerBudget();
+    SendOwnMove(from, to);
     view->SetLastMove(from, to);
     m_moveNews.clear();
     // The board writes the move's record and text right after this event; what shows them
@@ -51,8 +46,7 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 
 void Tfrmchessdialog::xadGameStart() {
     StartGameClock();
-    if (!IsOnline())
-        whiteUsed = blackUsed = 0;
+    StartClocks();
     view->SetLastMove(None, None);
     m_moveNews.clear();
     m_gameState.clear();
@@ -69,6 +63,8 @@ void Tfrmchessdialog::AfterMove() {
 
 void Tfrmchessdialog::EndReplay() {
     m_replaying = false;
+    // A game put back on the board goes on with the side to move's clock running.
+    StartClocks();
     if (view->LastMoveFrom() != None)
         QTimer::singleShot(0, this, &Tfrmchessdialog::ShowMoveMade);
 }

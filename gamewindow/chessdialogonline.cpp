@@ -27,12 +27,13 @@ void Tfrmchessdialog::ConnectOnline() {
         TellPlayer(caption, text);
     };
     online.OnTrouble = [this] { SayConnectionLost(); };
+    online.OnServerClock = [this](const ClockReply &reading) { ReceiveServerClock(reading); };
 }
 
 void Tfrmchessdialog::StartOnline(const StartParameters &start) {
-    totalTime = m_services.timeLimitMs;
+    ShowClockChoice();
     online.Start({start.playerNumber, start.gameId, start.relayFileName, start.ownCode,
-                  start.opponentCode, start.ownName, start.opponentName});
+                  start.opponentCode, start.ownName, start.opponentName, start.timeControl});
 }
 
 bool Tfrmchessdialog::MayRun(WindowCommand command) {
@@ -43,15 +44,13 @@ bool Tfrmchessdialog::MayRun(WindowCommand command) {
     return false;
 }
 
-void Tfrmchessdialog::SendOwnMove(Square from, Square to, qint64 sinceLastMove) {
+void Tfrmchessdialog::SendOwnMove(Square from, Square to) {
     // A replay or an opened game puts moves on the board that nobody plays now.
     if (!online.IsLive() || m_replaying || mnumodoedit->isChecked() || xad.AutoPlay())
         return;
     if (xad.PieceColor(to) != (xad.PlayBlack() ? 0 : 1))
         return;
-    qint64 &used = xad.PlayBlack() ? blackUsed : whiteUsed;
-    used += sinceLastMove;
-    online.SendOwnMove(QtText(MoveTextOf(from, to)), used);
+    online.SendOwnMove(QtText(MoveTextOf(from, to)), clock.Used(!xad.PlayBlack()));
 }
 
 void Tfrmchessdialog::ReceivePlay(const QString &move) {
@@ -95,7 +94,7 @@ void Tfrmchessdialog::ReceiveOpponentMoveFromServer(int from, int to, qint64 use
     // opponent is still to move and it is legal there, so it is never played twice.
     if (PlayerToMove() || !xad.IsLegalMove(from, to))
         return;
-    (xad.PlayBlack() ? whiteUsed : blackUsed) = usedMs;
+    clock.SetUsed(xad.PlayBlack(), usedMs);
     xad.PlayMoveText(QtText(MoveTextOf(from, to)));
 }
 
@@ -163,15 +162,15 @@ void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {
     xad.Speech().Say(QStringLiteral("waitpromo.wav"), true);
 }
 
-bool Tfrmchessdialog::CheckTimeOut() {
-    if (totalTime <= 0 || !online.IsLive() || !PlayerToMove())
-        return false;
-    const qint64 used = xad.PlayBlack() ? blackUsed : whiteUsed;
-    const qint64 sinceMove = static_cast<quint32>(m_services.ticks->Now() - lastMoveTick);
-    if ((totalTime - used) / 1000 - sinceMove / 1000 >= 0)
-        return false;
-    online.End(GameEnd::OwnTimeOut);
-    return true;
+void Tfrmchessdialog::ReceiveServerClock(const ClockReply &reading) {
+    // The server's figures win. Which clock counts down until the next reading is the
+    // board's side to move: a move on its way runs the server's clock for the side that
+    // made it, which would count the mover down here (and could even claim its time).
+    ClockReply counted = reading;
+    if (counted.running != ClockReply::NoneRunning)
+        counted.running = xad.WhiteToMove() ? ClockReply::WhiteRunning : ClockReply::BlackRunning;
+    clock.TakeServerReading(counted, m_services.ticks->Now());
+    ShowAndCheckClock();
 }
 
 void Tfrmchessdialog::SayConnectionLost() {

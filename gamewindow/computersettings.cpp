@@ -2,6 +2,8 @@
 
 #include "speechsettings.h"
 
+#include <algorithm>
+
 ComputerSettings ReadComputerSettings(const SettingsStore &store) {
     const ComputerSettings defaults;
     ComputerSettings settings;
@@ -23,4 +25,10 @@ QString LevelWord(int level) {
     if (level < ComputerSettings::BeginnerLevel || level > ComputerSettings::MaxLevel)
         return {};
     return QString::fromUtf8(words[level]);
+}
+
+int ClockedThinkingBudget(int levelBudgetMs, qint64 leftMs, qint64 incrementMs) {
+    constexpr qint64 Shortest = 50;
+    const qint64 share = std::max(Shortest, std::min(leftMs / 30 + incrementMs, leftMs / 2));
+    return static_cast<int>(levelBudgetMs > 0 ? std::min<qint64>(share, levelBudgetMs) : share);
 }

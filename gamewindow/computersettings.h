@@ -25,3 +25,8 @@ ComputerSettings ReadComputerSettings(const SettingsStore &store);
 /// The word a level is said with, "iniciante" (0), "muito fácil" (1) to "muito difícil" (8);
 /// empty outside.
 QString LevelWord(int level);
+
+/// The computer's thinking budget for one move of a game with a clock, in ms: a thirtieth
+/// of its time left plus the increment, never more than half of what is left nor less than
+/// 50 ms, and within its level's own budget (`levelBudgetMs`; 0 means none).
+int ClockedThinkingBudget(int levelBudgetMs, qint64 leftMs, qint64 incrementMs);

@@ -43,5 +43,15 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
         return start;
     start.opponentName = parameters.value(4);
     start.ownName = parameters.value(5);
+    if (parameters.size() > 6) {
+        const auto control = ParseTimeControl(parameters[6].toStdString());
+        if (control)
+            start.timeControl = *control;
+        else
+            start.timeControlWarning =
+                QStringLiteral("O controle de tempo recebido, '%1', não é válido; a partida "
+                               "será jogada sem relógio.")
+                    .arg(parameters[6].left(40));
+    }
     return start;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timecontrol.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,14 @@ struct StartParameters {
     QString opponentName = QStringLiteral("Computador");
     QString ownName;
     QString error; ///< empty when the whole command line was read
+    /// An online game's time control, the seventh item; none when it is absent or bad.
+    TimeControl timeControl;
+    /// Why a seventh item was not taken (the game is then played without a clock); empty
+    /// when it was.
+    QString timeControlWarning;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer, six items for an online game.
+/// computer, six items for an online game and, for a game with a clock, its time control's
+/// wire form ("600+5") as a seventh.
 StartParameters ParseStartParameters(const QStringList &parameters);

@@ -78,8 +78,18 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 true,
                 false,
                 QStringLiteral("Final de jogo"),
-                QStringLiteral("Seu tempo acabou. Jogo terminado por tempo."),
+                QStringLiteral("Seu tempo acabou. Você perdeu por tempo."),
                 QStringLiteral("seu tempo acabou")};
+        news.closesWindow = true;
+        break;
+    case GameEnd::OpponentTimeOut:
+        news = {QStringLiteral("cair.wav"),
+                true,
+                false,
+                QStringLiteral("Vencedor"),
+                QStringLiteral("O tempo de %1 acabou. Você venceu por tempo.")
+                    .arg(detail.isEmpty() ? QStringLiteral("seu oponente") : detail),
+                QStringLiteral("o tempo do oponente acabou")};
         news.closesWindow = true;
         break;
     case GameEnd::InterruptedByPlayer:

@@ -12,6 +12,7 @@ enum class GameEnd {
     DrawAcceptedByOpponent, ///< an ACEITOEMPATE line
     DrawnOnTheBoard,        ///< the board ended the game drawn (no mate possible, stalemate...)
     OwnTimeOut,             ///< the player's time ran out
+    OpponentTimeOut,        ///< the opponent's time ran out
     InterruptedByPlayer,    ///< the player interrupted the game
     InterruptedByServer,    ///< the game pages answered 130: the opponent interrupted
     ResultFromServer,       ///< the game pages answered 150 with the result
@@ -32,7 +33,8 @@ struct EndingNews {
 
 /// The news of an ending for the player with white or black. `detail` is the game pages'
 /// result ("0" draw, "1" white won, "2" black won) for ResultFromServer, and the words of the
-/// board's draw ("empate por afogamento") for DrawnOnTheBoard; `hasSession`
+/// board's draw ("empate por afogamento") for DrawnOnTheBoard, the opponent's name for
+/// OpponentTimeOut; `hasSession`
 /// tells SessionEnded whether the game centre had opened a session at all.
 EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail = {},
                      bool hasSession = true);

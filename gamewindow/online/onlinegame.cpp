@@ -1,5 +1,6 @@
 #include "onlinegame.h"
 
+#include "clockreply.h"
 #include "gamereply.h"
 #include "pagefetch.h"
 #include "pages.h"
@@ -23,7 +24,18 @@ constexpr int ResignRetryMs = 500;
 /// Endings after which the server has nothing more to take from this game.
 bool ServerEndedIt(GameEnd end) {
     return end == GameEnd::InterruptedByServer || end == GameEnd::ResultFromServer ||
-           end == GameEnd::SessionEnded;
+           end == GameEnd::SessionEnded || end == GameEnd::OwnTimeOut ||
+           end == GameEnd::OpponentTimeOut;
+}
+
+/// The ending code 150 tells of: a time-out when its reason says so and it names a winner,
+/// else the bare result.
+GameEnd EndingOfResult(const GameReply &reply, bool playerWhite) {
+    const bool whiteWon = reply.result == GameReply::WhiteWon;
+    if (reply.reason != GameReply::TimeOutReason ||
+        (!whiteWon && reply.result != GameReply::BlackWon))
+        return GameEnd::ResultFromServer;
+    return whiteWon == playerWhite ? GameEnd::OpponentTimeOut : GameEnd::OwnTimeOut;
 }
 
 } // namespace
@@ -65,6 +77,13 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     // them from the start, or the opponent would never learn of them.
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
+    // A window started again, or after a lost connection, takes the times from the server
+    // at once rather than at the first poll.
+    if (seat.control.Limited())
+        QTimer::singleShot(0, this, [this] {
+            if (m_state == Live && !m_ticking)
+                ReadClock();
+        });
     if (seat.playerNumber == 1) {
         m_relay.RelaySend(QtText(RelayLine::WhiteName(Utf8(seat.opponentName))));
         m_relay.RelaySend(QtText(RelayLine::BlackName(Utf8(seat.ownName))));
@@ -123,6 +142,20 @@ void OnlineGame::SendPromotion(int square, char piece) {
 void OnlineGame::SendDrawOffer() {
     if (m_state == Live)
         m_relay.RelaySend(QtText(RelayLine::DrawOffer(m_seat.playerNumber)));
+}
+
+void OnlineGame::ClaimTimeOut(bool whiteRanOut) {
+    if (m_state != Live || m_timeOutClaimed)
+        return;
+    m_timeOutClaimed = true;
+    // The page's txtid names the winner: the side other than the one whose time ran out.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    PostGamePage(
+        ServerPage::TimeOver,
+        QtText(RequestBody::TimeOver(Utf8(m_seat.relayFileName), whiteRanOut,
+                                     Utf8(locale.toString(now.date(), QLocale::ShortFormat)),
+                                     Utf8(locale.toString(now.time(), QLocale::ShortFormat)))));
 }
 
 void OnlineGame::QueueResend(const QString &encodedPosition) {
@@ -230,16 +263,6 @@ void OnlineGame::SendEnding(GameEnd end) {
     case GameEnd::DrawnOnTheBoard:
         m_relay.RelaySend(QtText(RelayLine::DrawAccepted(own)));
         break;
-    case GameEnd::OwnTimeOut: {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QLocale locale;
-        PostGamePage(
-            ServerPage::TimeOver,
-            QtText(RequestBody::TimeOver(Utf8(m_seat.relayFileName), PlayerWhite(),
-                                         Utf8(locale.toString(now.date(), QLocale::ShortFormat)),
-                                         Utf8(locale.toString(now.time(), QLocale::ShortFormat)))));
-        break;
-    }
     case GameEnd::InterruptedByPlayer:
         PostGamePage(ServerPage::SetCommand,
                      QtText(RequestBody::Interrupt(Utf8(m_seat.relayFileName), PlayerWhite())));
@@ -298,6 +321,8 @@ void OnlineGame::GamePollTick() {
     m_gamePoll.stop();
     if (m_state == Live)
         PollServer();
+    if (m_state == Live)
+        ReadClock();
     if (!m_queue.IsEmpty()) {
         const QString oldest = m_queue.Oldest();
         m_queue.RemoveOldest();
@@ -328,6 +353,23 @@ void OnlineGame::PollServer() {
         HandleReply(ParseGameReply(Utf8(reply.body)));
 }
 
+void OnlineGame::ReadClock() {
+    if (!m_seat.control.Limited())
+        return;
+    const QString body = QtText(RequestBody::Clock(Utf8(m_seat.relayFileName), PlayerWhite()));
+    const TPageReply reply = PostGamePage(ServerPage::Clock, body);
+    m_byteCount += body.size() + reply.body.size();
+    // A server without the page, or a reply that does not read, leaves the local count.
+    if (!reply.ok || reply.status != 200)
+        return;
+    const auto reading = ParseClockReply(Utf8(reply.body));
+    if (!reading)
+        return;
+    m_timeOutClaimed = false;
+    if (OnServerClock)
+        OnServerClock(*reading);
+}
+
 void OnlineGame::HandleReply(const GameReply &reply) {
     switch (reply.kind) {
     case GameReply::Message:
@@ -346,7 +388,7 @@ void OnlineGame::HandleReply(const GameReply &reply) {
     case GameReply::Interrupted:
         End(GameEnd::InterruptedByServer);
         break;
-    case GameReply::GameOver:
+    case GameReply::GameOver: {
         // The server records a mate or a resignation as soon as its line is stored, and this
         // window may not have read that line yet: reading the relay first ends the game in
         // the words of how it ended (and writes the mated side's MATE) rather than as a bare
@@ -355,8 +397,10 @@ void OnlineGame::HandleReply(const GameReply &reply) {
         if (m_relay.Busy())
             break;
         m_relay.RelayPoll();
-        End(GameEnd::ResultFromServer, QtText(reply.result));
+        const GameEnd end = EndingOfResult(reply, PlayerWhite());
+        End(end, end == GameEnd::OpponentTimeOut ? m_seat.opponentName : QtText(reply.result));
         break;
+    }
     case GameReply::Nothing:
         break;
     }

@@ -3,11 +3,13 @@
 #include "gameending.h"
 #include "ktcomm.h"
 #include "requestqueue.h"
+#include "timecontrol.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
+struct ClockReply;
 struct GameReply;
 
 /// The window's commands whose use depends on the online game.
@@ -32,6 +34,8 @@ struct OnlineSeat {
     int opponentCode = 0;
     QString ownName;
     QString opponentName;
+    /// The time control agreed at the invitation; none for a game without a clock.
+    TimeControl control;
 };
 
 /// One online game: the relay component, the game pages' poll and its request queue, and
@@ -47,8 +51,9 @@ public:
     OnlineGame(PagePoster post, const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
                QObject *parent = nullptr);
 
-    /// Starts the game: the relay is read every interval and the game pages every 5 s, and
-    /// black's window writes the players' names.
+    /// Starts the game: the relay is read every interval and the game pages every 5 s (with
+    /// a clock, the clock page too, and once at once), and black's window writes the
+    /// players' names.
     void Start(const OnlineSeat &seat);
     const OnlineSeat &Seat() const { return m_seat; }
     State GameState() const { return m_state; }
@@ -66,6 +71,10 @@ public:
     void SendPromotion(int square, char piece);
     /// The player's draw offer.
     void SendDrawOffer();
+    /// A side's time shows none left: the server is asked to record the time-out, and
+    /// decides by its own clock; its answer comes as the game pages' code 150 with the
+    /// reason "tempo". Asked once for each reading of the server's clock.
+    void ClaimTimeOut(bool whiteRanOut);
     /// "Reenviar jogada": the player's own last move and its used time go to the game pages
     /// with the position, through the queue, at once.
     void QueueResend(const QString &encodedPosition);
@@ -110,11 +119,15 @@ public:
     std::function<void(const QString &caption, const QString &text)> OnSendFailed;
     /// The relay has failed for a while.
     std::function<void()> OnTrouble;
+    /// The game's clock as the server keeps it (games with a clock only).
+    std::function<void(const ClockReply &reading)> OnServerClock;
 
 private:
     void Receive(const QString &text);
     void ResendOwnLine();
     void PollServer();
+    /// Reads the server's clock page, for a game with a clock.
+    void ReadClock();
     void HandleReply(const GameReply &reply);
     QString PostRequest(const QString &item);
     /// Posts a game page through the window's client.
@@ -144,4 +157,5 @@ private:
     qint64 m_byteCount = 0;
     QString m_ownLastMove; ///< the player's last move, for "Reenviar jogada"
     qint64 m_ownLastUsed = 0;
+    bool m_timeOutClaimed = false; ///< since the last reading of the server's clock
 };

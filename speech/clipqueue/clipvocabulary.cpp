@@ -40,6 +40,7 @@ const char *const kWordClips[] = {
     "montartab.wav",
     "parabensaba.wav",
     "parabensven.wav",
+    "relogio.wav",
     "ola.wav",
     "tchau.wav",
     "convite.wav",

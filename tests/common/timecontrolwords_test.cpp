@@ -15,7 +15,7 @@ TEST(TimeControlWords, SaysMinutesSecondsAndTheIncrement) {
         {{600'000, 5'000}, "10 minutos mais 5 segundos por jogada"},
         {{90'000, 1'000}, "1 minuto e 30 segundos mais 1 segundo por jogada"},
         {{45'000, 0}, "45 segundos"},
-        {{14'400'000, 60'000}, "240 minutos mais 1 minuto por jogada"},
+        {{14'400'000, 60'000}, "4 horas mais 1 minuto por jogada"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TimeControlWords(c.control).toStdString(), c.words) << c.words;

@@ -61,3 +61,19 @@ TEST(StartParameters, ANonNumberStopsWhereItStandsAndIsNamed) {
     }
     EXPECT_EQ(ParseStartParameters({"0", "jogo"}).relayFileName, "jogo.txt");
 }
+
+TEST(StartParameters, TheSeventhItemIsTheTimeControl) {
+    const QStringList online = {"0", "1234", "7", "9", "Bia", "Ana"};
+    EXPECT_FALSE(ParseStartParameters(online).timeControl.Limited());
+    const StartParameters clocked = ParseStartParameters(online + QStringList{"600+5"});
+    EXPECT_EQ(clocked.timeControl, (TimeControl{600000, 5000}));
+    EXPECT_TRUE(clocked.timeControlWarning.isEmpty());
+    // A bad control starts the game without a clock and says why.
+    for (const QString bad : {"0+5", "-300", "dez", "999999999", "600+5+5"}) {
+        const StartParameters start = ParseStartParameters(online + QStringList{bad});
+        EXPECT_EQ(start.mode, StartParameters::OnlineGame);
+        EXPECT_TRUE(start.error.isEmpty());
+        EXPECT_FALSE(start.timeControl.Limited()) << bad.toStdString();
+        EXPECT_TRUE(start.timeControlWarning.contains("sem relógio")) << bad.toStdString();
+    }
+}

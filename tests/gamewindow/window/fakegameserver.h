@@ -18,6 +18,8 @@ struct FakeGameServer {
     /// result ("0" draw, "1" white won, "2" black won), and the players' codes.
     QString interruptedBy;
     QString result;
+    QString resultReason; ///< code 150's reason: "tempo" once a time-out is recorded
+    QString clock;        ///< the clock page's reply; empty: the page answers nothing useful
     int whiteCode = 7;
     int blackCode = 9;
 
@@ -45,12 +47,22 @@ struct FakeGameServer {
         if (page == "xadrez/chgetlance.asp") {
             if (!interruptedBy.isEmpty() && interruptedBy != side)
                 return {true, "130", {}, 200, {}};
-            return {true, result.isEmpty() ? "" : "150||" + result, {}, 200, {}};
+            if (result.isEmpty())
+                return {true, "", {}, 200, {}};
+            return {true,
+                    "150||" + result + (resultReason.isEmpty() ? "" : "|" + resultReason),
+                    {},
+                    200,
+                    {}};
         }
+        if (page == "xadrez/chrelogio.asp")
+            return {true, clock, {}, 200, {}};
         if (page == "xadrez/chsetcommand.asp")
             interruptedBy = side;
-        if (page == "xadrez/chgamerover.asp")
+        if (page == "xadrez/chgamerover.asp") {
             result = side; // txtid names the winner
+            resultReason = "tempo";
+        }
         if (page == "xadrez/games.asp" && body.endsWith("act=end&")) {
             const int winner = body.section("txtcod2=", 1).section('&', 0, 0).toInt();
             result = winner == whiteCode ? "1" : winner == blackCode ? "2" : "0";

@@ -25,7 +25,7 @@ TEST_F(OnlineWindow, AnOwnMoveIsWrittenWithTheUsedTimeAndTheReplyIsPlayed) {
     now += 8500;
     PlayByKeys("e2e4");
     EXPECT_EQ(Written(), QStringList({"0-PLAY-E2E4-8500"}));
-    EXPECT_EQ(window->whiteUsed, 8500);
+    EXPECT_EQ(window->clock.Used(true), 8500);
 
     // Both players' lines come back; only the opponent's is played.
     speech.lines.clear();
@@ -62,7 +62,6 @@ TEST_F(OnlineWindow, LinesOfOtherSendersOrWithoutCommandAreIgnored) {
 }
 
 TEST_F(OnlineWindow, APromotionTravelsAsPlayThenPromotion) {
-    timeLimitMs = 0;
     OpenOnline(1);
     // White's pawn reaches e8 on black's board: it waits for the piece.
     window->xad.SetPosition(PositionWith({{E7, 'P'}, {A1, 'K'}, {H8, 'k'}, {A3, 'p'}}));
@@ -190,7 +189,7 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     EXPECT_TRUE(speech.lines.contains("text Ana saiu da sala"));
     EXPECT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
     EXPECT_EQ(window->xad.PieceAt(E4), 'P');
-    EXPECT_EQ(window->whiteUsed, 4200);
+    EXPECT_EQ(window->clock.Used(true), 4200);
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1); // the second copy is not played
     EXPECT_EQ(server.PostsTo("xadrez/chgetlance.asp").first(), "txtcod=1234.txt&txtid=2&txtmsn=&");
     EXPECT_GT(window->online.ByteCount(), 0);
@@ -241,20 +240,91 @@ TEST_F(OnlineWindow, InterruptingTellsTheServer) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(OnlineWindow, ThePlayersTimeRunsOut) {
-    timeLimitMs = 5000;
-    OpenOnline(0);
-    now += 4000;
+TEST_F(OnlineWindow, AtNoTimeLeftTheWindowClaimsAndTheServerDecides) {
+    OpenOnline(0, "5");
+    now += 4999;
     Tick(window->timertempo);
-    EXPECT_TRUE(window->isVisible());
-    now += 2000;
+    EXPECT_TRUE(server.PostsTo("xadrez/chgamerover.asp").isEmpty());
+    now += 1;
+    Tick(window->timertempo);
     Tick(window->timertempo);
     Settle();
-    EXPECT_EQ(dialogs.shown.last(), "Final de jogo: Seu tempo acabou. Jogo terminado por tempo.");
+    // One claim, naming black the winner; the window itself ends nothing.
     const QStringList sent = server.PostsTo("xadrez/chgamerover.asp");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith("txtcod=1234.txt&txtid=2&txtdata="));
+    EXPECT_TRUE(window->online.IsLive());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // The game pages' next reply, 150 with the reason "tempo", ends it in words.
+    Tick(window->online.GamePollTimer());
+    Settle();
+    EXPECT_EQ(dialogs.shown,
+              QStringList({"Final de jogo: Seu tempo acabou. Você perdeu por tempo."}));
+    EXPECT_TRUE(speech.lines.contains("text Seu tempo acabou. Você perdeu por tempo."));
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin) {
+    server.clock = "600+5|312000|295000|1";
+    OpenOnline(1, "600+5");
+    // Read once at the start, so a window started again has the times at once.
+    EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"), QStringList({"txtcod=1234.txt&txtid=2&"}));
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:12, pretas têm 4:55");
+    // White's clock runs on between two readings.
+    now += 3000;
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:09, pretas têm 4:55");
+    Press(Qt::Key_F12);
+    EXPECT_EQ(speech.lines.last(),
+              "text Você tem 4 minutos e 55 segundos; Bia tem 5 minutos e 9 segundos");
+    // Black's own move, on its way to the server: the server still runs black's clock, but
+    // here white's runs, as on the board.
+    Receive({"0-PLAY-E2E4-3000"});
+    PlayByKeys("e7e5");
+    server.clock = "600+5|300000|290000|2";
+    Tick(window->online.GamePollTimer());
+    now += 4000;
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:56, pretas têm 4:50");
+    // A reply that does not read leaves the count going.
+    server.clock = "600+5|abc|0|1";
+    now += 2000;
+    Tick(window->online.GamePollTimer());
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:54, pretas têm 4:50");
+
+    // A game without a clock never asks, and says the used times.
+    server.posts.clear();
+    OpenOnline(0);
+    Tick(window->online.GamePollTimer());
+    EXPECT_TRUE(server.PostsTo("xadrez/chrelogio.asp").isEmpty());
+    Press(Qt::Key_F12);
+    EXPECT_EQ(speech.lines.last(), "text Você usou 0 segundos; Bia usou 0 segundos");
+}
+
+TEST_F(OnlineWindow, ABadTimeControlIsPlayedWithoutAClockAndSaid) {
+    OpenOnline(0, "-600");
+    EXPECT_EQ(dialogs.shown,
+              QStringList({"Relógio: O controle de tempo recebido, '-600', não é válido; a partida "
+                           "será jogada sem relógio."}));
+    EXPECT_TRUE(window->online.IsLive());
+    EXPECT_FALSE(window->clock.Limited());
+}
+
+TEST_F(OnlineWindow, TheClockOfAnOnlineGameIsTheOneAgreed) {
+    OpenOnline(0, "600+5");
+    EXPECT_TRUE(window->MenuItem("10 minutos mais 5 segundos por jogada")->isChecked());
+    window->MenuItem("5 minutos")->trigger();
+    EXPECT_EQ(speech.lines.last(),
+              "text O relógio de uma partida pela internet é o combinado no convite.");
+    EXPECT_TRUE(window->MenuItem("10 minutos mais 5 segundos por jogada")->isChecked());
+    EXPECT_FALSE(window->MenuItem("5 minutos")->isChecked());
+    EXPECT_FALSE(settings.contains("relogio"));
+    // A control the list does not offer marks none of it.
+    OpenOnline(0, "420");
+    for (const char *caption : {"Sem relógio", "5 minutos", "30 minutos"})
+        EXPECT_FALSE(window->MenuItem(caption)->isChecked()) << caption;
 }
 
 TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {

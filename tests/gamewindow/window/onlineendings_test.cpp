@@ -9,11 +9,12 @@ namespace {
 /// White's window (`window`, codes 7 and 9) and black's (`black`) on one game server.
 class TwoWindows : public OnlineWindow {
 protected:
-    void OpenBoth(qint64 whiteTimeLimit = 0) {
-        window = MakeWindow({"0", "1234", "7", "9", "Bia", "Ana"},
-                            std::make_unique<RecordingSpeaker>(speech), dialogs, whiteTimeLimit);
-        black = MakeWindow({"1", "1234", "9", "7", "Ana", "Bia"},
-                           std::make_unique<RecordingSpeaker>(blackSpeech), blackDialogs, 0);
+    /// Both windows of game 1234, with this time control ("" for none).
+    void OpenBoth(const QString &control = {}) {
+        window = MakeWindow({"0", "1234", "7", "9", "Bia", "Ana", control},
+                            std::make_unique<RecordingSpeaker>(speech), dialogs);
+        black = MakeWindow({"1", "1234", "9", "7", "Ana", "Bia", control},
+                           std::make_unique<RecordingSpeaker>(blackSpeech), blackDialogs);
         Settle();
     }
     void TearDown() override {
@@ -74,12 +75,6 @@ TEST_F(TwoWindows, EachEndingReachesTheOpponentWithinOnePoll) {
              window->xad.PlayMoveText("A1A8"); // the winner's board sees the mate at once
          },
          "Xeque-mate: Você levou xeque-mate. As brancas venceram o jogo.", true},
-        {"time-out", true,
-         [this] {
-             now += 6000;
-             Tick(window->timertempo);
-         },
-         "Vencedor: parabéns, você ganhou o jogo!", true},
         {"interruption", true,
          [this] {
              dialogs.confirmations = {true};
@@ -90,7 +85,7 @@ TEST_F(TwoWindows, EachEndingReachesTheOpponentWithinOnePoll) {
     for (const auto &test : cases) {
         SCOPED_TRACE(test.ending);
         server = {};
-        OpenBoth(5000);
+        OpenBoth();
         Tfrmchessdialog &ender = test.whiteEnds ? *window : *black;
         Tfrmchessdialog &other = test.whiteEnds ? *black : *window;
         SpeechRecord &otherSpeech = test.whiteEnds ? blackSpeech : speech;
@@ -226,4 +221,25 @@ TEST_F(OnlineWindow, ADrawOfferSentIsConfirmedAndAnEndedGameOffersNoDraw) {
     Settle();
     EXPECT_FALSE(window->MenuItem("Aceitar convite de empate")->isVisible());
     EXPECT_FALSE(window->MenuItem("Sugerir empate...")->isVisible());
+}
+
+TEST_F(TwoWindows, ATimeOutIsTheServersToDecideAndBothHearItInWords) {
+    OpenBoth("60");
+    // White's minute has gone: black's window sees it too and claims the win.
+    now += 60000;
+    Tick(black->timertempo);
+    Settle();
+    EXPECT_EQ(server.PostsTo("xadrez/chgamerover.asp").size(), 1);
+    EXPECT_TRUE(server.PostsTo("xadrez/chgamerover.asp")[0].contains("&txtid=2&"));
+    EXPECT_TRUE(window->online.IsLive());
+    EXPECT_TRUE(black->online.IsLive());
+    PollOnce(*window);
+    PollOnce(*black);
+    EXPECT_EQ(dialogs.shown,
+              QStringList({"Final de jogo: Seu tempo acabou. Você perdeu por tempo."}));
+    EXPECT_EQ(blackDialogs.shown,
+              QStringList({"Vencedor: O tempo de Ana acabou. Você venceu por tempo."}));
+    EXPECT_TRUE(blackSpeech.lines.contains("text O tempo de Ana acabou. Você venceu por tempo."));
+    // The server recorded the result itself.
+    EXPECT_TRUE(Recorded().isEmpty());
 }

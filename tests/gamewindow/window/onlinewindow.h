@@ -7,9 +7,13 @@
 /// A window in an online game against the game server in memory.
 class OnlineWindow : public WindowTest {
 protected:
-    /// Starts an online game of game 1234 with the player white (0) or black (1).
-    void OpenOnline(int player) {
-        Open({QString::number(player), "1234", "7", "9", "Bia", "Ana"});
+    /// Starts an online game of game 1234 with the player white (0) or black (1), and with
+    /// this time control's wire form when one is given.
+    void OpenOnline(int player, const QString &control = {}) {
+        QStringList parameters = {QString::number(player), "1234", "7", "9", "Bia", "Ana"};
+        if (!control.isEmpty())
+            parameters.append(control);
+        Open(parameters);
         Settle();
     }
     /// Lets queued relay writes go out.

@@ -104,7 +104,7 @@ TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
     ASSERT_TRUE(QMetaObject::invokeMethod(&window->timertempo, "timeout"));
     EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:23, pretas usaram 0:05");
     Press(Qt::Key_F12);
-    EXPECT_EQ(speech.lines.last(), "text " + window->lbltempo->text());
+    EXPECT_EQ(speech.lines.last(), "text Você usou 23 segundos; o computador usou 5 segundos");
     Press(Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(speech.lines.last(), "text 0");
 }

@@ -102,21 +102,21 @@ protected:
     QStringList QueueEvents() const { return LogEvents(QDir(home.path()).filePath("speech.log")); }
 
     void Open(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
-        window = MakeWindow(parameters, std::move(speaker), dialogs, timeLimitMs);
+        window = MakeWindow(parameters, std::move(speaker), dialogs);
     }
 
     /// Creates and shows the window with this command line; its game starts a second later,
     /// by its start timer.
     void Create(const QStringList &parameters, std::unique_ptr<Speaker> speaker) {
-        window = ShowWindow(parameters, std::move(speaker), dialogs, timeLimitMs);
+        window = ShowWindow(parameters, std::move(speaker), dialogs);
     }
 
     /// A started window on the fixture's settings, clock and server, speaking through
     /// `speaker` and answering from `script`; a second one plays the opponent.
     std::unique_ptr<Tfrmchessdialog> MakeWindow(const QStringList &parameters,
                                                 std::unique_ptr<Speaker> speaker,
-                                                DialogScript &script, qint64 timeLimit) {
-        auto made = ShowWindow(parameters, std::move(speaker), script, timeLimit);
+                                                DialogScript &script) {
+        auto made = ShowWindow(parameters, std::move(speaker), script);
         // What the start timer does a second later, at once.
         made->timerinicial.stop();
         made->xad.LoadOpeningBook();
@@ -127,7 +127,7 @@ protected:
     /// A shown window whose game starts a second later, by its start timer.
     std::unique_ptr<Tfrmchessdialog> ShowWindow(const QStringList &parameters,
                                                 std::unique_ptr<Speaker> speaker,
-                                                DialogScript &script, qint64 timeLimit) {
+                                                DialogScript &script) {
         GameWindowServices services;
         services.speaker = std::move(speaker);
         services.echoCharacter = [this](const QString &name) { speech.echoes.append(name); };
@@ -142,7 +142,6 @@ protected:
         services.postPage = [this](const QString &url, const QString &body, int) {
             return server.Post(url, body);
         };
-        services.timeLimitMs = timeLimit;
         services.screenReaderRunning = screenReaderRunning;
         services.strongEngine = strongEngine;
         auto made = std::make_unique<Tfrmchessdialog>(std::move(services));
@@ -169,7 +168,6 @@ protected:
     DialogScript dialogs;
     quint32 now = 100000;
     FakeGameServer server;
-    qint64 timeLimitMs = 0;           ///< an online game's time per side
     bool screenReaderRunning = false; ///< what the window is told at start
     bool realDialogs = false;         ///< the toolkit's dialogs instead of `dialogs`
     QString strongEngine;             ///< the outside engine the window is given

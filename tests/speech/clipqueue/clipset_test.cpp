@@ -7,7 +7,7 @@
 TEST(ClipSet, EveryClipOfTheVocabularyHasA16kHzMonoFile) {
     const ClipLocator locator({QStringLiteral(ZIDODI_CLIP_DIR)});
     const QStringList names = ClipVocabulary();
-    EXPECT_EQ(names.size(), 12 + 64 + 8 + 6 + 63 + 41);
+    EXPECT_EQ(names.size(), 12 + 64 + 8 + 6 + 63 + 42);
     for (const QString &name : names) {
         const QString path = locator.Find(name);
         ASSERT_FALSE(path.isEmpty()) << name.toStdString();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "settingsstore.h"
+#include "timecontrol.h"
+
+#include <QList>
+#include <QString>
+
+/// The time control chosen in "Ferramentas > Relógio" (from TimeControlChoices, named by
+/// TimeControlWords) for a game against the computer, kept in the setting "relogio" in its wire
+/// form ("600+5").
+namespace ClockChoices {
+/// The chosen control; a missing or bad setting is no clock.
+TimeControl Read(const SettingsStore &store);
+/// Keeps the chosen control.
+void Store(SettingsStore &store, const TimeControl &control);
+} // namespace ClockChoices
