@@ -3,12 +3,14 @@
 
 #include "damagedfile.h"
 #include "gamedatabase.h"
+#include "httpfrontend.h"
 #include "rawhttp.h"
 #include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
@@ -172,7 +174,8 @@ TEST_F(ServerAttackTest, OneAddressGetsOnlyItsShareOfConnections) {
     int refused = 0;
     for (auto &connection : idle)
         refused += connection->ClosedByServer() ? 1 : 0;
-    EXPECT_EQ(refused, 40 - 16);
+    // Of its share, an address keeps only a few connections that send no request.
+    EXPECT_EQ(refused, 40 - static_cast<int>(FrontEndLimits{}.idleConnectionsPerAddress));
     // Another address is served as usual.
     const RawReply poll = Poll();
     EXPECT_EQ(poll.body, "0-PLAY-E2E4-1000") << poll.error;
@@ -401,4 +404,46 @@ TEST_F(ServerAttackTest, LoginsAreAnsweredDuringARegistrationFloodFromAnotherAdd
         thread.join();
     EXPECT_EQ(answered, 5);
     EXPECT_EQ(made, RegistrationLimit::MaximumPerPeriod);
+}
+
+TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnections) {
+    server.sessions = true;
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    // Ana's code, name and session token, separated by TAB.
+    const std::string login = Register("ana", "certa");
+    const std::string code = login.substr(0, login.find('\t'));
+    RawHttp ana(server.Port());
+    ana.session = login.substr(login.rfind('\t') + 1);
+    ana.timeoutMilliseconds = PromptReplyMilliseconds;
+    const auto pings = [&ana, &code] {
+        int served = 0;
+        for (int i = 0; i < 13; ++i)
+            served += ana.Post("/xadrez/logs.asp", "txtcod=" + code + "&act=ping&")
+                          .body.find("Nome ana") != std::string::npos;
+        return served;
+    };
+    const auto stillOpen = [](const std::vector<std::unique_ptr<RawConnection>> &held) {
+        return std::ranges::count_if(held, [](auto &c) { return !c->ClosedByServer(); });
+    };
+    // 63 addresses each open all the connections one address may have, and send nothing:
+    // each keeps only a few.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int address = 2; address <= 64; ++address)
+        for (int i = 0; i < 64; ++i)
+            held.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127.0.0." + std::to_string(address)).c_str()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(stillOpen(held), 63 * FrontEndLimits{}.idleConnectionsPerAddress);
+    EXPECT_EQ(pings(), 13);
+    // 600 more addresses, a few connections each, fill the server past its pressure line:
+    // the oldest connections without a session make room, and Ana is still served.
+    for (int address = 0; address < 600; ++address)
+        for (int i = 0; i < 8; ++i)
+            held.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127." + std::to_string(10 + address / 250) + "." +
+                                std::to_string(address % 250) + ".1")
+                                   .c_str()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(pings(), 13);
+    EXPECT_LE(stillOpen(held), HttpFrontEnd::PressureConnections);
 }
