@@ -340,7 +340,9 @@ void HttpFrontEnd::WatchDeadlines() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
-        m_idle.ShutDownLate(IdleConnections::Clock::now());
+        const auto now = IdleConnections::Clock::now();
+        m_idle.ShutDownLate(now);
+        m_idle.ShutDownSurplus(now);
     }
 }
 

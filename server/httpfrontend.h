@@ -38,9 +38,8 @@ struct FrontEndLimits {
     std::chrono::seconds requestTime{10};
     /// Connections open at once from one address; 0 for no limit.
     unsigned connectionsPerAddress = 64;
-    /// Of those, the ones still sending their request; the programs send theirs at once,
-    /// and a browser opens a few ahead. 0 for no limit.
-    unsigned idleConnectionsPerAddress = 8;
+    /// Of those, the ones still sending their request; 0 for no limit.
+    unsigned idleConnectionsPerAddress = IdleConnections::UsualPerAddress;
     /// True when a reverse proxy on this machine forwards the clients: a connection from a
     /// loopback address then stands for the address the proxy names in "X-Real-IP".
     bool behindProxy = false;

@@ -1,29 +1,19 @@
 #include "idleconnections.h"
 
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 void IdleConnections::Opened(const void *key, int socket, const std::string &address,
                              Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     ++m_open;
-    std::vector<Position> &fromAddress = m_byAddress[address];
-    if (m_limits.perAddress && fromAddress.size() >= m_limits.perAddress) {
-        // A player sharing the address with a holder of connections is served: the
-        // holder's oldest goes. Only when all of them show a session is the new one refused.
-        const Position oldest = OldestWithoutSession(&fromAddress);
-        if (oldest == m_idle.end()) {
-            ::shutdown(socket, SHUT_RDWR);
-            return;
-        }
-        ShutDown(oldest);
-    }
     if (m_limits.pressure && m_open > m_limits.pressure) {
-        const Position oldest = OldestWithoutSession(nullptr);
+        const Position oldest = std::ranges::find_if(m_idle, Closable);
         if (oldest != m_idle.end())
             ShutDown(oldest);
     }
-    m_idle.push_back(Idle{key, socket, now + m_limits.requestTime, address});
+    m_idle.push_back(Idle{key, socket, now, now + m_limits.requestTime, address});
     const Position added = std::prev(m_idle.end());
     m_byKey[key] = added;
     m_byAddress[address].push_back(added);
@@ -59,6 +49,29 @@ int IdleConnections::ShutDownLate(Clock::time_point now) {
     return late;
 }
 
+int IdleConnections::ShutDownSurplus(Clock::time_point now) {
+    if (!m_limits.perAddress)
+        return 0;
+    std::lock_guard lock(m_mutex);
+    // A player sharing the address with a holder of connections is served: the holder's
+    // oldest go, never the ones still in their first moment.
+    std::vector<Position> surplus;
+    for (const auto &[address, connections] : m_byAddress) {
+        std::size_t left = connections.size();
+        for (const Position idle : connections) {
+            if (left <= m_limits.perAddress || now - idle->opened < m_limits.moment)
+                break;
+            if (Closable(*idle)) {
+                surplus.push_back(idle);
+                --left;
+            }
+        }
+    }
+    for (const Position idle : surplus)
+        ShutDown(idle);
+    return static_cast<int>(surplus.size());
+}
+
 std::size_t IdleConnections::OpenCount() const {
     std::lock_guard lock(m_mutex);
     return m_open;
@@ -83,11 +96,7 @@ void IdleConnections::Forget(Position idle) {
     m_idle.erase(idle);
 }
 
-IdleConnections::Position
-IdleConnections::OldestWithoutSession(const std::vector<Position> *address) {
-    if (address) {
-        const auto found = std::ranges::find_if(*address, [](Position p) { return !p->session; });
-        return found == address->end() ? m_idle.end() : *found;
-    }
-    return std::ranges::find_if(m_idle, [](const Idle &idle) { return !idle.session; });
+bool IdleConnections::Closable(const Idle &idle) {
+    int unread = 0;
+    return !idle.session && !(::ioctl(idle.socket, FIONREAD, &unread) == 0 && unread > 0);
 }

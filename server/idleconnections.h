@@ -13,10 +13,13 @@
 /// - each must be complete within its time from the connection's start (the event
 ///   library's own time-out counts from the last byte received, so a client sending one
 ///   byte every few seconds would never reach it);
-/// - one address holds only a few of them at once;
-/// - when the server holds many connections, the oldest of them that shows no live session
-///   is closed for each new one, so a player with a session is served while many addresses
-///   hold connections.
+/// - one address holds only a few of them for longer than a moment: beyond those, its
+///   oldest are closed;
+/// - when the server holds many connections, each new one closes the oldest of all, so a
+///   player with a session is served while many addresses hold connections.
+/// Only a connection that shows no live session and has sent nothing the server has yet to
+/// read is closed this way: on a busy server a prompt client's request may wait unread in
+/// its socket, and then it is no idle one.
 /// A connection is closed by shutting its socket down, which the library sees as the client
 /// leaving and closes in its own time. Thread-safe.
 class IdleConnections {
@@ -26,12 +29,19 @@ public:
     struct Limits {
         /// The time from connecting to the last byte of the request.
         Clock::duration requestTime = std::chrono::seconds(10);
-        /// Incomplete requests open at once from one address; 0 for no limit.
+        /// Incomplete requests one address may hold; 0 for no limit.
         std::size_t perAddress = 0;
         /// Connections open at once (complete requests included) above which each new
         /// connection makes room by closing an incomplete one; 0 for never.
         std::size_t pressure = 0;
+        /// How long a new connection has before it counts as held: a prompt client sends
+        /// its request within this, and several of one address may be connecting at once.
+        Clock::duration moment = std::chrono::seconds(1);
     };
+
+    /// Incomplete requests one address may have open at once unless the server is told
+    /// otherwise: the programs send theirs at once, and a browser opens a few ahead.
+    static constexpr std::size_t UsualPerAddress = 8;
 
     explicit IdleConnections(Limits limits) : m_limits(limits) {}
 
@@ -48,6 +58,9 @@ public:
     void Closed(const void *key);
     /// Shuts down the sockets of connections past their time; returns how many.
     int ShutDownLate(Clock::time_point now);
+    /// Shuts down the oldest connections of each address that holds more than its share;
+    /// returns how many.
+    int ShutDownSurplus(Clock::time_point now);
 
     /// Connections open now, idle or not.
     std::size_t OpenCount() const;
@@ -58,6 +71,7 @@ private:
     struct Idle {
         const void *key;
         int socket;
+        Clock::time_point opened;
         Clock::time_point deadline;
         std::string address;
         bool session = false;
@@ -68,9 +82,9 @@ private:
     void ShutDown(Position idle);
     /// Stops watching the connection; the caller holds the mutex.
     void Forget(Position idle);
-    /// The oldest idle connection showing no session, of the address or of all when
-    /// `address` is null; m_idle.end() when there is none.
-    Position OldestWithoutSession(const std::vector<Position> *address);
+    /// Whether the connection may be closed to make room: it shows no session and has sent
+    /// nothing the server has yet to read.
+    static bool Closable(const Idle &idle);
 
     const Limits m_limits;
     mutable std::mutex m_mutex;

@@ -5,7 +5,6 @@
 #include "clientaddress.h"
 #include "idleconnections.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <atomic>
@@ -59,6 +58,10 @@ public:
 
     int Server(int i) const { return m_pairs[static_cast<std::size_t>(i)][0]; }
     const void *Key(int i) const { return &m_pairs[static_cast<std::size_t>(i)]; }
+    /// Sends a byte from the client's end that the server's end has not read.
+    void SendToServer(int i) const {
+        EXPECT_EQ(send(m_pairs[static_cast<std::size_t>(i)][1], "x", 1, 0), 1);
+    }
     /// Whether the server's end was shut down, as the client sees it.
     bool ShutDown(int i) const {
         char byte = 0;
@@ -93,39 +96,47 @@ TEST(IdleConnections, ShutsDownOnlyConnectionsPastTheirTime) {
     EXPECT_EQ(idle.OpenCount(), 0u);
 }
 
-TEST(IdleConnections, AnAddressKeepsAFewAndTheOldestWithoutASessionGoFirst) {
+TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
     // Three idle connections per address, room for six before the pressure line.
     const auto now = IdleConnections::Clock::now();
     const struct {
         const char *addresses; // one letter per connection, opened in this order
-        const char *sessions;  // "s" where the connection showed a live session
-        const char *completed; // "c" where the whole request came in
+        const char *marks;     // "s": it showed a live session, "u": it sent unread bytes,
+                               // "c": its whole request came in
         const char *expected;  // "x" where the connection was shut down
     } cases[] = {
-        {"aaa", "...", "...", "..."},
-        {"aaaa", "....", "....", "x..."},
-        {"aaaaa", "s....", "....", "sxx.."},
-        {"aaaa", "sss.", "....", "...x"},
-        {"aaaab", ".....", "c....", "....."},
-        {"abcdefg", ".......", ".......", "x......"},
-        {"abcdefg", "ss.....", ".......", "..x...."},
-        {"abcdefgh", "ss......", "..c.....", "...xx..."},
+        {"aaa", "...", "..."},
+        {"aaaa", "....", "x..."},
+        {"aaaaab", "s.....", ".xx..."},
+        {"aaaa", "sss.", "...x"},
+        {"aaaa", "uu..", "..x."},
+        {"aaaab", "c....", "....."},
+        {"abcdefg", ".......", "x......"},
+        {"abcdefg", "ss.....", "..x...."},
+        {"abcdefgh", "ssc.....", "...xx..."},
     };
     for (const auto &c : cases) {
         const int count = static_cast<int>(std::strlen(c.addresses));
         SocketPairs connections(count);
-        IdleConnections idle({10s, 3, 6});
+        IdleConnections idle({10s, 3, 6, 1s});
         for (int i = 0; i < count; ++i) {
             idle.Opened(connections.Key(i), connections.Server(i), std::string(1, c.addresses[i]),
                         now);
-            if (c.sessions[i] == 's')
+            if (c.marks[i] == 's')
                 idle.ShowedSession(connections.Key(i));
-            if (c.completed[i] == 'c')
+            if (c.marks[i] == 'u')
+                connections.SendToServer(i);
+            if (c.marks[i] == 'c')
                 idle.Completed(connections.Key(i));
         }
-        std::string expected = c.expected;
-        std::ranges::replace(expected, 's', '.');
-        EXPECT_EQ(connections.Pattern(), expected) << c.addresses << " " << c.sessions;
+        // Connections in their first moment are left alone, however many.
+        idle.ShutDownSurplus(now + 500ms);
+        std::string beforeTheMoment = c.expected;
+        if (c.addresses[0] == 'a' && c.addresses[1] == 'a')
+            beforeTheMoment = std::string(static_cast<std::size_t>(count), '.');
+        EXPECT_EQ(connections.Pattern(), beforeTheMoment) << c.addresses << " " << c.marks;
+        idle.ShutDownSurplus(now + 2s);
+        EXPECT_EQ(connections.Pattern(), c.expected) << c.addresses << " " << c.marks;
     }
 }
 
