@@ -129,11 +129,12 @@ TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
             if (c.marks[i] == 'c')
                 idle.Completed(connections.Key(i));
         }
-        // Connections in their first moment are left alone, however many.
+        // Connections in their first moment are left alone, however many one address has
+        // (the cases of one crowded address begin "aa"); the pressure line acts at once.
         idle.ShutDownSurplus(now + 500ms);
-        std::string beforeTheMoment = c.expected;
-        if (c.addresses[0] == 'a' && c.addresses[1] == 'a')
-            beforeTheMoment = std::string(static_cast<std::size_t>(count), '.');
+        const bool crowdedAddress = c.addresses[1] == 'a';
+        const std::string beforeTheMoment =
+            crowdedAddress ? std::string(static_cast<std::size_t>(count), '.') : c.expected;
         EXPECT_EQ(connections.Pattern(), beforeTheMoment) << c.addresses << " " << c.marks;
         idle.ShutDownSurplus(now + 2s);
         EXPECT_EQ(connections.Pattern(), c.expected) << c.addresses << " " << c.marks;
