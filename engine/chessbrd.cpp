@@ -21,10 +21,12 @@ bool IsPromotionLetter(char c) {
 
 } // namespace
 
-TChessBrd::TChessBrd() {
+TChessBrd::TChessBrd(Engine engine) {
     std::memset(m_board, ' ', sizeof m_board);
     m_board[65] = '\0';
     InitGame();
+    if (engine == Engine::Without)
+        return;
     m_thread = std::make_unique<TChessThread>(*this);
     m_thread->SetSearchDepth(m_searchDepth);
     m_thread->SetThinkingPriority(m_thinkingPriority);
@@ -151,21 +153,25 @@ void TChessBrd::SetComputerPlaysBlack(bool value) {
 
 void TChessBrd::SetSearchDepth(int value) {
     m_searchDepth = value <= 0 ? 1 : (value >= 8 ? 8 : value);
-    m_thread->SetSearchDepth(m_searchDepth);
+    if (m_thread)
+        m_thread->SetSearchDepth(m_searchDepth);
 }
 
 void TChessBrd::SetThinkingBudget(int milliseconds) {
     m_thinkingBudget = milliseconds < 0 ? 0 : milliseconds;
-    m_thread->SetThinkingBudget(std::chrono::milliseconds(m_thinkingBudget));
+    if (m_thread)
+        m_thread->SetThinkingBudget(std::chrono::milliseconds(m_thinkingBudget));
 }
 
 void TChessBrd::SetExternalEngine(std::shared_ptr<ExternalEngine> engine) {
-    m_thread->SetExternalEngine(std::move(engine));
+    if (m_thread)
+        m_thread->SetExternalEngine(std::move(engine));
 }
 
 void TChessBrd::SetThinkingPriority(TThreadPriority value) {
     m_thinkingPriority = value;
-    m_thread->SetThinkingPriority(value);
+    if (m_thread)
+        m_thread->SetThinkingPriority(value);
 }
 
 // --- Games ----------------------------------------------------------------------------------
@@ -332,7 +338,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     if (OnPaint)
         OnPaint(this);
     // An engine that is let go looks again whether the computer is to move.
-    m_thread->PositionChanged();
+    if (m_thread)
+        m_thread->PositionChanged();
     return true;
 }
 

@@ -68,7 +68,12 @@ public:
     static constexpr const char *InitialPosition =
         "rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR";
 
-    TChessBrd();
+    /// Whether a board has the engine: a board that only judges the moves of players, as a
+    /// game server keeps one for each game, has no engine thread and no search tables, and
+    /// its engine settings and StopThinking/StartThinking do nothing.
+    enum class Engine { With, Without };
+
+    explicit TChessBrd(Engine engine = Engine::With);
     virtual ~TChessBrd();
     TChessBrd(const TChessBrd &) = delete;
     TChessBrd &operator=(const TChessBrd &) = delete;
@@ -144,7 +149,7 @@ public:
     /// Lets the engine search whenever the computer's side is to move; its move comes back
     /// through PerformMove on this thread. The engine first runs after the first call.
     void StartThinking();
-    /// The engine thread (for its priority and tests).
+    /// The engine thread (for its priority and tests); only on a board with the engine.
     TChessThread &EngineThread() const { return *m_thread; }
 
     // --- Games and moves ----------------------------------------------------------------

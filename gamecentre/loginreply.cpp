@@ -26,6 +26,10 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
         outcome.kind = LoginOutcome::NoAnswer;
         outcome.message = QString::fromUtf8(kBusyServerText);
         break;
+    case LoginAnswer::Reading::NotStored:
+        outcome.kind = LoginOutcome::NoAnswer;
+        outcome.message = QString::fromUtf8(kNotStoredText);
+        break;
     case LoginAnswer::Reading::Unreadable:
         outcome.kind = LoginOutcome::Unreadable;
         outcome.message = QStringLiteral("O servidor deu uma resposta inesperada: "

@@ -36,6 +36,10 @@ inline constexpr const char *kRefusalText = "Login ou senha inválida!";
 /// The message when the server could not be reached.
 inline constexpr const char *kNoServerText =
     "Não foi possível falar com o servidor. Verifique a conexão e tente de novo.";
+/// The message when the password was right but the server could not store the login.
+inline constexpr const char *kNotStoredText =
+    "O servidor está sem espaço para registrar a sua entrada agora. A senha está certa; "
+    "tente de novo mais tarde.";
 /// The message when the server answered with an empty page (it does so when too busy).
 inline constexpr const char *kBusyServerText =
     "O servidor está ocupado ou não respondeu. Tente de novo em instantes.";

@@ -19,6 +19,10 @@ Reading Read(std::string_view body) {
         reading.kind = Reading::Refused;
         return reading;
     }
+    if (body == NotStored) {
+        reading.kind = Reading::NotStored;
+        return reading;
+    }
     if (body.empty())
         return reading;
     reading.codeField = FieldOf(body, Separator, 0);

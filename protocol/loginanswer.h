@@ -11,6 +11,9 @@ namespace LoginAnswer {
 inline constexpr std::string_view NoUser = "NOUSER";
 /// The refusal for a wrong password (also for a try that must wait).
 inline constexpr std::string_view NoPass = "NOPASS";
+/// The answer when the password was right but the server could not store the session (its
+/// disk is full): the player is told to try later, and no try is counted.
+inline constexpr std::string_view NotStored = "NOSTORE";
 /// The separator of the accepted reply's fields.
 inline constexpr char Separator = '\t';
 
@@ -24,6 +27,7 @@ struct Reading {
         Accepted,  ///< code, name and perhaps a session token
         Refused,   ///< the body is "NOUSER" or "NOPASS"
         Empty,     ///< no body at all (a busy server answers so)
+        NotStored, ///< the body is "NOSTORE": the server could not store the login
         Unreadable ///< neither: the first field is not a whole number, or a negative one
     };
     Kind kind = Empty;

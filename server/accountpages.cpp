@@ -39,8 +39,14 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
     if (!m_sessions)
         return TextReply(LoginAnswer::Accepted(user->code, user->name));
     const auto token = m_sessions->Begin(user->code);
-    if (!token)
-        return Refusal(500, "the database failed to store the session");
+    // The password was right, so the player is told so, with a word the game centre shows
+    // as its own message, rather than an error page.
+    if (!token) {
+        PageReply reply = TextReply(std::string(LoginAnswer::NotStored));
+        reply.status = 503;
+        reply.refusal = "the database failed to store the session";
+        return reply;
+    }
     return TextReply(LoginAnswer::Accepted(user->code, user->name, *token));
 }
 

@@ -228,6 +228,14 @@ GameDatabase::Outcome GameDatabase::AddUser(std::string_view login, std::string_
     return Outcome::Done;
 }
 
+bool GameDatabase::NameShared(int code) {
+    std::lock_guard lock(m_mutex);
+    auto find = m_connection.Prepare("SELECT 1 FROM users AS own JOIN users AS other"
+                                     " ON other.name_key = own.name_key AND other.code <> own.code"
+                                     " WHERE own.code = ?1 LIMIT 1");
+    return find.Bind(1, code).Step();
+}
+
 std::optional<UserRecord> GameDatabase::UserByLogin(std::string_view login) {
     const std::string key = LoginKey(login);
     std::lock_guard lock(m_mutex);

@@ -113,6 +113,9 @@ public:
                     int *code = nullptr);
     /// Whether an account has a name that sounds the same (the same NameKey).
     bool NameTaken(std::string_view name);
+    /// Whether another account has a name that sounds the same as this account's: only
+    /// accounts made before such names were refused.
+    bool NameShared(int code);
     /// The account whose login is this one, spelled the same or with the same LoginKey.
     std::optional<UserRecord> UserByLogin(std::string_view login);
     /// The account with this code.

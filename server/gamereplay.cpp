@@ -29,7 +29,9 @@ int WinOf(int player) {
     return player == 0 ? 1 : 2;
 }
 
-GameReplay::GameReplay() : m_board(std::make_unique<TChessBrd>()) {
+// The referee only judges moves: its boards have no engine, which would keep ~95 KB of
+// search tables for every game kept.
+GameReplay::GameReplay() : m_board(std::make_unique<TChessBrd>(TChessBrd::Engine::Without)) {
     // The board's game-end events tell what its last move did; its own draw rules stay its
     // business.
     m_board->OnMate = [this](TChessBrd *board, Square, Square) {

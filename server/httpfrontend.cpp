@@ -75,20 +75,23 @@ struct HttpFrontEnd::Callbacks {
 
     static void Connection(void *self, MHD_Connection *connection, void **,
                            MHD_ConnectionNotificationCode change) {
-        RequestDeadlines &deadlines = static_cast<HttpFrontEnd *>(self)->m_deadlines;
+        auto *frontEnd = static_cast<HttpFrontEnd *>(self);
         if (change == MHD_CONNECTION_NOTIFY_CLOSED) {
-            deadlines.Forget(connection);
+            frontEnd->m_idle.Closed(connection);
             return;
         }
         const MHD_ConnectionInfo *info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        if (info)
-            deadlines.Watch(connection, info->connect_fd, RequestDeadlines::Clock::now());
+        frontEnd->m_idle.Opened(connection, info ? info->connect_fd : -1,
+                                frontEnd->ClientOf(connection), IdleConnections::Clock::now());
     }
 };
 
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
-    : m_limits(limits), m_routes(MakeRoutes(pages)), m_deadlines(limits.requestTime),
+    : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions),
+      // Behind a proxy every connection comes from the proxy's address.
+      m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
+              PressureConnections}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
       m_registrations(RegistrationThreads, RegistrationQueueLength) {}
@@ -225,6 +228,9 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, SessionGuard::HeaderName);
         if (session && std::strlen(session) <= MaximumSessionLength)
             exchange->request.session = session;
+        if (m_sessions && !exchange->request.session.empty() &&
+            m_sessions->IsLive(exchange->request.session))
+            m_idle.ShowedSession(connection);
         return true;
     }
     if (*uploadSize > 0) {
@@ -243,7 +249,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
         return true;
     }
     // The whole request is in: its time bound no longer applies.
-    m_deadlines.Forget(connection);
+    m_idle.Completed(connection);
     if (exchange->reply)
         return Send(connection, *exchange->reply);
     if (exchange->route->lane == Lane::Event) {
@@ -340,7 +346,9 @@ void HttpFrontEnd::WatchDeadlines() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
-        m_deadlines.ShutDownLate(RequestDeadlines::Clock::now());
+        const auto now = IdleConnections::Clock::now();
+        m_idle.ShutDownLate(now);
+        m_idle.ShutDownSurplus(now);
     }
 }
 

@@ -3,10 +3,10 @@
 #include "accountpages.h"
 #include "boundedworkers.h"
 #include "gamepages.h"
+#include "idleconnections.h"
 #include "infopages.h"
 #include "presencepages.h"
 #include "relaypages.h"
-#include "requestdeadlines.h"
 #include "sessionguard.h"
 
 #include <chrono>
@@ -38,6 +38,8 @@ struct FrontEndLimits {
     std::chrono::seconds requestTime{10};
     /// Connections open at once from one address; 0 for no limit.
     unsigned connectionsPerAddress = 64;
+    /// Of those, the ones still sending their request; 0 for no limit.
+    unsigned idleConnectionsPerAddress = IdleConnections::UsualPerAddress;
     /// True when a reverse proxy on this machine forwards the clients: a connection from a
     /// loopback address then stands for the address the proxy names in "X-Real-IP".
     bool behindProxy = false;
@@ -60,6 +62,9 @@ public:
     static constexpr std::size_t ConnectionMemory = 32 * 1024;
     /// Connections open at once, from everyone.
     static constexpr unsigned MaximumConnections = 4000;
+    /// Above this many connections each new one closes the oldest still sending its
+    /// request without a live session; the rest up to the maximum is room for the players.
+    static constexpr unsigned PressureConnections = MaximumConnections * 3 / 4;
     /// Threads that read requests, run the quick pages and write replies.
     static constexpr unsigned EventThreads = 8;
     /// Threads for the pages that use the database; its writes take turns anyway.
@@ -150,7 +155,8 @@ private:
 
     const FrontEndLimits m_limits;
     const std::vector<Route> m_routes;
-    RequestDeadlines m_deadlines;
+    SessionGuard *const m_sessions;
+    IdleConnections m_idle;
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;
     BoundedWorkers m_registrations;

@@ -46,6 +46,9 @@ int main(int argc, char **argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past a file-size limit set by the host fails like a full disk, which the
+    // database answers as a failed change, instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     GameDatabase database;
     if (!database.Open(options.databasePath)) {

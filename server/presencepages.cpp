@@ -57,7 +57,10 @@ PageReply PresencePages::Ping(int code) {
     const auto user = m_database.UserByCode(code);
     if (!user)
         return Refusal(404, "no such user");
-    m_presence.Ping(code, user->name);
+    // Two accounts from before names that sound the same were refused are told apart in
+    // the spoken list by their logins.
+    m_presence.Ping(code, m_database.NameShared(code) ? user->name + " (" + user->login + ")"
+                                                      : user->name);
     const std::vector<GameRecord> games = m_database.OpenGamesOf(code);
     std::string reply;
     std::size_t lines = 0;

@@ -73,6 +73,15 @@ std::optional<int> SessionTable::UserOf(std::string_view token) {
     return code;
 }
 
+bool SessionTable::IsLive(std::string_view token) {
+    if (token.size() != 2 * TokenBytes)
+        return false;
+    const std::string key = SessionStore::KeyOf(token);
+    std::lock_guard lock(m_mutex);
+    const auto found = m_sessions.find(key);
+    return found != m_sessions.end() && found->second.expires > m_clock.Now();
+}
+
 void SessionTable::End(std::string_view token) {
     const std::string key = SessionStore::KeyOf(token);
     std::lock_guard turn(m_storeTurn);

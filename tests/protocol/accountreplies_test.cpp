@@ -29,6 +29,7 @@ TEST(LoginAnswer, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"Default.htm", Reading::Unreadable, -1, "", ""},
         {"99999999999\tAna", Reading::Unreadable, -1, "", ""},
         {"", Reading::Empty, -1, "", ""},
+        {"NOSTORE", Reading::NotStored, -1, "", ""},
         {"\r\n", Reading::Empty, -1, "", ""},
     };
     for (const Case &c : cases) {

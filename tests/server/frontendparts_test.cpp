@@ -1,12 +1,14 @@
-// The pieces the network front end is built from: its bounded work queues, the
-// whole-request time bound and the client address it counts by.
+// The pieces the network front end is built from: its bounded work queues, the rules for
+// connections still sending their request and the client address it counts by.
 
 #include "boundedworkers.h"
 #include "clientaddress.h"
-#include "requestdeadlines.h"
+#include "idleconnections.h"
 
 #include <arpa/inet.h>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <latch>
 #include <sys/socket.h>
@@ -38,23 +40,105 @@ TEST(BoundedWorkers, RefusesWorkBeyondItsQueueAndFinishesWhatItTook) {
     EXPECT_EQ(done, 3);
 }
 
-TEST(RequestDeadlines, ShutsDownOnlyConnectionsPastTheirTime) {
-    int late[2];
-    int prompt[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, late), 0);
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, prompt), 0);
-    RequestDeadlines deadlines(10s);
-    const auto start = RequestDeadlines::Clock::now();
-    deadlines.Watch(&late, late[0], start);
-    deadlines.Watch(&prompt, prompt[0], start + 5s);
-    EXPECT_EQ(deadlines.ShutDownLate(start + 9s), 0);
-    deadlines.Forget(&prompt);
-    EXPECT_EQ(deadlines.ShutDownLate(start + 20s), 1) << "the forgotten one is left alone";
-    char byte = 0;
-    EXPECT_EQ(recv(late[1], &byte, 1, MSG_DONTWAIT), 0) << "the client sees the end";
-    EXPECT_EQ(recv(prompt[1], &byte, 1, MSG_DONTWAIT), -1) << "still open, nothing to read";
-    for (const int socket : {late[0], late[1], prompt[0], prompt[1]})
-        close(socket);
+/// Socket pairs standing for connections: the server's end is handed to IdleConnections,
+/// the client's end shows whether it was shut down.
+class SocketPairs {
+public:
+    explicit SocketPairs(int count) : m_pairs(static_cast<std::size_t>(count)) {
+        for (auto &pair : m_pairs)
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair.data()), 0);
+    }
+    ~SocketPairs() {
+        for (auto &pair : m_pairs)
+            for (const int socket : pair)
+                close(socket);
+    }
+    SocketPairs(const SocketPairs &) = delete;
+    SocketPairs &operator=(const SocketPairs &) = delete;
+
+    int Server(int i) const { return m_pairs[static_cast<std::size_t>(i)][0]; }
+    const void *Key(int i) const { return &m_pairs[static_cast<std::size_t>(i)]; }
+    /// Sends a byte from the client's end that the server's end has not read.
+    void SendToServer(int i) const {
+        EXPECT_EQ(send(m_pairs[static_cast<std::size_t>(i)][1], "x", 1, 0), 1);
+    }
+    /// Whether the server's end was shut down, as the client sees it.
+    bool ShutDown(int i) const {
+        char byte = 0;
+        return recv(m_pairs[static_cast<std::size_t>(i)][1], &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    /// "x" for each connection shut down, "." for each still open.
+    std::string Pattern() const {
+        std::string pattern;
+        for (int i = 0; i < static_cast<int>(m_pairs.size()); ++i)
+            pattern += ShutDown(i) ? 'x' : '.';
+        return pattern;
+    }
+
+private:
+    std::vector<std::array<int, 2>> m_pairs;
+};
+
+TEST(IdleConnections, ShutsDownOnlyConnectionsPastTheirTime) {
+    SocketPairs connections(3);
+    IdleConnections idle({10s, 0, 0});
+    const auto start = IdleConnections::Clock::now();
+    idle.Opened(connections.Key(0), connections.Server(0), "a", start);
+    idle.Opened(connections.Key(1), connections.Server(1), "a", start + 5s);
+    idle.Opened(connections.Key(2), connections.Server(2), "a", start + 6s);
+    EXPECT_EQ(idle.ShutDownLate(start + 9s), 0);
+    idle.Completed(connections.Key(1));
+    EXPECT_EQ(idle.ShutDownLate(start + 20s), 2) << "the completed one is left alone";
+    EXPECT_EQ(connections.Pattern(), "x.x");
+    EXPECT_EQ(idle.OpenCount(), 3u) << "shut down, but not yet closed by the library";
+    for (int i = 0; i < 3; ++i)
+        idle.Closed(connections.Key(i));
+    EXPECT_EQ(idle.OpenCount(), 0u);
+}
+
+TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
+    // Three idle connections per address, room for six before the pressure line.
+    const auto now = IdleConnections::Clock::now();
+    const struct {
+        const char *addresses; // one letter per connection, opened in this order
+        const char *marks;     // "s": it showed a live session, "u": it sent unread bytes,
+                               // "c": its whole request came in
+        const char *expected;  // "x" where the connection was shut down
+    } cases[] = {
+        {"aaa", "...", "..."},
+        {"aaaa", "....", "x..."},
+        {"aaaaab", "s.....", ".xx..."},
+        {"aaaa", "sss.", "...x"},
+        {"aaaa", "uu..", "..x."},
+        {"aaaab", "c....", "....."},
+        {"abcdefg", ".......", "x......"},
+        {"abcdefg", "ss.....", "..x...."},
+        {"abcdefgh", "ssc.....", "...xx..."},
+    };
+    for (const auto &c : cases) {
+        const int count = static_cast<int>(std::strlen(c.addresses));
+        SocketPairs connections(count);
+        IdleConnections idle({10s, 3, 6, 1s});
+        for (int i = 0; i < count; ++i) {
+            idle.Opened(connections.Key(i), connections.Server(i), std::string(1, c.addresses[i]),
+                        now);
+            if (c.marks[i] == 's')
+                idle.ShowedSession(connections.Key(i));
+            if (c.marks[i] == 'u')
+                connections.SendToServer(i);
+            if (c.marks[i] == 'c')
+                idle.Completed(connections.Key(i));
+        }
+        // Connections in their first moment are left alone, however many one address has
+        // (the cases of one crowded address begin "aa"); the pressure line acts at once.
+        idle.ShutDownSurplus(now + 500ms);
+        const bool crowdedAddress = c.addresses[1] == 'a';
+        const std::string beforeTheMoment =
+            crowdedAddress ? std::string(static_cast<std::size_t>(count), '.') : c.expected;
+        EXPECT_EQ(connections.Pattern(), beforeTheMoment) << c.addresses << " " << c.marks;
+        idle.ShutDownSurplus(now + 2s);
+        EXPECT_EQ(connections.Pattern(), c.expected) << c.addresses << " " << c.marks;
+    }
 }
 
 TEST(ClientAddress, AProxiedClientIsGroupedAsADirectOne) {

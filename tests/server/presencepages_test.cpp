@@ -203,3 +203,35 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);
     EXPECT_EQ(database.Game(game)->result, 1);
 }
+
+TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithTheLogins) {
+    const std::string path = ::testing::TempDir() + "/xadrez-same-names.db";
+    const std::vector<std::string> files = {path, path + "-wal", path + "-shm"};
+    for (const std::string &file : files)
+        std::remove(file.c_str());
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(path)) << database.ErrorText();
+        ASSERT_EQ(database.AddUser("ana", "Ana Souza", "-"), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("bia", "Bia", "-"), GameDatabase::Outcome::Done);
+        // The file as a server that did not compare names left it, with a second Ana Souza.
+        SqliteConnection older;
+        ASSERT_TRUE(older.Open(path));
+        ASSERT_TRUE(older.Execute(
+            "DROP INDEX users_by_name_key; ALTER TABLE users DROP COLUMN name_key;"
+            " PRAGMA user_version = 3; INSERT INTO users (login, name, password_hash, login_key)"
+            " VALUES ('outra', 'ANA  SOUZA', '-', 'outra');"));
+    }
+    GameDatabase database;
+    ASSERT_TRUE(database.Open(path)) << database.ErrorText();
+    FakeClock clock;
+    PresenceTable presence(clock);
+    PresencePages pages(database, presence);
+    for (const int code : {1, 2, 3})
+        pages.Logs("txtcod=" + std::to_string(code) + "&act=ping&");
+    EXPECT_EQ(pages.Logs("txtcod=2&act=ping&").body, Line(3, "ANA  SOUZA (outra)", 0, 0) +
+                                                         Line(1, "Ana Souza (ana)", 0, 0) +
+                                                         Line(2, "Bia", 0, 0));
+    for (const std::string &file : files)
+        std::remove(file.c_str());
+}

@@ -3,18 +3,22 @@
 
 #include "damagedfile.h"
 #include "gamedatabase.h"
+#include "httpfrontend.h"
+#include "passwordhasher.h"
 #include "rawhttp.h"
 #include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -401,4 +405,94 @@ TEST_F(ServerAttackTest, LoginsAreAnsweredDuringARegistrationFloodFromAnotherAdd
         thread.join();
     EXPECT_EQ(answered, 5);
     EXPECT_EQ(made, RegistrationLimit::MaximumPerPeriod);
+}
+
+TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnections) {
+    server.sessions = true;
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    // Ana's code, name and session token, separated by TAB.
+    const std::string login = Register("ana", "certa");
+    const std::string code = login.substr(0, login.find('\t'));
+    RawHttp ana(server.Port());
+    ana.session = login.substr(login.rfind('\t') + 1);
+    ana.timeoutMilliseconds = PromptReplyMilliseconds;
+    const auto pings = [&ana, &code] {
+        int served = 0;
+        for (int i = 0; i < 13; ++i)
+            served += ana.Post("/xadrez/logs.asp", "txtcod=" + code + "&act=ping&")
+                          .body.find("Nome ana") != std::string::npos;
+        return served;
+    };
+    const auto stillOpen = [](const std::vector<std::unique_ptr<RawConnection>> &held) {
+        return std::ranges::count_if(held, [](auto &c) { return !c->ClosedByServer(); });
+    };
+    // 63 addresses each open all the connections one address may have, and send nothing:
+    // after a moment each keeps only a few.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int address = 2; address <= 64; ++address)
+        for (int i = 0; i < 64; ++i)
+            held.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127.0.0." + std::to_string(address)).c_str()));
+    std::this_thread::sleep_for(2s);
+    EXPECT_LE(stillOpen(held), 63 * FrontEndLimits{}.idleConnectionsPerAddress);
+    EXPECT_EQ(pings(), 13);
+    // 600 more addresses, a few connections each, fill the server past its pressure line:
+    // the oldest connections without a session make room, and Ana is still served.
+    for (int address = 0; address < 600; ++address)
+        for (int i = 0; i < 8; ++i)
+            held.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127." + std::to_string(10 + address / 250) + "." +
+                                std::to_string(address % 250) + ".1")
+                                   .c_str()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(pings(), 13);
+    EXPECT_LE(stillOpen(held), HttpFrontEnd::PressureConnections);
+}
+
+TEST_F(ServerAttackTest, AFullDiskKeepsThePlayersOnLineAndSaysWhyALoginFails) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        const auto hash = PasswordHasher().Hash("certa");
+        ASSERT_TRUE(hash);
+        int white = 0;
+        int black = 0;
+        ASSERT_EQ(database.AddUser("ana", "Ana", *hash, &white), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("bia", "Bia", *hash, &black), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("cid", "Cid", *hash), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.CreateStartedGame(white, black, &game), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AppendRelayLine(game, "0-PLAY-E2E4-1000"), GameDatabase::Outcome::Done);
+    }
+    server.sessions = true;
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const auto loggedIn = [this](const char *login) {
+        RawHttp http(server.Port());
+        const std::string reply = Login(login, "certa", "127.0.0.1").body;
+        http.session = reply.substr(reply.rfind('\t') + 1);
+        return http;
+    };
+    const RawHttp ana = loggedIn("ana");
+    const RawHttp bia = loggedIn("bia");
+    // From now on no write of the server reaches its files, as on a full disk.
+    rlimit noRoom{1, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_FSIZE, &noRoom, nullptr), 0);
+    const std::string relay = "arq=" + RelayFile(game);
+    EXPECT_EQ(bia.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-1000&").status, 500);
+    // Those on line go on: their pings and reading their game.
+    for (const auto &[player, code] : {std::pair{&ana, "1"}, std::pair{&bia, "2"}}) {
+        EXPECT_NE(player->Post("/xadrez/logs.asp", "txtcod=" + std::string(code) + "&act=ping&")
+                      .body.find("Ana"),
+                  std::string::npos);
+        EXPECT_EQ(player->Post("/includes/rec.asp", relay + "&indexpos=0&").body,
+                  "0-PLAY-E2E4-1000");
+    }
+    // A login that cannot store its session says so in a word the game centre knows.
+    const RawReply refused = Login("cid", "certa", "127.0.0.1");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.body, "NOSTORE");
+    // With room again, the line is taken.
+    noRoom = {RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_FSIZE, &noRoom, nullptr), 0);
+    EXPECT_EQ(bia.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-1000&").body, "OK");
+    EXPECT_NE(Login("cid", "certa", "127.0.0.1").body.find("\tCid\t"), std::string::npos);
 }

@@ -4,13 +4,15 @@
 // on a new connection, as the game window does, and writes a line (/includes/env.asp) every
 // few seconds. The report gives polls per second, the 50th and 99th percentile latency of
 // the polls and the server's memory. --saturate instead polls as fast as the threads can.
-// --idle N holds N connections open that send nothing (from 127.0.0.2 on, 32 per address,
-// each reopened when the server closes it), as idle or stalled clients would, during the run.
+// --idle N holds N connections open that send nothing (from 127.0.0.2 on, as many per
+// address as the server keeps, each reopened when the server closes it), as idle or stalled
+// clients would, during the run.
 //
 // usage: server-bench [--games N] [--seconds S] [--write-every MS] [--threads T] [--saturate]
 //                     [--idle N]
 
 #include "gamedatabase.h"
+#include "idleconnections.h"
 #include "pages.h"
 #include "rawhttp.h"
 #include "relayline.h"
@@ -210,12 +212,17 @@ void RunSaturated(const Options &options, int port, std::vector<Player> &players
     }
 }
 
-/// A connection from 127.0.0.(2 + index / 32) that sends nothing; -1 when it failed.
+/// The idle connections the server keeps from one address.
+const unsigned IdlePerAddress = IdleConnections::UsualPerAddress;
+
+/// A connection from 127.0.0.(2 + index / IdlePerAddress) that sends nothing; -1 when it
+/// failed.
 int OpenIdleConnection(int port, int index) {
     const int connection = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in source{};
     source.sin_family = AF_INET;
-    source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + static_cast<unsigned>(index / 32));
+    source.sin_addr.s_addr =
+        htonl(INADDR_LOOPBACK + 2 + static_cast<unsigned>(index) / IdlePerAddress);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

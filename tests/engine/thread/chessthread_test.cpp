@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,4 +246,20 @@ TEST_F(EngineBoard, ABeginnerOftenMissesAHangingQueen) {
             ++captures;
     }
     EXPECT_LT(captures, 9);
+}
+
+TEST(BoardWithoutEngine, JudgesMovesAndNeverPlaysItself) {
+    TChessBrd board(TChessBrd::Engine::Without);
+    bool mated = false;
+    board.OnMate = [&mated](TChessBrd *, Square, Square) { mated = true; };
+    // The engine's settings are kept but move nothing.
+    board.SetSearchDepth(3);
+    board.SetComputerPlaysBlack(true);
+    board.StartThinking();
+    EXPECT_FALSE(board.MakeMove(E2, E5)) << "still the rules board";
+    for (const auto &[from, to] : {std::pair{F2, F3}, {E7, E5}, {G2, G4}, {D8, H4}})
+        ASSERT_TRUE(board.MakeMove(from, to));
+    EXPECT_TRUE(mated);
+    EXPECT_FALSE(board.Thinking());
+    EXPECT_EQ(board.SearchDepth(), 3);
 }

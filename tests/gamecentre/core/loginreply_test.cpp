@@ -34,6 +34,7 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"-7\tAna", LoginOutcome::Unreadable, -1, ""},
         {"<html>Erro</html>", LoginOutcome::Unreadable, -1, ""},
         {"", LoginOutcome::NoAnswer, -1, ""}, // a busy server's empty page
+        {"NOSTORE", LoginOutcome::NoAnswer, -1, ""},
     };
     for (const Case &c : cases) {
         const LoginOutcome outcome = ReadLoginReply(Answer(c.body));
@@ -45,6 +46,9 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
     EXPECT_EQ(ReadLoginReply(Answer("15\tAna\t0a1b")).session, "0a1b");
     EXPECT_EQ(ReadLoginReply(Answer("15\tAna")).session, "");
     EXPECT_EQ(ReadLoginReply(Answer("NOPASS")).message, "Login ou senha inválida!");
+    EXPECT_EQ(ReadLoginReply(Answer("NOSTORE")).message,
+              "O servidor está sem espaço para registrar a sua entrada agora. A senha está "
+              "certa; tente de novo mais tarde.");
     EXPECT_EQ(ReadLoginReply(Answer("Default.htm")).message,
               "O servidor deu uma resposta inesperada: 'Default.htm' não é um número inteiro "
               "válido.");
