@@ -17,8 +17,9 @@ if (values.out) {
     bundle: true,
     minify: true,
     format: 'esm',
-    target: 'es2020',
+    target: 'es2021',
     legalComments: 'linked',
+    loader: { '.tsv': 'text' },
     logLevel: 'warning',
   });
   for (const file of ['index.html', 'style.css'])
@@ -35,7 +36,7 @@ if (values.tests) {
     platform: 'node',
     format: 'esm',
     target: 'node20',
-    packages: 'external',
+    loader: { '.tsv': 'text' },
     logLevel: 'warning',
   });
 }
