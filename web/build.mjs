@@ -24,6 +24,8 @@ if (values.out) {
   });
   for (const file of ['index.html', 'style.css'])
     await copyFile(join(here, 'static', file), join(values.out, file));
+  // The programs' icon, so that the browser finds one at the page's address.
+  await copyFile(join(here, '../packaging/desktop/org.zidodi.Xadrez.svg'), join(values.out, 'icone.svg'));
 }
 
 if (values.tests) {
