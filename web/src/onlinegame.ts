@@ -54,8 +54,8 @@ export class OnlineGame {
 
   private readonly outbox = new RelayOutbox();
   private readonly relayFile: string;
-  private relayTimer = 0;
-  private pollTimer = 0;
+  private relayTimer: ReturnType<typeof setInterval> | undefined;
+  private pollTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
   private failingSince = 0;
   private troubleSaid = false;
@@ -67,7 +67,9 @@ export class OnlineGame {
   private turnStarted = Date.now();
   private resultRecorded = false;
 
-  constructor(readonly seat: Seat, private readonly client: ServerClient, private readonly events: GameEvents) {
+  /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
+  constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
+              private readonly events: GameEvents, private readonly timers = true) {
     this.relayFile = relayFilePath(seat.game);
   }
 
@@ -84,16 +86,18 @@ export class OnlineGame {
     }
     const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
     this.events.say(`${clipWords(`inicio.wav ${side}`)}. Contra ${this.seat.opponentName}.`);
-    this.relayTimer = window.setInterval(() => void this.exchange(true), relayPollMs);
-    this.pollTimer = window.setInterval(() => void this.pollGame(), gamePollMs);
-    void this.exchange(false);
+    if (this.timers) {
+      this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
+      this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
+    }
+    void this.relayRound(false);
   }
 
   /** Stops every timer; nothing more is sent. */
   stop(): void {
-    window.clearInterval(this.relayTimer);
-    window.clearInterval(this.pollTimer);
-    this.relayTimer = this.pollTimer = 0;
+    clearInterval(this.relayTimer);
+    clearInterval(this.pollTimer);
+    this.relayTimer = this.pollTimer = undefined;
   }
 
   /** Why the player may not move now, or null when the player may. */
@@ -128,7 +132,7 @@ export class OnlineGame {
     this.outbox.give(playLine(this.seat.playerNumber, squareName(from) + squareName(to), this.usedMs));
     if (promotion) this.outbox.give(promotionLine(this.seat.playerNumber, to, promotion));
     this.afterMove();
-    void this.exchange(false);
+    void this.relayRound(false);
   }
 
   /** The piece ("q", "r", "b", "n") the player chose for the promotion under way. */
@@ -144,7 +148,7 @@ export class OnlineGame {
     if (this.over) return;
     this.outbox.give(drawOfferLine(this.seat.playerNumber));
     this.events.say('Empate proposto ao adversário.');
-    void this.exchange(false);
+    void this.relayRound(false);
   }
 
   /** Accepts the opponent's draw offer. */
@@ -153,7 +157,7 @@ export class OnlineGame {
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
     this.end('Você aceitou o empate. A partida terminou empatada.');
     if (this.playerWhite) this.recordResult(0);
-    void this.exchange(false);
+    void this.relayRound(false);
   }
 
   /** The player resigns. */
@@ -161,11 +165,11 @@ export class OnlineGame {
     if (this.over) return;
     this.outbox.give(abandonLine(this.seat.playerNumber));
     this.end('Você abandonou a partida.');
-    void this.exchange(false);
+    void this.relayRound(false);
   }
 
   /** One relay round: with `poll` the new lines are read first; then the waiting lines go out. */
-  private async exchange(poll: boolean): Promise<void> {
+  async relayRound(poll: boolean): Promise<void> {
     if (this.exchanging || this.outbox.hasSessionEnded) return;
     if (this.over && this.outbox.waiting === 0) {
       this.stop();
@@ -200,7 +204,7 @@ export class OnlineGame {
       this.events.say(refused.reason === 'gameClosed'
         ? 'O servidor não aceita mais jogadas nesta partida.'
         : `O servidor recusou a sua jogada: ${refused.line.slice(0, 40)}.`);
-    if (this.outbox.hasLineToWriteNow()) void this.exchange(false);
+    if (this.outbox.hasLineToWriteNow()) void this.relayRound(false);
   }
 
   private noteOutcome(worked: boolean): void {
@@ -310,7 +314,7 @@ export class OnlineGame {
       if (playerToMove) {
         this.outbox.give(mateLine(this.seat.playerNumber));
         this.end(`Você levou xeque-mate. As ${this.playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`);
-        void this.exchange(false);
+        void this.relayRound(false);
       }
       return;
     }
@@ -320,7 +324,7 @@ export class OnlineGame {
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
     this.end(`${drawn[0].toUpperCase()}${drawn.slice(1)}.`);
     if (this.playerWhite) this.recordResult(0);
-    void this.exchange(false);
+    void this.relayRound(false);
   }
 
   /** Ends the game once; an ending a move made is said with that move. */
@@ -328,7 +332,7 @@ export class OnlineGame {
     if (this.over) return;
     this.over = true;
     this.ownPromotion = this.opponentPromotion = null;
-    window.clearInterval(this.pollTimer);
+    clearInterval(this.pollTimer);
     this.events.say(words);
     this.events.changed();
   }
@@ -341,7 +345,7 @@ export class OnlineGame {
   }
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */
-  private async pollGame(): Promise<void> {
+  async pollGame(): Promise<void> {
     if (this.over) return;
     const reply = await this.client.post(page.poll, pollBody(`${this.seat.game}.txt`, this.playerWhite));
     if (reply.sessionRefused) {
