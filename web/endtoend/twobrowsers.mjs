@@ -165,11 +165,19 @@ async function liveText(player) {
   return texts.join('');
 }
 
-/** The name of the focused grid cell in the accessibility tree. */
+/**
+ * The name of the focused grid cell in the accessibility tree. The cell may hold no text of
+ * its own there: a screen reader that reads a cell's text before its name (Orca) would read
+ * the piece's glyph instead of its words.
+ */
 async function focusedCellName(player) {
   const { nodes } = await player.cdp.send('Accessibility.getFullAXTree');
   const cell = nodes.find((node) => node.role?.value === 'gridcell' &&
     node.properties?.some((p) => p.name === 'focused' && p.value.value === true));
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const texts = (node) => [node.role?.value === 'StaticText' ? node.name?.value : '',
+    ...(node.childIds ?? []).filter((id) => byId.has(id)).flatMap((id) => texts(byId.get(id)))].filter(Boolean);
+  if (cell) assert.deepEqual(texts(cell), [], `${player.name}: the focused cell holds text for screen readers`);
   return cell?.name?.value ?? '(no focused cell)';
 }
 

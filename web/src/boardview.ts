@@ -17,6 +17,8 @@ export interface BoardOwner {
   mayMove(): string | null;
   /** The player's side. */
   playerWhite(): boolean;
+  /** The piece letter on a square, " " when empty. */
+  letterOn(square: number): string;
   /** A move the player dropped; the owner checks and plays it. */
   dropped(from: number, to: number): void;
   /** Says a text in the live region. */
@@ -64,7 +66,12 @@ export class BoardView {
       const cell = this.cells[square];
       cell.setAttribute('aria-label', squareInWords(letter, square));
       cell.setAttribute('aria-selected', String(square === this.picked));
-      cell.textContent = glyphs[letter] ?? '';
+      // The glyph is for the eye; screen readers read the cell's name, which says the piece in
+      // words (Orca reads a cell's text in preference to its name).
+      const glyph = document.createElement('span');
+      glyph.setAttribute('aria-hidden', 'true');
+      glyph.textContent = glyphs[letter] ?? '';
+      cell.replaceChildren(glyph);
       cell.tabIndex = square === this.cursor ? 0 : -1;
     }
   }
@@ -121,9 +128,8 @@ export class BoardView {
     }
     const label = this.cells[this.cursor].getAttribute('aria-label') ?? '';
     if (this.picked === 0) {
-      const letter = this.cells[this.cursor].textContent ?? '';
-      const own = Object.entries(glyphs).find(([, glyph]) => glyph === letter)?.[0];
-      if (!own || (own === own.toUpperCase()) !== this.owner.playerWhite()) {
+      const own = this.owner.letterOn(this.cursor);
+      if (own === ' ' || (own === own.toUpperCase()) !== this.owner.playerWhite()) {
         const side = this.owner.playerWhite() ? 'vocebrancas.wav' : 'vocepretas.wav';
         this.owner.say(`${clipWords(`naojogar.wav ${side}`)}. ${label}`);
         return;

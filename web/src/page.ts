@@ -4,7 +4,7 @@ import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
-import { attackersOf, piecesOf, whoseTurn } from './position';
+import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { loginBody, page } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { readLoginAnswer } from './serverreplies';
@@ -43,6 +43,7 @@ export function startPage(doc: Document): void {
   const board = new BoardView(element(doc, 'tabuleiro'), {
     mayMove: () => (game ? game.whyNotNow() : 'Nenhuma partida em andamento.'),
     playerWhite: () => game?.playerWhite ?? true,
+    letterOn: (square) => (game ? letterOn(game.board, square) : ' '),
     dropped: (from, to) => game?.playOwn(from, to),
     say,
     key: (event, cursor) => (game ? boardKey(event, cursor, game) : false),
