@@ -69,9 +69,9 @@ export function clipWords(clips: string): string {
     .join(' ');
 }
 
-/** What follows a move that gives check or mate, as the desktop's clips. */
+/** What follows a move that gives check or mate, as the desktop says it: a mate is a check too. */
 export function afterMoveClips(check: boolean, mate: boolean): string {
-  return mate ? 'mate.wav deitou.wav' : check ? 'check.wav' : '';
+  return mate ? 'check.wav mate.wav deitou.wav' : check ? 'check.wav' : '';
 }
 
 /** A whole move announcement in words, as the desktop says it: "jogada peão branco de E2 até E4". */

@@ -66,6 +66,7 @@ export class OnlineGame {
   private usedMs = 0;
   private turnStarted = Date.now();
   private resultRecorded = false;
+  private resultToRecord: number | null = null;
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
@@ -172,6 +173,7 @@ export class OnlineGame {
   async relayRound(poll: boolean): Promise<void> {
     if (this.exchanging || this.outbox.hasSessionEnded) return;
     if (this.over && this.outbox.waiting === 0) {
+      this.sendResultOnceWritten();
       this.stop();
       return;
     }
@@ -204,6 +206,7 @@ export class OnlineGame {
       this.events.say(refused.reason === 'gameClosed'
         ? 'O servidor não aceita mais jogadas nesta partida.'
         : `O servidor recusou a sua jogada: ${refused.line.slice(0, 40)}.`);
+    this.sendResultOnceWritten();
     if (this.outbox.hasLineToWriteNow()) void this.relayRound(false);
   }
 
@@ -315,6 +318,11 @@ export class OnlineGame {
         this.outbox.give(mateLine(this.seat.playerNumber));
         this.end(`Você levou xeque-mate. As ${this.playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`);
         void this.relayRound(false);
+      } else {
+        // The winner's page ends at its own mating move: the mated side's MATE line and the
+        // server's result may come in either order, and each would say the ending again.
+        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.recordResult(this.seat.ownCode);
       }
       return;
     }
@@ -337,10 +345,22 @@ export class OnlineGame {
     this.events.changed();
   }
 
-  /** The result for the server's records: the winner's code, 0 for a draw. */
+  /**
+   * The result for the server's records: the winner's code, 0 for a draw. It goes out once
+   * the relay holds every line given, the move that ended the game included: the server takes
+   * a result only for a game its board has seen end.
+   */
   private recordResult(winner: number): void {
     if (this.resultRecorded) return;
     this.resultRecorded = true;
+    this.resultToRecord = winner;
+    this.sendResultOnceWritten();
+  }
+
+  private sendResultOnceWritten(): void {
+    const winner = this.resultToRecord;
+    if (winner === null || this.outbox.waiting > 0) return;
+    this.resultToRecord = null;
     void this.client.post(page.games, gameEndBody(this.seat.game, winner, winner === 0 ? this.seat.ownCode : this.seat.opponentCode));
   }
 

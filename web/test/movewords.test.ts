@@ -20,7 +20,7 @@ test('move clips are the desktop clips', () => {
 test('announcements in words', () => {
   assert.equal(moveAnnouncement('P', ' ', sq('e2'), sq('e4'), false, false), 'jogada peão branco de E2 até E4');
   assert.equal(moveAnnouncement('R', 'p', sq('a1'), sq('a5'), true, false), 'jogada torre branca tomou peão preto A5 xeque');
-  assert.equal(moveAnnouncement('q', ' ', sq('d8'), sq('h4'), true, true), 'jogada dama preta de D8 até H4 mate o rei caiu');
+  assert.equal(moveAnnouncement('q', ' ', sq('d8'), sq('h4'), true, true), 'jogada dama preta de D8 até H4 xeque mate o rei caiu');
   assert.equal(moveAnnouncement('k', ' ', sq('e8'), sq('g8'), false, false), 'jogada roque pequeno preto');
   assert.equal(clipWords('cair.wav parabensaba.wav'), 'parabéns, o adversário abandonou');
 });
