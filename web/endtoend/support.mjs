@@ -62,7 +62,10 @@ export async function openPlayer(browser, base, name) {
   const context = await browser.newContext();
   const page = await context.newPage();
   const player = { name, page, problems: [], heard: [] };
-  page.on('console', (message) => message.type() === 'error' && player.problems.push(message.text()));
+  // A refused request is recorded with its address by the response handler below; the
+  // console's own line for it names no address.
+  page.on('console', (message) => message.type() === 'error' && !message.text().startsWith('Failed to load resource') &&
+    player.problems.push(message.text()));
   page.on('pageerror', (error) => player.problems.push(String(error)));
   page.on('response', (response) => response.status() >= 400 &&
     player.problems.push(`${response.status()} ${new URL(response.url()).pathname} ${response.headers()['x-refusal'] ?? ''}`));
@@ -149,9 +152,9 @@ export async function untilLive(player, text, timeout = 15000) {
   let said = '';
   while (Date.now() < until) {
     said = await liveText(player);
-    if (said === text) {
+    if (typeof text === 'string' ? said === text : text.test(said)) {
       player.heard.push(said);
-      return;
+      return said;
     }
     await player.page.waitForTimeout(100);
   }

@@ -60,6 +60,10 @@ async function main() {
   console.log(`figure: key to announcement ${keyToWords.toFixed(1)} ms`);
   await untilLive(ana, 'jogada peão branco de F2 até F3.');
   await expectHeard(bia, 'jogada peão branco de F2 até F3.', 'peão preto em E7');
+  // The clock as the server keeps it (a game without a time limit: the time used), or, from a
+  // server without the clock page, a plain sentence saying so.
+  await ana.page.keyboard.press('F12');
+  await untilLive(ana, /^(Brancas usaram [^;]+; pretas usaram [^.]+\. Corre o relógio das pretas\.|O servidor não informou o relógio\.)$/);
   
   await typeMove(bia, 'e5');
   await expectHeard(ana, 'jogada peão preto de E7 até E5.', 'peão branco em F3');
@@ -75,7 +79,9 @@ async function main() {
   await expectHeard(ana, 'jogada dama preta de D8 até H4 xeque mate o rei caiu. Você levou xeque-mate. As pretas venceram o jogo.',
     'peão branco em F3');
   await audit(bia.page, 'game over');
-  for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: console errors`);
+  // A server without the clock page answers 404 there; nothing else may fail.
+  for (const player of [ana, bia])
+    assert.deepEqual(player.problems.filter((p) => !p.startsWith('404 /xadrez/chrelogio.asp')), [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);
 }
 

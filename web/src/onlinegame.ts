@@ -4,13 +4,13 @@
 import { Chess } from 'chess.js';
 import { clipWords, moveAnnouncement } from './movewords';
 import { chessSquare, letterOn } from './position';
-import { gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
+import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
   playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
 } from './relayline';
 import { RelayOutbox, writeReplyOf } from './relayoutbox';
-import { readGameReply } from './serverreplies';
+import { clockWords, readClockReply, readGameReply } from './serverreplies';
 import type { ServerClient } from './serverclient';
 import { squareName, squareOfName } from './squares';
 
@@ -362,6 +362,13 @@ export class OnlineGame {
     if (winner === null || this.outbox.waiting > 0) return;
     this.resultToRecord = null;
     void this.client.post(page.games, gameEndBody(this.seat.game, winner, winner === 0 ? this.seat.ownCode : this.seat.opponentCode));
+  }
+
+  /** The clock as the server keeps it, in words. */
+  async clock(): Promise<string> {
+    const reply = await this.client.post(page.clock, clockBody(`${this.seat.game}.txt`, this.playerWhite));
+    const clock = reply.status === 200 ? readClockReply(reply.body) : null;
+    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
   }
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */

@@ -56,6 +56,7 @@ export function startPage(doc: Document): void {
     else if (key === 'u' && !event.shiftKey) say(current.lastMoveWords || 'Nenhuma jogada ainda.');
     else if (key === 'a' && !event.shiftKey) say(attackersOf(current.board, cursor));
     else if (event.key === 'F8') say(piecesOf(current.board, !event.shiftKey));
+    else if (event.key === 'F12') void current.clock().then(say);
     else return false;
     return true;
   };
@@ -162,7 +163,7 @@ export function startPage(doc: Document): void {
   ask('ultima', (g) => g.lastMoveWords || 'Nenhuma jogada ainda.');
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
-  ask('relogio', () => 'Partida sem relógio.');
+  element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());

@@ -10,6 +10,7 @@ export const page = {
   relayWrite: '/includes/env.asp',
   relayRead: '/includes/rec.asp',
   poll: '/xadrez/chgetlance.asp',
+  clock: '/xadrez/chrelogio.asp',
   news: '/xadrez/gameid.html',
   registration: '/login/log_frm.asp?act=add',
 } as const;
@@ -72,4 +73,8 @@ export function relayReadBody(relayFile: string, index: number): string {
 /** "/xadrez/chgetlance.asp": the poll of the game pages; txtid 1 white, 2 black. */
 export function pollBody(relayFileName: string, playerWhite: boolean): string {
   return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtmsn', '']]);
+}
+/** "/xadrez/chrelogio.asp": the game's clock as the server keeps it. */
+export function clockBody(relayFileName: string, playerWhite: boolean): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2]]);
 }

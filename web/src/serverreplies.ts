@@ -95,3 +95,57 @@ export function readGameReply(reply: string): GameReply {
       return { kind: 'nothing' };
   }
 }
+
+/** The game's clock as the server keeps it ("/xadrez/chrelogio.asp"). */
+export interface ClockReading {
+  /** The time control in whole seconds; baseSeconds 0 for a game without a clock. */
+  baseSeconds: number;
+  incrementSeconds: number;
+  /** With a limit, the time each side has left; without, the time each has used. */
+  whiteMs: number;
+  blackMs: number;
+  /** The side whose clock runs: "white", "black" or "none". */
+  running: 'white' | 'black' | 'none';
+}
+
+/** The longest game a side may have (four hours) and the largest increment (a minute). */
+const longestBaseSeconds = 4 * 60 * 60;
+const largestIncrementSeconds = 60;
+
+/** Reads "control|whiteMs|blackMs|running"; null for anything else. */
+export function readClockReply(reply: string): ClockReading | null {
+  const fields = reply.replace(/[\r\n]+$/, '').split('|');
+  if (fields.length !== 4) return null;
+  const control = /^(?:([0-9]{1,5})(?:\+([0-9]{1,2}))?)?$/.exec(fields[0]);
+  const whiteMs = parseWholeNumber(fields[1], 0, Number.MAX_SAFE_INTEGER);
+  const blackMs = parseWholeNumber(fields[2], 0, Number.MAX_SAFE_INTEGER);
+  const running = ({ '0': 'none', '1': 'white', '2': 'black' } as const)[fields[3] as '0' | '1' | '2'];
+  if (!control || whiteMs === null || blackMs === null || !running) return null;
+  const baseSeconds = Number(control[1] ?? 0);
+  const incrementSeconds = Number(control[2] ?? 0);
+  if (baseSeconds > longestBaseSeconds || incrementSeconds > largestIncrementSeconds ||
+      (baseSeconds === 0 && incrementSeconds > 0))
+    return null;
+  return { baseSeconds, incrementSeconds, whiteMs, blackMs, running };
+}
+
+/** A duration in words: "9 minutos e 5 segundos", "1 hora e 2 minutos", "0 segundos". */
+export function durationWords(ms: number): string {
+  const seconds = Math.floor(ms / 1000);
+  const unit = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+  const hours = Math.floor(seconds / 3600);
+  const minutes = Math.floor((seconds % 3600) / 60);
+  const rest = seconds % 60;
+  const parts = [hours ? unit(hours, 'hora', 'horas') : '', minutes ? unit(minutes, 'minuto', 'minutos') : '',
+    rest || (!hours && !minutes) ? unit(rest, 'segundo', 'segundos') : ''].filter(Boolean);
+  return parts.length > 1 ? `${parts.slice(0, -1).join(', ')} e ${parts.at(-1)}` : parts[0];
+}
+
+/** The clock in words, for the clock question. */
+export function clockWords(clock: ClockReading): string {
+  const limited = clock.baseSeconds > 0;
+  const what = limited ? 'restam' : 'usaram';
+  const runningWords = clock.running === 'none' ? 'Nenhum relógio corre.'
+    : `Corre o relógio das ${clock.running === 'white' ? 'brancas' : 'pretas'}.`;
+  return `Brancas ${what} ${durationWords(clock.whiteMs)}; pretas ${what} ${durationWords(clock.blackMs)}. ${runningWords}`;
+}

@@ -2,8 +2,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parsePromotion, parseRelayLine, playLine, promotionLine, splitRelayReply, looksLikeRelayReply, drawOfferLine, abandonLine } from '../src/relayline';
-import { cancelBody, gameEndBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody, relayWriteBody, startBody } from '../src/requestbodies';
-import { readGameReply, readLoginAnswer, readPresenceReply } from '../src/serverreplies';
+import { cancelBody, clockBody, gameEndBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody, relayWriteBody, startBody } from '../src/requestbodies';
+import { clockWords, readClockReply, readGameReply, readLoginAnswer, readPresenceReply } from '../src/serverreplies';
 
 test('request bodies', () => {
   const relay = relayFilePath(1234);
@@ -18,6 +18,7 @@ test('request bodies', () => {
     [relayWriteBody(relay, 'Brancas=Ana Maria'), 'arq=\\xadrez\\games\\1234.txt&msg=Brancas=Ana#Maria'],
     [relayReadBody(relay, 2), 'arq=\\xadrez\\games\\1234.txt&indexpos=2'],
     [pollBody('1234.txt', false), 'txtcod=1234.txt&txtid=2&txtmsn=&'],
+    [clockBody('1234.txt', true), 'txtcod=1234.txt&txtid=1&'],
   ];
   for (const [built, expected] of table) assert.equal(built, expected);
 });
@@ -85,4 +86,18 @@ test('presence replies', () => {
     [{ code: 16, name: 'Bia', state: 1, game: 7 }, { code: 17, name: 'Cid', state: 0, game: 0 }],
   );
   assert.deepEqual(readPresenceReply('<html><body>Erro</body></html>', 15), []);
+});
+
+test('clock replies', () => {
+  const table: [string, string | null][] = [
+    ['600+5|572000|600000|1', 'Brancas restam 9 minutos e 32 segundos; pretas restam 10 minutos. Corre o relógio das brancas.'],
+    ['|61000|3600000|2\r\n', 'Brancas usaram 1 minuto e 1 segundo; pretas usaram 1 hora. Corre o relógio das pretas.'],
+    ['300|0|5400|0', 'Brancas restam 0 segundos; pretas restam 5 segundos. Nenhum relógio corre.'],
+    ['0+5|1|1|0', null], ['99999|1|1|0', null], ['600|1|-1|0', null], ['600|1|1|3', null], ['600|1|1', null],
+    ['<html>|1|1|0', null], ['', null],
+  ];
+  for (const [reply, words] of table) {
+    const clock = readClockReply(reply);
+    assert.equal(clock && clockWords(clock), words, reply);
+  }
 });
