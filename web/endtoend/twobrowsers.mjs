@@ -44,8 +44,10 @@ async function main() {
   await biaItem.click();
   const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, para aceitar pressione enter.' });
   await untilShown(bia.page, invitation);
+  const accepted = Date.now();
   await invitation.press('Enter');
-  await bia.page.locator('#jogo').waitFor({ state: 'visible' });
+  await bia.page.locator('#tabuleiro [tabindex="0"]:focus').waitFor();
+  console.log(`figure: accepting an invitation to a usable board (focused cell) ${Date.now() - accepted} ms`);
   await ana.page.locator('#jogo').waitFor({ state: 'visible', timeout: 20000 });
   assert.equal(await focusedCellName(ana), 'peão branco em E2');
   assert.equal(await focusedCellName(bia), 'peão preto em E7');
