@@ -45,7 +45,11 @@ export class BoardView {
         td.id = `casa-${square}`;
         td.className = (row + column) % 2 === 0 ? 'clara' : 'escura';
         td.tabIndex = -1;
-        td.addEventListener('click', () => this.moveTo(square, true));
+        // A click is the cursor going there and Space pressed, for players who see the board.
+        td.addEventListener('click', () => {
+          this.moveTo(square, true);
+          this.pickOrDrop();
+        });
         tr.append(td);
         this.cells[square] = td;
       }

@@ -11,10 +11,12 @@ import { squareOfName as sq } from '../src/squares';
 class FakeServer {
   relay: string[] = [];
   posts: string[] = [];
+  bodies: string[] = [];
   answer: ((path: string) => Reply | undefined) | undefined;
 
   async post(path: string, body: string): Promise<Reply> {
     this.posts.push(path);
+    this.bodies.push(body);
     const replaced = this.answer?.(path);
     if (replaced) return replaced;
     const field = (name: string) => new URLSearchParams(body.replaceAll('+', '%2B')).get(name) ?? '';
@@ -133,4 +135,55 @@ test("the opponent's promotion waits for its PROMOTION line", async () => {
   assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
   assert.equal(game.board.get('a8')?.type, 'q');
   assert.equal(game.whyNotNow(), null);
+});
+
+test('an own promotion writes the move, then the piece on its square', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  const black = ['D7D5', 'C7C6', 'G8F6', 'B8D7'];
+  const white: [string, string][] = [['e2', 'e4'], ['e4', 'd5'], ['d5', 'c6'], ['c6', 'b7']];
+  for (let i = 0; i < white.length; ++i) {
+    game.playOwn(sq(white[i][0]), sq(white[i][1]));
+    await settle();
+    server.relay.push(`1-PLAY-${black[i]}-1`);
+    await game.relayRound(true);
+  }
+  game.playOwn(sq('b7'), sq('a8'));
+  await settle();
+  assert.equal(said.at(-1), 'escolha a peça da promoção');
+  assert.equal(server.relay.length, 8, 'nothing written before the choice');
+  game.promote('n');
+  await settle();
+  assert.match(server.relay[8], /^0-PLAY-B7A8-[0-9]+$/);
+  assert.equal(server.relay[9], '0-PROMOTION-1-n-');
+  assert.equal(game.board.get('a8')?.type, 'n');
+});
+
+test('draws and resignations write their lines and say the ending once', async () => {
+  const offered = newGame(0);
+  await settle();
+  offered.server.relay.push('1-EMPATE-');
+  await offered.game.relayRound(true);
+  offered.game.acceptDraw();
+  await settle();
+  await offered.game.relayRound(true);
+  assert.deepEqual(offered.server.relay, ['1-EMPATE-', '0-ACEITOEMPATE-']);
+  assert.equal(offered.said.at(-1), 'Você aceitou o empate. A partida terminou empatada.');
+  // White records the draw, once the relay holds the acceptance.
+  assert.equal(offered.server.bodies.filter((b) => b.endsWith('act=end&')).join(), 'txtcod=7&txtcod2=0&txtcod3=15&act=end&');
+
+  const resigned = newGame(1);
+  await settle();
+  resigned.game.resign();
+  resigned.game.resign();
+  await settle();
+  assert.deepEqual(resigned.server.relay, ['Brancas=Outro', 'Pretas=Eu', '1-ABANDON-']);
+  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida.').length, 1);
+
+  const won = newGame(0);
+  await settle();
+  won.server.relay.push('1-ABANDON-', '1-MATE-', '1-PLAY-E7E5-1');
+  await won.game.relayRound(true);
+  assert.deepEqual(won.said.slice(1), ['Parabéns, seu oponente abandonou o jogo!']);
+  assert.equal(won.server.bodies.filter((b) => b.endsWith('act=end&')).join(), 'txtcod=7&txtcod2=15&txtcod3=16&act=end&');
 });
