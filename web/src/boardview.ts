@@ -27,19 +27,6 @@ export interface BoardOwner {
   key(event: KeyboardEvent, cursor: number): boolean;
 }
 
-/** A header cell of the board; the corner one is empty and hidden from screen readers. */
-function header(tag: 'th', text: string, scope?: 'row' | 'col'): HTMLElement {
-  const cell = document.createElement(tag);
-  cell.textContent = text;
-  if (scope) {
-    cell.scope = scope;
-    cell.setAttribute('role', scope === 'row' ? 'rowheader' : 'columnheader');
-  } else {
-    cell.setAttribute('role', 'presentation');
-  }
-  return cell as HTMLElement;
-}
-
 export class BoardView {
   private readonly cells: HTMLElement[] = [];
   private cursor = 53;
@@ -48,17 +35,9 @@ export class BoardView {
   constructor(grid: HTMLElement, private readonly owner: BoardOwner) {
     grid.setAttribute('role', 'grid');
     grid.replaceChildren();
-    // File letters above and rank digits at the left: a screen reader moving to another row or
-    // column says its header ("7", "F") rather than the table's own count ("linha 2").
-    const files = document.createElement('tr');
-    files.setAttribute('role', 'row');
-    files.append(header('th', ''));
-    for (let column = 0; column < 8; ++column) files.append(header('th', String.fromCharCode(65 + column), 'col'));
-    grid.append(files);
     for (let row = 0; row < 8; ++row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
-      tr.append(header('th', String(8 - row), 'row'));
       for (let column = 0; column < 8; ++column) {
         const square = row * 8 + column + 1;
         const td = document.createElement('td');
