@@ -1,7 +1,7 @@
 // Builds the page into a folder the server serves (--out DIR) and, with --tests DIR, the
 // tests as node modules. Everything the page needs is bundled: nothing is fetched at run time.
 import { build } from 'esbuild';
-import { copyFile, mkdir, readdir } from 'node:fs/promises';
+import { copyFile, mkdir, readdir, rm } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -29,6 +29,8 @@ if (values.out) {
 }
 
 if (values.tests) {
+  // A test file removed from test/ must not live on in the folder the runner reads.
+  await rm(values.tests, { recursive: true, force: true });
   const tests = (await readdir(join(here, 'test'))).filter((name) => name.endsWith('.test.ts'));
   await build({
     entryPoints: tests.map((name) => join(here, 'test', name)),
