@@ -41,6 +41,8 @@ bool Send(MHD_Connection *connection, const PageReply &reply) {
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     if (!reply.refusal.empty())
         MHD_add_response_header(response, Session::RefusalHeader, reply.refusal.c_str());
+    for (const auto &[name, value] : reply.headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
     const MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
@@ -107,6 +109,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     auto &relay = pages.relay;
     auto &game = pages.game;
     auto &info = pages.info;
+    auto &page = pages.page;
     // The check of a page that acts for a user or a game sits beside the page, so that no
     // such page can be added without it; without sessions every page is open.
     SessionGuard *sessions = pages.sessions;
@@ -179,12 +182,28 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                         ? accounts.Register(DecodeBrowserForm(r.body), r.clientAddress)
                         : Refusal(404, "unknown act");
          }},
+        {"GET", "/jogar", Lane::Event,
+         [](const PageRequest &) {
+             PageReply moved = Refusal(301, "the page lives under /jogar/");
+             moved.headers = {{"Location", std::string(StaticFiles::Prefix)}};
+             return moved;
+         }},
+        {"GET",
+         StaticFiles::Prefix.data(),
+         Lane::Event,
+         [&page](const PageRequest &r) {
+             return page.Serve(std::string_view(r.path).substr(StaticFiles::Prefix.size()));
+         },
+         {},
+         true},
     };
 }
 
 const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const char *url) const {
     for (const Route &route : m_routes)
-        if (std::strcmp(route.method, method) == 0 && std::strcmp(route.path, url) == 0)
+        if (std::strcmp(route.method, method) == 0 &&
+            (route.underPath ? std::string_view(url).starts_with(route.path)
+                             : std::strcmp(route.path, url) == 0))
             return &route;
     return nullptr;
 }
@@ -222,6 +241,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             return Send(connection, *exchange->reply);
         const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
         exchange->request.act = act ? act : "";
+        exchange->request.path = url;
         exchange->request.clientAddress = ClientOf(connection);
         // A longer header was never a token the server gave out; it is not kept.
         const char *session =

@@ -8,6 +8,7 @@
 #include "presencepages.h"
 #include "relaypages.h"
 #include "sessionguard.h"
+#include "staticfiles.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +28,8 @@ struct ServerPages {
     RelayPages &relay;
     GamePages &game;
     InfoPages &info;
+    /// The browser page's files, served at "/jogar/".
+    const StaticFiles &page;
     /// Checks each request's session; none when the server trusts every request, as on
     /// a closed network.
     SessionGuard *sessions = nullptr;
@@ -101,6 +104,8 @@ private:
         std::string body;
         /// The "act" field of the address's query.
         std::string act;
+        /// The address's path, without the query.
+        std::string path;
         /// The client, as ClientAddressText writes it.
         std::string clientAddress;
         /// The session token the request carries; empty when none.
@@ -131,6 +136,8 @@ private:
         std::function<PageReply(const PageRequest &)> page;
         /// Empty for pages anyone may use.
         Guard guard = {};
+        /// True when the route answers every path that begins with `path`.
+        bool underPath = false;
     };
 
     struct Exchange;

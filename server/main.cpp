@@ -7,6 +7,7 @@
 #include "passwordhasher.h"
 #include "presencetable.h"
 #include "serveroptions.h"
+#include "staticfiles.h"
 
 #include <atomic>
 #include <chrono>
@@ -79,12 +80,18 @@ int main(int argc, char **argv) {
     RelayPages relay(database, referee);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
+    const std::string pageFolder =
+        options.pagePath.empty() ? StaticFiles::DefaultFolder() : options.pagePath;
+    const StaticFiles page = pageFolder.empty() ? StaticFiles() : StaticFiles(pageFolder);
+    if (page.Empty())
+        std::cerr << "xadrez-server: no browser page at /jogar/: "
+                  << (pageFolder.empty() ? "no page folder found" : page.ErrorText()) << "\n";
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
-    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info,
+    HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr},
                           limits);
     if (!frontEnd.Bind(options.host, options.port)) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 /// What a page answers, before the HTTP layer writes it.
 struct PageReply {
@@ -13,6 +15,8 @@ struct PageReply {
     /// Why a request was refused, for developers and hosts; sent in a header, never in the body,
     /// because the programs would read a refusal text as data.
     std::string refusal;
+    /// More header lines to send (name, value), such as a browser page's security policy.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 /// A plain-text reply with status 200.

@@ -39,7 +39,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.sessions = false;
             continue;
         }
-        if (name != "--listen" && name != "--db" && name != "--news" &&
+        if (name != "--listen" && name != "--db" && name != "--news" && name != "--page" &&
             name != "--request-seconds" && name != "--connections-per-address" &&
             name != "--clock-speed") {
             options.error = "unknown option " + name;
@@ -71,6 +71,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.databasePath = value;
         if (name == "--news")
             options.newsPath = value;
+        if (name == "--page")
+            options.pagePath = value;
     }
     if (options.databasePath.empty())
         options.error = "--db is required";
@@ -78,13 +80,15 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 }
 
 std::string ServerUsage() {
-    return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE]\n"
+    return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE] [--page DIR]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
            " [--behind-proxy] [--open-protocol]\n"
            "                     [--clock-speed N]\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
+           "  --page DIR          the browser page served at /jogar/ (default: jogar next to\n"
+           "                      the program, else ../share/xadrez-server/jogar)\n"
            "  --request-seconds N time a client has to send a whole request (default 10)\n"
            "  --connections-per-address N\n"
            "                      connections open at once from one address (default 64,"

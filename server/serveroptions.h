@@ -8,6 +8,7 @@
 /// database file, made on first start), --news FILE (the news text; optional),
 /// --request-seconds N (time for a whole request, default 10), --connections-per-address N
 /// (default 64), --behind-proxy (clients come through a reverse proxy on this machine),
+/// --page DIR (the browser page's folder, served at /jogar/),
 /// --open-protocol (no sessions: every request is trusted, as on a closed network),
 /// --clock-speed N (for tests: the games' clocks run N times faster).
 struct ServerOptions {
@@ -15,6 +16,9 @@ struct ServerOptions {
     int port = 8080;
     std::string databasePath;
     std::string newsPath;
+    /// The browser page's folder; empty to look next to the program, then where the package
+    /// installs it.
+    std::string pagePath;
     int requestSeconds = 10;
     int connectionsPerAddress = 64;
     bool behindProxy = false;

@@ -63,4 +63,9 @@ wait_for "$work/server.out" "listening on" || { cat "$work/server.out"; fail "no
 address=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server.out" | head -1)
 curl --silent --show-error --fail --max-time 10 "$address/xadrez/gameid.html" > "$work/gameid"
 [ -s "$work/gameid" ] || fail "gameid.html came back empty"
+# The browser page, found where the package installs it, with no folder named.
+curl --silent --show-error --fail --max-time 10 "$address/jogar/" > "$work/jogar.html"
+grep -q '/jogar/app.js' "$work/jogar.html" || fail "/jogar/ did not serve the page"
+curl --silent --show-error --fail --max-time 10 "$address/jogar/app.js" > /dev/null ||
+    fail "/jogar/app.js was not served"
 echo "packages: $(basename "$zidodi") $(basename "$server"); ktchess said: $heard"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pagereply.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+/// The browser page's files (the script bundle, its style sheet, its HTML), served at
+/// "/jogar/". The folder is read once at start into memory: a request can name only a file
+/// that was found there, so no path a browser sends can reach any other file, and no request
+/// waits for the disk.
+class StaticFiles {
+public:
+    /// The address the page lives under.
+    static constexpr std::string_view Prefix = "/jogar/";
+    /// The most bytes kept of all files together; a folder holding more serves nothing.
+    static constexpr std::size_t MaximumTotalSize = 16 * 1024 * 1024;
+    /// The Content-Security-Policy of every file: scripts, styles, images, sounds and requests
+    /// only from this server, no inline script or style, no frames, no plugins.
+    static constexpr const char *ContentSecurityPolicy =
+        "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
+        "media-src 'self'; connect-src 'self'; object-src 'none'; base-uri 'none'; "
+        "form-action 'self'; frame-ancestors 'none'";
+
+    /// Serves nothing: no folder was found.
+    StaticFiles() = default;
+    /// Reads every regular file directly inside `folder` whose name and extension the page
+    /// uses; sub-folders, symbolic links and other names are left out.
+    explicit StaticFiles(const std::string &folder);
+
+    /// Whether any file was read.
+    bool Empty() const { return m_files.empty(); }
+    /// Why the folder gave no files; empty when it did.
+    const std::string &ErrorText() const { return m_error; }
+
+    /// GET of a path under Prefix ("" is the page itself, index.html): the file with its
+    /// content type and the security headers, or 404.
+    PageReply Serve(std::string_view name) const;
+
+    /// The Content-Type for a file name, or empty when the page has no such kind of file.
+    static std::string ContentType(std::string_view name);
+    /// The page's folder when none is named: "jogar" next to the program (the build tree),
+    /// else the installed "../share/xadrez-server/jogar"; empty when neither exists.
+    static std::string DefaultFolder();
+
+private:
+    struct File {
+        std::string contentType;
+        std::string body;
+    };
+    std::map<std::string, File, std::less<>> m_files;
+    std::string m_error;
+};

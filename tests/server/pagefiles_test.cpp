@@ -1,0 +1,73 @@
+// The browser page served at /jogar/ by the real program: only the files of its folder, each
+// with its type and a strict security policy, whatever path a client sends.
+
+#include "rawhttp.h"
+#include "serverprocess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const std::filesystem::path &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(PageFiles, ServesOnlyTheFolderFilesWithTypesAndPolicy) {
+    namespace fs = std::filesystem;
+    ServerProcess server;
+    const fs::path folder = fs::path(server.Folder()) / "jogar";
+    fs::create_directories(folder / "sub");
+    WriteFile(folder / "index.html", "<!doctype html><title>Xadrez</title>");
+    WriteFile(folder / "app.js", "export {};");
+    WriteFile(folder / "style.css", "body{}");
+    WriteFile(folder / "sub" / "inner.js", "inner");
+    WriteFile(folder / ".hidden.js", "hidden");
+    WriteFile(folder / "notes.bak", "backup");
+    fs::create_symlink(server.NewsPath(), folder / "news.txt");
+    WriteFile(server.NewsPath(), "segredo");
+    server.extraArguments = {"--page", folder.string()};
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+
+    struct Served {
+        const char *target;
+        const char *type;
+        const char *body;
+    };
+    for (const Served &file :
+         {Served{"/jogar/", "text/html; charset=utf-8", "<!doctype html><title>Xadrez</title>"},
+          Served{"/jogar/app.js", "text/javascript; charset=utf-8", "export {};"},
+          Served{"/jogar/style.css?v=2", "text/css; charset=utf-8", "body{}"}}) {
+        SCOPED_TRACE(file.target);
+        const RawReply reply = http.Get(file.target);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.HeaderValue("Content-Type"), file.type);
+        EXPECT_EQ(reply.body, file.body);
+        const std::string policy = reply.HeaderValue("Content-Security-Policy");
+        EXPECT_NE(policy.find("default-src 'self'"), std::string::npos);
+        EXPECT_NE(policy.find("script-src 'self';"), std::string::npos);
+        EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+        EXPECT_EQ(reply.HeaderValue("X-Content-Type-Options"), "nosniff");
+    }
+
+    // Paths that leave the folder, name a sub-folder, a hidden or unknown kind of file, or a
+    // link to a file elsewhere: none is served, and the server goes on serving.
+    for (const char *target :
+         {"/jogar/../xadrez.db", "/jogar/%2e%2e/news.txt", "/jogar/..%2fnews.txt",
+          "/jogar/sub/inner.js", "/jogar//app.js", "/jogar/.hidden.js", "/jogar/notes.bak",
+          "/jogar/news.txt", "/jogar/index.html/", "/jogar/APP.JS"}) {
+        SCOPED_TRACE(target);
+        const RawReply reply = http.Get(target);
+        EXPECT_EQ(reply.status, 404);
+        EXPECT_EQ(reply.body.find("segredo"), std::string::npos);
+    }
+    EXPECT_EQ(http.Post("/jogar/app.js", "x=1&").status, 404);
+    const RawReply bare = http.Get("/jogar");
+    EXPECT_EQ(bare.status, 301);
+    EXPECT_EQ(bare.HeaderValue("Location"), "/jogar/");
+    EXPECT_EQ(http.Get("/jogar/app.js").status, 200);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// Builds the page into a folder the server serves (--out DIR) and, with --tests DIR, the
+// tests as node modules. Everything the page needs is bundled: nothing is fetched at run time.
+import { build } from 'esbuild';
+import { copyFile, mkdir, readdir, rm } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values } = parseArgs({ options: { out: { type: 'string' }, tests: { type: 'string' } } });
+
+if (values.out) {
+  await mkdir(values.out, { recursive: true });
+  await build({
+    entryPoints: [join(here, 'src/main.ts')],
+    outfile: join(values.out, 'app.js'),
+    bundle: true,
+    minify: true,
+    format: 'esm',
+    target: 'es2021',
+    legalComments: 'linked',
+    loader: { '.tsv': 'text' },
+    logLevel: 'warning',
+  });
+  for (const file of ['index.html', 'style.css'])
+    await copyFile(join(here, 'static', file), join(values.out, file));
+  // The programs' icon, so that the browser finds one at the page's address.
+  await copyFile(join(here, '../packaging/desktop/org.zidodi.Xadrez.svg'), join(values.out, 'icone.svg'));
+}
+
+if (values.tests) {
+  // A test file removed from test/ must not live on in the folder the runner reads.
+  await rm(values.tests, { recursive: true, force: true });
+  const tests = (await readdir(join(here, 'test'))).filter((name) => name.endsWith('.test.ts'));
+  await build({
+    entryPoints: tests.map((name) => join(here, 'test', name)),
+    outdir: values.tests,
+    outExtension: { '.js': '.mjs' },
+    bundle: true,
+    platform: 'node',
+    format: 'esm',
+    target: 'node20',
+    loader: { '.tsv': 'text' },
+    logLevel: 'warning',
+  });
+}

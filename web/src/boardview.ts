@@ -1,0 +1,154 @@
+// The board as an ARIA grid of 64 cells with one tab stop: the arrows move the focus, each
+// cell is named in words ("peão branco em E2", "E3 vazia"), Space or Enter picks a piece up
+// and drops it, Escape puts it back. Rank 8 is the top row and up is towards rank 8, whatever
+// side the player has, as on the desktop.
+import type { Chess } from 'chess.js';
+import { clipWords, squareInWords } from './movewords';
+import { letterOn } from './position';
+import { fileOf, rankOf } from './squares';
+
+const glyphs: Record<string, string> = {
+  K: '♔', Q: '♕', R: '♖', B: '♗', N: '♘', P: '♙', k: '♚', q: '♛', r: '♜', b: '♝', n: '♞', p: '♟',
+};
+
+/** What the board asks of its owner. */
+export interface BoardOwner {
+  /** Whether the player may move now, and a sentence saying why not. */
+  mayMove(): string | null;
+  /** The player's side. */
+  playerWhite(): boolean;
+  /** The piece letter on a square, " " when empty. */
+  letterOn(square: number): string;
+  /** A move the player dropped; the owner checks and plays it. */
+  dropped(from: number, to: number): void;
+  /** Says a text in the live region. */
+  say(text: string): void;
+  /** Other keys on the board (queries); true when handled. */
+  key(event: KeyboardEvent, cursor: number): boolean;
+}
+
+export class BoardView {
+  private readonly cells: HTMLElement[] = [];
+  private cursor = 53;
+  private picked = 0;
+
+  constructor(grid: HTMLElement, private readonly owner: BoardOwner) {
+    grid.setAttribute('role', 'grid');
+    grid.replaceChildren();
+    for (let row = 0; row < 8; ++row) {
+      const tr = document.createElement('tr');
+      tr.setAttribute('role', 'row');
+      for (let column = 0; column < 8; ++column) {
+        const square = row * 8 + column + 1;
+        const td = document.createElement('td');
+        td.setAttribute('role', 'gridcell');
+        td.id = `casa-${square}`;
+        td.className = (row + column) % 2 === 0 ? 'clara' : 'escura';
+        td.tabIndex = -1;
+        // A click is the cursor going there and Space pressed, for players who see the board.
+        td.addEventListener('click', () => {
+          this.moveTo(square, true);
+          this.pickOrDrop();
+        });
+        tr.append(td);
+        this.cells[square] = td;
+      }
+      grid.append(tr);
+    }
+    grid.addEventListener('keydown', (event) => this.onKey(event));
+  }
+
+  /** The square that has the tab stop. */
+  get cursorSquare(): number {
+    return this.cursor;
+  }
+
+  /** Redraws every cell from the position, keeping the cursor and the tab stop. */
+  render(game: Chess): void {
+    for (let square = 1; square <= 64; ++square) {
+      const letter = letterOn(game, square);
+      const cell = this.cells[square];
+      cell.setAttribute('aria-label', squareInWords(letter, square));
+      cell.setAttribute('aria-selected', String(square === this.picked));
+      // The glyph is for the eye; screen readers read the cell's name, which says the piece in
+      // words (Orca reads a cell's text in preference to its name).
+      const glyph = document.createElement('span');
+      glyph.setAttribute('aria-hidden', 'true');
+      glyph.textContent = glyphs[letter] ?? '';
+      cell.replaceChildren(glyph);
+      cell.tabIndex = square === this.cursor ? 0 : -1;
+    }
+  }
+
+  /** Puts the cursor on `square`; with `focus` the cell takes the focus (and is read). */
+  moveTo(square: number, focus: boolean): void {
+    this.cells[this.cursor].tabIndex = -1;
+    this.cursor = square;
+    const cell = this.cells[square];
+    cell.tabIndex = 0;
+    if (focus) cell.focus();
+  }
+
+  /** Forgets a piece picked up (a move came in, or the game ended). */
+  dropPick(): void {
+    if (this.picked) this.cells[this.picked].setAttribute('aria-selected', 'false');
+    this.picked = 0;
+  }
+
+  private onKey(event: KeyboardEvent): void {
+    if (event.altKey || event.metaKey) return;
+    const file = fileOf(this.cursor);
+    const rank = rankOf(this.cursor);
+    const steps: Record<string, [boolean, number]> = {
+      ArrowUp: [rank < 8, -8], ArrowDown: [rank > 1, 8], ArrowLeft: [file > 1, -1], ArrowRight: [file < 8, 1],
+      Home: [true, 1 - file], End: [true, 8 - file], PageUp: [true, -8 * (8 - rank)], PageDown: [true, 8 * (rank - 1)],
+    };
+    const step = !event.ctrlKey && !event.shiftKey ? steps[event.key] : undefined;
+    if (step) {
+      event.preventDefault();
+      if (step[0]) this.moveTo(this.cursor + step[1], true);
+      else this.owner.say(`${clipWords('finaltabuleiro.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`);
+      return;
+    }
+    if ((event.key === ' ' || event.key === 'Enter') && !event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      this.pickOrDrop();
+      return;
+    }
+    if (event.key === 'Escape' && this.picked) {
+      event.preventDefault();
+      this.dropPick();
+      this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`);
+      return;
+    }
+    if (this.owner.key(event, this.cursor)) event.preventDefault();
+  }
+
+  private pickOrDrop(): void {
+    const why = this.owner.mayMove();
+    if (why) {
+      this.owner.say(why);
+      return;
+    }
+    const label = this.cells[this.cursor].getAttribute('aria-label') ?? '';
+    if (this.picked === 0) {
+      const own = this.owner.letterOn(this.cursor);
+      if (own === ' ' || (own === own.toUpperCase()) !== this.owner.playerWhite()) {
+        const side = this.owner.playerWhite() ? 'vocebrancas.wav' : 'vocepretas.wav';
+        this.owner.say(`${clipWords(`naojogar.wav ${side}`)}. ${label}`);
+        return;
+      }
+      this.picked = this.cursor;
+      this.cells[this.picked].setAttribute('aria-selected', 'true');
+      this.owner.say(`${clipWords('vocepegou.wav')} ${label}`);
+      return;
+    }
+    const from = this.picked;
+    this.dropPick();
+    if (from === this.cursor) {
+      this.owner.say(`${clipWords('vocesoltou.wav')}. ${label}`);
+      return;
+    }
+    this.owner.dropped(from, this.cursor);
+  }
+}

@@ -1,0 +1,90 @@
+// What the page says for a move and for a square: the desktop's clip sequences, turned into
+// the words the clips say (tools/clipgen/cliptable.tsv, the table the clips are made from),
+// with squares written as the screen reader reads them best ("E2").
+import clipTable from '../../tools/clipgen/cliptable.tsv';
+import { squareName } from './squares';
+
+const wordsOfClip = new Map<string, string>();
+for (const line of clipTable.split('\n')) {
+  const [clip, words] = line.split('\t');
+  if (!clip || clip.startsWith('#') || words === undefined) continue;
+  // A sound made by a synthesiser says nothing.
+  wordsOfClip.set(clip, words.startsWith('sox:') ? '' : words.trim());
+}
+
+interface PieceNames {
+  word: string;
+  clipLetter: string;
+  feminine: boolean;
+}
+const pieces: Record<string, PieceNames> = {
+  p: { word: 'peão', clipLetter: 'p', feminine: false },
+  r: { word: 'torre', clipLetter: 't', feminine: true },
+  n: { word: 'cavalo', clipLetter: 'c', feminine: false },
+  b: { word: 'bispo', clipLetter: 'b', feminine: false },
+  q: { word: 'rainha', clipLetter: 'd', feminine: true },
+  k: { word: 'rei', clipLetter: 'r', feminine: false },
+};
+
+/** A piece letter ("PNBRQK" white, "pnbrqk" black) is white when upper case. */
+export const isWhiteLetter = (letter: string): boolean => letter !== letter.toLowerCase();
+
+const namesOf = (letter: string): PieceNames | undefined => pieces[letter.toLowerCase()];
+const squareClip = (square: number): string => `${squareName(square)}.wav`;
+
+/** The clip of a piece with its colour: "pb.wav", "tp.wav". */
+function pieceColourClip(letter: string): string {
+  return `${namesOf(letter)?.clipLetter ?? ''}${isWhiteLetter(letter) ? 'b' : 'p'}.wav`;
+}
+
+/**
+ * A move's clips as the desktop says it with both squares, without the opening "jogar.wav":
+ * "pb.wav de.wav E2.wav até.wav E4.wav". `moved` is the piece now on `to` (a promoting pawn is
+ * still a pawn), `captured` what stood there (blank for none, and for en passant). A king
+ * moving e1-g1, e1-c1, e8-g8 or e8-c8 without a capture is castling.
+ */
+export function moveClips(moved: string, captured: string, from: number, to: number): string {
+  const white = isWhiteLetter(moved);
+  const own = pieceColourClip(moved);
+  if (captured !== ' ' && captured !== '')
+    return `${own} tomou.wav ${namesOf(captured)?.clipLetter ?? ''}${white ? 'p' : 'b'}.wav ${squareClip(to)}`;
+  if (moved.toLowerCase() === 'k') {
+    const castling: Record<string, string> = {
+      E1G1: 'roque.wav branco.wav', E8G8: 'roque.wav preto.wav',
+      E1C1: 'longroque.wav branco.wav', E8C8: 'longroque.wav preto.wav',
+    };
+    const clips = castling[squareName(from) + squareName(to)];
+    if (clips) return clips;
+  }
+  return `${own} de.wav ${squareClip(from)} até.wav ${squareClip(to)}`;
+}
+
+/** The words a clip sequence says; a square clip is its name ("E4"). */
+export function clipWords(clips: string): string {
+  return clips
+    .split(' ')
+    .filter((clip) => clip !== '')
+    .map((clip) => (/^[A-H][1-8]\.wav$/.test(clip) ? clip.slice(0, 2) : wordsOfClip.get(clip) ?? ''))
+    .filter((words) => words !== '')
+    .join(' ');
+}
+
+/** What follows a move that gives check or mate, as the desktop says it: a mate is a check too. */
+export function afterMoveClips(check: boolean, mate: boolean): string {
+  return mate ? 'check.wav mate.wav deitou.wav' : check ? 'check.wav' : '';
+}
+
+/** A whole move announcement in words, as the desktop says it: "jogada peão branco de E2 até E4". */
+export function moveAnnouncement(moved: string, captured: string, from: number, to: number,
+                                 check: boolean, mate: boolean): string {
+  return clipWords(`jogar.wav ${moveClips(moved, captured, from, to)} ${afterMoveClips(check, mate)}`);
+}
+
+/** A square in words: "peão branco em E2", "torre preta em A8", "E3 vazia". */
+export function squareInWords(piece: string, square: number): string {
+  const names = namesOf(piece);
+  if (!names || piece.length !== 1) return `${squareName(square)} vazia`;
+  const colour = isWhiteLetter(piece) ? (names.feminine ? 'branca' : 'branco')
+                                      : (names.feminine ? 'preta' : 'preto');
+  return `${names.word} ${colour} em ${squareName(square)}`;
+}

@@ -1,0 +1,398 @@
+// One online game in the page: the board (chess.js; the server's board stays the authority),
+// the relay exchange once a second through the outbox, the game poll for the server's
+// endings, and every move and ending said once. Nothing is sent that the player did not play.
+import { Chess } from 'chess.js';
+import { clipWords, moveAnnouncement } from './movewords';
+import { chessSquare, letterOn } from './position';
+import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
+import {
+  abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
+  playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
+} from './relayline';
+import { RelayOutbox, writeReplyOf } from './relayoutbox';
+import { clockWords, readClockReply, readGameReply } from './serverreplies';
+import type { ServerClient } from './serverclient';
+import { squareName, squareOfName } from './squares';
+
+/** Who plays whom in which game. */
+export interface Seat {
+  /** 0: the inviting player, white; 1: the invited player, black. */
+  playerNumber: number;
+  game: number;
+  ownCode: number;
+  opponentCode: number;
+  ownName: string;
+  opponentName: string;
+}
+
+/** What the game tells the page. */
+export interface GameEvents {
+  say(text: string): void;
+  /** The position, the side to move or the game's state changed. */
+  changed(): void;
+  /** The player must choose the piece of a promotion. */
+  choosePromotion(): void;
+}
+
+const relayPollMs = 1000;
+const gamePollMs = 5000;
+/** How long the relay may fail before the player hears of it. */
+const troubleAfterMs = 30000;
+/** How long the relay may fail before the page stops asking. */
+const giveUpAfterMs = 10 * 60 * 1000;
+/** The longest text of a server message said to the player. */
+const longestMessage = 300;
+
+export class OnlineGame {
+  readonly board = new Chess();
+  /** The last move in words, for the "last move" question. */
+  lastMoveWords = '';
+  /** Whether the opponent's draw offer waits for an answer. */
+  drawOffered = false;
+  /** Whether the game is over (or the page stopped following it). */
+  over = false;
+
+  private readonly outbox = new RelayOutbox();
+  private readonly relayFile: string;
+  private relayTimer: ReturnType<typeof setInterval> | undefined;
+  private pollTimer: ReturnType<typeof setInterval> | undefined;
+  private exchanging = false;
+  private failingSince = 0;
+  private troubleSaid = false;
+  /** The opponent's pawn move to the last rank, waiting for its PROMOTION line. */
+  private opponentPromotion: { from: number; to: number } | null = null;
+  /** The player's own promotion move, waiting for the player's choice. */
+  private ownPromotion: { from: number; to: number } | null = null;
+  private usedMs = 0;
+  private turnStarted = Date.now();
+  private resultRecorded = false;
+  private resultToRecord: number | null = null;
+
+  /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
+  constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
+              private readonly events: GameEvents, private readonly timers = true) {
+    this.relayFile = relayFilePath(seat.game);
+  }
+
+  /** The player's side. */
+  get playerWhite(): boolean {
+    return this.seat.playerNumber === 0;
+  }
+
+  /** Starts following the relay; black's page writes the names, as black's window does. */
+  start(): void {
+    if (this.seat.playerNumber === 1) {
+      this.outbox.give(`Brancas=${this.seat.opponentName}`);
+      this.outbox.give(`Pretas=${this.seat.ownName}`);
+    }
+    const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
+    this.events.say(`${clipWords(`inicio.wav ${side}`)}. Contra ${this.seat.opponentName}.`);
+    if (this.timers) {
+      this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
+      this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
+    }
+    void this.relayRound(false);
+  }
+
+  /** Stops every timer; nothing more is sent. */
+  stop(): void {
+    clearInterval(this.relayTimer);
+    clearInterval(this.pollTimer);
+    this.relayTimer = this.pollTimer = undefined;
+  }
+
+  /** Why the player may not move now, or null when the player may. */
+  whyNotNow(): string | null {
+    if (this.over) return 'A partida terminou.';
+    if (this.ownPromotion) return clipWords('promotion.wav');
+    if (this.opponentPromotion) return clipWords('waitpromo.wav');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return clipWords('aguardevez.wav');
+    return null;
+  }
+
+  /** The player's move from one square to another; illegal moves are said and not sent. */
+  playOwn(from: number, to: number, promotion?: string): void {
+    const why = this.whyNotNow();
+    if (why) {
+      this.events.say(why);
+      return;
+    }
+    const legal = this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to));
+    if (legal.length === 0) {
+      this.events.say(clipWords('naojogar.wav jogadailegal.wav'));
+      return;
+    }
+    if (legal[0].promotion && !promotion) {
+      this.ownPromotion = { from, to };
+      this.events.say(clipWords('promotion.wav'));
+      this.events.choosePromotion();
+      return;
+    }
+    this.usedMs += Date.now() - this.turnStarted;
+    this.makeMove(from, to, promotion);
+    this.outbox.give(playLine(this.seat.playerNumber, squareName(from) + squareName(to), this.usedMs));
+    if (promotion) this.outbox.give(promotionLine(this.seat.playerNumber, to, promotion));
+    this.afterMove();
+    void this.relayRound(false);
+  }
+
+  /** The piece ("q", "r", "b", "n") the player chose for the promotion under way. */
+  promote(piece: string): void {
+    const move = this.ownPromotion;
+    if (!move || !'qrbn'.includes(piece) || piece.length !== 1) return;
+    this.ownPromotion = null;
+    this.playOwn(move.from, move.to, piece);
+  }
+
+  /** Offers a draw to the opponent. */
+  offerDraw(): void {
+    if (this.over) return;
+    this.outbox.give(drawOfferLine(this.seat.playerNumber));
+    this.events.say('Empate proposto ao adversário.');
+    void this.relayRound(false);
+  }
+
+  /** Accepts the opponent's draw offer. */
+  acceptDraw(): void {
+    if (this.over || !this.drawOffered) return;
+    this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
+    this.end('Você aceitou o empate. A partida terminou empatada.');
+    if (this.playerWhite) this.recordResult(0);
+    void this.relayRound(false);
+  }
+
+  /** The player resigns. */
+  resign(): void {
+    if (this.over) return;
+    this.outbox.give(abandonLine(this.seat.playerNumber));
+    this.end('Você abandonou a partida.');
+    void this.relayRound(false);
+  }
+
+  /** One relay round: with `poll` the new lines are read first; then the waiting lines go out. */
+  async relayRound(poll: boolean): Promise<void> {
+    if (this.exchanging || this.outbox.hasSessionEnded) return;
+    if (this.over && this.outbox.waiting === 0) {
+      this.sendResultOnceWritten();
+      this.stop();
+      return;
+    }
+    this.exchanging = true;
+    const known = this.outbox.received.length;
+    this.outbox.beginRound(poll && !this.over);
+    let worked = true;
+    for (let request = this.outbox.next(); request.kind !== 'nothing'; request = this.outbox.next()) {
+      if (request.kind === 'read') {
+        const reply = await this.client.post(page.relayRead, relayReadBody(this.relayFile, request.from));
+        if (reply.sessionRefused) this.outbox.endSession();
+        else if (reply.status === 200 && looksLikeRelayReply(reply.body))
+          this.outbox.readAnswered(request.id, splitRelayReply(reply.body));
+        else {
+          this.outbox.readFailed(request.id);
+          worked = false;
+        }
+      } else {
+        const reply = await this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line));
+        if (reply.sessionRefused) this.outbox.endSession();
+        else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
+        worked &&= reply.status !== 0 && reply.status < 500;
+      }
+    }
+    this.exchanging = false;
+    for (const line of this.outbox.received.slice(known)) this.receive(line);
+    this.noteOutcome(worked);
+    if (this.outbox.hasSessionEnded) this.sessionEnded();
+    for (const refused of this.outbox.takeRefused())
+      this.events.say(refused.reason === 'gameClosed'
+        ? 'O servidor não aceita mais jogadas nesta partida.'
+        : `O servidor recusou a sua jogada: ${refused.line.slice(0, 40)}.`);
+    this.sendResultOnceWritten();
+    if (this.outbox.hasLineToWriteNow()) void this.relayRound(false);
+  }
+
+  private noteOutcome(worked: boolean): void {
+    if (worked) {
+      this.failingSince = 0;
+      this.troubleSaid = false;
+      return;
+    }
+    const now = Date.now();
+    if (this.failingSince === 0) this.failingSince = now;
+    if (!this.troubleSaid && now - this.failingSince >= troubleAfterMs) {
+      this.troubleSaid = true;
+      this.events.say('Sem resposta do servidor. A página continua tentando.');
+    }
+    if (now - this.failingSince >= giveUpAfterMs) {
+      this.stop();
+      this.over = true;
+      this.events.say('O servidor não responde há dez minutos. A página parou de acompanhar a partida.');
+      this.events.changed();
+    }
+  }
+
+  private sessionEnded(): void {
+    this.stop();
+    this.over = true;
+    this.events.say('Sua sessão terminou. Entre de novo para continuar.');
+    this.events.changed();
+  }
+
+  /** One relay line: only the opponent's lines act. */
+  private receive(wire: string): void {
+    const line = parseRelayLine(wire);
+    if (!line || line.sender !== 1 - this.seat.playerNumber || this.over) return;
+    switch (line.command) {
+      case command.play:
+        this.opponentMove(line.args[0] ?? '');
+        break;
+      case command.promotion: {
+        const choice = parsePromotion(line);
+        const waiting = this.opponentPromotion;
+        if (!choice || !waiting || choice.square !== waiting.to || choice.piece === 'p') return;
+        this.opponentPromotion = null;
+        this.makeMove(waiting.from, waiting.to, choice.piece);
+        this.afterMove();
+        break;
+      }
+      case command.drawOffer:
+        if (this.drawOffered) return;
+        this.drawOffered = true;
+        this.events.say(`${clipWords('recebeconviteempate.wav')}. Para aceitar, use o botão Aceitar empate.`);
+        this.events.changed();
+        break;
+      case command.drawAccepted:
+        this.end('Seu oponente aceitou o empate. A partida terminou empatada.');
+        if (this.playerWhite) this.recordResult(0);
+        break;
+      case command.abandon:
+        this.end('Parabéns, seu oponente abandonou o jogo!');
+        this.recordResult(this.seat.ownCode);
+        break;
+      case command.mate:
+        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.recordResult(this.seat.ownCode);
+        break;
+    }
+  }
+
+  private opponentMove(text: string): void {
+    const from = squareOfName(text.slice(0, 2));
+    const to = squareOfName(text.slice(2, 4));
+    const shown = text.slice(0, 8);
+    const opponentToMove = (this.board.turn() === 'w') !== this.playerWhite;
+    const legal = from && to && text.length === 4 && opponentToMove && !this.opponentPromotion
+      ? this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to))
+      : [];
+    if (legal.length === 0) {
+      this.events.say(`O adversário enviou uma jogada que não vale aqui: ${shown}. Ela foi ignorada.`);
+      return;
+    }
+    if (legal[0].promotion) {
+      this.opponentPromotion = { from, to };
+      this.events.say(`${moveAnnouncement(letterOn(this.board, from), ' ', from, to, false, false)}. ${clipWords('waitpromo.wav')}`);
+      this.events.changed();
+      return;
+    }
+    this.makeMove(from, to);
+    this.afterMove();
+  }
+
+  /** Makes a legal move on the board and says it. */
+  private makeMove(from: number, to: number, promotion?: string): void {
+    const moved = letterOn(this.board, from);
+    const captured = letterOn(this.board, to);
+    this.board.move({ from: chessSquare(from), to: chessSquare(to), promotion });
+    const words = moveAnnouncement(moved, captured, from, to, this.board.inCheck(), this.board.isCheckmate());
+    this.lastMoveWords = words;
+    this.drawOffered = false;
+    this.turnStarted = Date.now();
+    this.events.say(promotion ? `${words}. ${clipWords('promook.wav')}` : words);
+    this.events.changed();
+  }
+
+  /** Mate or a drawn position after a move, as the mated or the drawing side writes it. */
+  private afterMove(): void {
+    const playerToMove = (this.board.turn() === 'w') === this.playerWhite;
+    if (this.board.isCheckmate()) {
+      if (playerToMove) {
+        this.outbox.give(mateLine(this.seat.playerNumber));
+        this.end(`Você levou xeque-mate. As ${this.playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`);
+        void this.relayRound(false);
+      } else {
+        // The winner's page ends at its own mating move: the mated side's MATE line and the
+        // server's result may come in either order, and each would say the ending again.
+        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.recordResult(this.seat.ownCode);
+      }
+      return;
+    }
+    const drawn = this.board.isStalemate() ? 'empate por afogamento'
+      : this.board.isInsufficientMaterial() ? 'empate: nenhum dos lados pode dar mate' : '';
+    if (drawn === '') return;
+    this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
+    this.end(`${drawn[0].toUpperCase()}${drawn.slice(1)}.`);
+    if (this.playerWhite) this.recordResult(0);
+    void this.relayRound(false);
+  }
+
+  /** Ends the game once; an ending a move made is said with that move. */
+  private end(words: string): void {
+    if (this.over) return;
+    this.over = true;
+    this.ownPromotion = this.opponentPromotion = null;
+    clearInterval(this.pollTimer);
+    this.events.say(words);
+    this.events.changed();
+  }
+
+  /**
+   * The result for the server's records: the winner's code, 0 for a draw. It goes out once
+   * the relay holds every line given, the move that ended the game included: the server takes
+   * a result only for a game its board has seen end.
+   */
+  private recordResult(winner: number): void {
+    if (this.resultRecorded) return;
+    this.resultRecorded = true;
+    this.resultToRecord = winner;
+    this.sendResultOnceWritten();
+  }
+
+  private sendResultOnceWritten(): void {
+    const winner = this.resultToRecord;
+    if (winner === null || this.outbox.waiting > 0) return;
+    this.resultToRecord = null;
+    void this.client.post(page.games, gameEndBody(this.seat.game, winner, winner === 0 ? this.seat.ownCode : this.seat.opponentCode));
+  }
+
+  /** The clock as the server keeps it, in words. */
+  async clock(): Promise<string> {
+    const reply = await this.client.post(page.clock, clockBody(`${this.seat.game}.txt`, this.playerWhite));
+    const clock = reply.status === 200 ? readClockReply(reply.body) : null;
+    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
+  }
+
+  /** The game pages: the server's own endings (a time-out, an interruption, a result). */
+  async pollGame(): Promise<void> {
+    if (this.over) return;
+    const reply = await this.client.post(page.poll, pollBody(`${this.seat.game}.txt`, this.playerWhite));
+    if (reply.sessionRefused) {
+      this.outbox.endSession();
+      this.sessionEnded();
+      return;
+    }
+    if (reply.status !== 200 || this.over) return;
+    const answer = readGameReply(reply.body);
+    if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
+    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!');
+    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason));
+  }
+
+  private resultWords(result: string, reason: string): string {
+    const byTime = reason === 'tempo' ? ' O tempo acabou.' : '';
+    if (result === '0') return `Final do jogo por empate!${byTime}`;
+    if (result !== '1' && result !== '2') return `Partida encerrada pelo servidor.${byTime}`;
+    return (result === '1') === this.playerWhite
+      ? `Parabéns, você ganhou o jogo!${byTime}`
+      : `As ${result === '1' ? 'brancas' : 'pretas'} venceram o jogo.${byTime}`;
+  }
+}

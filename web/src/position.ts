@@ -1,0 +1,48 @@
+// The position as the page's words need it: piece letters by square number, and the answers
+// to the player's questions about it.
+import type { Chess, Square as ChessSquare } from 'chess.js';
+import { clipWords, squareInWords } from './movewords';
+import { squareName } from './squares';
+
+/** chess.js's name of a square 1..64 ("e2"). */
+export const chessSquare = (square: number): ChessSquare => squareName(square).toLowerCase() as ChessSquare;
+
+/** The piece letter on a square ("P" white pawn, "n" black knight), or " " when empty. */
+export function letterOn(game: Chess, square: number): string {
+  const piece = game.get(chessSquare(square));
+  if (!piece) return ' ';
+  return piece.color === 'w' ? piece.type.toUpperCase() : piece.type;
+}
+
+/** Every piece of one side in words, from A8 to H1 as the desktop lists them. */
+export function piecesOf(game: Chess, white: boolean): string {
+  const found: string[] = [];
+  for (let square = 1; square <= 64; ++square) {
+    const letter = letterOn(game, square);
+    if (letter !== ' ' && (letter === letter.toUpperCase()) === white) found.push(squareInWords(letter, square));
+  }
+  return `Peças ${white ? 'brancas' : 'pretas'}: ${found.join(', ')}.`;
+}
+
+/** The pieces of both sides that attack or defend a square, in words. */
+export function attackersOf(game: Chess, square: number): string {
+  const found: string[] = [];
+  for (const colour of ['w', 'b'] as const)
+    for (const from of game.attackers(chessSquare(square), colour))
+      found.push(squareInWords(letterOn(game, squareNumberOf(from)), squareNumberOf(from)));
+  const name = squareName(square);
+  return found.length === 0 ? `Nenhuma peça alcança ${name}.` : `Alcançam ${name}: ${found.join(', ')}.`;
+}
+
+/** Whose turn it is, from the player's side. */
+export function whoseTurn(game: Chess, playerWhite: boolean): string {
+  const side = playerWhite ? 'brancas' : 'pretas';
+  return (game.turn() === 'w') === playerWhite
+    ? `Sua vez. Você joga com as ${side}.`
+    : `${clipWords('aguardevez.wav')}. Você joga com as ${side}.`;
+}
+
+/** The square number of chess.js's square name. */
+export function squareNumberOf(name: string): number {
+  return (8 - Number(name[1])) * 8 + (name.charCodeAt(0) - 96);
+}

@@ -1,0 +1,80 @@
+// The form bodies the programs post, byte for byte: field names and order as they send
+// them; values go in unchanged, nothing is escaped.
+import { wireForm } from './relayline';
+
+/** The pages of the game web server. */
+export const page = {
+  login: '/xadrez/login.asp',
+  presence: '/xadrez/logs.asp',
+  games: '/xadrez/games.asp',
+  relayWrite: '/includes/env.asp',
+  relayRead: '/includes/rec.asp',
+  poll: '/xadrez/chgetlance.asp',
+  clock: '/xadrez/chrelogio.asp',
+  news: '/xadrez/gameid.html',
+  registration: '/login/log_frm.asp?act=add',
+} as const;
+
+/** The request header that carries the session token the login reply gave. */
+export const sessionHeader = 'X-Zidodi-Sessao';
+/** The status of a refusal for want of a live session: only a new login can help. */
+export const noSessionStatus = 403;
+
+/** The steps sent with act=start. */
+export const startStep = { accepted: 1, confirmed: 3, windowStarted: 4 } as const;
+
+/** The folder the programs name their relay files in. */
+export const relayFolder = '\\xadrez\\games\\';
+
+function body(pairs: [string, string | number][], finalSeparator = true): string {
+  return pairs.map(([name, value]) => `${name}=${value}`).join('&') + (finalSeparator ? '&' : '');
+}
+
+/** "/xadrez/login.asp": the login and password exactly as typed. */
+export function loginBody(login: string, password: string): string {
+  return body([['txtlogin', login], ['txtpws', password]]);
+}
+/** "/xadrez/logs.asp" act=ping. */
+export function pingBody(code: number): string {
+  return body([['txtcod', code], ['act', 'ping']]);
+}
+/** "/xadrez/logs.asp" act=logoff. */
+export function logoffBody(code: number): string {
+  return body([['txtcod', code], ['act', 'logoff']]);
+}
+/** "/xadrez/games.asp" act=new: `code` invites `otherCode`. */
+export function inviteBody(code: number, otherCode: number): string {
+  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new']]);
+}
+/** "/xadrez/games.asp" act=remove: the game is withdrawn or refused. */
+export function cancelBody(game: number): string {
+  return body([['txtcod', game], ['act', 'remove']]);
+}
+/** "/xadrez/games.asp" act=start with one of the startStep steps. */
+export function startBody(game: number, step: number): string {
+  return body([['txtcod', game], ['txtcod2', step], ['act', 'start']]);
+}
+/** "/xadrez/games.asp" act=end: the winner's code (0 a draw), then the reporting player's. */
+export function gameEndBody(game: number, first: number, second: number): string {
+  return body([['txtcod', game], ['txtcod2', first], ['txtcod3', second], ['act', 'end']]);
+}
+/** The relay file of a game as the programs name it: "\xadrez\games\1234.txt". */
+export function relayFilePath(game: number): string {
+  return `${relayFolder}${game}.txt`;
+}
+/** "/includes/env.asp": appends a line to the relay, in its wire form (blanks as "#"). */
+export function relayWriteBody(relayFile: string, line: string): string {
+  return body([['arq', relayFile], ['msg', wireForm(line)]], false);
+}
+/** "/includes/rec.asp": the relay's lines from `index` on. */
+export function relayReadBody(relayFile: string, index: number): string {
+  return body([['arq', relayFile], ['indexpos', index]], false);
+}
+/** "/xadrez/chgetlance.asp": the poll of the game pages; txtid 1 white, 2 black. */
+export function pollBody(relayFileName: string, playerWhite: boolean): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtmsn', '']]);
+}
+/** "/xadrez/chrelogio.asp": the game's clock as the server keeps it. */
+export function clockBody(relayFileName: string, playerWhite: boolean): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2]]);
+}

@@ -1,0 +1,151 @@
+// The replies of the login, presence and game-poll pages, read as the programs read them.
+import { fieldOf, leadingNumberOf, maximumCode, parseWholeNumber, splitLines } from './fields';
+import { squareOfLetter } from './squares';
+
+/** What a login reply says. */
+export type LoginReading =
+  | { kind: 'accepted'; code: number; name: string; session: string }
+  | { kind: 'refused' }
+  | { kind: 'empty' }
+  | { kind: 'unreadable'; codeField: string };
+
+/**
+ * Reads a login reply: "NOUSER" or "NOPASS" refuse; otherwise code TAB name (TAB session).
+ * Line ends after the body are no part of it. A negative or non-numeric code is unreadable.
+ */
+export function readLoginAnswer(reply: string): LoginReading {
+  const body = reply.replace(/[\r\n]+$/, '');
+  if (body === 'NOUSER' || body === 'NOPASS') return { kind: 'refused' };
+  if (body === '') return { kind: 'empty' };
+  const codeField = fieldOf(body, '\t', 0);
+  const code = parseWholeNumber(codeField.trim(), 0, maximumCode);
+  if (code === null) return { kind: 'unreadable', codeField };
+  return { kind: 'accepted', code, name: fieldOf(body, '\t', 1), session: fieldOf(body, '\t', 2) };
+}
+
+/** Invitation states of a presence line. */
+export const invitationState = { waiting: 0, invited: 1, accepted: 2 } as const;
+
+/** One presence line: another user on line and the game between the two. */
+export interface PresenceEntry {
+  code: number;
+  name: string;
+  state: number;
+  game: number;
+}
+
+/** The longest presence reply taken as a failed ping ("NO"). */
+export const longestFailedPresenceReply = 4;
+
+/** One presence line as the centre reads it: numbers as far as they go. */
+export function readPresenceLine(line: string): PresenceEntry {
+  return {
+    code: leadingNumberOf(fieldOf(line, '\t', 0)),
+    name: fieldOf(line, '\t', 1),
+    state: leadingNumberOf(fieldOf(line, '\t', 2)),
+    game: leadingNumberOf(fieldOf(line, '\t', 3)),
+  };
+}
+
+/**
+ * The other users of a presence reply, or null when the reply changes nothing (4 characters
+ * or fewer: a failed ping). Lines whose code is not above 0 are skipped; the caller's own line
+ * gives no entry.
+ */
+export function readPresenceReply(reply: string, ownCode: number): PresenceEntry[] | null {
+  if (reply.length <= longestFailedPresenceReply) return null;
+  return splitLines(reply)
+    .map(readPresenceLine)
+    .filter((entry) => entry.code > 0 && entry.code !== ownCode);
+}
+
+/** What a "/xadrez/chgetlance.asp" reply asks for. */
+export type GameReply =
+  | { kind: 'nothing' }
+  | { kind: 'message'; text: string }
+  | { kind: 'move'; from: number; to: number; usedMs: number }
+  | { kind: 'drawOfferToBlack' }
+  | { kind: 'drawOfferToWhite' }
+  | { kind: 'interrupted' }
+  | { kind: 'gameOver'; result: string; reason: string };
+
+/** Reads a chgetlance reply: fields split at "|", field 0 the code. */
+export function readGameReply(reply: string): GameReply {
+  const text = reply.replace(/[\r\n]+$/, '');
+  const code = fieldOf(text, '|', 0);
+  if (code.startsWith('130')) return { kind: 'interrupted' };
+  const number = parseWholeNumber(code, 0, maximumCode);
+  const first = fieldOf(text, '|', 1);
+  switch (number) {
+    case 0:
+      return { kind: 'message', text: first };
+    case 1: {
+      const from = first.length >= 2 ? squareOfLetter(first[0]) : 0;
+      const to = first.length >= 2 ? squareOfLetter(first[1]) : 0;
+      const usedMs = parseWholeNumber(fieldOf(text, '|', 2), 0, Number.MAX_SAFE_INTEGER);
+      return from && to && usedMs !== null ? { kind: 'move', from, to, usedMs } : { kind: 'nothing' };
+    }
+    case 3:
+      return { kind: 'drawOfferToBlack' };
+    case 4:
+      return { kind: 'drawOfferToWhite' };
+    case 150:
+      return { kind: 'gameOver', result: fieldOf(text, '|', 2), reason: fieldOf(text, '|', 3) };
+    default:
+      return { kind: 'nothing' };
+  }
+}
+
+/** The game's clock as the server keeps it ("/xadrez/chrelogio.asp"). */
+export interface ClockReading {
+  /** The time control in whole seconds; baseSeconds 0 for a game without a clock. */
+  baseSeconds: number;
+  incrementSeconds: number;
+  /** With a limit, the time each side has left; without, the time each has used. */
+  whiteMs: number;
+  blackMs: number;
+  /** The side whose clock runs: "white", "black" or "none". */
+  running: 'white' | 'black' | 'none';
+}
+
+/** The longest game a side may have (four hours) and the largest increment (a minute). */
+const longestBaseSeconds = 4 * 60 * 60;
+const largestIncrementSeconds = 60;
+
+/** Reads "control|whiteMs|blackMs|running"; null for anything else. */
+export function readClockReply(reply: string): ClockReading | null {
+  const fields = reply.replace(/[\r\n]+$/, '').split('|');
+  if (fields.length !== 4) return null;
+  const control = /^(?:([0-9]{1,5})(?:\+([0-9]{1,2}))?)?$/.exec(fields[0]);
+  const whiteMs = parseWholeNumber(fields[1], 0, Number.MAX_SAFE_INTEGER);
+  const blackMs = parseWholeNumber(fields[2], 0, Number.MAX_SAFE_INTEGER);
+  const running = ({ '0': 'none', '1': 'white', '2': 'black' } as const)[fields[3] as '0' | '1' | '2'];
+  if (!control || whiteMs === null || blackMs === null || !running) return null;
+  const baseSeconds = Number(control[1] ?? 0);
+  const incrementSeconds = Number(control[2] ?? 0);
+  if (baseSeconds > longestBaseSeconds || incrementSeconds > largestIncrementSeconds ||
+      (baseSeconds === 0 && incrementSeconds > 0))
+    return null;
+  return { baseSeconds, incrementSeconds, whiteMs, blackMs, running };
+}
+
+/** A duration in words: "9 minutos e 5 segundos", "1 hora e 2 minutos", "0 segundos". */
+export function durationWords(ms: number): string {
+  const seconds = Math.floor(ms / 1000);
+  const unit = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+  const hours = Math.floor(seconds / 3600);
+  const minutes = Math.floor((seconds % 3600) / 60);
+  const rest = seconds % 60;
+  const parts = [hours ? unit(hours, 'hora', 'horas') : '', minutes ? unit(minutes, 'minuto', 'minutos') : '',
+    rest || (!hours && !minutes) ? unit(rest, 'segundo', 'segundos') : ''].filter(Boolean);
+  return parts.length > 1 ? `${parts.slice(0, -1).join(', ')} e ${parts.at(-1)}` : parts[0];
+}
+
+/** The clock in words, for the clock question. */
+export function clockWords(clock: ClockReading): string {
+  const limited = clock.baseSeconds > 0;
+  const what = limited ? 'restam' : 'usaram';
+  const runningWords = clock.running === 'none' ? 'Nenhum relógio corre.'
+    : `Corre o relógio das ${clock.running === 'white' ? 'brancas' : 'pretas'}.`;
+  return `Brancas ${what} ${durationWords(clock.whiteMs)}; pretas ${what} ${durationWords(clock.blackMs)}. ${runningWords}`;
+}

@@ -1,0 +1,5 @@
+// Text files bundled into the page as strings.
+declare module '*.tsv' {
+  const text: string;
+  export default text;
+}

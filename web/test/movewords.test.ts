@@ -1,0 +1,34 @@
+// Moves and squares in the same words as the desktop's clips.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { clipWords, moveAnnouncement, moveClips, squareInWords } from '../src/movewords';
+import { squareOfName as sq } from '../src/squares';
+
+test('move clips are the desktop clips', () => {
+  const table: [string, string, string, string, string][] = [
+    ['P', ' ', 'e2', 'e4', 'pb.wav de.wav E2.wav até.wav E4.wav'],
+    ['R', 'p', 'a1', 'a5', 'tb.wav tomou.wav pp.wav A5.wav'],
+    ['n', 'Q', 'f6', 'd5', 'cp.wav tomou.wav db.wav D5.wav'],
+    ['K', ' ', 'e1', 'g1', 'roque.wav branco.wav'],
+    ['k', ' ', 'e8', 'c8', 'longroque.wav preto.wav'],
+    ['K', 'r', 'e1', 'g1', 'rb.wav tomou.wav tp.wav G1.wav'],
+  ];
+  for (const [moved, captured, from, to, clips] of table)
+    assert.equal(moveClips(moved, captured, sq(from), sq(to)), clips);
+});
+
+test('announcements in words', () => {
+  assert.equal(moveAnnouncement('P', ' ', sq('e2'), sq('e4'), false, false), 'jogada peão branco de E2 até E4');
+  assert.equal(moveAnnouncement('R', 'p', sq('a1'), sq('a5'), true, false), 'jogada torre branca tomou peão preto A5 xeque');
+  assert.equal(moveAnnouncement('q', ' ', sq('d8'), sq('h4'), true, true), 'jogada dama preta de D8 até H4 xeque mate o rei caiu');
+  assert.equal(moveAnnouncement('k', ' ', sq('e8'), sq('g8'), false, false), 'jogada roque pequeno preto');
+  assert.equal(clipWords('cair.wav parabensaba.wav'), 'parabéns, o adversário abandonou');
+});
+
+test('squares in words', () => {
+  const table: [string, string, string][] = [
+    ['P', 'e2', 'peão branco em E2'], [' ', 'e3', 'E3 vazia'], ['r', 'a8', 'torre preta em A8'],
+    ['Q', 'd1', 'rainha branca em D1'], ['n', 'g8', 'cavalo preto em G8'], ['x', 'h1', 'H1 vazia'],
+  ];
+  for (const [piece, square, words] of table) assert.equal(squareInWords(piece, sq(square)), words);
+});

@@ -1,0 +1,189 @@
+// The page's online game against a relay kept in memory, some of whose replies are hostile:
+// every move is said once, nothing is sent that the player did not play, and a server that
+// ends the session stops the game with one clear sentence.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { OnlineGame, Seat } from '../src/onlinegame';
+import type { Reply } from '../src/serverclient';
+import { squareOfName as sq } from '../src/squares';
+
+/** The relay pages of a server, in memory; `answer` may replace any reply. */
+class FakeServer {
+  relay: string[] = [];
+  posts: string[] = [];
+  bodies: string[] = [];
+  answer: ((path: string) => Reply | undefined) | undefined;
+
+  async post(path: string, body: string): Promise<Reply> {
+    this.posts.push(path);
+    this.bodies.push(body);
+    const replaced = this.answer?.(path);
+    if (replaced) return replaced;
+    const field = (name: string) => new URLSearchParams(body.replaceAll('+', '%2B')).get(name) ?? '';
+    if (path === '/includes/env.asp') {
+      this.relay.push(body.slice(body.indexOf('&msg=') + 5));
+      return { status: 200, body: 'OK', sessionRefused: false };
+    }
+    if (path === '/includes/rec.asp') {
+      const lines = this.relay.slice(Number(field('indexpos')));
+      return { status: 200, body: lines.length ? lines.join('<BR>') : '<NOT>', sessionRefused: false };
+    }
+    return { status: 200, body: '', sessionRefused: false };
+  }
+}
+
+function newGame(playerNumber: number) {
+  const server = new FakeServer();
+  const said: string[] = [];
+  const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro' };
+  const game = new OnlineGame(seat, server, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} }, false);
+  game.start();
+  return { server, said, game };
+}
+
+/** Lets the page's pending requests finish. */
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+test('an own move writes one PLAY line; the reply is said once', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  assert.equal(server.relay.length, 1);
+  assert.match(server.relay[0], /^0-PLAY-E2E4-[0-9]+$/);
+  assert.deepEqual(said, ['jogada peão branco de E2 até E4']);
+  server.relay.push('1-PLAY-E7E5-900');
+  await game.relayRound(true);
+  await game.relayRound(true);
+  assert.deepEqual(said, ['jogada peão branco de E2 até E4', 'jogada peão preto de E7 até E5']);
+  assert.equal(server.relay.length, 2);
+});
+
+test('hostile relay lines move nothing and send nothing', async () => {
+  const table: [string, string[]][] = [
+    ['1-PLAY-E7E5-1', ['O adversário enviou uma jogada que não vale aqui: E7E5. Ela foi ignorada.']],
+    ['1-PLAY-E2E4-1', ['O adversário enviou uma jogada que não vale aqui: E2E4. Ela foi ignorada.']],
+    ['1-PLAY-E7E5E6-1', ['O adversário enviou uma jogada que não vale aqui: E7E5E6. Ela foi ignorada.']],
+    ['1-PLAY-<script>alert(1)</script>-1', ['O adversário enviou uma jogada que não vale aqui: <script>. Ela foi ignorada.']],
+    ['1-PLAY--1', ['O adversário enviou uma jogada que não vale aqui: . Ela foi ignorada.']],
+    ['0-PLAY-E2E4-1', []],
+    ['x-PLAY-E7E5', []],
+    ['1-PROMOTION-5-q-', []],
+    ['1-EMPATE-1-EMPATE-', ['o adversário propõe empate. Para aceitar, use o botão Aceitar empate.']],
+    ['1-ZZZ-', []],
+    ['', []],
+  ];
+  for (const [line, expected] of table) {
+    const { server, said, game } = newGame(0);
+    await settle();
+    said.length = 0;
+    const fen = game.board.fen();
+    server.relay.push(line);
+    await game.relayRound(true);
+    assert.deepEqual(said, expected, line);
+    assert.equal(game.board.fen(), fen, line);
+    assert.deepEqual(server.relay, [line], `${line}: nothing written`);
+  }
+});
+
+test('an error page as the relay reply is no lines; the next good reply is read from the same place', async () => {
+  const { server, said, game } = newGame(1);
+  await settle();
+  said.length = 0;
+  server.relay.push('0-PLAY-E2E4-1');
+  server.answer = (path) => (path === '/includes/rec.asp' ? { status: 200, body: '<!DOCTYPE html><p>erro', sessionRefused: false } : undefined);
+  await game.relayRound(true);
+  assert.deepEqual(said, []);
+  server.answer = undefined;
+  await game.relayRound(true);
+  assert.deepEqual(said, ['jogada peão branco de E2 até E4']);
+});
+
+test('a session the server ended stops the game with one sentence and no more requests', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  server.answer = () => ({ status: 403, body: '', sessionRefused: true });
+  await game.relayRound(true);
+  const posts = server.posts.length;
+  await game.relayRound(true);
+  await game.pollGame();
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  assert.deepEqual(said, ['Sua sessão terminou. Entre de novo para continuar.', 'A partida terminou.']);
+  assert.equal(server.posts.length, posts);
+});
+
+test("the opponent's promotion waits for its PROMOTION line", async () => {
+  const { server, said, game } = newGame(1);
+  await settle();
+  const white = ['E2E4', 'E4D5', 'D5C6', 'C6B7', 'B7A8'];
+  const black: [string, string][] = [['d7', 'd5'], ['c7', 'c6'], ['g8', 'f6'], ['b8', 'd7']];
+  for (let i = 0; i < white.length; ++i) {
+    server.relay.push(`0-PLAY-${white[i]}-1`);
+    await game.relayRound(true);
+    if (i < black.length) {
+      game.playOwn(sq(black[i][0]), sq(black[i][1]));
+      await settle();
+    }
+  }
+  assert.equal(said.at(-1), 'jogada peão branco de B7 até A8. aguarde a promoção do adversário');
+  assert.equal(game.whyNotNow(), 'aguarde a promoção do adversário');
+  server.relay.push('0-PROMOTION-1-q-');
+  await game.relayRound(true);
+  assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
+  assert.equal(game.board.get('a8')?.type, 'q');
+  assert.equal(game.whyNotNow(), null);
+});
+
+test('an own promotion writes the move, then the piece on its square', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  const black = ['D7D5', 'C7C6', 'G8F6', 'B8D7'];
+  const white: [string, string][] = [['e2', 'e4'], ['e4', 'd5'], ['d5', 'c6'], ['c6', 'b7']];
+  for (let i = 0; i < white.length; ++i) {
+    game.playOwn(sq(white[i][0]), sq(white[i][1]));
+    await settle();
+    server.relay.push(`1-PLAY-${black[i]}-1`);
+    await game.relayRound(true);
+  }
+  game.playOwn(sq('b7'), sq('a8'));
+  await settle();
+  assert.equal(said.at(-1), 'escolha a peça da promoção');
+  assert.equal(server.relay.length, 8, 'nothing written before the choice');
+  game.promote('n');
+  await settle();
+  assert.match(server.relay[8], /^0-PLAY-B7A8-[0-9]+$/);
+  assert.equal(server.relay[9], '0-PROMOTION-1-n-');
+  assert.equal(game.board.get('a8')?.type, 'n');
+});
+
+test('draws and resignations write their lines and say the ending once', async () => {
+  const offered = newGame(0);
+  await settle();
+  offered.server.relay.push('1-EMPATE-');
+  await offered.game.relayRound(true);
+  offered.game.acceptDraw();
+  await settle();
+  await offered.game.relayRound(true);
+  assert.deepEqual(offered.server.relay, ['1-EMPATE-', '0-ACEITOEMPATE-']);
+  assert.equal(offered.said.at(-1), 'Você aceitou o empate. A partida terminou empatada.');
+  // White records the draw, once the relay holds the acceptance.
+  assert.equal(offered.server.bodies.filter((b) => b.endsWith('act=end&')).join(), 'txtcod=7&txtcod2=0&txtcod3=15&act=end&');
+
+  const resigned = newGame(1);
+  await settle();
+  resigned.game.resign();
+  resigned.game.resign();
+  await settle();
+  assert.deepEqual(resigned.server.relay, ['Brancas=Outro', 'Pretas=Eu', '1-ABANDON-']);
+  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida.').length, 1);
+
+  const won = newGame(0);
+  await settle();
+  won.server.relay.push('1-ABANDON-', '1-MATE-', '1-PLAY-E7E5-1');
+  await won.game.relayRound(true);
+  assert.deepEqual(won.said.slice(1), ['Parabéns, seu oponente abandonou o jogo!']);
+  assert.equal(won.server.bodies.filter((b) => b.endsWith('act=end&')).join(), 'txtcod=7&txtcod2=15&txtcod3=16&act=end&');
+});

@@ -1,0 +1,103 @@
+// The wire texts byte for byte as the programs write and read them.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { parsePromotion, parseRelayLine, playLine, promotionLine, splitRelayReply, looksLikeRelayReply, drawOfferLine, abandonLine } from '../src/relayline';
+import { cancelBody, clockBody, gameEndBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody, relayWriteBody, startBody } from '../src/requestbodies';
+import { clockWords, readClockReply, readGameReply, readLoginAnswer, readPresenceReply } from '../src/serverreplies';
+
+test('request bodies', () => {
+  const relay = relayFilePath(1234);
+  const table: [string, string][] = [
+    [loginBody('ana', 'a&b=c'), 'txtlogin=ana&txtpws=a&b=c&'],
+    [pingBody(15), 'txtcod=15&act=ping&'],
+    [inviteBody(15, 16), 'txtcod=15&txtcod2=16&act=new&'],
+    [cancelBody(7), 'txtcod=7&act=remove&'],
+    [startBody(7, 1), 'txtcod=7&txtcod2=1&act=start&'],
+    [gameEndBody(7, 0, 16), 'txtcod=7&txtcod2=0&txtcod3=16&act=end&'],
+    [relay, '\\xadrez\\games\\1234.txt'],
+    [relayWriteBody(relay, 'Brancas=Ana Maria'), 'arq=\\xadrez\\games\\1234.txt&msg=Brancas=Ana#Maria'],
+    [relayReadBody(relay, 2), 'arq=\\xadrez\\games\\1234.txt&indexpos=2'],
+    [pollBody('1234.txt', false), 'txtcod=1234.txt&txtid=2&txtmsn=&'],
+    [clockBody('1234.txt', true), 'txtcod=1234.txt&txtid=1&'],
+  ];
+  for (const [built, expected] of table) assert.equal(built, expected);
+});
+
+test('relay lines written and read', () => {
+  assert.equal(playLine(0, 'E2E4', 8500), '0-PLAY-E2E4-8500');
+  assert.equal(drawOfferLine(1), '1-EMPATE-');
+  assert.equal(abandonLine(0), '0-ABANDON-');
+  assert.equal(promotionLine(0, 5, 'n'), '0-PROMOTION-5-n-');
+  assert.deepEqual(parseRelayLine('1-PLAY-E7E5-3000'), { sender: 1, command: 'PLAY', args: ['E7E5', '3000'] });
+  for (const ignored of ['x-PLAY-E7E5', 'Brancas=Ana', '0--', '', '-1-PLAY-E2E4', ' 1-PLAY-E2E4'])
+    assert.equal(parseRelayLine(ignored), null, ignored);
+  const promotion = (line: string) => parsePromotion(parseRelayLine(line)!);
+  assert.deepEqual(promotion('0-PROMOTION-5-n-'), { square: 5, piece: 'n' });
+  for (const bad of ['0-PROMOTION-65-q-', '0-PROMOTION-0-q-', '0-PROMOTION-5-k-', '0-PROMOTION-5-qq-', '0-PROMOTION-x-q-'])
+    assert.equal(promotion(bad), null, bad);
+});
+
+test('relay replies', () => {
+  const table: [string, string[]][] = [
+    ['<NOT>', []], ['<NOT>\r\n', []], ['', []],
+    ['0-PLAY-E2E4-1<BR>1-PLAY-E7E5-2', ['0-PLAY-E2E4-1', '1-PLAY-E7E5-2']],
+    ['a<BR><BR>b<BR>', ['a', '', 'b']],
+  ];
+  for (const [reply, lines] of table) assert.deepEqual(splitRelayReply(reply), lines, reply);
+  assert.equal(looksLikeRelayReply(' <!DOCTYPE html><html>'), false);
+  assert.equal(looksLikeRelayReply('<NOT>'), true);
+});
+
+test('game poll replies', () => {
+  const table: [string, ReturnType<typeof readGameReply>][] = [
+    ['0|Olá', { kind: 'message', text: 'Olá' }],
+    ['1|QA|3000', { kind: 'move', from: 53, to: 37, usedMs: 3000 }],
+    ['1|U|3000', { kind: 'nothing' }],
+    ['1|Ua|-5', { kind: 'nothing' }],
+    ['1|U(|5', { kind: 'nothing' }],
+    ['3', { kind: 'drawOfferToBlack' }],
+    ['4|', { kind: 'drawOfferToWhite' }],
+    ['130', { kind: 'interrupted' }],
+    ['1300|x', { kind: 'interrupted' }],
+    ['150||2|tempo\r\n', { kind: 'gameOver', result: '2', reason: 'tempo' }],
+    ['<html>', { kind: 'nothing' }],
+    ['', { kind: 'nothing' }],
+  ];
+  for (const [reply, reading] of table) assert.deepEqual(readGameReply(reply), reading, reply);
+});
+
+test('login answers', () => {
+  const table: [string, ReturnType<typeof readLoginAnswer>][] = [
+    ['NOUSER', { kind: 'refused' }],
+    ['NOPASS\r\n', { kind: 'refused' }],
+    ['', { kind: 'empty' }],
+    ['15\tAna Maria\tabc123', { kind: 'accepted', code: 15, name: 'Ana Maria', session: 'abc123' }],
+    ['15', { kind: 'accepted', code: 15, name: '', session: '' }],
+    ['-1\tx', { kind: 'unreadable', codeField: '-1' }],
+    ['<html>erro</html>', { kind: 'unreadable', codeField: '<html>erro</html>' }],
+  ];
+  for (const [reply, reading] of table) assert.deepEqual(readLoginAnswer(reply), reading, reply);
+});
+
+test('presence replies', () => {
+  assert.equal(readPresenceReply('NO', 15), null);
+  assert.deepEqual(
+    readPresenceReply('15\tEu\t0\t0\r\n16\tBia\t1\t7\r\n0\tNinguém\t0\t0\r\nx\ty\r\n-3\tz\t0\t0\r\n17\tCid\t\t\r\n', 15),
+    [{ code: 16, name: 'Bia', state: 1, game: 7 }, { code: 17, name: 'Cid', state: 0, game: 0 }],
+  );
+  assert.deepEqual(readPresenceReply('<html><body>Erro</body></html>', 15), []);
+});
+
+test('clock replies', () => {
+  const table: [string, string | null][] = [
+    ['600+5|572000|600000|1', 'Brancas restam 9 minutos e 32 segundos; pretas restam 10 minutos. Corre o relógio das brancas.'],
+    ['|61000|3600000|2\r\n', 'Brancas usaram 1 minuto e 1 segundo; pretas usaram 1 hora. Corre o relógio das pretas.'],
+    ['300|0|5400|0', 'Brancas restam 0 segundos; pretas restam 5 segundos. Nenhum relógio corre.'],
+    ['0+5|1|1|0', null], ['99999|1|1|0', null], ['600|1|-1|0', null], ['600|1|1|3', null], ['600|1|1', null],
+    ['<html>|1|1|0', null], ['', null],
+  ];
+  for (const [reply, words] of table) {
+    const clock = readClockReply(reply);
+    assert.equal(clock && clockWords(clock), words, reply);
+  }
+});
