@@ -50,6 +50,8 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 }
 
 void Tfrmchessdialog::xadGameStart() {
+    // A review belongs to the game it began in.
+    m_review.reset();
     StartGameClock();
     if (!IsOnline())
         whiteUsed = blackUsed = 0;

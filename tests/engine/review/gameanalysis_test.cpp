@@ -1,7 +1,6 @@
 // A game's positions judged by an engine: a scripted fake engine over UCI answers each
 // position as the script says; when the outside engine fails, our own search judges the
 // rest and the failure is reported once.
-#include "fen.h"
 #include "gameanalyser.h"
 #include "gameanalysis.h"
 #include "reviewgame.h"
@@ -20,14 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A script for the fake engine: each position of the game but the last with its judgement.
-QString WriteScript(const QTemporaryDir &dir, const ReviewedGame &game) {
+/// The fixed game's script for the fake engine, in a file.
+QString WriteScript(const QTemporaryDir &dir) {
     const QString path = dir.filePath("script.txt");
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::vector<std::string> &judgements = BlackburneShillingJudgements();
-    for (std::size_t i = 0; i < judgements.size(); ++i)
-        file.write((FormatFen(game.moves[i].before) + "|" + judgements[i] + "\n").c_str());
+    file.write(BlackburneShillingScript().c_str());
     return path;
 }
 
@@ -36,7 +33,7 @@ QString WriteScript(const QTemporaryDir &dir, const ReviewedGame &game) {
 TEST(GameAnalysis, TheScriptedEngineJudgesTheFixedGame) {
     QTemporaryDir dir;
     const ReviewedGame game = BlackburneShillingGame();
-    UciEngine outside(FAKE_UCI, {"script", WriteScript(dir, game)});
+    UciEngine outside(FAKE_UCI, {"script", WriteScript(dir)});
     auto own = std::make_unique<EngineSearch>();
     std::atomic<bool> stop{false};
     std::vector<int> progress;

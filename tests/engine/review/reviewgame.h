@@ -1,6 +1,7 @@
 #pragma once
 // The fixed game the review tests judge: the player has White and blunders twice.
 //   1.e4 e5 2.Nf3 Nc6 3.Bc4 Nd4 4.Nxe5 Qg5 5.Nxf7 Qxg2 6.Rf1 Qxe4+ 7.Be2 Nf3#
+#include "fen.h"
 #include "gamereview.h"
 #include "san.h"
 
@@ -35,4 +36,15 @@ inline const std::vector<std::string> &BlackburneShillingJudgements() {
         "score mate -1 pv c4e2 d4f3",      "score mate 1 pv d4f3",
     };
     return judgements;
+}
+
+/// The fake engine's script for that game (its "script" mode): each judged position's FEN
+/// and judgement, one a line.
+inline std::string BlackburneShillingScript() {
+    const ReviewedGame game = BlackburneShillingGame();
+    const std::vector<std::string> &judgements = BlackburneShillingJudgements();
+    std::string script;
+    for (std::size_t i = 0; i < judgements.size(); ++i)
+        script += FormatFen(game.moves[i].before) + "|" + judgements[i] + "\n";
+    return script;
 }
