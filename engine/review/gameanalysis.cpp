@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 std::chrono::milliseconds PerPositionBudget(std::chrono::milliseconds total,
                                             std::size_t positions) {
     const auto share = total / static_cast<long long>(std::max<std::size_t>(positions, 1));
-    return std::clamp<std::chrono::milliseconds>(share, 100ms, 1000ms);
+    return std::clamp<std::chrono::milliseconds>(share, 10ms, 1000ms);
 }
 
 namespace {

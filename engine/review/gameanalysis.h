@@ -10,7 +10,7 @@
 #include <vector>
 
 /// How long each position of a game may be judged so that the whole game fits in `total`:
-/// an equal share, but no less than a tenth of a second and no more than one second.
+/// an equal share, but no more than one second (and never below a hundredth of a second).
 std::chrono::milliseconds PerPositionBudget(std::chrono::milliseconds total, std::size_t positions);
 
 /// What analysing a game reports while it runs.

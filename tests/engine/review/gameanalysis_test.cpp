@@ -30,6 +30,19 @@ QString WriteScript(const QTemporaryDir &dir) {
 
 } // namespace
 
+TEST(GameAnalysis, TheWholeGameFitsInItsTime) {
+    const struct {
+        long long totalMs;
+        std::size_t positions;
+        long long eachMs;
+    } cases[] = {{30000, 15, 1000}, {30000, 121, 247}, {30000, 513, 58},
+                 {1500, 15, 100},   {30000, 0, 1000},  {100, 500, 10}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PerPositionBudget(std::chrono::milliseconds(c.totalMs), c.positions).count(),
+                  c.eachMs)
+            << c.totalMs << " " << c.positions;
+}
+
 TEST(GameAnalysis, TheScriptedEngineJudgesTheFixedGame) {
     QTemporaryDir dir;
     const ReviewedGame game = BlackburneShillingGame();
