@@ -61,8 +61,8 @@ void Tfrmchessdialog::mnurevisarClick() {
     // A new board mutes every board; the review's keeps the player's setting, and its
     // cursor stays where the player left it, without being said again.
     const bool muted = TChess::SpeechMuted();
-    m_review = std::make_unique<ReviewSession>(std::move(game), playerWhite, xad,
-                                               m_services.strongEngine);
+    m_review =
+        std::make_unique<ReviewSession>(std::move(game), playerWhite, xad, m_services.strongEngine);
     TChess &board = m_review->board;
     board.SetAutoPlay(false);
     board.SetPlayBlack(xad.PlayBlack());
