@@ -55,9 +55,10 @@ void EngineSearch::Think(int depth, std::chrono::milliseconds budget) {
     m_budgeted = false;
     m_budgetSpent = false;
     m_finishedDepth = 0;
+    m_finishedScore = 0;
     for (int iteration = 1; iteration <= depth && !StopRequested(); ++iteration) {
         m_followPV = true;
-        Search(-10000, 10000, iteration);
+        const int score = Search(-MateScore, MateScore, iteration);
         if (m_budgetSpent) {
             // The abandoned iteration may have overwritten the line with half-searched moves.
             m_pv[0] = m_finishedLine;
@@ -67,6 +68,7 @@ void EngineSearch::Think(int depth, std::chrono::milliseconds budget) {
         if (StopRequested())
             break;
         m_finishedDepth = iteration;
+        m_finishedScore = score;
         m_finishedLine = m_pv[0];
         m_finishedLength = m_pvLength[0];
         // The first iteration always finishes, so there is always a move to play.

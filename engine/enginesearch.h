@@ -86,6 +86,12 @@ public:
 
     /// The first move of the best line; meaningful after a Think that found a legal move.
     EngineMove BestMove() const { return m_pv[0][0]; }
+    /// The score of the deepest finished iteration, from the side to move's point of view, in
+    /// hundredths of a pawn; a mate in n plies scores MateScore - n, being mated MateScore
+    /// + n below zero.
+    int Score() const { return m_finishedScore; }
+    /// The score of a mate at the root; mates further off score less.
+    static constexpr int MateScore = 10000;
     /// The best line of the last search in coordinate form ("e2e4 e7e5 ..." with a promotion
     /// letter after a promoting move).
     std::string PrincipalLine() const;
@@ -210,4 +216,5 @@ private:
     /// The best line of the deepest finished iteration, put back when one is abandoned.
     std::array<EngineMove, MaxPly> m_finishedLine{};
     int m_finishedLength = 0;
+    int m_finishedScore = 0;
 };

@@ -8,6 +8,7 @@
 #include "movecoach.h"
 #include "onlinegame.h"
 #include "pgngame.h"
+#include "reviewsession.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -54,6 +56,8 @@ struct GameWindowServices {
     /// A UCI engine (Debian's Stockfish) for the levels above 8 and the coach; empty when
     /// none is installed, and then those levels are not offered.
     QString strongEngine;
+    /// The longest a review's analysis of a whole game may take.
+    std::chrono::milliseconds reviewBudget{30000};
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -303,6 +307,27 @@ private:
     void mnurelogioClick(int choice);
     void mnuavisoClick(int seconds, bool on);
 
+    // Reviewing the game (chessdialogreview.cpp).
+    /// Adds "Revisar a partida" (Ctrl+Shift+R).
+    void CreateReviewItem(QMenu *menu);
+    void mnurevisarClick();
+    /// The board the keys and spoken questions go to: the review's while one is open.
+    TChess &SpokenBoard();
+    /// The keys of an open review; true when the key was one of them.
+    bool ReviewKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    /// The analysis is done: the mistakes are found and their count is said.
+    void ReviewAnalysed(const std::vector<EngineAnswer> &judged);
+    /// How far the analysis has come, or what the review found and its keys.
+    void SayReviewProgress();
+    /// Says the next (step 1) or previous (step -1) mistake.
+    void SayMistake(int step);
+    /// Sets the review board to the position before the current mistake.
+    void ShowMistakePosition();
+    /// Plays and says the next move of the current mistake's better line on the review board.
+    void PlayBetterLineMove();
+    /// Ends the review (and its analysis): the keys go back to the game, as it was.
+    void LeaveReview();
+
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.
     void CreateSpeechRateMenu(QMenu *menu);
@@ -328,6 +353,9 @@ private:
     /// The position the last suggestion was asked in, and the move suggested.
     std::optional<BoardState> m_coachPosition;
     CoachMove m_coachMove;
+    /// The review open now, if any; the serial tells its analysis from an earlier one's.
+    std::unique_ptr<ReviewSession> m_review;
+    int m_reviewSerial = 0;
     QList<QAction *> mnuvelocidade;
     QList<QAction *> mnurelogio; ///< by TimeControlChoices
     /// The game's time control: the online game's own, or the one chosen for the computer.

@@ -146,6 +146,7 @@ void Tfrmchessdialog::CreateMenus() {
     CreateComputerMenu(m_ferramentasMenu);
     CreateClockMenu(m_ferramentasMenu);
     CreateCoachItems(m_ferramentasMenu);
+    CreateReviewItem(m_ferramentasMenu);
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
@@ -190,14 +191,16 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (IsDisabledShortcut(key, modifiers))
         return;
+    if (ReviewKeyDown(key, mods))
+        return;
     if (key == Qt::Key_F11)
         xad.SpeakOpeningName();
     if (key == Qt::Key_F8)
-        xad.SpeakPieces(mods != Qt::ShiftModifier);
+        SpokenBoard().SpeakPieces(mods != Qt::ShiftModifier);
     // The loaded position's moves would be the player's own to the relay.
     if (key == Qt::Key_L && mods == Qt::ControlModifier && !MayRun(WindowCommand::LoadPosition))
         return;
-    xad.KeyDown(key, modifiers);
+    SpokenBoard().KeyDown(key, modifiers);
 }
 
 void Tfrmchessdialog::FormKeyPress(QChar c) {
@@ -226,7 +229,7 @@ void Tfrmchessdialog::mnurepetirClick() {
 }
 
 void Tfrmchessdialog::mnuposicaoClick() {
-    xad.SpeakCursorSquare();
+    SpokenBoard().SpeakCursorSquare();
 }
 
 void Tfrmchessdialog::mnumuteClick() {
@@ -264,6 +267,9 @@ void Tfrmchessdialog::mnuautosaveClick() {
 }
 
 void Tfrmchessdialog::mnutextoClick() {
+    // A typed move is played in the game: a review open now ends first.
+    if (m_review)
+        LeaveReview();
     // The entry takes the keys before the prompt is said: the queue handles keys while it
     // waits for its clips, and a player who types the move at once must lose no letter.
     txtgo->SetActive(false);
@@ -295,7 +301,7 @@ void Tfrmchessdialog::txtcomCancel() {
 
 void Tfrmchessdialog::txtgoOk() {
     txtgo->SetActive(false);
-    xad.GoToSquare(txtgo->Text());
+    SpokenBoard().GoToSquare(txtgo->Text());
 }
 
 void Tfrmchessdialog::txtgoCancel() {

@@ -45,6 +45,8 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 }
 
 void Tfrmchessdialog::xadGameStart() {
+    // A review belongs to the game it began in.
+    m_review.reset();
     StartGameClock();
     StartClocks();
     view->SetLastMove(None, None);

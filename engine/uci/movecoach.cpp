@@ -1,6 +1,6 @@
 #include "movecoach.h"
 
-#include "enginesearch.h"
+#include "ownengineanswer.h"
 #include "uciengine.h"
 
 #include <memory>
@@ -15,6 +15,18 @@ MoveCoach::~MoveCoach() {
 
 namespace {
 
+std::optional<CoachMove> FromText(const BoardState &state, const std::string &text) {
+    if (text.size() < 4)
+        return std::nullopt;
+    const Square from = SquareAt(text[0] - 'a' + 1, text[1] - '0');
+    const Square to = SquareAt(text[2] - 'a' + 1, text[3] - '0');
+    TChessBrd board;
+    board.SetState(state);
+    if (!board.IsLegalMove(from, to))
+        return std::nullopt;
+    return CoachMove{from, to};
+}
+
 std::optional<CoachMove> OwnSearch(const BoardState &state, const std::vector<BoardState> &earlier,
                                    std::chrono::milliseconds budget) {
     TChessBrd board;
@@ -23,21 +35,7 @@ std::optional<CoachMove> OwnSearch(const BoardState &state, const std::vector<Bo
         return std::nullopt;
     // The search's tables are large: they live on the heap, not on this thread's stack.
     auto search = std::make_unique<EngineSearch>();
-    search->LoadPosition(state);
-    search->SetEarlierPositions(earlier);
-    search->Think(8, budget);
-    const EngineMove move = search->BestMove();
-    return CoachMove{static_cast<Square>(move.from + 1), static_cast<Square>(move.to + 1)};
-}
-
-std::optional<CoachMove> FromText(const BoardState &state, const std::string &text) {
-    const Square from = SquareAt(text[0] - 'a' + 1, text[1] - '0');
-    const Square to = SquareAt(text[2] - 'a' + 1, text[3] - '0');
-    TChessBrd board;
-    board.SetState(state);
-    if (!board.IsLegalMove(from, to))
-        return std::nullopt;
-    return CoachMove{from, to};
+    return FromText(state, OwnEngineAnswer(*search, state, earlier, budget).move);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // limited rating) from a fixed set of balanced openings, and prints for each pairing the
 // score, an Elo difference with its 95% error bar, and each side's think time (median, 95th
 // percentile, maximum). Run it in a Release build:
-//   engine-strength [--games N] [--budget MS] [--levels 1,2,3] [--uci PROGRAM --elo E]
+//   engine-strength [--games N] [--budget MS] [--levels 0,1,2,3] [--uci PROGRAM --elo E]
+// Level 0 is the beginner: one move deep, and a share of random moves.
 // Each pairing plays N games (half with each colour); a game is scored a draw past 300 plies.
 #include "chessbrd.h"
+#include "computersettings.h"
 #include "enginesearch.h"
 #include "fen.h"
 #include "uciengine.h"
@@ -17,7 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,7 +47,31 @@ struct Player {
     std::shared_ptr<UciEngine> outside;
     std::vector<double> thinkMs;
     int illegal = 0;
+    /// How often, in percent, a random legal move replaces the search's (the beginner).
+    int mistakePercent = 0;
 };
+
+/// A level as the game plays it: the beginner (0) searches one move deep and slips.
+Player LevelPlayer(int level) {
+    Player player{"nível " + std::to_string(level), std::max(level, 1), nullptr, {}, 0, 0};
+    if (level == ComputerSettings::BeginnerLevel)
+        player.mistakePercent = ComputerSettings::BeginnerMistakePercent;
+    return player;
+}
+
+/// A legal move of the board's side to move chosen at random, as the beginner's slip.
+bool RandomMove(const TChessBrd &board, Square &from, Square &to) {
+    static std::mt19937 random(12345);
+    std::vector<std::pair<Square, Square>> legal;
+    for (int f = 1; f <= 64; ++f)
+        for (int t = 1; t <= 64; ++t)
+            if (board.IsLegalMove(f, t))
+                legal.emplace_back(static_cast<Square>(f), static_cast<Square>(t));
+    if (legal.empty())
+        return false;
+    std::tie(from, to) = legal[random() % legal.size()];
+    return true;
+}
 
 /// The player's move in the board's position, as squares 1..64; false when it has none.
 bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::milliseconds budget,
@@ -69,6 +97,10 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
         to = static_cast<Square>(move.to + 1);
         found = board.IsLegalMove(from, to);
     }
+    static std::mt19937 slips(54321);
+    if (found && player.mistakePercent > 0 &&
+        static_cast<int>(slips() % 100) < player.mistakePercent)
+        found = RandomMove(board, from, to);
     player.thinkMs.push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     return found;
@@ -160,7 +192,7 @@ int main(int argc, char **argv) {
         else if (option == "--levels") {
             levels.clear();
             for (const QString &part : QString(argv[i + 1]).split(','))
-                levels.push_back(std::clamp(part.toInt(), 1, 8));
+                levels.push_back(std::clamp(part.toInt(), 0, 8));
         }
     }
     const std::chrono::milliseconds budget(budgetMs);
@@ -180,16 +212,16 @@ int main(int argc, char **argv) {
     };
 
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
-        Player a{"nível " + std::to_string(levels[i]), levels[i], nullptr, {}, 0};
-        Player b{"nível " + std::to_string(levels[i + 1]), levels[i + 1], nullptr, {}, 0};
+        Player a = LevelPlayer(levels[i]);
+        Player b = LevelPlayer(levels[i + 1]);
         play(a, b);
     }
     if (!uci.isEmpty()) {
         for (int level : levels) {
             auto engine = std::make_shared<UciEngine>(uci);
             engine->SetElo(elo);
-            Player outside{"UCI Elo " + std::to_string(elo), 0, engine, {}, 0};
-            Player own{"nível " + std::to_string(level), level, nullptr, {}, 0};
+            Player outside{"UCI Elo " + std::to_string(elo), 0, engine, {}, 0, 0};
+            Player own = LevelPlayer(level);
             play(outside, own);
         }
     }

@@ -9,15 +9,59 @@
 //   deaf     never answers "go", not even after "stop"
 //   garbage  answers "go" with "bestmove xyz"
 //   illegal  answers "go" with "bestmove e2e5"
+//   script   the second argument names a file of lines "FEN|score cp 30 pv e2e4 e7e5", the
+//            FEN's first four fields only; "go" in a position of the file answers with that
+//            info line and the line's first move, in any other with "bestmove (none)"
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
+
+namespace {
+
+/// The first four fields of a FEN: placement, side to move, castling and en passant.
+std::string PositionFields(const std::string &fen) {
+    std::istringstream in(fen);
+    std::string field, fields;
+    for (int i = 0; i < 4 && in >> field; ++i)
+        fields += (i ? " " : "") + field;
+    return fields;
+}
+
+std::map<std::string, std::string> ReadScript(const char *path) {
+    std::map<std::string, std::string> script;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto bar = line.find('|');
+        if (bar != std::string::npos)
+            script[PositionFields(line.substr(0, bar))] = line.substr(bar + 1);
+    }
+    return script;
+}
+
+/// The first move after "pv" in an info line's tail.
+std::string FirstPvMove(const std::string &info) {
+    std::istringstream in(info);
+    std::string word;
+    while (in >> word)
+        if (word == "pv" && in >> word)
+            return word;
+    return "(none)";
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "good";
     std::ofstream log;
-    if (argc > 2)
+    std::map<std::string, std::string> script;
+    if (mode == "script" && argc > 2)
+        script = ReadScript(argv[2]);
+    else if (argc > 2)
         log.open(argv[2]);
+    std::string position;
     std::string line;
     bool thinking = false;
     while (std::getline(std::cin, line)) {
@@ -36,6 +80,15 @@ int main(int argc, char **argv) {
             std::cout << "uciok" << std::endl;
         } else if (line == "isready") {
             std::cout << "readyok" << std::endl;
+        } else if (line.rfind("position fen ", 0) == 0) {
+            position = PositionFields(line.substr(13));
+        } else if (line.rfind("go", 0) == 0 && mode == "script") {
+            const auto found = script.find(position);
+            if (found != script.end())
+                std::cout << "info depth 12 " << found->second << "\n";
+            std::cout << "bestmove "
+                      << (found != script.end() ? FirstPvMove(found->second) : "(none)")
+                      << std::endl;
         } else if (line.rfind("go", 0) == 0) {
             if (mode == "diesatgo")
                 return 0;

@@ -3,22 +3,6 @@
 
 #include <QAction>
 
-namespace {
-
-/// Waits until the speech holds a line starting with the text; the coach answers from a
-/// thread of its own.
-bool WaitForSaid(const SpeechRecord &speech, const QString &start) {
-    for (int waited = 0; waited < 30000; waited += 20) {
-        for (const QString &line : speech.lines)
-            if (line.startsWith(start))
-                return true;
-        QTest::qWait(20);
-    }
-    return false;
-}
-
-} // namespace
-
 TEST_F(WindowTest, TheCoachSuggestsAMoveAndSaysWhy) {
     Open({"0", "0"});
     window->xad.SetAutoPlay(false);

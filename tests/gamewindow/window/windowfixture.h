@@ -39,6 +39,18 @@ struct SpeechRecord {
     }
 };
 
+/// Waits until the speech holds a line starting with the text, for what is said from
+/// another thread's answer (the coach, the review's analysis); false after a minute.
+inline bool WaitForSaid(const SpeechRecord &speech, const QString &start) {
+    for (int waited = 0; waited < 60000; waited += 20) {
+        for (const QString &line : speech.lines)
+            if (line.startsWith(start))
+                return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 class RecordingSpeaker : public Speaker {
 public:
     explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
@@ -144,6 +156,7 @@ protected:
         };
         services.screenReaderRunning = screenReaderRunning;
         services.strongEngine = strongEngine;
+        services.reviewBudget = reviewBudget;
         auto made = std::make_unique<Tfrmchessdialog>(std::move(services));
         made->show();
         made->activateWindow();
@@ -171,6 +184,8 @@ protected:
     bool screenReaderRunning = false; ///< what the window is told at start
     bool realDialogs = false;         ///< the toolkit's dialogs instead of `dialogs`
     QString strongEngine;             ///< the outside engine the window is given
+    /// The longest a review may analyse a game.
+    std::chrono::milliseconds reviewBudget{30000};
     std::unique_ptr<Tfrmchessdialog> window;
     /// The clip queue's waits, after OpenWithClipQueue; EndClip ends the clip sounding now.
     std::unique_ptr<ScriptedPump> clipQueue;

@@ -1,0 +1,79 @@
+#include "gameanalysis.h"
+
+#include "gamereview.h"
+#include "ownengineanswer.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+std::chrono::milliseconds PerPositionBudget(std::chrono::milliseconds total,
+                                            std::size_t positions) {
+    const auto share = total / static_cast<long long>(std::max<std::size_t>(positions, 1));
+    return std::clamp<std::chrono::milliseconds>(share, 10ms, 1000ms);
+}
+
+namespace {
+
+/// The judgement of a position that needs no engine: the game is over there.
+std::optional<EngineAnswer> EndOfGame(const BoardState &state) {
+    TChessBrd board;
+    board.SetState(state);
+    board.ClearHistory();
+    EngineAnswer answer;
+    if (!board.SideToMoveHasMove()) {
+        const bool inCheck = state.whiteToMove ? board.WhiteInCheckAfter(None, None)
+                                               : board.BlackInCheckAfter(None, None);
+        if (inCheck)
+            answer.mateIn = 0;
+        else
+            answer.centipawns = 0;
+        return answer;
+    }
+    if (board.NoMatingMaterial()) {
+        answer.centipawns = 0;
+        return answer;
+    }
+    return std::nullopt;
+}
+
+bool FirstMoveLegal(const BoardState &state, const EngineAnswer &answer) {
+    return !LegalLine(state, answer.move, 1).empty();
+}
+
+} // namespace
+
+std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
+                                      ExternalEngine *outside, EngineSearch &own,
+                                      std::chrono::milliseconds perPosition,
+                                      const std::atomic<bool> &stop,
+                                      const AnalysisReports &reports) {
+    std::vector<EngineAnswer> judged;
+    for (const BoardState &state : positions) {
+        if (stop.load())
+            break;
+        std::optional<EngineAnswer> answer = EndOfGame(state);
+        if (!answer && outside) {
+            answer = outside->BestMove(state, perPosition, stop);
+            if (stop.load())
+                break;
+            if (!answer || !FirstMoveLegal(state, *answer)) {
+                const std::string why =
+                    answer ? "o motor externo respondeu uma jogada ilegal" : outside->FailureText();
+                answer.reset();
+                outside = nullptr;
+                if (reports.outsideFailed)
+                    reports.outsideFailed(why);
+            }
+        }
+        if (!answer)
+            answer = OwnEngineAnswer(own, state, {}, perPosition);
+        if (stop.load())
+            break;
+        judged.push_back(*answer);
+        if (reports.progress)
+            reports.progress(static_cast<int>(judged.size()));
+    }
+    return judged;
+}

@@ -1,0 +1,126 @@
+// "Revisar a partida" in the game window: the analysis runs while the window goes on, then
+// the player's mistakes are walked with keys on a board of the review's own, and Esc returns
+// to the game as it was.
+#include "onlinewindow.h"
+#include "reviewgame.h"
+#include "spokenwords.h"
+#include "windowfixture.h"
+
+#include <QFile>
+
+namespace {
+
+/// A program that starts the fake engine on the fixed game's script.
+QString ScriptedEngine(const QTemporaryDir &dir) {
+    QFile script(dir.filePath("script.txt"));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(BlackburneShillingScript().c_str());
+    script.close();
+    const QString program = dir.filePath("engine.sh");
+    QFile wrapper(program);
+    EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\nexec '%1' script '%2'\n")
+                      .arg(FAKE_UCI, script.fileName())
+                      .toUtf8());
+    wrapper.close();
+    wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+}
+
+/// Plays the fixed game on the window's board, both sides, with no computer answering.
+void PlayFixedGame(Tfrmchessdialog &window) {
+    window.xad.SetAutoPlay(false);
+    for (const ReviewedMove &played : BlackburneShillingGame().moves)
+        window.xad.PlayMoveText(SquareName(played.move.from) + SquareName(played.move.to));
+}
+
+} // namespace
+
+TEST_F(WindowTest, TheReviewWalksThePlayersMistakesAndReturnsToTheGame) {
+    QTemporaryDir dir;
+    strongEngine = ScriptedEngine(dir);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    ASSERT_TRUE(window->GameOver());
+    const BoardState game = window->xad.State();
+    speech.lines.clear();
+
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.value(0), "text Analisando a partida...");
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    EXPECT_TRUE(speech.lines.last().startsWith("text Análise pronta: dois erros seus. Control "))
+        << speech.lines.last().toStdString();
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *said; ///< the last line said
+    } steps[] = {
+        {Qt::Key_Up, Qt::ControlModifier,
+         "text Ouça antes um erro com Control seta para a direita"},
+        {Qt::Key_Right, Qt::ControlModifier,
+         "text Lance 4: você jogou cavalo de F3 toma peão em E5; melhor era cavalo de F3 toma "
+         "cavalo em D4; você perdeu cerca de um peão"},
+        {Qt::Key_Right, Qt::ControlModifier,
+         "text Lance 5: você jogou cavalo de E5 toma peão em F7; melhor era bispo de C4 toma "
+         "peão em F7; você perdeu cerca de seis peões"},
+        {Qt::Key_Right, Qt::ControlModifier, "text Não há mais erros"},
+        {Qt::Key_Left, Qt::ControlModifier,
+         "text Lance 4: você jogou cavalo de F3 toma peão em E5; melhor era cavalo de F3 toma "
+         "cavalo em D4; você perdeu cerca de um peão"},
+        {Qt::Key_Left, Qt::ControlModifier, "text Não há erro antes deste"},
+        // The position before the mistake, on the spoken board: Black's queen is home again.
+        {Qt::Key_Up, Qt::ControlModifier, "text Posição antes do lance 4, vez das brancas"},
+        {Qt::Key_D, Qt::ShiftModifier, "say 1 dp.wav D8.wav "},
+        // The better line, move by move.
+        {Qt::Key_Down, Qt::ControlModifier, "text Melhor: cavalo de F3 toma cavalo em D4"},
+        {Qt::Key_Down, Qt::ControlModifier, "text peão de E5 toma cavalo em D4"},
+        {Qt::Key_Down, Qt::ControlModifier, "text roque pequeno"},
+        {Qt::Key_Down, Qt::ControlModifier, "text Fim da melhor sequência"},
+        {Qt::Key_C, Qt::NoModifier, "say 1 cb.wav B1.wav "},
+        {Qt::Key_Space, Qt::NoModifier, "text Na revisão não se joga; Esc volta à partida"},
+        {Qt::Key_Escape, Qt::NoModifier, "text De volta à partida"},
+        // The game as it was: Black's queen gave the mate from E4.
+        {Qt::Key_D, Qt::ShiftModifier, "say 1 dp.wav E4.wav "},
+    };
+    for (const auto &step : steps) {
+        Press(step.key, step.modifiers);
+        EXPECT_EQ(speech.lines.last(), step.said) << step.said;
+    }
+    EXPECT_EQ(window->xad.State().position, game.position);
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 7);
+}
+
+TEST_F(WindowTest, AReviewWithAFailingEngineSaysSoOnceAndUsesOurOwn) {
+    strongEngine = QStringLiteral("/nonexistent/stockfish");
+    reviewBudget = std::chrono::milliseconds(1500);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    speech.lines.clear();
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    // The window answers while the analysis runs.
+    Press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(speech.lines.last().startsWith("text Ainda analisando a partida: "))
+        << speech.lines.last().toStdString();
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    EXPECT_EQ(speech.lines.count("text o motor externo não pôde ser iniciado; a revisão "
+                                 "continua com o próprio motor"),
+              1)
+        << speech.lines.join('|').toStdString();
+}
+
+TEST_F(WindowTest, NoReviewBeforeTheFirstOwnMove) {
+    Open({"0", "0"});
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.last(), "text Ainda não há lances seus para revisar");
+    // The review's keys are nothing without a review.
+    Press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(speech.lines.last(), "text Ainda não há lances seus para revisar");
+}
+
+TEST_F(OnlineWindow, AnOnlineGameIsReviewedOnlyOnceItHasEnded) {
+    OpenOnline(0);
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.last(),
+              "text A partida pela internet pode ser revisada quando terminar");
+}
