@@ -2,9 +2,9 @@
 // pages decide with a clock the test moves.
 
 #include "gameclock.h"
+#include "olderlayout.h"
 #include "pagesfixture.h"
 #include "requestbodies.h"
-#include "sqliteconnection.h"
 
 #include <cstdio>
 
@@ -204,14 +204,7 @@ TEST(GameClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
     }
     {
         // Back to the layout before clocks.
-        SqliteConnection old;
-        ASSERT_TRUE(old.Open(path));
-        ASSERT_TRUE(old.Execute("ALTER TABLE games DROP COLUMN clock_base_ms;"
-                                " ALTER TABLE games DROP COLUMN clock_increment_ms;"
-                                " ALTER TABLE games DROP COLUMN timed_out;"
-                                " ALTER TABLE relay_lines DROP COLUMN stored_ms;"
-                                " PRAGMA user_version = 4;"))
-            << old.ErrorText();
+        ASSERT_TRUE(MakeOlderLayout(path, 4));
     }
     GameDatabase database;
     ASSERT_TRUE(database.Open(path)) << database.ErrorText();

@@ -1,5 +1,6 @@
 // Presence and invitations as two game centres see them through their pings.
 
+#include "olderlayout.h"
 #include "pagesfixture.h"
 
 using namespace std::chrono_literals;
@@ -215,12 +216,11 @@ TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithT
         ASSERT_EQ(database.AddUser("ana", "Ana Souza", "-"), GameDatabase::Outcome::Done);
         ASSERT_EQ(database.AddUser("bia", "Bia", "-"), GameDatabase::Outcome::Done);
         // The file as a server that did not compare names left it, with a second Ana Souza.
+        ASSERT_TRUE(MakeOlderLayout(path, 3));
         SqliteConnection older;
         ASSERT_TRUE(older.Open(path));
-        ASSERT_TRUE(older.Execute(
-            "DROP INDEX users_by_name_key; ALTER TABLE users DROP COLUMN name_key;"
-            " PRAGMA user_version = 3; INSERT INTO users (login, name, password_hash, login_key)"
-            " VALUES ('outra', 'ANA  SOUZA', '-', 'outra');"));
+        ASSERT_TRUE(older.Execute("INSERT INTO users (login, name, password_hash, login_key)"
+                                  " VALUES ('outra', 'ANA  SOUZA', '-', 'outra');"));
     }
     GameDatabase database;
     ASSERT_TRUE(database.Open(path)) << database.ErrorText();

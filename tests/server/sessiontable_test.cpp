@@ -1,6 +1,6 @@
 #include "fakeclock.h"
+#include "olderlayout.h"
 #include "sessiontable.h"
-#include "sqliteconnection.h"
 
 #include <cstdio>
 #include <fstream>
@@ -67,15 +67,7 @@ TEST(StoredSessions, LiveSessionsOutliveARestartAndEndedOnesAndTokensDoNotReachT
         // A file as a server without stored sessions left it.
         GameDatabase database;
         ASSERT_TRUE(database.Open(path)) << database.ErrorText();
-        SqliteConnection older;
-        ASSERT_TRUE(older.Open(path));
-        ASSERT_TRUE(older.Execute("DROP TABLE sessions; DROP INDEX users_by_name_key;"
-                                  " ALTER TABLE users DROP COLUMN name_key;"
-                                  " ALTER TABLE games DROP COLUMN clock_base_ms;"
-                                  " ALTER TABLE games DROP COLUMN clock_increment_ms;"
-                                  " ALTER TABLE games DROP COLUMN timed_out;"
-                                  " ALTER TABLE relay_lines DROP COLUMN stored_ms;"
-                                  " PRAGMA user_version = 2;"));
+        ASSERT_TRUE(MakeOlderLayout(path, 2));
     }
 
     FakeClock clock;
