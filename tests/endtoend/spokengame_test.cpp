@@ -113,9 +113,11 @@ TEST_F(SpokenGame, AGameAgainstTheComputerIsHeardFromTheKeyboard) {
     heard.Skip();
     Press(Qt::Key_F3);
     ASSERT_TRUE(heard.WaitFor("irpara.wav"));
-    Type("d5");
+    // The computer's two answers come from its book at random and may reach the fifth rank;
+    // D3 is a light square no black piece reaches in two moves.
+    Type("d3");
     Press(Qt::Key_Return);
-    ASSERT_TRUE(heard.WaitFor("D5.wav branco.wav"));
+    ASSERT_TRUE(heard.WaitFor("D3.wav branco.wav"));
 
     // Save, start again, and open the saved game.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->xad.WhiteToMove(); }, 30000));
