@@ -2,17 +2,18 @@
 // the relay exchange once a second through the outbox, the game poll for the server's
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
 import { Chess } from 'chess.js';
-import { clipWords, moveAnnouncement } from './movewords';
-import { chessSquare, letterOn } from './position';
+import { clipWords, moveAnnouncementClips, sayClips } from './movewords';
+import { drawnWords, legalMovesBetween, letterOn, mateWords, playSpoken } from './position';
 import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
   playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
 } from './relayline';
 import { RelayOutbox, writeReplyOf } from './relayoutbox';
-import { clockWords, readClockReply, readGameReply } from './serverreplies';
+import { ClockReading, clockWords, readClockReply, readGameReply } from './serverreplies';
 import type { ServerClient } from './serverclient';
 import { squareName, squareOfName } from './squares';
+import type { TimeControl } from './timecontrol';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -23,11 +24,14 @@ export interface Seat {
   opponentCode: number;
   ownName: string;
   opponentName: string;
+  /** The time control both agreed to. */
+  control: TimeControl;
 }
 
 /** What the game tells the page. */
 export interface GameEvents {
-  say(text: string): void;
+  /** Says a text; `clips`, the desktop's clips for it, are played when the player chose sound. */
+  say(text: string, clips?: string): void;
   /** The position, the side to move or the game's state changed. */
   changed(): void;
   /** The player must choose the piece of a promotion. */
@@ -67,6 +71,8 @@ export class OnlineGame {
   private turnStarted = Date.now();
   private resultRecorded = false;
   private resultToRecord: number | null = null;
+  /** The server's last clock reading, and when it came. */
+  private clockRead: { reading: ClockReading; at: number } | null = null;
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
@@ -86,7 +92,7 @@ export class OnlineGame {
       this.outbox.give(`Pretas=${this.seat.ownName}`);
     }
     const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
-    this.events.say(`${clipWords(`inicio.wav ${side}`)}. Contra ${this.seat.opponentName}.`);
+    sayClips(this.events.say, `inicio.wav ${side}`, `Contra ${this.seat.opponentName}.`);
     if (this.timers) {
       this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
       this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
@@ -117,14 +123,14 @@ export class OnlineGame {
       this.events.say(why);
       return;
     }
-    const legal = this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to));
+    const legal = legalMovesBetween(this.board, from, to);
     if (legal.length === 0) {
-      this.events.say(clipWords('naojogar.wav jogadailegal.wav'));
+      sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
       return;
     }
     if (legal[0].promotion && !promotion) {
       this.ownPromotion = { from, to };
-      this.events.say(clipWords('promotion.wav'));
+      sayClips(this.events.say, 'promotion.wav');
       this.events.choosePromotion();
       return;
     }
@@ -257,7 +263,7 @@ export class OnlineGame {
       case command.drawOffer:
         if (this.drawOffered) return;
         this.drawOffered = true;
-        this.events.say(`${clipWords('recebeconviteempate.wav')}. Para aceitar, use o botão Aceitar empate.`);
+        sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
         this.events.changed();
         break;
       case command.drawAccepted:
@@ -281,15 +287,15 @@ export class OnlineGame {
     const shown = text.slice(0, 8);
     const opponentToMove = (this.board.turn() === 'w') !== this.playerWhite;
     const legal = from && to && text.length === 4 && opponentToMove && !this.opponentPromotion
-      ? this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to))
-      : [];
+      ? legalMovesBetween(this.board, from, to) : [];
     if (legal.length === 0) {
       this.events.say(`O adversário enviou uma jogada que não vale aqui: ${shown}. Ela foi ignorada.`);
       return;
     }
     if (legal[0].promotion) {
       this.opponentPromotion = { from, to };
-      this.events.say(`${moveAnnouncement(letterOn(this.board, from), ' ', from, to, false, false)}. ${clipWords('waitpromo.wav')}`);
+      const move = moveAnnouncementClips(letterOn(this.board, from), ' ', from, to, false, false);
+      this.events.say(`${clipWords(move)}. ${clipWords('waitpromo.wav')}`, `${move} waitpromo.wav`);
       this.events.changed();
       return;
     }
@@ -299,14 +305,11 @@ export class OnlineGame {
 
   /** Makes a legal move on the board and says it. */
   private makeMove(from: number, to: number, promotion?: string): void {
-    const moved = letterOn(this.board, from);
-    const captured = letterOn(this.board, to);
-    this.board.move({ from: chessSquare(from), to: chessSquare(to), promotion });
-    const words = moveAnnouncement(moved, captured, from, to, this.board.inCheck(), this.board.isCheckmate());
+    const { words, clips } = playSpoken(this.board, from, to, promotion);
     this.lastMoveWords = words;
     this.drawOffered = false;
     this.turnStarted = Date.now();
-    this.events.say(promotion ? `${words}. ${clipWords('promook.wav')}` : words);
+    this.events.say(words, clips);
     this.events.changed();
   }
 
@@ -316,21 +319,20 @@ export class OnlineGame {
     if (this.board.isCheckmate()) {
       if (playerToMove) {
         this.outbox.give(mateLine(this.seat.playerNumber));
-        this.end(`Você levou xeque-mate. As ${this.playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`);
+        this.end(mateWords(true, this.playerWhite));
         void this.relayRound(false);
       } else {
         // The winner's page ends at its own mating move: the mated side's MATE line and the
         // server's result may come in either order, and each would say the ending again.
-        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.end(mateWords(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
       }
       return;
     }
-    const drawn = this.board.isStalemate() ? 'empate por afogamento'
-      : this.board.isInsufficientMaterial() ? 'empate: nenhum dos lados pode dar mate' : '';
+    const drawn = drawnWords(this.board);
     if (drawn === '') return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end(`${drawn[0].toUpperCase()}${drawn.slice(1)}.`);
+    this.end(drawn);
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -366,9 +368,30 @@ export class OnlineGame {
 
   /** The clock as the server keeps it, in words. */
   async clock(): Promise<string> {
+    const clock = await this.readClock();
+    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
+  }
+
+  /**
+   * Each side's time left, counted down from the server's last reading (null before one, and
+   * in a game without a clock). Only the server decides a time-out: this is what is shown.
+   */
+  timesLeft(now = Date.now()): { whiteMs: number; blackMs: number } | null {
+    const read = this.clockRead;
+    if (!read || read.reading.baseSeconds === 0) return null;
+    const passed = this.over ? 0 : now - read.at;
+    const { whiteMs, blackMs, running } = read.reading;
+    return {
+      whiteMs: Math.max(0, whiteMs - (running === 'white' ? passed : 0)),
+      blackMs: Math.max(0, blackMs - (running === 'black' ? passed : 0)),
+    };
+  }
+
+  private async readClock(): Promise<ClockReading | null> {
     const reply = await this.client.post(page.clock, clockBody(`${this.seat.game}.txt`, this.playerWhite));
     const clock = reply.status === 200 ? readClockReply(reply.body) : null;
-    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
+    if (clock) this.clockRead = { reading: clock, at: Date.now() };
+    return clock;
   }
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */
@@ -381,6 +404,7 @@ export class OnlineGame {
       return;
     }
     if (reply.status !== 200 || this.over) return;
+    if (this.seat.control.baseSeconds > 0) await this.readClock();
     const answer = readGameReply(reply.body);
     if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
     else if (answer.kind === 'interrupted') this.end('Jogo interrompido!');
@@ -388,11 +412,13 @@ export class OnlineGame {
   }
 
   private resultWords(result: string, reason: string): string {
+    const won = (result === '1') === this.playerWhite;
+    if (reason === 'tempo' && (result === '1' || result === '2'))
+      return won ? `O tempo de ${this.seat.opponentName} acabou. Você venceu por tempo.`
+        : 'Seu tempo acabou. Você perdeu por tempo.';
     const byTime = reason === 'tempo' ? ' O tempo acabou.' : '';
     if (result === '0') return `Final do jogo por empate!${byTime}`;
     if (result !== '1' && result !== '2') return `Partida encerrada pelo servidor.${byTime}`;
-    return (result === '1') === this.playerWhite
-      ? `Parabéns, você ganhou o jogo!${byTime}`
-      : `As ${result === '1' ? 'brancas' : 'pretas'} venceram o jogo.${byTime}`;
+    return won ? `Parabéns, você ganhou o jogo!${byTime}` : `As ${result === '1' ? 'brancas' : 'pretas'} venceram o jogo.${byTime}`;
   }
 }

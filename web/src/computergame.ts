@@ -1,0 +1,118 @@
+// A game against the computer in the page: the same board, words and endings as the online
+// game, with the engine's answer in place of the opponent's relay line.
+import { Chess } from 'chess.js';
+import type { ComputerLevel } from './computerlevels';
+import type { MoveSource } from './computerengine';
+import { clipWords, sayClips } from './movewords';
+import { drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
+import type { GameEvents } from './onlinegame';
+
+export class ComputerGame {
+  readonly board = new Chess();
+  /** The last move in words, for the "last move" question. */
+  lastMoveWords = '';
+  /** The computer never offers a draw. */
+  readonly drawOffered = false;
+  /** Whether the game is over. */
+  over = false;
+  /** The player's promotion move, waiting for the player's choice. */
+  private ownPromotion: { from: number; to: number } | null = null;
+
+  constructor(readonly playerWhite: boolean, readonly level: ComputerLevel,
+              private readonly engine: MoveSource, private readonly events: GameEvents) {}
+
+  /** Says the game's start; the computer moves first when the player has black. */
+  start(): void {
+    const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
+    sayClips(this.events.say, `inicio.wav ${side}`, `Contra o computador, nível ${this.level.name}.`);
+    if (!this.playerWhite) void this.computerMove();
+  }
+
+  /** Ends the engine; nothing more is played or said. */
+  stop(): void {
+    this.over = true;
+    this.engine.stop();
+  }
+
+  /** Why the player may not move now, or null when the player may. */
+  whyNotNow(): string | null {
+    if (this.over) return 'A partida terminou.';
+    if (this.ownPromotion) return clipWords('promotion.wav');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return clipWords('aguardevez.wav');
+    return null;
+  }
+
+  /** The player's move; an illegal one is said and not played. */
+  playOwn(from: number, to: number, promotion?: string): void {
+    const why = this.whyNotNow();
+    if (why) return this.events.say(why);
+    const legal = legalMovesBetween(this.board, from, to);
+    if (legal.length === 0) return sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
+    if (legal[0].promotion && !promotion) {
+      this.ownPromotion = { from, to };
+      sayClips(this.events.say, 'promotion.wav');
+      this.events.choosePromotion();
+      return;
+    }
+    this.play(from, to, promotion);
+    if (!this.over) void this.computerMove();
+  }
+
+  /** The piece ("q", "r", "b", "n") the player chose for the promotion under way. */
+  promote(piece: string): void {
+    const move = this.ownPromotion;
+    if (!move || piece.length !== 1 || !'qrbn'.includes(piece)) return;
+    this.ownPromotion = null;
+    this.playOwn(move.from, move.to, piece);
+  }
+
+  /** The computer plays on: it declines. */
+  offerDraw(): void {
+    if (!this.over) this.events.say('O computador recusou o empate.');
+  }
+
+  /** No offer of the computer's ever waits. */
+  acceptDraw(): void {}
+
+  /** The player resigns. */
+  resign(): void {
+    this.end('Você abandonou a partida.');
+  }
+
+  /** A game against the computer has no clock. */
+  async clock(): Promise<string> {
+    return 'Partida sem relógio.';
+  }
+
+  private async computerMove(): Promise<void> {
+    const answer = await this.engine.move(this.level, this.board.fen());
+    if (this.over) return;
+    const legal = answer?.kind === 'move' ? legalMovesBetween(this.board, answer.from, answer.to) : [];
+    if (answer?.kind !== 'move' || legal.length === 0) {
+      this.end('O computador não respondeu. A partida foi encerrada.');
+      return;
+    }
+    this.play(answer.from, answer.to, legal[0].promotion ? answer.promotion ?? 'q' : undefined);
+  }
+
+  /** Plays a legal move, says it, and ends the game on mate or a drawn position. */
+  private play(from: number, to: number, promotion?: string): void {
+    const { words, clips } = playSpoken(this.board, from, to, promotion);
+    this.lastMoveWords = words;
+    const ending = this.board.isCheckmate()
+      ? mateWords((this.board.turn() === 'w') === this.playerWhite, this.playerWhite)
+      : drawnWords(this.board);
+    this.events.say(words, clips);
+    this.events.changed();
+    if (ending) this.end(ending);
+  }
+
+  private end(words: string): void {
+    if (this.over) return;
+    this.over = true;
+    this.ownPromotion = null;
+    this.engine.stop();
+    this.events.say(words);
+    this.events.changed();
+  }
+}
