@@ -11,6 +11,9 @@ export interface EnginePort {
   terminate(): void;
 }
 
+/** The longest the engine may stay silent, starting or searching (the longest search is 2 s). */
+const engineSilenceMs = 20000;
+
 /** The worker script, next to the page's own script; it loads stockfish.wasm beside it. */
 export const engineScript = '/jogar/stockfish.js';
 
@@ -28,22 +31,32 @@ export class ComputerEngine implements MoveSource {
   private stale = 0;
   /** Whether the worker broke down: every search answers null at once. */
   private broken = false;
+  /** Whether the engine said it started ("uciok"). */
+  private started = false;
+  private watchdog: ReturnType<typeof setTimeout> | undefined;
 
-  /** `failed` hears of a worker that could not start or broke down. */
-  constructor(private readonly port: EnginePort, failed: () => void) {
+  /**
+   * `failed` hears once of a worker that could not start or broke down: a script error, or
+   * no start or no answer within `silenceMs` (an engine whose WebAssembly the browser refused
+   * to compile stays silent rather than failing).
+   */
+  constructor(private readonly port: EnginePort, private readonly failed: () => void,
+              private readonly silenceMs = engineSilenceMs) {
     port.onmessage = (event) => {
-      const answer = typeof event.data === 'string' ? readBestMove(event.data) : null;
+      if (typeof event.data !== 'string') return;
+      if (event.data.trim() === 'uciok') {
+        this.started = true;
+        if (!this.waiting) this.setWatchdog(false);
+      }
+      const answer = readBestMove(event.data);
       if (!answer) return;
       if (this.stale > 0) --this.stale;
       else this.answer(answer);
     };
-    port.onerror = () => {
-      this.broken = true;
-      this.answer(null);
-      failed();
-    };
+    port.onerror = () => this.breakDown();
     port.postMessage('uci');
     port.postMessage('ucinewgame');
+    this.setWatchdog(true);
   }
 
   move(level: ComputerLevel, fen: string): Promise<EngineAnswer | null> {
@@ -56,11 +69,13 @@ export class ComputerEngine implements MoveSource {
     return new Promise((resolve) => {
       this.waiting = resolve;
       for (const line of searchLines(level, fen)) this.port.postMessage(line);
+      this.setWatchdog(true);
     });
   }
 
   stop(): void {
     this.broken = true;
+    this.setWatchdog(false);
     this.answer(null);
     this.port.terminate();
   }
@@ -68,6 +83,21 @@ export class ComputerEngine implements MoveSource {
   private answer(answer: EngineAnswer | null): void {
     const done = this.waiting;
     this.waiting = null;
+    if (this.started) this.setWatchdog(false);
     done?.(answer);
+  }
+
+  private setWatchdog(on: boolean): void {
+    clearTimeout(this.watchdog);
+    this.watchdog = on ? setTimeout(() => this.breakDown(), this.silenceMs) : undefined;
+  }
+
+  private breakDown(): void {
+    if (this.broken) return;
+    this.broken = true;
+    this.setWatchdog(false);
+    this.answer(null);
+    this.port.terminate();
+    this.failed();
   }
 }

@@ -7,6 +7,8 @@ import { clipWords, sayClips } from './movewords';
 import { drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
 import type { GameEvents } from './onlinegame';
 
+const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
+
 export class ComputerGame {
   readonly board = new Chess();
   /** The last move in words, for the "last move" question. */
@@ -79,6 +81,11 @@ export class ComputerGame {
     this.end('Você abandonou a partida.');
   }
 
+  /** The engine could not start, or stopped answering: the game ends. */
+  engineFailed(): void {
+    this.end(noAnswer);
+  }
+
   /** A game against the computer has no clock. */
   async clock(): Promise<string> {
     return 'Partida sem relógio.';
@@ -89,7 +96,7 @@ export class ComputerGame {
     if (this.over) return;
     const legal = answer?.kind === 'move' ? legalMovesBetween(this.board, answer.from, answer.to) : [];
     if (answer?.kind !== 'move' || legal.length === 0) {
-      this.end('O computador não respondeu. A partida foi encerrada.');
+      this.end(noAnswer);
       return;
     }
     this.play(answer.from, answer.to, legal[0].promotion ? answer.promotion ?? 'q' : undefined);

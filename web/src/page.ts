@@ -143,11 +143,10 @@ export function startPage(doc: Document): void {
     event.preventDefault();
     const level = computerLevels[Number(levels.value)] ?? computerLevels[0];
     const white = element<HTMLSelectElement>(doc, 'cor').value !== 'pretas';
-    const worker = new Worker(engineScript) as unknown as EnginePort;
-    const engine = new ComputerEngine(worker, () => {
-      if (game instanceof ComputerGame && !game.over) say('O computador não pôde ser iniciado neste navegador.');
-    });
-    showGame(new ComputerGame(white, level, engine, gameEvents));
+    let computer: ComputerGame | null = null;
+    const engine = new ComputerEngine(new Worker(engineScript) as unknown as EnginePort, () => computer?.engineFailed());
+    computer = new ComputerGame(white, level, engine, gameEvents);
+    showGame(computer);
   });
 
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {

@@ -46,6 +46,7 @@ test('the engine answers the search under way, not one given up', async () => {
   const worker = new FakeWorker();
   const engine = new ComputerEngine(worker, () => {});
   assert.deepEqual(worker.sent, ['uci', 'ucinewgame']);
+  worker.reply('uciok');
   const first = engine.move(computerLevels[0], start);
   const second = engine.move(computerLevels[3], start);
   assert.equal(await first, null);
@@ -60,15 +61,36 @@ test('the engine answers the search under way, not one given up', async () => {
   assert.ok(worker.terminated);
 });
 
-test('a worker that breaks down is told once and answers nothing more', async () => {
+test('a worker that breaks down or stays silent is told once and answers nothing more', async () => {
+  const silent = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+  // A script error; no start ("uciok") at all; a start, then a search without an answer.
+  for (const breakDown of [
+    async (worker: FakeWorker) => worker.onerror?.({}),
+    async () => silent(60),
+    async (worker: FakeWorker) => { worker.reply('uciok'); await silent(60); },
+  ]) {
+    const worker = new FakeWorker();
+    let failures = 0;
+    const engine = new ComputerEngine(worker, () => ++failures, 30);
+    const waiting = engine.move(computerLevels[1], start);
+    await breakDown(worker);
+    assert.equal(await waiting, null);
+    assert.equal(await engine.move(computerLevels[1], start), null);
+    assert.equal(failures, 1);
+    assert.ok(worker.terminated);
+  }
+  // A started engine waits for the player as long as the player thinks.
   const worker = new FakeWorker();
   let failures = 0;
-  const engine = new ComputerEngine(worker, () => ++failures);
-  const waiting = engine.move(computerLevels[1], start);
-  worker.onerror?.({});
-  assert.equal(await waiting, null);
-  assert.equal(await engine.move(computerLevels[1], start), null);
-  assert.equal(failures, 1);
+  const engine = new ComputerEngine(worker, () => ++failures, 30);
+  worker.reply('uciok');
+  await silent(60);
+  const answer = engine.move(computerLevels[0], start);
+  worker.reply('bestmove e2e4');
+  assert.deepEqual(await answer, { kind: 'move', from: sq('e2'), to: sq('e4') });
+  await silent(60);
+  assert.equal(failures, 0);
+  engine.stop();
 });
 
 /** An engine that plays the given moves in turn. */
