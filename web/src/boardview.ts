@@ -3,7 +3,7 @@
 // and drops it, Escape puts it back. Rank 8 is the top row and up is towards rank 8, whatever
 // side the player has, as on the desktop.
 import type { Chess } from 'chess.js';
-import { clipWords, squareClips, squareInWords } from './movewords';
+import { clipWords, squareClips, squareInWords, Spoken } from './movewords';
 import { letterOn } from './position';
 import { fileOf, rankOf } from './squares';
 
@@ -14,7 +14,7 @@ const glyphs: Record<string, string> = {
 /** What the board asks of its owner. */
 export interface BoardOwner {
   /** Whether the player may move now, and a sentence saying why not. */
-  mayMove(): string | null;
+  mayMove(): Spoken | null;
   /** The player's side. */
   playerWhite(): boolean;
   /** The piece letter on a square, " " when empty. */
@@ -137,7 +137,7 @@ export class BoardView {
   private pickOrDrop(): void {
     const why = this.owner.mayMove();
     if (why) {
-      this.owner.say(why);
+      this.owner.say(why.text, why.clips);
       return;
     }
     const label = this.cells[this.cursor].getAttribute('aria-label') ?? '';

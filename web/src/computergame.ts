@@ -3,7 +3,7 @@
 import { Chess } from 'chess.js';
 import type { ComputerLevel } from './computerlevels';
 import type { MoveSource } from './computerengine';
-import { clipWords, sayClips } from './movewords';
+import { sayClips, Spoken, spokenClips } from './movewords';
 import { drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
 import type { GameEvents } from './onlinegame';
 
@@ -11,8 +11,8 @@ const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
 
 export class ComputerGame {
   readonly board = new Chess();
-  /** The last move in words, for the "last move" question. */
-  lastMoveWords = '';
+  /** The last move as it was said, for the "last move" question. */
+  lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
   /** The computer never offers a draw. */
   readonly drawOffered = false;
   /** Whether the game is over. */
@@ -37,17 +37,17 @@ export class ComputerGame {
   }
 
   /** Why the player may not move now, or null when the player may. */
-  whyNotNow(): string | null {
-    if (this.over) return 'A partida terminou.';
-    if (this.ownPromotion) return clipWords('promotion.wav');
-    if ((this.board.turn() === 'w') !== this.playerWhite) return clipWords('aguardevez.wav');
+  whyNotNow(): Spoken | null {
+    if (this.over) return { text: 'A partida terminou.' };
+    if (this.ownPromotion) return spokenClips('promotion.wav');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return spokenClips('aguardevez.wav');
     return null;
   }
 
   /** The player's move; an illegal one is said and not played. */
   playOwn(from: number, to: number, promotion?: string): void {
     const why = this.whyNotNow();
-    if (why) return this.events.say(why);
+    if (why) return this.events.say(why.text, why.clips);
     const legal = legalMovesBetween(this.board, from, to);
     if (legal.length === 0) return sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
     if (legal[0].promotion && !promotion) {
@@ -105,7 +105,7 @@ export class ComputerGame {
   /** Plays a legal move, says it, and ends the game on mate or a drawn position. */
   private play(from: number, to: number, promotion?: string): void {
     const { words, clips } = playSpoken(this.board, from, to, promotion);
-    this.lastMoveWords = words;
+    this.lastMove = { text: words, clips };
     const ending = this.board.isCheckmate()
       ? mateWords((this.board.turn() === 'w') === this.playerWhite, this.playerWhite)
       : drawnWords(this.board);

@@ -69,6 +69,15 @@ export function clipWords(clips: string): string {
     .join(' ');
 }
 
+/** A sentence as it is said: its words, and the desktop's clips when it has them. */
+export interface Spoken {
+  text: string;
+  clips?: string;
+}
+
+/** A clip sequence as a sentence: the words the clips say. */
+export const spokenClips = (clips: string): Spoken => ({ text: clipWords(clips), clips });
+
 /**
  * Says a clip sequence: its words, then `after` (words no clip says), and the clips for the
  * players who chose the recorded voice.

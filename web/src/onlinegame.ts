@@ -2,7 +2,7 @@
 // the relay exchange once a second through the outbox, the game poll for the server's
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
 import { Chess } from 'chess.js';
-import { clipWords, moveAnnouncementClips, sayClips } from './movewords';
+import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
 import { drawnWords, legalMovesBetween, letterOn, mateWords, playSpoken } from './position';
 import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
@@ -49,8 +49,8 @@ const longestMessage = 300;
 
 export class OnlineGame {
   readonly board = new Chess();
-  /** The last move in words, for the "last move" question. */
-  lastMoveWords = '';
+  /** The last move as it was said, for the "last move" question. */
+  lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
   /** Whether the opponent's draw offer waits for an answer. */
   drawOffered = false;
   /** Whether the game is over (or the page stopped following it). */
@@ -108,11 +108,11 @@ export class OnlineGame {
   }
 
   /** Why the player may not move now, or null when the player may. */
-  whyNotNow(): string | null {
-    if (this.over) return 'A partida terminou.';
-    if (this.ownPromotion) return clipWords('promotion.wav');
-    if (this.opponentPromotion) return clipWords('waitpromo.wav');
-    if ((this.board.turn() === 'w') !== this.playerWhite) return clipWords('aguardevez.wav');
+  whyNotNow(): Spoken | null {
+    if (this.over) return { text: 'A partida terminou.' };
+    if (this.ownPromotion) return spokenClips('promotion.wav');
+    if (this.opponentPromotion) return spokenClips('waitpromo.wav');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return spokenClips('aguardevez.wav');
     return null;
   }
 
@@ -120,7 +120,7 @@ export class OnlineGame {
   playOwn(from: number, to: number, promotion?: string): void {
     const why = this.whyNotNow();
     if (why) {
-      this.events.say(why);
+      this.events.say(why.text, why.clips);
       return;
     }
     const legal = legalMovesBetween(this.board, from, to);
@@ -306,7 +306,7 @@ export class OnlineGame {
   /** Makes a legal move on the board and says it. */
   private makeMove(from: number, to: number, promotion?: string): void {
     const { words, clips } = playSpoken(this.board, from, to, promotion);
-    this.lastMoveWords = words;
+    this.lastMove = { text: words, clips };
     this.drawOffered = false;
     this.turnStarted = Date.now();
     this.events.say(words, clips);

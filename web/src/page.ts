@@ -6,6 +6,7 @@ import { ClipPlayer } from './clipplayer';
 import { ComputerEngine, engineScript, EnginePort } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
+import type { Spoken } from './movewords';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
@@ -60,7 +61,7 @@ export function startPage(doc: Document): void {
   };
 
   const board = new BoardView(element(doc, 'tabuleiro'), {
-    mayMove: () => (game ? game.whyNotNow() : 'Nenhuma partida em andamento.'),
+    mayMove: () => (game ? game.whyNotNow() : { text: 'Nenhuma partida em andamento.' }),
     playerWhite: () => game?.playerWhite ?? true,
     letterOn: (square) => (game ? letterOn(game.board, square) : ' '),
     dropped: (from, to) => game?.playOwn(from, to),
@@ -73,7 +74,7 @@ export function startPage(doc: Document): void {
     const key = event.key.toLowerCase();
     if (event.ctrlKey) return false;
     if (key === 'v' && !event.shiftKey) say(whoseTurn(current.board, current.playerWhite));
-    else if (key === 'u' && !event.shiftKey) say(current.lastMoveWords || 'Nenhuma jogada ainda.');
+    else if (key === 'u' && !event.shiftKey) say(current.lastMove.text, current.lastMove.clips);
     else if (key === 'a' && !event.shiftKey) say(attackersOf(current.board, cursor));
     else if (event.key === 'F8') say(piecesOf(current.board, !event.shiftKey));
     else if (event.key === 'F12') void current.clock().then(say);
@@ -200,7 +201,7 @@ export function startPage(doc: Document): void {
     const field = element<HTMLInputElement>(doc, 'jogada');
     if (!game) return;
     const why = game.whyNotNow();
-    if (why) return say(why);
+    if (why) return say(why.text, why.clips);
     const typed = readTypedMove(game.board, field.value);
     if (typed.kind === 'error') return say(typed.message);
     field.value = '';
@@ -213,12 +214,15 @@ export function startPage(doc: Document): void {
     game.promote(piece);
     board.moveTo(board.cursorSquare, true);
   });
-  const ask = (id: string, answer: (current: PageGame) => string) =>
-    element(doc, id).addEventListener('click', () => game && say(answer(game)));
-  ask('vez', (g) => whoseTurn(g.board, g.playerWhite));
-  ask('ultima', (g) => g.lastMoveWords || 'Nenhuma jogada ainda.');
-  ask('brancas', (g) => piecesOf(g.board, true));
-  ask('pretas', (g) => piecesOf(g.board, false));
+  const ask = (id: string, answer: (current: PageGame) => Spoken) =>
+    element(doc, id).addEventListener('click', () => {
+      const said = game && answer(game);
+      if (said) say(said.text, said.clips);
+    });
+  ask('vez', (g) => ({ text: whoseTurn(g.board, g.playerWhite) }));
+  ask('ultima', (g) => g.lastMove);
+  ask('brancas', (g) => ({ text: piecesOf(g.board, true) }));
+  ask('pretas', (g) => ({ text: piecesOf(g.board, false) }));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());

@@ -136,5 +136,5 @@ test('with black the computer opens; an illegal or missing answer ends the game,
   await settle();
   assert.equal(said.at(-1), 'O computador não respondeu. A partida foi encerrada.');
   assert.equal(game.board.history().length, 2);
-  assert.equal(game.whyNotNow(), 'A partida terminou.');
+  assert.equal(game.whyNotNow()?.text, 'A partida terminou.');
 });

@@ -152,7 +152,7 @@ test("the opponent's promotion waits for its PROMOTION line", async () => {
     }
   }
   assert.equal(said.at(-1), 'jogada peão branco de B7 até A8. aguarde a promoção do adversário');
-  assert.equal(game.whyNotNow(), 'aguarde a promoção do adversário');
+  assert.deepEqual(game.whyNotNow(), { text: 'aguarde a promoção do adversário', clips: 'waitpromo.wav' });
   server.relay.push('0-PROMOTION-1-q-');
   await game.relayRound(true);
   assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
