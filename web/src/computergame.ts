@@ -4,7 +4,7 @@ import { Chess } from 'chess.js';
 import type { ComputerLevel } from './computerlevels';
 import type { MoveSource } from './computerengine';
 import { sayClips, Spoken, spokenClips } from './movewords';
-import { drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
+import { claimableDrawWords, drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
 import type { GameEvents } from './onlinegame';
 
 const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
@@ -68,9 +68,15 @@ export class ComputerGame {
     this.playOwn(move.from, move.to, piece);
   }
 
-  /** The computer plays on: it declines. */
+  /**
+   * A draw offer is the player's claim: granted when the position repeated three times or
+   * fifty moves passed without a capture or a pawn move, declined otherwise.
+   */
   offerDraw(): void {
-    if (!this.over) this.events.say('O computador recusou o empate.');
+    if (this.over) return;
+    const claim = claimableDrawWords(this.board);
+    if (claim) this.end(claim);
+    else this.events.say('O computador recusou o empate.');
   }
 
   /** No offer of the computer's ever waits. */

@@ -75,8 +75,14 @@ export function mateWords(playerMated: boolean, playerWhite: boolean): string {
     : 'Xeque-mate! Parabéns, você ganhou o jogo!';
 }
 
-/** The words of a position drawn by the rules (stalemate, no mating material), or "". */
+/** The words of a position drawn by the rules (stalemate, no mating material), as the game window says them, or "". */
 export function drawnWords(game: Chess): string {
   return game.isStalemate() ? 'Empate por afogamento.'
-    : game.isInsufficientMaterial() ? 'Empate: nenhum dos lados pode dar mate.' : '';
+    : game.isInsufficientMaterial() ? 'Empate: nenhum lado pode dar mate.' : '';
+}
+
+/** The words of a draw the player may claim (threefold repetition, fifty moves), or "". */
+export function claimableDrawWords(game: Chess): string {
+  return game.isThreefoldRepetition() ? 'Empate por repetição.'
+    : game.isDrawByFiftyMoves() ? 'Empate pela regra dos 50 lances.' : '';
 }

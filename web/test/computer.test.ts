@@ -138,3 +138,17 @@ test('with black the computer opens; an illegal or missing answer ends the game,
   assert.equal(game.board.history().length, 2);
   assert.equal(game.whyNotNow()?.text, 'A partida terminou.');
 });
+
+test('a draw offer is granted on a threefold repetition only', async () => {
+  const knights = [move('g8', 'f6'), move('f6', 'g8'), move('g8', 'f6'), move('f6', 'g8')];
+  const { game, said } = newGame(true, knights);
+  for (const [from, to] of [['g1', 'f3'], ['f3', 'g1'], ['g1', 'f3'], ['f3', 'g1']]) {
+    game.offerDraw();
+    assert.equal(said.at(-1), 'O computador recusou o empate.');
+    game.playOwn(sq(from), sq(to));
+    await settle();
+  }
+  game.offerDraw();
+  assert.equal(said.at(-1), 'Empate por repetição.');
+  assert.ok(game.over);
+});
