@@ -15,7 +15,8 @@ export interface Account {
 
 /** What the centre tells the page. */
 export interface CentreEvents {
-  say(text: string): void;
+  /** Says a text; `clips` are the desktop centre's clips for it (a name has none). */
+  say(text: string, clips?: string): void;
   /** Both players agreed: the game starts with this player number (0 inviting, 1 invited). */
   startGame(entry: PresenceEntry, playerNumber: number): void;
   /** The server ended the session. */
@@ -96,7 +97,7 @@ export class Centre {
       if (!fresh.has(code)) {
         item.remove();
         this.items.delete(code);
-        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`);
+        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -106,14 +107,14 @@ export class Centre {
         this.list.append(item);
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
-        if (this.listed) this.events.say(`${user.name} entrou.`);
+        if (this.listed) this.events.say(`${user.name} entrou.`, 'ola.wav');
       }
       const text = itemText(user);
       const button = item.querySelector('button.usuario') as HTMLButtonElement;
       if (button.textContent !== text) {
         button.textContent = text;
         if (user.game !== 0 && user.state === invitationState.invited)
-          this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`);
+          this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`, 'convite.wav');
       }
       (item.querySelector('button.cancelar') as HTMLButtonElement).hidden = user.game === 0;
       (item.querySelector('button.cancelar') as HTMLButtonElement).textContent = `Cancelar convite com ${user.name}`;
@@ -153,7 +154,7 @@ export class Centre {
     if (entry.game === 0) {
       const control = this.events.inviteControl();
       await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
-      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`);
+      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
       void this.ping();
     } else if (entry.state === invitationState.invited && !this.started.has(entry.game)) {
       this.started.add(entry.game);

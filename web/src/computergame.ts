@@ -4,7 +4,7 @@ import { Chess } from 'chess.js';
 import type { ComputerLevel } from './computerlevels';
 import type { MoveSource } from './computerengine';
 import { sayClips, Spoken, spokenClips } from './movewords';
-import { claimableDrawWords, drawnWords, legalMovesBetween, mateWords, playSpoken } from './position';
+import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, playSpoken, resignationEnding } from './position';
 import type { GameEvents } from './onlinegame';
 
 const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
@@ -75,7 +75,7 @@ export class ComputerGame {
   offerDraw(): void {
     if (this.over) return;
     const claim = claimableDrawWords(this.board);
-    if (claim) this.end(claim);
+    if (claim) this.end({ text: claim, clips: 'cair.wav' });
     else this.events.say('O computador recusou o empate.');
   }
 
@@ -84,12 +84,12 @@ export class ComputerGame {
 
   /** The player resigns. */
   resign(): void {
-    this.end('Você abandonou a partida.');
+    this.end(resignationEnding(this.playerWhite));
   }
 
   /** The engine could not start, or stopped answering: the game ends. */
   engineFailed(): void {
-    this.end(noAnswer);
+    this.end({ text: noAnswer });
   }
 
   /** A game against the computer has no clock. */
@@ -102,7 +102,7 @@ export class ComputerGame {
     if (this.over) return;
     const legal = answer?.kind === 'move' ? legalMovesBetween(this.board, answer.from, answer.to) : [];
     if (answer?.kind !== 'move' || legal.length === 0) {
-      this.end(noAnswer);
+      this.end({ text: noAnswer });
       return;
     }
     this.play(answer.from, answer.to, legal[0].promotion ? answer.promotion ?? 'q' : undefined);
@@ -112,20 +112,21 @@ export class ComputerGame {
   private play(from: number, to: number, promotion?: string): void {
     const { words, clips } = playSpoken(this.board, from, to, promotion);
     this.lastMove = { text: words, clips };
+    const drawn = drawnWords(this.board);
     const ending = this.board.isCheckmate()
-      ? mateWords((this.board.turn() === 'w') === this.playerWhite, this.playerWhite)
-      : drawnWords(this.board);
+      ? mateEnding((this.board.turn() === 'w') === this.playerWhite, this.playerWhite)
+      : drawn ? { text: drawn } : null;
     this.events.say(words, clips);
     this.events.changed();
     if (ending) this.end(ending);
   }
 
-  private end(words: string): void {
+  private end(ending: Spoken): void {
     if (this.over) return;
     this.over = true;
     this.ownPromotion = null;
     this.engine.stop();
-    this.events.say(words);
+    this.events.say(ending.text, ending.clips);
     this.events.changed();
   }
 }

@@ -3,7 +3,7 @@
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
 import { Chess } from 'chess.js';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
-import { drawnWords, legalMovesBetween, letterOn, mateWords, playSpoken } from './position';
+import { drawnWords, legalMovesBetween, letterOn, mateEnding, playSpoken, resignationEnding, winnerWords } from './position';
 import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
@@ -162,7 +162,7 @@ export class OnlineGame {
   acceptDraw(): void {
     if (this.over || !this.drawOffered) return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end('Você aceitou o empate. A partida terminou empatada.');
+    this.end('Você aceitou o empate. A partida terminou empatada.', 'cair.wav');
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -171,7 +171,7 @@ export class OnlineGame {
   resign(): void {
     if (this.over) return;
     this.outbox.give(abandonLine(this.seat.playerNumber));
-    this.end('Você abandonou a partida.');
+    this.end(resignationEnding(this.playerWhite));
     void this.relayRound(false);
   }
 
@@ -267,15 +267,15 @@ export class OnlineGame {
         this.events.changed();
         break;
       case command.drawAccepted:
-        this.end('Seu oponente aceitou o empate. A partida terminou empatada.');
+        this.end('Seu oponente aceitou o empate. A partida terminou empatada.', 'cair.wav');
         if (this.playerWhite) this.recordResult(0);
         break;
       case command.abandon:
-        this.end('Parabéns, seu oponente abandonou o jogo!');
+        this.end('Parabéns, seu oponente abandonou o jogo!', 'cair.wav parabensaba.wav');
         this.recordResult(this.seat.ownCode);
         break;
       case command.mate:
-        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.end(mateEnding(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
         break;
     }
@@ -319,12 +319,12 @@ export class OnlineGame {
     if (this.board.isCheckmate()) {
       if (playerToMove) {
         this.outbox.give(mateLine(this.seat.playerNumber));
-        this.end(mateWords(true, this.playerWhite));
+        this.end(mateEnding(true, this.playerWhite));
         void this.relayRound(false);
       } else {
         // The winner's page ends at its own mating move: the mated side's MATE line and the
         // server's result may come in either order, and each would say the ending again.
-        this.end(mateWords(false, this.playerWhite));
+        this.end(mateEnding(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
       }
       return;
@@ -338,12 +338,13 @@ export class OnlineGame {
   }
 
   /** Ends the game once; an ending a move made is said with that move. */
-  private end(words: string): void {
+  private end(ending: string | Spoken, clips?: string): void {
     if (this.over) return;
     this.over = true;
     this.ownPromotion = this.opponentPromotion = null;
     clearInterval(this.pollTimer);
-    this.events.say(words);
+    const said = typeof ending === 'string' ? { text: ending, clips } : ending;
+    this.events.say(said.text, said.clips);
     this.events.changed();
   }
 
@@ -407,8 +408,8 @@ export class OnlineGame {
     if (this.seat.control.baseSeconds > 0) await this.readClock();
     const answer = readGameReply(reply.body);
     if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
-    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!');
-    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason));
+    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!', 'cair.wav');
+    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason), 'cair.wav');
   }
 
   private resultWords(result: string, reason: string): string {
@@ -419,6 +420,6 @@ export class OnlineGame {
     const byTime = reason === 'tempo' ? ' O tempo acabou.' : '';
     if (result === '0') return `Final do jogo por empate!${byTime}`;
     if (result !== '1' && result !== '2') return `Partida encerrada pelo servidor.${byTime}`;
-    return won ? `Parabéns, você ganhou o jogo!${byTime}` : `As ${result === '1' ? 'brancas' : 'pretas'} venceram o jogo.${byTime}`;
+    return won ? `Parabéns, você ganhou o jogo!${byTime}` : `${winnerWords(result === '1')}${byTime}`;
   }
 }

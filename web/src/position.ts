@@ -1,7 +1,7 @@
 // The position as the page's words need it: piece letters by square number, and the answers
 // to the player's questions about it.
 import type { Chess, Square as ChessSquare } from 'chess.js';
-import { clipWords, moveAnnouncementClips, squareInWords } from './movewords';
+import { clipWords, moveAnnouncementClips, Spoken, squareInWords } from './movewords';
 import { squareName } from './squares';
 
 /** chess.js's name of a square 1..64 ("e2"). */
@@ -68,12 +68,23 @@ export function playSpoken(game: Chess, from: number, to: number, promotion?: st
     : { clips, words: clipWords(clips) };
 }
 
-/** The words of a mate, from the side of the player who plays white or black. */
-export function mateWords(playerMated: boolean, playerWhite: boolean): string {
+/**
+ * A mate's ending as the game window says it, from the side of the player who plays white or
+ * black: the winner also hears the congratulation clip; the mated player's board has just said
+ * the mate, and no sound may cut it.
+ */
+export function mateEnding(playerMated: boolean, playerWhite: boolean): Spoken {
   return playerMated
-    ? `Você levou xeque-mate. As ${playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`
-    : 'Xeque-mate! Parabéns, você ganhou o jogo!';
+    ? { text: `Você levou xeque-mate. ${winnerWords(!playerWhite)}` }
+    : { text: 'Xeque-mate! Parabéns, você ganhou o jogo!', clips: 'parabensven.wav' };
 }
+
+/** "As brancas venceram o jogo." */
+export const winnerWords = (whiteWon: boolean): string => `As ${whiteWon ? 'brancas' : 'pretas'} venceram o jogo.`;
+
+/** The player's own resignation, with who won, as the game window says it. */
+export const resignationEnding = (playerWhite: boolean): Spoken =>
+  ({ text: `Você abandonou a partida. ${winnerWords(!playerWhite)}`, clips: 'cair.wav' });
 
 /** The words of a position drawn by the rules (stalemate, no mating material), as the game window says them, or "". */
 export function drawnWords(game: Chess): string {

@@ -201,7 +201,7 @@ test('draws and resignations write their lines and say the ending once', async (
   resigned.game.resign();
   await settle();
   assert.deepEqual(resigned.server.relay, ['Brancas=Outro', 'Pretas=Eu', '1-ABANDON-']);
-  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida.').length, 1);
+  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida. As brancas venceram o jogo.').length, 1);
 
   const won = newGame(0);
   await settle();
