@@ -66,7 +66,8 @@ PageReply StaticFiles::Serve(std::string_view name) const {
     reply.contentType = found->second.contentType;
     reply.body = found->second.body;
     reply.headers = {
-        {"Content-Security-Policy", ContentSecurityPolicy},
+        {"Content-Security-Policy",
+         name == EngineScript ? EngineScriptPolicy : ContentSecurityPolicy},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
         {"Cache-Control", "no-cache"},
@@ -75,7 +76,7 @@ PageReply StaticFiles::Serve(std::string_view name) const {
 }
 
 std::string StaticFiles::ContentType(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> types{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> types{{
         {".html", "text/html; charset=utf-8"},
         {".js", "text/javascript; charset=utf-8"},
         {".css", "text/css; charset=utf-8"},
@@ -84,6 +85,7 @@ std::string StaticFiles::ContentType(std::string_view name) {
         {".svg", "image/svg+xml"},
         {".wav", "audio/wav"},
         {".ogg", "audio/ogg"},
+        {".wasm", "application/wasm"},
     }};
     for (const auto &[ending, type] : types)
         if (name.size() > ending.size() && name.ends_with(ending))

@@ -22,6 +22,16 @@ public:
         "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
         "media-src 'self'; connect-src 'self'; object-src 'none'; base-uri 'none'; "
         "form-action 'self'; frame-ancestors 'none'";
+    /// The engine the page runs in a Web Worker for games against the computer.
+    static constexpr std::string_view EngineScript = "stockfish.js";
+    /// The engine worker's policy: the page's, with 'wasm-unsafe-eval', without which a
+    /// browser refuses to compile the engine's WebAssembly. It allows compiling WebAssembly
+    /// only, not eval() nor inline script, and a worker takes the policy of its own script,
+    /// so the page itself keeps the stricter one.
+    static constexpr const char *EngineScriptPolicy =
+        "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+        "img-src 'self'; media-src 'self'; connect-src 'self'; object-src 'none'; "
+        "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 
     /// Serves nothing: no folder was found.
     StaticFiles() = default;

@@ -24,6 +24,26 @@ if (values.out) {
   });
   for (const file of ['index.html', 'style.css'])
     await copyFile(join(here, 'static', file), join(values.out, file));
+  // The engine of the games against the computer, run by the page in a Web Worker: Stockfish's
+  // small single-threaded WebAssembly build, which needs no shared memory and so no
+  // cross-origin isolation headers. The worker loads the .wasm named as the script.
+  const engine = join(here, 'node_modules/stockfish/bin/stockfish-19-lite-single');
+  await copyFile(`${engine}.js`, join(values.out, 'stockfish.js'));
+  await copyFile(`${engine}.wasm`, join(values.out, 'stockfish.wasm'));
+  await copyFile(join(here, 'node_modules/stockfish/Copying.txt'), join(values.out, 'stockfish.copying.txt'));
+  // The recorded clips, for the page's recorded voice, under the names the server serves.
+  const names = await build({
+    entryPoints: [join(here, 'src/clipfiles.ts')], bundle: true, format: 'esm', write: false, logLevel: 'warning',
+  });
+  const { clipFileName } = await import(`data:text/javascript,${encodeURIComponent(names.outputFiles[0].text)}`);
+  const clips = join(here, '../resources/clips');
+  const copied = new Map();
+  for (const clip of (await readdir(clips)).filter((name) => name.endsWith('.wav'))) {
+    const file = clipFileName(clip);
+    if (copied.has(file)) throw new Error(`the clips ${copied.get(file)} and ${clip} would both be ${file}`);
+    copied.set(file, clip);
+    await copyFile(join(clips, clip), join(values.out, file));
+  }
   // The programs' icon, so that the browser finds one at the page's address.
   await copyFile(join(here, '../packaging/desktop/org.zidodi.Xadrez.svg'), join(values.out, 'icone.svg'));
 }

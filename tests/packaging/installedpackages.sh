@@ -68,4 +68,9 @@ curl --silent --show-error --fail --max-time 10 "$address/jogar/" > "$work/jogar
 grep -q '/jogar/app.js' "$work/jogar.html" || fail "/jogar/ did not serve the page"
 curl --silent --show-error --fail --max-time 10 "$address/jogar/app.js" > /dev/null ||
     fail "/jogar/app.js was not served"
+# The engine of the page's games against the computer, as browsers compile WebAssembly.
+wasmType=$(curl --silent --show-error --fail --max-time 10 --output /dev/null \
+    --write-out '%{content_type}' "$address/jogar/stockfish.wasm") ||
+    fail "/jogar/stockfish.wasm was not served"
+[ "$wasmType" = application/wasm ] || fail "/jogar/stockfish.wasm came as $wasmType"
 echo "packages: $(basename "$zidodi") $(basename "$server"); ktchess said: $heard"

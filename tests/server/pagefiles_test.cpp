@@ -22,6 +22,8 @@ TEST(PageFiles, ServesOnlyTheFolderFilesWithTypesAndPolicy) {
     WriteFile(folder / "index.html", "<!doctype html><title>Xadrez</title>");
     WriteFile(folder / "app.js", "export {};");
     WriteFile(folder / "style.css", "body{}");
+    WriteFile(folder / "stockfish.js", "onmessage = null;");
+    WriteFile(folder / "stockfish.wasm", std::string("\0asm", 4));
     WriteFile(folder / "sub" / "inner.js", "inner");
     WriteFile(folder / ".hidden.js", "hidden");
     WriteFile(folder / "notes.bak", "backup");
@@ -51,6 +53,17 @@ TEST(PageFiles, ServesOnlyTheFolderFilesWithTypesAndPolicy) {
         EXPECT_EQ(policy.find("unsafe"), std::string::npos);
         EXPECT_EQ(reply.HeaderValue("X-Content-Type-Options"), "nosniff");
     }
+
+    // The engine's worker alone may compile WebAssembly, and nothing may eval or run inline
+    // script; its WebAssembly is served with the type browsers compile as it streams in.
+    const RawReply engine = http.Get("/jogar/stockfish.js");
+    EXPECT_EQ(engine.status, 200);
+    const std::string enginePolicy = engine.HeaderValue("Content-Security-Policy");
+    EXPECT_NE(enginePolicy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
+    EXPECT_EQ(enginePolicy.find("'unsafe-"), std::string::npos);
+    const RawReply wasm = http.Get("/jogar/stockfish.wasm");
+    EXPECT_EQ(wasm.HeaderValue("Content-Type"), "application/wasm");
+    EXPECT_EQ(wasm.body, std::string("\0asm", 4));
 
     // Paths that leave the folder, name a sub-folder, a hidden or unknown kind of file, or a
     // link to a file elsewhere: none is served, and the server goes on serving.

@@ -29,6 +29,9 @@ async function main() {
     .map((file) => gzipSync(readFileSync(join(values.page, file)), { level: 9 }).length)
     .reduce((a, b) => a + b);
   console.log(`figure: page weight ${(weight / 1024).toFixed(1)} KiB compressed (gzip -9: script, style, html)`);
+  const engine = ['stockfish.js', 'stockfish.wasm'].map((file) => readFileSync(join(values.page, file)));
+  console.log(`figure: engine ${(engine.reduce((a, b) => a + b.length, 0) / 1024).toFixed(0)} KiB, ` +
+    `${(engine.reduce((a, b) => a + gzipSync(b, { level: 9 }).length, 0) / 1024).toFixed(0)} KiB compressed`);
 
   browser = await launchBrowser();
   const ana = await openPlayer(browser, base, 'ana');
@@ -41,8 +44,10 @@ async function main() {
   const biaItem = ana.page.getByRole('button', { name: 'Bia', exact: true });
   await untilShown(ana.page, biaItem);
   await audit(ana.page, 'centre');
+  // A five-minute game: the invitation says its control, and accepting repeats it.
+  await ana.page.getByLabel('Relógio dos seus convites:').selectOption({ label: '5 minutos' });
   await biaItem.click();
-  const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, para aceitar pressione enter.' });
+  const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, 5 minutos, para aceitar pressione enter.' });
   await untilShown(bia.page, invitation);
   const accepted = Date.now();
   await invitation.press('Enter');
@@ -62,11 +67,12 @@ async function main() {
   console.log(`figure: key to announcement ${keyToWords.toFixed(1)} ms`);
   await untilLive(ana, 'jogada peão branco de F2 até F3.');
   await expectHeard(bia, 'jogada peão branco de F2 até F3.', 'peão preto em E7');
-  // The clock as the server keeps it (a game without a time limit: the time used), or, from a
-  // server without the clock page, a plain sentence saying so.
+  // The clock as the server keeps it: the five minutes agreed, black's running.
   await ana.page.keyboard.press('F12');
-  await untilLive(ana, /^(Brancas usaram [^;]+; pretas usaram [^.]+\. Corre o relógio das pretas\.|O servidor não informou o relógio\.)$/);
-  
+  await untilLive(ana, /^Brancas restam (4 minutos e [0-9]+ segundos|5 minutos); pretas restam (4 minutos e [0-9]+ segundos|5 minutos)\. Corre o relógio das pretas\.$/);
+  await ana.page.locator('#tempos').waitFor({ state: 'visible', timeout: 10000 });
+  assert.match(await ana.page.locator('#tempos').textContent(), /^Tempo restante: brancas [45]:[0-5][0-9], pretas [45]:[0-5][0-9]\.$/);
+
   await typeMove(bia, 'e5');
   await expectHeard(ana, 'jogada peão preto de E7 até E5.', 'peão branco em F3');
   await typeMove(ana, 'G2G4');
@@ -81,9 +87,26 @@ async function main() {
   await expectHeard(ana, 'jogada dama preta de D8 até H4 xeque mate o rei caiu. Você levou xeque-mate. As pretas venceram o jogo.',
     'peão branco em F3');
   await audit(bia.page, 'game over');
-  // A server without the clock page answers 404 there; nothing else may fail.
-  for (const player of [ana, bia])
-    assert.deepEqual(player.problems.filter((p) => !p.startsWith('404 /xadrez/chrelogio.asp')), [], `${player.name}: errors`);
+
+  // Bia goes back to the list and plays the computer: its answer to her move is said in the
+  // live region, as an opponent's move is, from the engine in its worker under the policy.
+  await bia.page.getByRole('button', { name: 'Voltar à lista' }).click();
+  // With the recorded voice on, as a player without a screen reader has it: the clips come
+  // from beside the page, under the names the server serves.
+  await bia.page.getByLabel('Voz gravada, para quem joga sem leitor de tela').check();
+  const clip = await fetch(`${base}/jogar/clipe-ate.wav`);
+  assert.equal(clip.headers.get('content-type'), 'audio/wav');
+  await bia.page.getByLabel('Nível:').selectOption({ label: 'Iniciante' });
+  await bia.page.getByRole('button', { name: 'Jogar contra o computador' }).click();
+  await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
+  assert.equal(await focusedCellName(bia), 'peão branco em E2');
+  await audit(bia.page, 'game against the computer');
+  const answered = Date.now();
+  await typeMove(bia, 'e4');
+  const answer = await untilLive(bia, /^jogada \S+ pret[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\.$/, 30000);
+  console.log(`figure: the computer's answer said ${Date.now() - answered} ms after the move: "${answer}"`);
+  // Nothing failed: no refused request, no script error, no policy refusal of the engine.
+  for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);
 }
 

@@ -3,7 +3,7 @@
 // and drops it, Escape puts it back. Rank 8 is the top row and up is towards rank 8, whatever
 // side the player has, as on the desktop.
 import type { Chess } from 'chess.js';
-import { clipWords, squareInWords } from './movewords';
+import { clipWords, squareClips, squareInWords, Spoken } from './movewords';
 import { letterOn } from './position';
 import { fileOf, rankOf } from './squares';
 
@@ -14,15 +14,17 @@ const glyphs: Record<string, string> = {
 /** What the board asks of its owner. */
 export interface BoardOwner {
   /** Whether the player may move now, and a sentence saying why not. */
-  mayMove(): string | null;
+  mayMove(): Spoken | null;
   /** The player's side. */
   playerWhite(): boolean;
   /** The piece letter on a square, " " when empty. */
   letterOn(square: number): string;
   /** A move the player dropped; the owner checks and plays it. */
   dropped(from: number, to: number): void;
-  /** Says a text in the live region. */
-  say(text: string): void;
+  /** Says a text in the live region; `clips` are the desktop's clips for it. */
+  say(text: string, clips?: string): void;
+  /** The cursor reached a square by the player's key; `clips` say it. */
+  cursorMoved(clips: string): void;
   /** Other keys on the board (queries); true when handled. */
   key(event: KeyboardEvent, cursor: number): boolean;
 }
@@ -89,6 +91,11 @@ export class BoardView {
     if (focus) cell.focus();
   }
 
+  /** The clips of the square under the cursor, as the desktop says it. */
+  private clipsHere(): string {
+    return squareClips(this.owner.letterOn(this.cursor), this.cursor);
+  }
+
   /** Forgets a piece picked up (a move came in, or the game ended). */
   dropPick(): void {
     if (this.picked) this.cells[this.picked].setAttribute('aria-selected', 'false');
@@ -106,8 +113,11 @@ export class BoardView {
     const step = !event.ctrlKey && !event.shiftKey ? steps[event.key] : undefined;
     if (step) {
       event.preventDefault();
-      if (step[0]) this.moveTo(this.cursor + step[1], true);
-      else this.owner.say(`${clipWords('finaltabuleiro.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`);
+      if (step[0]) {
+        this.moveTo(this.cursor + step[1], true);
+        this.owner.cursorMoved(this.clipsHere());
+      } else this.owner.say(`${clipWords('finaltabuleiro.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`,
+        `finaltabuleiro.wav ${this.clipsHere()}`);
       return;
     }
     if ((event.key === ' ' || event.key === 'Enter') && !event.ctrlKey && !event.shiftKey) {
@@ -118,7 +128,7 @@ export class BoardView {
     if (event.key === 'Escape' && this.picked) {
       event.preventDefault();
       this.dropPick();
-      this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`);
+      this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`, 'vocesoltou.wav');
       return;
     }
     if (this.owner.key(event, this.cursor)) event.preventDefault();
@@ -127,7 +137,7 @@ export class BoardView {
   private pickOrDrop(): void {
     const why = this.owner.mayMove();
     if (why) {
-      this.owner.say(why);
+      this.owner.say(why.text, why.clips);
       return;
     }
     const label = this.cells[this.cursor].getAttribute('aria-label') ?? '';
@@ -135,18 +145,18 @@ export class BoardView {
       const own = this.owner.letterOn(this.cursor);
       if (own === ' ' || (own === own.toUpperCase()) !== this.owner.playerWhite()) {
         const side = this.owner.playerWhite() ? 'vocebrancas.wav' : 'vocepretas.wav';
-        this.owner.say(`${clipWords(`naojogar.wav ${side}`)}. ${label}`);
+        this.owner.say(`${clipWords(`naojogar.wav ${side}`)}. ${label}`, `naojogar.wav ${side}`);
         return;
       }
       this.picked = this.cursor;
       this.cells[this.picked].setAttribute('aria-selected', 'true');
-      this.owner.say(`${clipWords('vocepegou.wav')} ${label}`);
+      this.owner.say(`${clipWords('vocepegou.wav')} ${label}`, `vocepegou.wav ${this.clipsHere()}`);
       return;
     }
     const from = this.picked;
     this.dropPick();
     if (from === this.cursor) {
-      this.owner.say(`${clipWords('vocesoltou.wav')}. ${label}`);
+      this.owner.say(`${clipWords('vocesoltou.wav')}. ${label}`, 'vocesoltou.wav');
       return;
     }
     this.owner.dropped(from, this.cursor);

@@ -5,6 +5,7 @@ import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
+import { TimeControl, timeControlWords } from './timecontrol';
 
 /** The logged-in user. */
 export interface Account {
@@ -14,12 +15,18 @@ export interface Account {
 
 /** What the centre tells the page. */
 export interface CentreEvents {
-  say(text: string): void;
+  /** Says a text; `clips` are the desktop centre's clips for it (a name has none). */
+  say(text: string, clips?: string): void;
   /** Both players agreed: the game starts with this player number (0 inviting, 1 invited). */
   startGame(entry: PresenceEntry, playerNumber: number): void;
   /** The server ended the session. */
   sessionEnded(): void;
+  /** The time control the player chose for the next invitation. */
+  inviteControl(): TimeControl;
 }
+
+/** A time control said after an invitation: nothing for a game without a clock. */
+const controlSuffix = (control: TimeControl) => (control.baseSeconds > 0 ? `, ${timeControlWords(control)}` : '');
 
 const pingMs = 15000;
 /** While an own invitation waits for its answer the list is asked for more often. */
@@ -31,7 +38,9 @@ const mostUsers = 1001;
 export function itemText(entry: PresenceEntry): string {
   if (entry.game === 0) return entry.name;
   if (entry.state === invitationState.waiting) return `${entry.name} Aguarde a confirmação.`;
-  if (entry.state === invitationState.invited) return `${entry.name} Convite de jogo, para aceitar pressione enter.`;
+  // The player hears the time control before accepting it.
+  if (entry.state === invitationState.invited)
+    return `${entry.name} Convite de jogo${controlSuffix(entry.control)}, para aceitar pressione enter.`;
   return entry.name;
 }
 
@@ -88,7 +97,7 @@ export class Centre {
       if (!fresh.has(code)) {
         item.remove();
         this.items.delete(code);
-        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`);
+        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -98,14 +107,14 @@ export class Centre {
         this.list.append(item);
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
-        if (this.listed) this.events.say(`${user.name} entrou.`);
+        if (this.listed) this.events.say(`${user.name} entrou.`, 'ola.wav');
       }
       const text = itemText(user);
       const button = item.querySelector('button.usuario') as HTMLButtonElement;
       if (button.textContent !== text) {
         button.textContent = text;
         if (user.game !== 0 && user.state === invitationState.invited)
-          this.events.say(`${clipWords('convite.wav')} de ${user.name}.`);
+          this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`, 'convite.wav');
       }
       (item.querySelector('button.cancelar') as HTMLButtonElement).hidden = user.game === 0;
       (item.querySelector('button.cancelar') as HTMLButtonElement).textContent = `Cancelar convite com ${user.name}`;
@@ -143,12 +152,13 @@ export class Centre {
       return;
     }
     if (entry.game === 0) {
-      await this.client.post(page.games, inviteBody(this.account.code, entry.code));
-      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}.`);
+      const control = this.events.inviteControl();
+      await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
       void this.ping();
     } else if (entry.state === invitationState.invited && !this.started.has(entry.game)) {
       this.started.add(entry.game);
-      await this.client.post(page.games, startBody(entry.game, startStep.accepted));
+      await this.client.post(page.games, startBody(entry.game, startStep.accepted, entry.control));
       this.events.startGame(entry, 1);
     } else if (entry.state === invitationState.waiting) {
       this.events.say(`Aguarde a confirmação de ${entry.name}.`);

@@ -69,15 +69,48 @@ export function clipWords(clips: string): string {
     .join(' ');
 }
 
+/** A sentence as it is said: its words, and the desktop's clips when it has them. */
+export interface Spoken {
+  text: string;
+  clips?: string;
+}
+
+/** A clip sequence as a sentence: the words the clips say. */
+export const spokenClips = (clips: string): Spoken => ({ text: clipWords(clips), clips });
+
+/**
+ * Says a clip sequence: its words, then `after` (words no clip says), and the clips for the
+ * players who chose the recorded voice.
+ */
+export function sayClips(say: (text: string, clips?: string) => void, clips: string, after = ''): void {
+  say(after ? `${clipWords(clips)}. ${after}` : clipWords(clips), clips);
+}
+
 /** What follows a move that gives check or mate, as the desktop says it: a mate is a check too. */
 export function afterMoveClips(check: boolean, mate: boolean): string {
   return mate ? 'check.wav mate.wav deitou.wav' : check ? 'check.wav' : '';
 }
 
+/** A whole move announcement's clips, as the desktop plays them: "jogar.wav pb.wav de.wav E2.wav até.wav E4.wav". */
+export function moveAnnouncementClips(moved: string, captured: string, from: number, to: number,
+                                      check: boolean, mate: boolean): string {
+  return `jogar.wav ${moveClips(moved, captured, from, to)} ${afterMoveClips(check, mate)}`.trim();
+}
+
 /** A whole move announcement in words, as the desktop says it: "jogada peão branco de E2 até E4". */
 export function moveAnnouncement(moved: string, captured: string, from: number, to: number,
                                  check: boolean, mate: boolean): string {
-  return clipWords(`jogar.wav ${moveClips(moved, captured, from, to)} ${afterMoveClips(check, mate)}`);
+  return clipWords(moveAnnouncementClips(moved, captured, from, to, check, mate));
+}
+
+/**
+ * The clips the desktop plays for the square under the cursor: the piece with its colour and
+ * the square ("pb.wav E2.wav"), or the empty square and its colour ("E3.wav preto.wav").
+ */
+export function squareClips(piece: string, square: number): string {
+  if (namesOf(piece) && piece.length === 1) return `${pieceColourClip(piece)} ${squareClip(square)}`;
+  const light = (Math.floor((square - 1) / 8) + ((square - 1) % 8)) % 2 === 0;
+  return `${squareClip(square)} ${light ? 'branco.wav' : 'preto.wav'}`;
 }
 
 /** A square in words: "peão branco em E2", "torre preta em A8", "E3 vazia". */

@@ -2,17 +2,18 @@
 // the relay exchange once a second through the outbox, the game poll for the server's
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
 import { Chess } from 'chess.js';
-import { clipWords, moveAnnouncement } from './movewords';
-import { chessSquare, letterOn } from './position';
+import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
+import { drawnWords, legalMovesBetween, letterOn, mateEnding, playSpoken, resignationEnding, winnerWords } from './position';
 import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
   playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
 } from './relayline';
 import { RelayOutbox, writeReplyOf } from './relayoutbox';
-import { clockWords, readClockReply, readGameReply } from './serverreplies';
+import { ClockReading, clockWords, readClockReply, readGameReply } from './serverreplies';
 import type { ServerClient } from './serverclient';
 import { squareName, squareOfName } from './squares';
+import type { TimeControl } from './timecontrol';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -23,11 +24,14 @@ export interface Seat {
   opponentCode: number;
   ownName: string;
   opponentName: string;
+  /** The time control both agreed to. */
+  control: TimeControl;
 }
 
 /** What the game tells the page. */
 export interface GameEvents {
-  say(text: string): void;
+  /** Says a text; `clips`, the desktop's clips for it, are played when the player chose sound. */
+  say(text: string, clips?: string): void;
   /** The position, the side to move or the game's state changed. */
   changed(): void;
   /** The player must choose the piece of a promotion. */
@@ -45,8 +49,8 @@ const longestMessage = 300;
 
 export class OnlineGame {
   readonly board = new Chess();
-  /** The last move in words, for the "last move" question. */
-  lastMoveWords = '';
+  /** The last move as it was said, for the "last move" question. */
+  lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
   /** Whether the opponent's draw offer waits for an answer. */
   drawOffered = false;
   /** Whether the game is over (or the page stopped following it). */
@@ -67,6 +71,8 @@ export class OnlineGame {
   private turnStarted = Date.now();
   private resultRecorded = false;
   private resultToRecord: number | null = null;
+  /** The server's last clock reading, and when it came. */
+  private clockRead: { reading: ClockReading; at: number } | null = null;
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
@@ -86,7 +92,7 @@ export class OnlineGame {
       this.outbox.give(`Pretas=${this.seat.ownName}`);
     }
     const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
-    this.events.say(`${clipWords(`inicio.wav ${side}`)}. Contra ${this.seat.opponentName}.`);
+    sayClips(this.events.say, `inicio.wav ${side}`, `Contra ${this.seat.opponentName}.`);
     if (this.timers) {
       this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
       this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
@@ -102,11 +108,11 @@ export class OnlineGame {
   }
 
   /** Why the player may not move now, or null when the player may. */
-  whyNotNow(): string | null {
-    if (this.over) return 'A partida terminou.';
-    if (this.ownPromotion) return clipWords('promotion.wav');
-    if (this.opponentPromotion) return clipWords('waitpromo.wav');
-    if ((this.board.turn() === 'w') !== this.playerWhite) return clipWords('aguardevez.wav');
+  whyNotNow(): Spoken | null {
+    if (this.over) return { text: 'A partida terminou.' };
+    if (this.ownPromotion) return spokenClips('promotion.wav');
+    if (this.opponentPromotion) return spokenClips('waitpromo.wav');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return spokenClips('aguardevez.wav');
     return null;
   }
 
@@ -114,17 +120,17 @@ export class OnlineGame {
   playOwn(from: number, to: number, promotion?: string): void {
     const why = this.whyNotNow();
     if (why) {
-      this.events.say(why);
+      this.events.say(why.text, why.clips);
       return;
     }
-    const legal = this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to));
+    const legal = legalMovesBetween(this.board, from, to);
     if (legal.length === 0) {
-      this.events.say(clipWords('naojogar.wav jogadailegal.wav'));
+      sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
       return;
     }
     if (legal[0].promotion && !promotion) {
       this.ownPromotion = { from, to };
-      this.events.say(clipWords('promotion.wav'));
+      sayClips(this.events.say, 'promotion.wav');
       this.events.choosePromotion();
       return;
     }
@@ -156,7 +162,7 @@ export class OnlineGame {
   acceptDraw(): void {
     if (this.over || !this.drawOffered) return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end('Você aceitou o empate. A partida terminou empatada.');
+    this.end('Você aceitou o empate. A partida terminou empatada.', 'cair.wav');
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -165,7 +171,7 @@ export class OnlineGame {
   resign(): void {
     if (this.over) return;
     this.outbox.give(abandonLine(this.seat.playerNumber));
-    this.end('Você abandonou a partida.');
+    this.end(resignationEnding(this.playerWhite));
     void this.relayRound(false);
   }
 
@@ -257,19 +263,19 @@ export class OnlineGame {
       case command.drawOffer:
         if (this.drawOffered) return;
         this.drawOffered = true;
-        this.events.say(`${clipWords('recebeconviteempate.wav')}. Para aceitar, use o botão Aceitar empate.`);
+        sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
         this.events.changed();
         break;
       case command.drawAccepted:
-        this.end('Seu oponente aceitou o empate. A partida terminou empatada.');
+        this.end('Seu oponente aceitou o empate. A partida terminou empatada.', 'cair.wav');
         if (this.playerWhite) this.recordResult(0);
         break;
       case command.abandon:
-        this.end('Parabéns, seu oponente abandonou o jogo!');
+        this.end('Parabéns, seu oponente abandonou o jogo!', 'cair.wav parabensaba.wav');
         this.recordResult(this.seat.ownCode);
         break;
       case command.mate:
-        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.end(mateEnding(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
         break;
     }
@@ -281,15 +287,15 @@ export class OnlineGame {
     const shown = text.slice(0, 8);
     const opponentToMove = (this.board.turn() === 'w') !== this.playerWhite;
     const legal = from && to && text.length === 4 && opponentToMove && !this.opponentPromotion
-      ? this.board.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to))
-      : [];
+      ? legalMovesBetween(this.board, from, to) : [];
     if (legal.length === 0) {
       this.events.say(`O adversário enviou uma jogada que não vale aqui: ${shown}. Ela foi ignorada.`);
       return;
     }
     if (legal[0].promotion) {
       this.opponentPromotion = { from, to };
-      this.events.say(`${moveAnnouncement(letterOn(this.board, from), ' ', from, to, false, false)}. ${clipWords('waitpromo.wav')}`);
+      const move = moveAnnouncementClips(letterOn(this.board, from), ' ', from, to, false, false);
+      this.events.say(`${clipWords(move)}. ${clipWords('waitpromo.wav')}`, `${move} waitpromo.wav`);
       this.events.changed();
       return;
     }
@@ -299,14 +305,11 @@ export class OnlineGame {
 
   /** Makes a legal move on the board and says it. */
   private makeMove(from: number, to: number, promotion?: string): void {
-    const moved = letterOn(this.board, from);
-    const captured = letterOn(this.board, to);
-    this.board.move({ from: chessSquare(from), to: chessSquare(to), promotion });
-    const words = moveAnnouncement(moved, captured, from, to, this.board.inCheck(), this.board.isCheckmate());
-    this.lastMoveWords = words;
+    const { words, clips } = playSpoken(this.board, from, to, promotion);
+    this.lastMove = { text: words, clips };
     this.drawOffered = false;
     this.turnStarted = Date.now();
-    this.events.say(promotion ? `${words}. ${clipWords('promook.wav')}` : words);
+    this.events.say(words, clips);
     this.events.changed();
   }
 
@@ -316,32 +319,32 @@ export class OnlineGame {
     if (this.board.isCheckmate()) {
       if (playerToMove) {
         this.outbox.give(mateLine(this.seat.playerNumber));
-        this.end(`Você levou xeque-mate. As ${this.playerWhite ? 'pretas' : 'brancas'} venceram o jogo.`);
+        this.end(mateEnding(true, this.playerWhite));
         void this.relayRound(false);
       } else {
         // The winner's page ends at its own mating move: the mated side's MATE line and the
         // server's result may come in either order, and each would say the ending again.
-        this.end('Xeque-mate! Parabéns, você ganhou o jogo!');
+        this.end(mateEnding(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
       }
       return;
     }
-    const drawn = this.board.isStalemate() ? 'empate por afogamento'
-      : this.board.isInsufficientMaterial() ? 'empate: nenhum dos lados pode dar mate' : '';
+    const drawn = drawnWords(this.board);
     if (drawn === '') return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end(`${drawn[0].toUpperCase()}${drawn.slice(1)}.`);
+    this.end(drawn);
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
 
   /** Ends the game once; an ending a move made is said with that move. */
-  private end(words: string): void {
+  private end(ending: string | Spoken, clips?: string): void {
     if (this.over) return;
     this.over = true;
     this.ownPromotion = this.opponentPromotion = null;
     clearInterval(this.pollTimer);
-    this.events.say(words);
+    const said = typeof ending === 'string' ? { text: ending, clips } : ending;
+    this.events.say(said.text, said.clips);
     this.events.changed();
   }
 
@@ -366,9 +369,30 @@ export class OnlineGame {
 
   /** The clock as the server keeps it, in words. */
   async clock(): Promise<string> {
+    const clock = await this.readClock();
+    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
+  }
+
+  /**
+   * Each side's time left, counted down from the server's last reading (null before one, and
+   * in a game without a clock). Only the server decides a time-out: this is what is shown.
+   */
+  timesLeft(now = Date.now()): { whiteMs: number; blackMs: number } | null {
+    const read = this.clockRead;
+    if (!read || read.reading.baseSeconds === 0) return null;
+    const passed = this.over ? 0 : now - read.at;
+    const { whiteMs, blackMs, running } = read.reading;
+    return {
+      whiteMs: Math.max(0, whiteMs - (running === 'white' ? passed : 0)),
+      blackMs: Math.max(0, blackMs - (running === 'black' ? passed : 0)),
+    };
+  }
+
+  private async readClock(): Promise<ClockReading | null> {
     const reply = await this.client.post(page.clock, clockBody(`${this.seat.game}.txt`, this.playerWhite));
     const clock = reply.status === 200 ? readClockReply(reply.body) : null;
-    return clock ? clockWords(clock) : 'O servidor não informou o relógio.';
+    if (clock) this.clockRead = { reading: clock, at: Date.now() };
+    return clock;
   }
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */
@@ -381,18 +405,21 @@ export class OnlineGame {
       return;
     }
     if (reply.status !== 200 || this.over) return;
+    if (this.seat.control.baseSeconds > 0) await this.readClock();
     const answer = readGameReply(reply.body);
     if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
-    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!');
-    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason));
+    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!', 'cair.wav');
+    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason), 'cair.wav');
   }
 
   private resultWords(result: string, reason: string): string {
+    const won = (result === '1') === this.playerWhite;
+    if (reason === 'tempo' && (result === '1' || result === '2'))
+      return won ? `O tempo de ${this.seat.opponentName} acabou. Você venceu por tempo.`
+        : 'Seu tempo acabou. Você perdeu por tempo.';
     const byTime = reason === 'tempo' ? ' O tempo acabou.' : '';
     if (result === '0') return `Final do jogo por empate!${byTime}`;
     if (result !== '1' && result !== '2') return `Partida encerrada pelo servidor.${byTime}`;
-    return (result === '1') === this.playerWhite
-      ? `Parabéns, você ganhou o jogo!${byTime}`
-      : `As ${result === '1' ? 'brancas' : 'pretas'} venceram o jogo.${byTime}`;
+    return won ? `Parabéns, você ganhou o jogo!${byTime}` : `${winnerWords(result === '1')}${byTime}`;
   }
 }

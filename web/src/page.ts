@@ -2,12 +2,18 @@
 import { Announcer } from './announcer';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
+import { ClipPlayer } from './clipplayer';
+import { ComputerEngine, engineScript, EnginePort } from './computerengine';
+import { ComputerGame } from './computergame';
+import { computerLevels } from './computerlevels';
+import type { Spoken } from './movewords';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { loginBody, page } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { readLoginAnswer } from './serverreplies';
+import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
 
 function element<T extends HTMLElement>(doc: Document, id: string): T {
@@ -21,13 +27,27 @@ function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
   for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
 }
 
+/** A game the page shows: against a player through the server, or against the computer. */
+type PageGame = OnlineGame | ComputerGame;
+
 /** Starts the page: the login form first. */
 export function startPage(doc: Document): void {
   const client = new ServerClient();
   const announcer = new Announcer(element(doc, 'anuncio'));
-  const say = (text: string) => announcer.say(text);
+  // The recorded voice, off by default: a screen reader reads the live region, and the two
+  // must not talk at once. It is made on the player's click, as browsers allow sound.
+  let voice: ClipPlayer | null = null;
+  const voiceBox = element<HTMLInputElement>(doc, 'voz-gravada');
+  voiceBox.checked = false;
+  voiceBox.addEventListener('change', () => {
+    voice = voiceBox.checked ? voice ?? new ClipPlayer() : null;
+  });
+  const say = (text: string, clips?: string) => {
+    announcer.say(text);
+    if (clips) voice?.play(clips);
+  };
   let centre: Centre | null = null;
-  let game: OnlineGame | null = null;
+  let game: PageGame | null = null;
   let account: Account | null = null;
 
   const toLogin = (why: string) => {
@@ -41,19 +61,20 @@ export function startPage(doc: Document): void {
   };
 
   const board = new BoardView(element(doc, 'tabuleiro'), {
-    mayMove: () => (game ? game.whyNotNow() : 'Nenhuma partida em andamento.'),
+    mayMove: () => (game ? game.whyNotNow() : { text: 'Nenhuma partida em andamento.' }),
     playerWhite: () => game?.playerWhite ?? true,
     letterOn: (square) => (game ? letterOn(game.board, square) : ' '),
     dropped: (from, to) => game?.playOwn(from, to),
     say,
+    cursorMoved: (clips) => voice?.play(clips, true),
     key: (event, cursor) => (game ? boardKey(event, cursor, game) : false),
   });
 
-  const boardKey = (event: KeyboardEvent, cursor: number, current: OnlineGame): boolean => {
+  const boardKey = (event: KeyboardEvent, cursor: number, current: PageGame): boolean => {
     const key = event.key.toLowerCase();
     if (event.ctrlKey) return false;
     if (key === 'v' && !event.shiftKey) say(whoseTurn(current.board, current.playerWhite));
-    else if (key === 'u' && !event.shiftKey) say(current.lastMoveWords || 'Nenhuma jogada ainda.');
+    else if (key === 'u' && !event.shiftKey) say(current.lastMove.text, current.lastMove.clips);
     else if (key === 'a' && !event.shiftKey) say(attackersOf(current.board, cursor));
     else if (event.key === 'F8') say(piecesOf(current.board, !event.shiftKey));
     else if (event.key === 'F12') void current.clock().then(say);
@@ -75,24 +96,59 @@ export function startPage(doc: Document): void {
     }
   };
 
-  const startGame = (seat: ConstructorParameters<typeof OnlineGame>[0]) => {
+  const gameEvents = {
+    say,
+    changed: refreshGame,
+    choosePromotion: () => {
+      const group = element(doc, 'promocao');
+      group.hidden = false;
+      (group.querySelector('button') as HTMLButtonElement).focus();
+    },
+  };
+
+  // The time left, shown and counted down each second for a game with a clock; not a live
+  // region, so that it never talks over the moves: the clock question (F12) says it.
+  let clockTimer = 0;
+  const showTimes = () => {
+    const times = game instanceof OnlineGame ? game.timesLeft() : null;
+    const shown = element(doc, 'tempos');
+    shown.hidden = !times;
+    if (times) shown.textContent = `Tempo restante: brancas ${clockFace(times.whiteMs)}, pretas ${clockFace(times.blackMs)}.`;
+  };
+
+  const showGame = (next: PageGame) => {
     game?.stop();
-    game = new OnlineGame(seat, client, {
-      say,
-      changed: refreshGame,
-      choosePromotion: () => {
-        const group = element(doc, 'promocao');
-        group.hidden = false;
-        (group.querySelector('button') as HTMLButtonElement).focus();
-      },
-    });
+    game = next;
+    window.clearInterval(clockTimer);
+    clockTimer = window.setInterval(showTimes, 1000);
+    showTimes();
     if (centre) centre.playing = true;
     show(doc, 'jogo');
-    board.moveTo(seat.playerNumber === 0 ? 53 : 13, false);
+    board.moveTo(next.playerWhite ? 53 : 13, false);
     refreshGame();
-    game.start();
+    next.start();
     board.moveTo(board.cursorSquare, true);
   };
+
+  const startGame = (seat: ConstructorParameters<typeof OnlineGame>[0]) =>
+    showGame(new OnlineGame(seat, client, gameEvents));
+
+  const controls = element<HTMLSelectElement>(doc, 'relogio-convite');
+  controls.replaceChildren(...timeControlChoices.map((control, index) =>
+    Object.assign(doc.createElement('option'), { value: String(index), textContent: timeControlWords(control) })));
+
+  const levels = element<HTMLSelectElement>(doc, 'nivel');
+  levels.replaceChildren(...computerLevels.map((level, index) =>
+    Object.assign(doc.createElement('option'), { value: String(index), textContent: level.name })));
+  element(doc, 'formulario-computador').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const level = computerLevels[Number(levels.value)] ?? computerLevels[0];
+    const white = element<HTMLSelectElement>(doc, 'cor').value !== 'pretas';
+    let computer: ComputerGame | null = null;
+    const engine = new ComputerEngine(new Worker(engineScript) as unknown as EnginePort, () => computer?.engineFailed());
+    computer = new ComputerGame(white, level, engine, gameEvents);
+    showGame(computer);
+  });
 
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
     event.preventDefault();
@@ -109,8 +165,9 @@ export function startPage(doc: Document): void {
       say,
       startGame: (entry, playerNumber) => startGame({
         playerNumber, game: entry.game, ownCode: account!.code, opponentCode: entry.code,
-        ownName: account!.name, opponentName: entry.name,
+        ownName: account!.name, opponentName: entry.name, control: entry.control,
       }),
+      inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
     });
     show(doc, 'centro');
@@ -144,7 +201,7 @@ export function startPage(doc: Document): void {
     const field = element<HTMLInputElement>(doc, 'jogada');
     if (!game) return;
     const why = game.whyNotNow();
-    if (why) return say(why);
+    if (why) return say(why.text, why.clips);
     const typed = readTypedMove(game.board, field.value);
     if (typed.kind === 'error') return say(typed.message);
     field.value = '';
@@ -157,12 +214,15 @@ export function startPage(doc: Document): void {
     game.promote(piece);
     board.moveTo(board.cursorSquare, true);
   });
-  const ask = (id: string, answer: (current: OnlineGame) => string) =>
-    element(doc, id).addEventListener('click', () => game && say(answer(game)));
-  ask('vez', (g) => whoseTurn(g.board, g.playerWhite));
-  ask('ultima', (g) => g.lastMoveWords || 'Nenhuma jogada ainda.');
-  ask('brancas', (g) => piecesOf(g.board, true));
-  ask('pretas', (g) => piecesOf(g.board, false));
+  const ask = (id: string, answer: (current: PageGame) => Spoken) =>
+    element(doc, id).addEventListener('click', () => {
+      const said = game && answer(game);
+      if (said) say(said.text, said.clips);
+    });
+  ask('vez', (g) => ({ text: whoseTurn(g.board, g.playerWhite) }));
+  ask('ultima', (g) => g.lastMove);
+  ask('brancas', (g) => ({ text: piecesOf(g.board, true) }));
+  ask('pretas', (g) => ({ text: piecesOf(g.board, false) }));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());

@@ -1,7 +1,7 @@
 // The position as the page's words need it: piece letters by square number, and the answers
 // to the player's questions about it.
 import type { Chess, Square as ChessSquare } from 'chess.js';
-import { clipWords, squareInWords } from './movewords';
+import { clipWords, moveAnnouncementClips, Spoken, squareInWords } from './movewords';
 import { squareName } from './squares';
 
 /** chess.js's name of a square 1..64 ("e2"). */
@@ -45,4 +45,55 @@ export function whoseTurn(game: Chess, playerWhite: boolean): string {
 /** The square number of chess.js's square name. */
 export function squareNumberOf(name: string): number {
   return (8 - Number(name[1])) * 8 + (name.charCodeAt(0) - 96);
+}
+
+/** The legal moves of the piece on `from` to `to` (several for a promotion's pieces). */
+export function legalMovesBetween(game: Chess, from: number, to: number) {
+  return game.moves({ square: chessSquare(from), verbose: true }).filter((m) => m.to === chessSquare(to));
+}
+
+/** A move as it is said: the desktop's clips, and the words they say. */
+export interface SpokenMove {
+  clips: string;
+  words: string;
+}
+
+/** Plays a legal move and returns it as the desktop says it, its check or mate included. */
+export function playSpoken(game: Chess, from: number, to: number, promotion?: string): SpokenMove {
+  const moved = letterOn(game, from);
+  const captured = letterOn(game, to);
+  game.move({ from: chessSquare(from), to: chessSquare(to), promotion });
+  const clips = moveAnnouncementClips(moved, captured, from, to, game.inCheck(), game.isCheckmate());
+  return promotion ? { clips: `${clips} promook.wav`, words: `${clipWords(clips)}. ${clipWords('promook.wav')}` }
+    : { clips, words: clipWords(clips) };
+}
+
+/**
+ * A mate's ending as the game window says it, from the side of the player who plays white or
+ * black: the winner also hears the congratulation clip; the mated player's board has just said
+ * the mate, and no sound may cut it.
+ */
+export function mateEnding(playerMated: boolean, playerWhite: boolean): Spoken {
+  return playerMated
+    ? { text: `Você levou xeque-mate. ${winnerWords(!playerWhite)}` }
+    : { text: 'Xeque-mate! Parabéns, você ganhou o jogo!', clips: 'parabensven.wav' };
+}
+
+/** "As brancas venceram o jogo." */
+export const winnerWords = (whiteWon: boolean): string => `As ${whiteWon ? 'brancas' : 'pretas'} venceram o jogo.`;
+
+/** The player's own resignation, with who won, as the game window says it. */
+export const resignationEnding = (playerWhite: boolean): Spoken =>
+  ({ text: `Você abandonou a partida. ${winnerWords(!playerWhite)}`, clips: 'cair.wav' });
+
+/** The words of a position drawn by the rules (stalemate, no mating material), as the game window says them, or "". */
+export function drawnWords(game: Chess): string {
+  return game.isStalemate() ? 'Empate por afogamento.'
+    : game.isInsufficientMaterial() ? 'Empate: nenhum lado pode dar mate.' : '';
+}
+
+/** The words of a draw the player may claim (threefold repetition, fifty moves), or "". */
+export function claimableDrawWords(game: Chess): string {
+  return game.isThreefoldRepetition() ? 'Empate por repetição.'
+    : game.isDrawByFiftyMoves() ? 'Empate pela regra dos 50 lances.' : '';
 }

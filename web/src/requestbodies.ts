@@ -1,6 +1,7 @@
 // The form bodies the programs post, byte for byte: field names and order as they send
 // them; values go in unchanged, nothing is escaped.
 import { wireForm } from './relayline';
+import { formatTimeControl, noClock, TimeControl } from './timecontrol';
 
 /** The pages of the game web server. */
 export const page = {
@@ -42,17 +43,26 @@ export function pingBody(code: number): string {
 export function logoffBody(code: number): string {
   return body([['txtcod', code], ['act', 'logoff']]);
 }
-/** "/xadrez/games.asp" act=new: `code` invites `otherCode`. */
-export function inviteBody(code: number, otherCode: number): string {
-  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new']]);
+/** The time control field, sent only for a game with a clock, as the desktop centre does. */
+function clockField(control: TimeControl): [string, string][] {
+  const wire = formatTimeControl(control);
+  return wire === '' ? [] : [['txtrelogio', wire]];
+}
+
+/** "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control. */
+export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock): string {
+  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new'], ...clockField(control)]);
 }
 /** "/xadrez/games.asp" act=remove: the game is withdrawn or refused. */
 export function cancelBody(game: number): string {
   return body([['txtcod', game], ['act', 'remove']]);
 }
-/** "/xadrez/games.asp" act=start with one of the startStep steps. */
-export function startBody(game: number, step: number): string {
-  return body([['txtcod', game], ['txtcod2', step], ['act', 'start']]);
+/**
+ * "/xadrez/games.asp" act=start with one of the startStep steps; the acceptance repeats the
+ * invitation's time control, which the server checks against the one it stored.
+ */
+export function startBody(game: number, step: number, control: TimeControl = noClock): string {
+  return body([['txtcod', game], ['txtcod2', step], ['act', 'start'], ...clockField(control)]);
 }
 /** "/xadrez/games.asp" act=end: the winner's code (0 a draw), then the reporting player's. */
 export function gameEndBody(game: number, first: number, second: number): string {

@@ -1,6 +1,7 @@
 // The replies of the login, presence and game-poll pages, read as the programs read them.
 import { fieldOf, leadingNumberOf, maximumCode, parseWholeNumber, splitLines } from './fields';
 import { squareOfLetter } from './squares';
+import { durationWords, noClock, readTimeControl, TimeControl } from './timecontrol';
 
 /** What a login reply says. */
 export type LoginReading =
@@ -32,6 +33,8 @@ export interface PresenceEntry {
   name: string;
   state: number;
   game: number;
+  /** The time control of the game between the two; an unreadable one is none. */
+  control: TimeControl;
 }
 
 /** The longest presence reply taken as a failed ping ("NO"). */
@@ -44,6 +47,7 @@ export function readPresenceLine(line: string): PresenceEntry {
     name: fieldOf(line, '\t', 1),
     state: leadingNumberOf(fieldOf(line, '\t', 2)),
     game: leadingNumberOf(fieldOf(line, '\t', 3)),
+    control: readTimeControl(fieldOf(line, '\t', 4)) ?? noClock,
   };
 }
 
@@ -108,37 +112,16 @@ export interface ClockReading {
   running: 'white' | 'black' | 'none';
 }
 
-/** The longest game a side may have (four hours) and the largest increment (a minute). */
-const longestBaseSeconds = 4 * 60 * 60;
-const largestIncrementSeconds = 60;
-
 /** Reads "control|whiteMs|blackMs|running"; null for anything else. */
 export function readClockReply(reply: string): ClockReading | null {
   const fields = reply.replace(/[\r\n]+$/, '').split('|');
   if (fields.length !== 4) return null;
-  const control = /^(?:([0-9]{1,5})(?:\+([0-9]{1,2}))?)?$/.exec(fields[0]);
+  const control = readTimeControl(fields[0]);
   const whiteMs = parseWholeNumber(fields[1], 0, Number.MAX_SAFE_INTEGER);
   const blackMs = parseWholeNumber(fields[2], 0, Number.MAX_SAFE_INTEGER);
   const running = ({ '0': 'none', '1': 'white', '2': 'black' } as const)[fields[3] as '0' | '1' | '2'];
   if (!control || whiteMs === null || blackMs === null || !running) return null;
-  const baseSeconds = Number(control[1] ?? 0);
-  const incrementSeconds = Number(control[2] ?? 0);
-  if (baseSeconds > longestBaseSeconds || incrementSeconds > largestIncrementSeconds ||
-      (baseSeconds === 0 && incrementSeconds > 0))
-    return null;
-  return { baseSeconds, incrementSeconds, whiteMs, blackMs, running };
-}
-
-/** A duration in words: "9 minutos e 5 segundos", "1 hora e 2 minutos", "0 segundos". */
-export function durationWords(ms: number): string {
-  const seconds = Math.floor(ms / 1000);
-  const unit = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
-  const hours = Math.floor(seconds / 3600);
-  const minutes = Math.floor((seconds % 3600) / 60);
-  const rest = seconds % 60;
-  const parts = [hours ? unit(hours, 'hora', 'horas') : '', minutes ? unit(minutes, 'minuto', 'minutos') : '',
-    rest || (!hours && !minutes) ? unit(rest, 'segundo', 'segundos') : ''].filter(Boolean);
-  return parts.length > 1 ? `${parts.slice(0, -1).join(', ')} e ${parts.at(-1)}` : parts[0];
+  return { ...control, whiteMs, blackMs, running };
 }
 
 /** The clock in words, for the clock question. */

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { OnlineGame, Seat } from '../src/onlinegame';
 import type { Reply } from '../src/serverclient';
 import { squareOfName as sq } from '../src/squares';
+import { noClock } from '../src/timecontrol';
 
 /** The relay pages of a server, in memory; `answer` may replace any reply. */
 class FakeServer {
@@ -32,10 +33,10 @@ class FakeServer {
   }
 }
 
-function newGame(playerNumber: number) {
+function newGame(playerNumber: number, control = noClock) {
   const server = new FakeServer();
   const said: string[] = [];
-  const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro' };
+  const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro', control };
   const game = new OnlineGame(seat, server, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} }, false);
   game.start();
   return { server, said, game };
@@ -115,6 +116,28 @@ test('a session the server ended stops the game with one sentence and no more re
   assert.equal(server.posts.length, posts);
 });
 
+test('a game with a clock counts down from the server reading and says a time-out in words', async () => {
+  // White's clock runs out: black wins by time.
+  for (const [playerNumber, words] of [
+    [0, 'Seu tempo acabou. Você perdeu por tempo.'],
+    [1, 'O tempo de Outro acabou. Você venceu por tempo.'],
+  ] as const) {
+    const { server, said, game } = newGame(playerNumber, { baseSeconds: 300, incrementSeconds: 0 });
+    let over = false;
+    const reply = (body: string) => ({ status: 200, body, sessionRefused: false });
+    server.answer = (path) => path === '/xadrez/chrelogio.asp' ? reply('300+0|290000|300000|1')
+      : path === '/xadrez/chgetlance.asp' ? reply(over ? '150||2|tempo' : '') : undefined;
+    assert.equal(game.timesLeft(), null);
+    await game.pollGame();
+    const left = game.timesLeft(Date.now() + 5000);
+    assert.ok(left && left.whiteMs <= 285000 && left.whiteMs > 284000, JSON.stringify(left));
+    assert.equal(left?.blackMs, 300000);
+    over = true;
+    await game.pollGame();
+    assert.equal(said.at(-1), words);
+  }
+});
+
 test("the opponent's promotion waits for its PROMOTION line", async () => {
   const { server, said, game } = newGame(1);
   await settle();
@@ -129,7 +152,7 @@ test("the opponent's promotion waits for its PROMOTION line", async () => {
     }
   }
   assert.equal(said.at(-1), 'jogada peão branco de B7 até A8. aguarde a promoção do adversário');
-  assert.equal(game.whyNotNow(), 'aguarde a promoção do adversário');
+  assert.deepEqual(game.whyNotNow(), { text: 'aguarde a promoção do adversário', clips: 'waitpromo.wav' });
   server.relay.push('0-PROMOTION-1-q-');
   await game.relayRound(true);
   assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
@@ -178,7 +201,7 @@ test('draws and resignations write their lines and say the ending once', async (
   resigned.game.resign();
   await settle();
   assert.deepEqual(resigned.server.relay, ['Brancas=Outro', 'Pretas=Eu', '1-ABANDON-']);
-  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida.').length, 1);
+  assert.equal(resigned.said.filter((t) => t === 'Você abandonou a partida. As brancas venceram o jogo.').length, 1);
 
   const won = newGame(0);
   await settle();

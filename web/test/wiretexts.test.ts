@@ -4,6 +4,8 @@ import { test } from 'node:test';
 import { parsePromotion, parseRelayLine, playLine, promotionLine, splitRelayReply, looksLikeRelayReply, drawOfferLine, abandonLine } from '../src/relayline';
 import { cancelBody, clockBody, gameEndBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody, relayWriteBody, startBody } from '../src/requestbodies';
 import { clockWords, readClockReply, readGameReply, readLoginAnswer, readPresenceReply } from '../src/serverreplies';
+import { itemText } from '../src/centre';
+import { clockFace, formatTimeControl, noClock, readTimeControl, timeControlChoices, timeControlWords } from '../src/timecontrol';
 
 test('request bodies', () => {
   const relay = relayFilePath(1234);
@@ -19,6 +21,10 @@ test('request bodies', () => {
     [relayReadBody(relay, 2), 'arq=\\xadrez\\games\\1234.txt&indexpos=2'],
     [pollBody('1234.txt', false), 'txtcod=1234.txt&txtid=2&txtmsn=&'],
     [clockBody('1234.txt', true), 'txtcod=1234.txt&txtid=1&'],
+    // The time control goes last, and only for a game with a clock, as the desktop centre sends it.
+    [inviteBody(15, 16, { baseSeconds: 600, incrementSeconds: 5 }), 'txtcod=15&txtcod2=16&act=new&txtrelogio=600+5&'],
+    [inviteBody(15, 16, noClock), 'txtcod=15&txtcod2=16&act=new&'],
+    [startBody(7, 1, { baseSeconds: 300, incrementSeconds: 0 }), 'txtcod=7&txtcod2=1&act=start&txtrelogio=300+0&'],
   ];
   for (const [built, expected] of table) assert.equal(built, expected);
 });
@@ -83,8 +89,14 @@ test('presence replies', () => {
   assert.equal(readPresenceReply('NO', 15), null);
   assert.deepEqual(
     readPresenceReply('15\tEu\t0\t0\r\n16\tBia\t1\t7\r\n0\tNinguém\t0\t0\r\nx\ty\r\n-3\tz\t0\t0\r\n17\tCid\t\t\r\n', 15),
-    [{ code: 16, name: 'Bia', state: 1, game: 7 }, { code: 17, name: 'Cid', state: 0, game: 0 }],
+    [{ code: 16, name: 'Bia', state: 1, game: 7, control: noClock }, { code: 17, name: 'Cid', state: 0, game: 0, control: noClock }],
   );
+  // The fifth field is the invitation's time control; an unreadable one is a game without a clock.
+  const [timed, broken] = readPresenceReply('16\tBia\t1\t7\t900+10\r\n17\tCid\t1\t8\t-5\r\n', 15) ?? [];
+  assert.deepEqual(timed.control, { baseSeconds: 900, incrementSeconds: 10 });
+  assert.deepEqual(broken.control, noClock);
+  assert.equal(itemText(timed), 'Bia Convite de jogo, 15 minutos mais 10 segundos por jogada, para aceitar pressione enter.');
+  assert.equal(itemText(broken), 'Cid Convite de jogo, para aceitar pressione enter.');
   assert.deepEqual(readPresenceReply('<html><body>Erro</body></html>', 15), []);
 });
 
@@ -100,4 +112,21 @@ test('clock replies', () => {
     const clock = readClockReply(reply);
     assert.equal(clock && clockWords(clock), words, reply);
   }
+});
+
+test('time controls: the choices in words, the wire form both ways, the clock face', () => {
+  assert.deepEqual(timeControlChoices.map((c) => [timeControlWords(c), formatTimeControl(c)]), [
+    ['Sem relógio', ''], ['5 minutos', '300+0'], ['10 minutos mais 5 segundos por jogada', '600+5'],
+    ['15 minutos mais 10 segundos por jogada', '900+10'], ['30 minutos', '1800+0'],
+  ]);
+  const table: [string, string | null][] = [
+    ['600+5', '600+5'], ['600', '600+0'], ['', ''], ['0', ''], ['0+0', ''], ['90+0', '90+0'],
+    ['0+5', null], ['14401', null], ['600+61', null], ['+5', null], ['600 +5', null], ['-600', null],
+  ];
+  for (const [wire, back] of table) {
+    const control = readTimeControl(wire);
+    assert.equal(control && formatTimeControl(control), back, wire);
+  }
+  assert.equal(timeControlWords({ baseSeconds: 90, incrementSeconds: 0 }), '1 minuto e 30 segundos');
+  assert.deepEqual([299001, 60000, 0, -5, 3723000].map(clockFace), ['5:00', '1:00', '0:00', '0:00', '1:02:03']);
 });
