@@ -91,6 +91,8 @@ void Tfrmchessdialog::mnuimportpgnClick() {
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     lastMoveTick = m_services.ticks->Now();
     RefreshTitle();
+    // The replay is silent: the player learns in words that the game came in, and how long.
+    SayTextAfterClips(QStringLiteral("Partida importada, %1 lances").arg(game->moves.size()));
 }
 
 void Tfrmchessdialog::OpenPgnGame(const PgnGame &game) {

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QStatusBar>
 
 void Tfrmchessdialog::LinkScreenReader() {
@@ -78,13 +79,21 @@ void Tfrmchessdialog::ReturnToBoard() {
         if (entry->Active())
             keys = entry;
     keys->setFocus(Qt::OtherFocusReason);
-    // A screen reader was last told of a control of the dialog, which is gone. When the
-    // toolkit finds that the window and its focus never changed, it tells the reader
-    // nothing; so the window tells it: this window is active, and where the keys go.
-    QAccessible::State activation;
-    activation.active = true;
-    QAccessibleStateChangeEvent activated(this, activation);
-    QAccessible::updateAccessibility(&activated);
+    if (!isActiveWindow()) {
+        // After a file dialog the desktop gives this window the keys back without the toolkit
+        // learning of it (Openbox: the window is active and focused, yet no activation comes),
+        // and a screen reader then finds no active window and says nothing of the keys that
+        // follow. The window is made active here; the toolkit tells the reader so.
+        QApplication::setActiveWindow(this);
+    } else {
+        // A screen reader was last told of a control of the dialog, which is gone. When the
+        // toolkit finds that the window and its focus never changed, it tells the reader
+        // nothing; so the window tells it: this window is active, and where the keys go.
+        QAccessible::State activation;
+        activation.active = true;
+        QAccessibleStateChangeEvent activated(this, activation);
+        QAccessible::updateAccessibility(&activated);
+    }
     if (keys == view) {
         ShowCursor();
     } else {

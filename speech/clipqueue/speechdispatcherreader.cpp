@@ -2,6 +2,18 @@
 
 #include <cstdlib>
 
+namespace {
+
+// The daemon speaks one message at a time for all its clients, and the priority decides what
+// a newcomer does to the message being spoken. Orca speaks at "message": a "message" waits for
+// the one being spoken and is never cut by another, so our texts and the screen reader's words
+// are each heard whole, in the order they came. At "text", the default, a text was cut by the
+// screen reader's next words (the focus read after a menu or a box closes) and by our own next
+// text; at "important" it would cut the screen reader.
+constexpr SPDPriority kPriority = SPD_MESSAGE;
+
+} // namespace
+
 SpeechDispatcherReader::SpeechDispatcherReader() : m_worker([this] { Run(); }) {}
 
 SpeechDispatcherReader::~SpeechDispatcherReader() {
@@ -39,7 +51,7 @@ void SpeechDispatcherReader::Run() {
         m_texts.pop_front();
         m_working = true;
         lock.unlock();
-        if (Connect() && spd_say(m_connection, SPD_TEXT, text.constData()) < 0)
+        if (Connect() && spd_say(m_connection, kPriority, text.constData()) < 0)
             Disconnect(); // the daemon went away; the next text connects again
         lock.lock();
         m_working = false;

@@ -11,7 +11,9 @@
 
 /// Texts spoken by speech-dispatcher in Brazilian Portuguese. Connecting and talking to the
 /// daemon happen on a worker thread of this object, so the window never waits for a slow or
-/// absent daemon; when none answers, texts are dropped and the next text tries again.
+/// absent daemon; when none answers, texts are dropped and the next text tries again. Texts
+/// are spoken at the screen reader's own priority, so that neither cuts the other: each waits
+/// for the words being spoken, whoever's they are.
 class SpeechDispatcherReader : public ScreenReader {
 public:
     /// Starts the worker; nothing connects before the first text.

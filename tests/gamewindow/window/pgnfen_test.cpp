@@ -47,6 +47,8 @@ TEST_F(WindowTest, ExportedGameImportsBackWithItsMovesAndTimes) {
     EXPECT_EQ(window->xad.PartidaTexto(), record);
     EXPECT_EQ(window->xad.MoveTimes(), times);
     EXPECT_EQ(speech.Said(), QStringList({"vocebrancas.wav"})); // the replay is silent
+    EXPECT_TRUE(WaitForSaid(speech, "text Partida importada, 4 lances"))
+        << speech.lines.join('\n').toStdString();
 }
 
 TEST_F(WindowTest, ImportKeepsUnderpromotionsAndASetUpStart) {

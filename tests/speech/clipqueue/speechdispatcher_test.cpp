@@ -8,8 +8,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -30,26 +32,36 @@ QString ReadText(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// A speech-dispatcher of its own on a private socket, whose only voice writes the language
-// and the text it is given to a file instead of speaking.
+// A speech-dispatcher of its own on a private socket. Its voices write what they are given to
+// a file instead of speaking: `modules` holds each voice's name and its synth command, and
+// `routing` chooses the voices (speechd.conf lines).
 class CaptureDaemon {
 public:
-    CaptureDaemon() {
+    using Voices = QList<std::pair<QByteArray, QByteArray>>;
+
+    /// One voice that writes the language and the text.
+    CaptureDaemon() : CaptureDaemon({{"capture", "echo \\'$LANGUAGE $DATA\\' >> SAID"}}, "") {}
+
+    CaptureDaemon(const Voices &modules, const QByteArray &routing) {
         const QString program = QStandardPaths::findExecutable("speech-dispatcher");
         if (program.isEmpty())
             return;
         QDir(dir.path()).mkpath("conf/modules");
-        WriteFile(dir.filePath("conf/speechd.conf"),
-                  "LogLevel 3\nDefaultLanguage \"pt-BR\"\n"
-                  "AddModule \"capture\" \"sd_generic\" \"capture.conf\"\n"
-                  "DefaultModule capture\nAudioOutputMethod \"alsa\"\n"
-                  "AudioALSADevice \"null\"\n");
-        WriteFile(dir.filePath("conf/modules/capture.conf"),
-                  "GenericExecuteSynth \"echo \\'$LANGUAGE $DATA\\' >> " + Said().toUtf8() +
-                      "\"\n"
-                      "GenericLanguage \"pt-BR\" \"pt-br\" \"utf-8\"\n"
-                      "GenericLanguage \"pt-br\" \"pt-br\" \"utf-8\"\n"
-                      "AddVoice \"pt-BR\" \"MALE1\" \"pt-br\"\n");
+        QByteArray conf = "LogLevel 3\nDefaultLanguage \"pt-BR\"\nAudioOutputMethod \"alsa\"\n"
+                          "AudioALSADevice \"null\"\nDefaultModule " +
+                          modules.front().first + "\n" + routing;
+        for (const auto &[name, command] : modules) {
+            conf += "AddModule \"" + name + "\" \"sd_generic\" \"" + name + ".conf\"\n";
+            QByteArray synth = command;
+            synth.replace("SAID", Said().toUtf8());
+            WriteFile(dir.filePath("conf/modules/" + name + ".conf"),
+                      "GenericExecuteSynth \"" + synth +
+                          "\"\n"
+                          "GenericLanguage \"pt-BR\" \"pt-br\" \"utf-8\"\n"
+                          "GenericLanguage \"pt-br\" \"pt-br\" \"utf-8\"\n"
+                          "AddVoice \"pt-BR\" \"MALE1\" \"pt-br\"\n");
+        }
+        WriteFile(dir.filePath("conf/speechd.conf"), conf);
         // Its logs go to the private folder, not to the user's cache.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
@@ -76,6 +88,44 @@ public:
     QTemporaryDir dir;
     QProcess daemon;
     bool started = false;
+};
+
+// A voice that takes a second to say anything, noting when it starts and when it ends; a text
+// cut by the daemon has a start and no end.
+QByteArray SpeakingVoice(const QByteArray &who) {
+    // The module puts the text in place of the first $DATA only.
+    return "t=\\'$DATA\\'; echo " + who + " start $t >> SAID; sleep 1; echo " + who +
+           " end $t >> SAID";
+}
+
+// A daemon that speaks the screen reader's texts and ours with two such voices, telling ours
+// by the client name the programs give ("zidodi").
+class SharedDaemon : public CaptureDaemon {
+public:
+    SharedDaemon()
+        : CaptureDaemon({{"orca", SpeakingVoice("ORCA")}, {"game", SpeakingVoice("GAME")}},
+                        "BeginClient \"*:zidodi:*\"\n  DefaultModule game\nEndClient\n") {}
+
+    /// Says text as Orca does: on a connection of its own (the daemon's address comes from
+    /// SPEECHD_ADDRESS), at the priority Orca sets, "message".
+    void ScreenReaderSays(const char *text) {
+        char *error = nullptr;
+        SPDConnection *orca =
+            spd_open2("orca", "default", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        std::free(error);
+        ASSERT_NE(orca, nullptr);
+        spd_say(orca, SPD_MESSAGE, text);
+        spd_close(orca);
+    }
+
+    /// The lines the voices wrote, in order.
+    QStringList Lines() const { return ReadText(Said()).split('\n', Qt::SkipEmptyParts); }
+    /// The same lines as one text, one line after another, for comparing and showing.
+    std::string Log() const { return Lines().join('\n').toStdString(); }
+    /// Waits until the voices have written line.
+    bool WaitForLine(const QString &line) const {
+        return WaitFor([&] { return Lines().contains(line); });
+    }
 };
 
 } // namespace
@@ -131,4 +181,53 @@ TEST(SpeechDispatcherReader, TextsGivenJustBeforeTheEndAreStillSpoken) {
     qunsetenv("SPEECHD_ADDRESS");
     EXPECT_TRUE(WaitFor([&] { return ReadText(daemon.Said()).contains("abandonou"); }))
         << ReadText(daemon.Said()).toStdString();
+}
+
+// With a screen reader, its speech and our texts share one daemon: each must be heard whole,
+// one after the other, whichever comes first.
+class OneVoiceAtATime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!daemon.started)
+            GTEST_SKIP() << "speech-dispatcher did not start here";
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + daemon.Socket()).toUtf8());
+    }
+    void TearDown() override { qunsetenv("SPEECHD_ADDRESS"); }
+
+    SharedDaemon daemon;
+};
+
+TEST_F(OneVoiceAtATime, ATextGivenWhileTheScreenReaderSpeaksWaitsForItsEnd) {
+    daemon.ScreenReaderSays("tabuleiro");
+    ASSERT_TRUE(daemon.WaitForLine("ORCA start tabuleiro"));
+    SpeechDispatcherReader reader;
+    reader.Speak("Pedido de empate enviado");
+    ASSERT_TRUE(daemon.WaitForLine("GAME end Pedido de empate enviado")) << daemon.Log();
+    EXPECT_EQ(daemon.Log(), "ORCA start tabuleiro\n"
+                            "ORCA end tabuleiro\n"
+                            "GAME start Pedido de empate enviado\n"
+                            "GAME end Pedido de empate enviado");
+}
+
+TEST_F(OneVoiceAtATime, TheScreenReaderWaitsForTheTextBeingSpoken) {
+    SpeechDispatcherReader reader;
+    reader.Speak("Ana entrou.");
+    ASSERT_TRUE(daemon.WaitForLine("GAME start Ana entrou."));
+    daemon.ScreenReaderSays("lista");
+    ASSERT_TRUE(daemon.WaitForLine("ORCA end lista")) << daemon.Log();
+    EXPECT_EQ(daemon.Log(), "GAME start Ana entrou.\n"
+                            "GAME end Ana entrou.\n"
+                            "ORCA start lista\n"
+                            "ORCA end lista");
+}
+
+TEST_F(OneVoiceAtATime, TextsInARowAreEachSpokenWhole) {
+    SpeechDispatcherReader reader;
+    reader.Speak("Pedido de empate enviado");
+    reader.Speak("Ana abandonou a partida");
+    ASSERT_TRUE(daemon.WaitForLine("GAME end Ana abandonou a partida")) << daemon.Log();
+    EXPECT_EQ(daemon.Log(), "GAME start Pedido de empate enviado\n"
+                            "GAME end Pedido de empate enviado\n"
+                            "GAME start Ana abandonou a partida\n"
+                            "GAME end Ana abandonou a partida");
 }
