@@ -78,10 +78,14 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
     // A window started again, or after a lost connection, takes the times from the server
-    // at once rather than at the first poll.
+    // at once rather than at the first poll. The relay is read first: the board then has the
+    // moves made so far, and its side to move is the one whose clock counts on here.
     if (seat.control.Limited())
         QTimer::singleShot(0, this, [this] {
-            if (m_state == Live && !m_ticking)
+            if (m_state != Live || m_ticking)
+                return;
+            m_relay.RelayPoll();
+            if (m_state == Live)
                 ReadClock();
         });
     if (seat.playerNumber == 1) {

@@ -303,6 +303,23 @@ TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin)
     EXPECT_EQ(speech.lines.last(), "text Você usou 0 segundos; Bia usou 0 segundos");
 }
 
+TEST_F(OnlineWindow, AWindowStartedMidGameKeepsTheMovesAndTheTimesItReadsDuringTheGreeting) {
+    // Black's window started again: the relay holds white's move and the server runs black's
+    // clock. The greeting is heard while the window's events run, as with the clip queue.
+    server.relay = {"1-Brancas=Bia", "1-Pretas=Ana", "0-PLAY-E2E4-0"};
+    server.clock = "60+0|60000|52000|2";
+    speech.processEventsWhileSaying = true;
+    OpenOnline(1, "60+0");
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_FALSE(window->xad.WhiteToMove());
+    // The board had the move when the reading came: black's time counts on, white's stands.
+    now += 1000;
+    window->online.Relay().RelayPoll();
+    Settle();
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 1:00, pretas têm 0:51");
+}
+
 TEST_F(OnlineWindow, ABadTimeControlIsPlayedWithoutAClockAndSaid) {
     OpenOnline(0, "-600");
     EXPECT_EQ(dialogs.shown,
