@@ -78,12 +78,14 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
     // A window started again, or after a lost connection, takes the times from the server
-    // at once rather than at the first poll. The relay is read first: the board then has the
-    // moves made so far, and its side to move is the one whose clock counts on here.
+    // at once rather than at the first poll; and again once the relay has put the moves
+    // made so far on the board (their announcement runs the window's events meanwhile), as
+    // the board's side to move is the one whose clock counts on here.
     if (seat.control.Limited())
         QTimer::singleShot(0, this, [this] {
             if (m_state != Live || m_ticking)
                 return;
+            ReadClock();
             m_relay.RelayPoll();
             if (m_state == Live)
                 ReadClock();

@@ -202,11 +202,14 @@ TEST_F(ClockGame, AWindowStartedAgainShowsTheTimesTheServerKeeps) {
     ASSERT_TRUE(before && after);
     ASSERT_EQ(after->running, ClockReply::BlackRunning);
     // A fresh clock would say a whole minute; the window says the server's figure, counted
-    // on from its reading: within a second of what the server said around the key.
+    // on from its reading: within a second of what the server said around the key. Until
+    // the relay has put white's move on the restarted board (while it is being said), the
+    // board has white to move, and white's figure counts on there for that moment.
     ASSERT_LT(before->blackMs, 58'000);
     QStringList expected;
     for (long long ms = after->blackMs - 1000; ms <= before->blackMs + 1000; ms += 1000)
-        expected.append("Você tem " + SpokenDuration(ms) + "; Ana Maria tem 1 minuto");
+        for (const char *whiteTime : {"1 minuto", "59 segundos"})
+            expected.append("Você tem " + SpokenDuration(ms) + "; Ana Maria tem " + whiteTime);
     EXPECT_TRUE(expected.contains(said))
         << said.toStdString() << " | expected one of " << expected.join(" / ").toStdString();
     EXPECT_EQ(before->whiteMs, 60'000);

@@ -267,8 +267,10 @@ TEST_F(OnlineWindow, AtNoTimeLeftTheWindowClaimsAndTheServerDecides) {
 TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin) {
     server.clock = "600+5|312000|295000|1";
     OpenOnline(1, "600+5");
-    // Read once at the start, so a window started again has the times at once.
-    EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"), QStringList({"txtcod=1234.txt&txtid=2&"}));
+    // Read once at the start, so a window started again has the times at once, and again
+    // once the relay has put the moves made so far on the board.
+    EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"),
+              QStringList({"txtcod=1234.txt&txtid=2&", "txtcod=1234.txt&txtid=2&"}));
     Tick(window->timertempo);
     EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:12, pretas têm 4:55");
     // White's clock runs on between two readings.
