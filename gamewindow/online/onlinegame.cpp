@@ -72,16 +72,25 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     m_seat = seat;
     m_state = Live;
     m_relay.SetFileName(seat.relayFileName);
-    m_relay.SetEnabled(true);
     // Interruptions and time-outs travel only through the game pages: every window reads
     // them from the start, or the opponent would never learn of them.
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
+    if (seat.playerNumber == 1) {
+        m_relay.RelaySend(QtText(RelayLine::WhiteName(Utf8(seat.opponentName))));
+        m_relay.RelaySend(QtText(RelayLine::BlackName(Utf8(seat.ownName))));
+    }
+}
+
+void OnlineGame::BeginReading() {
+    if (m_state != Live)
+        return;
+    m_relay.SetEnabled(true);
     // A window started again, or after a lost connection, takes the times from the server
     // at once rather than at the first poll; and again once the relay has put the moves
     // made so far on the board (their announcement runs the window's events meanwhile), as
     // the board's side to move is the one whose clock counts on here.
-    if (seat.control.Limited())
+    if (m_seat.control.Limited())
         QTimer::singleShot(0, this, [this] {
             if (m_state != Live || m_ticking)
                 return;
@@ -90,10 +99,6 @@ void OnlineGame::Start(const OnlineSeat &seat) {
             if (m_state == Live)
                 ReadClock();
         });
-    if (seat.playerNumber == 1) {
-        m_relay.RelaySend(QtText(RelayLine::WhiteName(Utf8(seat.opponentName))));
-        m_relay.RelaySend(QtText(RelayLine::BlackName(Utf8(seat.ownName))));
-    }
 }
 
 QString OnlineGame::Refusal(WindowCommand command) const {
