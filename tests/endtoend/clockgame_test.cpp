@@ -157,10 +157,13 @@ TEST_F(ClockGame, WhiteRunsOutAndBothWindowsHearItFromTheServerWithinOnePoll) {
     };
     ASSERT_TRUE(WaitUntil(
         [&] {
-            EXPECT_FALSE(ended(*white)) << "white ended before the server";
-            EXPECT_FALSE(ended(*black)) << "black ended before the server";
+            // What the windows heard is read before the server's clock: a window may take
+            // the server's decision between the two, never before.
+            const bool heardEnd = ended(*white) || ended(*black);
             clock = ServerClock();
-            return clock && clock->running != ClockReply::WhiteRunning;
+            const bool decided = clock && clock->running != ClockReply::WhiteRunning;
+            EXPECT_FALSE(heardEnd && !decided) << "a window ended the game before the server";
+            return decided;
         },
         20000));
     // Reading the clock page decides the time-out the moment the time is up.
