@@ -211,7 +211,12 @@ void Tfrmchessdialog::StartFromCommandLine() {
     StartGameClock();
     if (start.mode == StartParameters::OnlineGame)
         StartOnline(start);
+    // The greeting is heard while the window's events run, and the new game's board, records
+    // and clocks are set after it: the online game reads the relay and the server's clock
+    // only then, or a move or a clock reading taken during the greeting would be wiped.
     xad.StartNewGame();
+    if (start.mode == StartParameters::OnlineGame)
+        online.BeginReading();
     RefreshTitle();
     if (!start.timeControlWarning.isEmpty())
         TellPlayer(QStringLiteral("Relógio"), start.timeControlWarning);

@@ -72,22 +72,33 @@ void OnlineGame::Start(const OnlineSeat &seat) {
     m_seat = seat;
     m_state = Live;
     m_relay.SetFileName(seat.relayFileName);
-    m_relay.SetEnabled(true);
     // Interruptions and time-outs travel only through the game pages: every window reads
     // them from the start, or the opponent would never learn of them.
     m_gamePoll.setInterval(GamePollMs);
     m_gamePoll.start();
-    // A window started again, or after a lost connection, takes the times from the server
-    // at once rather than at the first poll.
-    if (seat.control.Limited())
-        QTimer::singleShot(0, this, [this] {
-            if (m_state == Live && !m_ticking)
-                ReadClock();
-        });
     if (seat.playerNumber == 1) {
         m_relay.RelaySend(QtText(RelayLine::WhiteName(Utf8(seat.opponentName))));
         m_relay.RelaySend(QtText(RelayLine::BlackName(Utf8(seat.ownName))));
     }
+}
+
+void OnlineGame::BeginReading() {
+    if (m_state != Live)
+        return;
+    m_relay.SetEnabled(true);
+    // A window started again, or after a lost connection, takes the times from the server
+    // at once rather than at the first poll; and again once the relay has put the moves
+    // made so far on the board (their announcement runs the window's events meanwhile), as
+    // the board's side to move is the one whose clock counts on here.
+    if (m_seat.control.Limited())
+        QTimer::singleShot(0, this, [this] {
+            if (m_state != Live || m_ticking)
+                return;
+            ReadClock();
+            m_relay.RelayPoll();
+            if (m_state == Live)
+                ReadClock();
+        });
 }
 
 QString OnlineGame::Refusal(WindowCommand command) const {

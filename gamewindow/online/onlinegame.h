@@ -51,10 +51,12 @@ public:
     OnlineGame(PagePoster post, const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
                QObject *parent = nullptr);
 
-    /// Starts the game: the relay is read every interval and the game pages every 5 s (with
-    /// a clock, the clock page too, and once at once), and black's window writes the
-    /// players' names.
+    /// Starts the game: the game pages are read every 5 s (with a clock, the clock page
+    /// too), and black's window writes the players' names.
     void Start(const OnlineSeat &seat);
+    /// Begins reading the relay every interval, and with a clock the clock page at once:
+    /// called once the board has started the game, so that what is read lands on it.
+    void BeginReading();
     const OnlineSeat &Seat() const { return m_seat; }
     State GameState() const { return m_state; }
     bool IsLive() const { return m_state == Live; }

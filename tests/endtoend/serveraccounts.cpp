@@ -1,6 +1,7 @@
 #include "serveraccounts.h"
 
 #include "pagefetch.h"
+#include "requestbodies.h"
 
 #include <QUrl>
 
@@ -29,10 +30,12 @@ QString RegisterUser(const QString &siteUrl, const QString &login, const QString
     return code.toInt() > 0 ? code : QString();
 }
 
-QString StartOnlineGame(const QString &siteUrl, const QString &white, const QString &black) {
+QString StartOnlineGame(const QString &siteUrl, const QString &white, const QString &black,
+                        const TimeControl &invited, const TimeControl &accepted) {
     for (const QString &code : {white, black})
         Post(siteUrl + "/xadrez/logs.asp", "txtcod=" + code + "&act=ping&");
-    Post(siteUrl + "/xadrez/games.asp", "txtcod=" + white + "&txtcod2=" + black + "&act=new&");
+    Post(siteUrl + "/xadrez/games.asp",
+         QString::fromStdString(RequestBody::Invite(white.toInt(), black.toInt(), invited)));
     // The invited player's presence list names the game.
     const QString presence = Post(siteUrl + "/xadrez/logs.asp", "txtcod=" + black + "&act=ping&");
     QString game;
@@ -41,7 +44,8 @@ QString StartOnlineGame(const QString &siteUrl, const QString &white, const QStr
             game = line.section('\t', 3, 3);
     if (game.toInt() <= 0)
         return {};
-    Post(siteUrl + "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=1&act=start&");
+    Post(siteUrl + "/xadrez/games.asp",
+         QString::fromStdString(RequestBody::Start(game.toInt(), 1, accepted)));
     Post(siteUrl + "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=4&act=start&");
     return game;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timecontrol.h"
+
 #include <QString>
 
 /// Registers an account as a browser does (its form URL-encoded) and logs in as the game
@@ -7,6 +9,8 @@
 QString RegisterUser(const QString &siteUrl, const QString &login, const QString &name,
                      const QString &password);
 
-/// What the game centre does for an online game: `white` invites `black`, who accepts, and
-/// the game starts. Returns the game number, empty on failure.
-QString StartOnlineGame(const QString &siteUrl, const QString &white, const QString &black);
+/// What the game centre does for an online game: `white` invites `black` to a game under
+/// `invited`, black's centre accepts repeating `accepted` (a centre that knows no clocks
+/// repeats none), and the game starts. Returns the game number, empty on failure.
+QString StartOnlineGame(const QString &siteUrl, const QString &white, const QString &black,
+                        const TimeControl &invited = {}, const TimeControl &accepted = {});

@@ -267,8 +267,10 @@ TEST_F(OnlineWindow, AtNoTimeLeftTheWindowClaimsAndTheServerDecides) {
 TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin) {
     server.clock = "600+5|312000|295000|1";
     OpenOnline(1, "600+5");
-    // Read once at the start, so a window started again has the times at once.
-    EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"), QStringList({"txtcod=1234.txt&txtid=2&"}));
+    // Read once at the start, so a window started again has the times at once, and again
+    // once the relay has put the moves made so far on the board.
+    EXPECT_EQ(server.PostsTo("xadrez/chrelogio.asp"),
+              QStringList({"txtcod=1234.txt&txtid=2&", "txtcod=1234.txt&txtid=2&"}));
     Tick(window->timertempo);
     EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:12, pretas têm 4:55");
     // White's clock runs on between two readings.
@@ -301,6 +303,23 @@ TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin)
     EXPECT_TRUE(server.PostsTo("xadrez/chrelogio.asp").isEmpty());
     Press(Qt::Key_F12);
     EXPECT_EQ(speech.lines.last(), "text Você usou 0 segundos; Bia usou 0 segundos");
+}
+
+TEST_F(OnlineWindow, AWindowStartedMidGameKeepsTheMovesAndTheTimesItReadsDuringTheGreeting) {
+    // Black's window started again: the relay holds white's move and the server runs black's
+    // clock. The greeting is heard while the window's events run, as with the clip queue.
+    server.relay = {"1-Brancas=Bia", "1-Pretas=Ana", "0-PLAY-E2E4-0"};
+    server.clock = "60+0|60000|52000|2";
+    speech.processEventsWhileSaying = true;
+    OpenOnline(1, "60+0");
+    EXPECT_EQ(window->xad.PieceAt(E4), 'P');
+    EXPECT_FALSE(window->xad.WhiteToMove());
+    // The board had the move when the reading came: black's time counts on, white's stands.
+    now += 1000;
+    window->online.Relay().RelayPoll();
+    Settle();
+    Tick(window->timertempo);
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 1:00, pretas têm 0:51");
 }
 
 TEST_F(OnlineWindow, ABadTimeControlIsPlayedWithoutAClockAndSaid) {
