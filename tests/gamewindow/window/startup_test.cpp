@@ -89,12 +89,17 @@ TEST_F(WindowTest, SettingsAreReadAtStartAndStoredByTheMenu) {
 
 TEST_F(WindowTest, TheClockCountsFromTheStartOfTheGame) {
     Open({"0", "0"});
+    // The clock's own timer shows the figures; a loaded machine may run it late, so the test
+    // waits for the text rather than for one tick's worth of time.
+    const auto shows = [this](const QString &text) {
+        return QTest::qWaitFor([&] { return window->lbltempo->text() == text; }, 5000);
+    };
     now += 999;
     QTest::qWait(1100);
     EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:00, pretas usaram 0:00");
     now += 3000;
-    QTest::qWait(1100);
-    EXPECT_EQ(window->lbltempo->text(), "Brancas usaram 0:03, pretas usaram 0:00");
+    EXPECT_TRUE(shows("Brancas usaram 0:03, pretas usaram 0:00"))
+        << window->lbltempo->text().toStdString();
     // Each side's moves add up, in a game against the computer too.
     window->xad.SetAutoPlay(false);
     window->xad.PlayMoveText("E2E4");
