@@ -58,9 +58,14 @@ void Tfrmchessdialog::ShowAndCheckClock() {
     // The clocks stand still once the game is over.
     if (GameOver())
         clock.Stop(now);
-    lbltempo->setText(
-        ClockText(clock.Limited(), clock.Figure(true, now), clock.Figure(false, now)));
-    lbltempo->setAccessibleName(QStringLiteral("Relógio: ") + lbltempo->text());
+    const QString text =
+        ClockText(clock.Limited(), clock.Figure(true, now), clock.Figure(false, now));
+    // The label changes once a second at most; an unchanged name sends the screen reader no
+    // event.
+    if (text != lbltempo->text()) {
+        lbltempo->setText(text);
+        lbltempo->setAccessibleName(QStringLiteral("Relógio: ") + text);
+    }
     if (!clock.Limited() || gameMode == StartParameters::NoGame || GameOver())
         return;
     if (const int passed = m_warner.Check(clock.Figure(!xad.PlayBlack(), now)))
@@ -117,8 +122,9 @@ void Tfrmchessdialog::EndLocalGameOnTime(bool playerLost) {
     xad.SetAutoPlay(false);
     clock.Stop(m_services.ticks->Now());
     m_boardEnded = true;
-    EndingNews news = NewsOfEnd(playerLost ? GameEnd::OwnTimeOut : GameEnd::OpponentTimeOut,
-                                !xad.PlayBlack(), QStringLiteral("o computador"));
+    // The computer has no name: its time-out is the opponent's ("O tempo do seu oponente").
+    EndingNews news =
+        NewsOfEnd(playerLost ? GameEnd::OwnTimeOut : GameEnd::OpponentTimeOut, !xad.PlayBlack());
     // The window stays open: the game can still be looked at and saved.
     news.closesWindow = false;
     HearEnd(news);

@@ -5,6 +5,7 @@
 #include "computersettings.h"
 #include "speechsettings.h"
 #include "strengthlevels.h"
+#include "timecontrolwords.h"
 #include "uciengine.h"
 
 #include <QAction>
@@ -75,8 +76,8 @@ void Tfrmchessdialog::mnupensandoClick() {
         xad.Speech().SayText(QStringLiteral("O computador não está pensando"));
         return;
     }
-    const qint64 seconds = (m_services.ticks->Now() - lastMoveTick) / 1000;
-    xad.Speech().SayText(
-        seconds >= 1 ? QStringLiteral("O computador está pensando há %1 segundos").arg(seconds)
-                     : QStringLiteral("O computador está pensando"));
+    const qint64 ms = m_services.ticks->Now() - lastMoveTick;
+    xad.Speech().SayText(ms >= 1000
+                             ? QStringLiteral("O computador está pensando há ") + SpokenDuration(ms)
+                             : QStringLiteral("O computador está pensando"));
 }

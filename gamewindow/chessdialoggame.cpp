@@ -47,6 +47,8 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 void Tfrmchessdialog::xadGameStart() {
     // A review belongs to the game it began in.
     m_review.reset();
+    // The board's ending belonged to the last game; an online game's stays with OnlineGame.
+    m_boardEnded = false;
     StartGameClock();
     StartClocks();
     view->SetLastMove(None, None);

@@ -194,9 +194,6 @@ private:
     bool AddLoginKeys();
     /// Adds users.name_key and fills it, inside the upgrade's transaction.
     bool AddNameKeys();
-    /// Adds the games' time controls and the relay lines' times, inside the upgrade's
-    /// transaction.
-    bool AddClocks();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,

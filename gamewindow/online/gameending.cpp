@@ -87,8 +87,9 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 true,
                 false,
                 QStringLiteral("Vencedor"),
-                QStringLiteral("O tempo de %1 acabou. Você venceu por tempo.")
-                    .arg(detail.isEmpty() ? QStringLiteral("seu oponente") : detail),
+                QStringLiteral("O tempo %1 acabou. Você venceu por tempo.")
+                    .arg(detail.isEmpty() ? QStringLiteral("do seu oponente")
+                                          : QStringLiteral("de ") + detail),
                 QStringLiteral("o tempo do oponente acabou")};
         news.closesWindow = true;
         break;

@@ -116,6 +116,22 @@ TEST_F(ClockWindow, ThePlayersTimeOutEndsTheGameInWords) {
     EXPECT_EQ(dialogs.shown.size(), 1);
 }
 
+TEST_F(ClockWindow, TheComputersTimeOutIsSaidAndTheNextGameHasItsClockAgain) {
+    OpenWithClock("300");
+    window->xad.PlayMoveText("E2E4"); // the computer, not answering, is to move
+    now += 300000;
+    Tick();
+    EXPECT_EQ(dialogs.shown,
+              QStringList({"Vencedor: O tempo do seu oponente acabou. Você venceu por tempo."}));
+    EXPECT_TRUE(window->GameOver());
+    // A new game is not over, and its clock runs from the full time.
+    window->xad.StartNewGame();
+    EXPECT_FALSE(window->GameOver());
+    now += 2000;
+    Tick();
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 4:58, pretas têm 5:00");
+}
+
 TEST_F(ClockWindow, TheComputerThinksForItsShareOfItsTime) {
     settings["pensar"] = "0";
     OpenWithClock("300");
