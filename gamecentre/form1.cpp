@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "clockchoices.h"
 #include "enterpressesbuttons.h"
 #include "gameparameters.h"
 #include "menubarkey.h"
@@ -10,7 +11,6 @@
 #include "timecontrolwords.h"
 #include "userlist.h"
 #include "webinifile.h"
-#include "wiretext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -371,10 +371,8 @@ void TForm1::lstuserKeyDown(int key) {
 
 std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     QList<TimeControl> choices = TimeControlChoices();
-    const QString stored = m_services.settings
-                               ? m_services.settings->Value(QLatin1String(kTimeControlSetting))
-                               : QString();
-    const TimeControl remembered = ParseTimeControl(Utf8(stored)).value_or(TimeControl{});
+    const TimeControl remembered =
+        m_services.settings ? ClockChoices::Read(*m_services.settings) : TimeControl{};
     // A control typed before stays on the list, so that it is one Enter away again.
     if (!choices.contains(remembered))
         choices.append(remembered);
@@ -394,8 +392,7 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     const std::optional<TimeControl> control =
         chosen < choices.size() ? std::optional(choices[chosen]) : TypeTimeControl();
     if (control && m_services.settings)
-        m_services.settings->SetValue(QLatin1String(kTimeControlSetting),
-                                      QtText(FormatTimeControl(*control)));
+        ClockChoices::Store(*m_services.settings, *control);
     return control;
 }
 

@@ -33,10 +33,6 @@ public:
     /// The logged-in user's name.
     QString UserName;
 
-    /// The setting that keeps the time control last chosen for an invitation, in its wire
-    /// form ("600+5"; empty for none).
-    static constexpr const char *kTimeControlSetting = "relogio";
-
     /// Logs in through the dialog; after a login, starts the presence cycle and reads the news.
     void mnuconnectClick();
     /// Logs off and returns to the disconnected state, after asking when a game on line that

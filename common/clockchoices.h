@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 
-/// The time control chosen in "Ferramentas > Relógio" (from TimeControlChoices, named by
-/// TimeControlWords) for a game against the computer, kept in the setting "relogio" in its wire
+/// The player's time control (from TimeControlChoices, named by TimeControlWords): chosen in
+/// the game window's "Ferramentas > Relógio" for a game against the computer, and in the
+/// centre's list when inviting, kept in the setting "relogio" in its wire
 /// form ("600+5").
 namespace ClockChoices {
 /// The chosen control; a missing or bad setting is no clock.
