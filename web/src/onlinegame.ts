@@ -36,6 +36,8 @@ export interface GameEvents {
   changed(): void;
   /** The player must choose the piece of a promotion. */
   choosePromotion(): void;
+  /** The server refused the session: the page goes back to its login. */
+  sessionEnded?(): void;
 }
 
 const relayPollMs = 1000;
@@ -63,6 +65,8 @@ export class OnlineGame {
   private exchanging = false;
   private failingSince = 0;
   private troubleSaid = false;
+  /** Whether the session's end was said: a poll and a relay round may both find it. */
+  private sessionOverSaid = false;
   /** The opponent's pawn move to the last rank, waiting for its PROMOTION line. */
   private opponentPromotion: { from: number; to: number } | null = null;
   /** The player's own promotion move, waiting for the player's choice. */
@@ -237,10 +241,13 @@ export class OnlineGame {
   }
 
   private sessionEnded(): void {
+    if (this.sessionOverSaid) return;
+    this.sessionOverSaid = true;
     this.stop();
     this.over = true;
     this.events.say('Sua sessão terminou. Entre de novo para continuar.');
     this.events.changed();
+    this.events.sessionEnded?.();
   }
 
   /** One relay line: only the opponent's lines act. */

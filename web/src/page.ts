@@ -50,13 +50,13 @@ export function startPage(doc: Document): void {
   let game: PageGame | null = null;
   let account: Account | null = null;
 
-  const toLogin = (why: string) => {
+  const toLogin = (why?: string) => {
     game?.stop();
     centre?.logoff();
     centre = null;
     client.clearSession();
     show(doc, 'entrada');
-    say(why);
+    if (why) say(why);
     element(doc, 'login').focus();
   };
 
@@ -104,6 +104,8 @@ export function startPage(doc: Document): void {
       group.hidden = false;
       (group.querySelector('button') as HTMLButtonElement).focus();
     },
+    // The game already said why.
+    sessionEnded: () => toLogin(),
   };
 
   // The time left, shown and counted down each second for a game with a clock; not a live
