@@ -63,6 +63,8 @@ export class OnlineGame {
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
+  /** Whether a game poll is under way: one may last longer than the time between two. */
+  private polling = false;
   private failingSince = 0;
   private troubleSaid = false;
   /** Whether the session's end was said: a poll and a relay round may both find it. */
@@ -404,7 +406,16 @@ export class OnlineGame {
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */
   async pollGame(): Promise<void> {
-    if (this.over) return;
+    if (this.over || this.polling) return;
+    this.polling = true;
+    try {
+      await this.pollOnce();
+    } finally {
+      this.polling = false;
+    }
+  }
+
+  private async pollOnce(): Promise<void> {
     const reply = await this.client.post(page.poll, pollBody(`${this.seat.game}.txt`, this.playerWhite));
     if (reply.sessionRefused) {
       this.outbox.endSession();
