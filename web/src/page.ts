@@ -152,11 +152,15 @@ export function startPage(doc: Document): void {
     showGame(computer);
   });
 
+  // A second Enter while the login is under way, or once logged in, would make a second centre.
+  let loggingIn = false;
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
     event.preventDefault();
+    if (loggingIn || centre) return;
     const login = element<HTMLInputElement>(doc, 'login');
     const password = element<HTMLInputElement>(doc, 'senha');
-    const reply = await client.post(page.login, loginBody(login.value, password.value));
+    loggingIn = true;
+    const reply = await client.post(page.login, loginBody(login.value, password.value)).finally(() => (loggingIn = false));
     const reading = readLoginAnswer(reply.status === 200 ? reply.body : '');
     password.value = '';
     if (reading.kind === 'refused') return say('Login ou senha inválida!');
