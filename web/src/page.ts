@@ -94,6 +94,11 @@ export function startPage(doc: Document): void {
       board.dropPick();
       if (centre) centre.playing = false;
     }
+    // A button the player was on may have just been hidden: the focus goes back to the game.
+    const active = doc.activeElement;
+    if (element(doc, 'jogo').hidden || (active && active !== doc.body && !active.closest('[hidden]'))) return;
+    if (game.over) element(doc, 'voltar').focus();
+    else board.moveTo(board.cursorSquare, true);
   };
 
   const gameEvents = {
