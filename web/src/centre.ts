@@ -97,7 +97,8 @@ export class Centre {
       if (!fresh.has(code)) {
         item.remove();
         this.items.delete(code);
-        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
+        // During a game the list's comings and goings would cut a move in the one live region.
+        if (!this.playing) this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -107,7 +108,7 @@ export class Centre {
         this.list.append(item);
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
-        if (this.listed) this.events.say(`${user.name} entrou.`, 'ola.wav');
+        if (this.listed && !this.playing) this.events.say(`${user.name} entrou.`, 'ola.wav');
       }
       const text = itemText(user);
       const button = item.querySelector('button.usuario') as HTMLButtonElement;
