@@ -52,6 +52,7 @@ export function startPage(doc: Document): void {
 
   const toLogin = (why?: string) => {
     game?.stop();
+    window.clearInterval(clockTimer);
     centre?.logoff();
     centre = null;
     client.clearSession();
@@ -202,6 +203,7 @@ export function startPage(doc: Document): void {
   element(doc, 'sair').addEventListener('click', () => toLogin('Você saiu.'));
   element(doc, 'voltar').addEventListener('click', () => {
     game?.stop();
+    window.clearInterval(clockTimer);
     game = null;
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();

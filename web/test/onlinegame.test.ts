@@ -222,3 +222,15 @@ test('a session refused by a poll and a relay round at once is said once, and th
   assert.deepEqual(said, ['Sua sessão terminou. Entre de novo para continuar.']);
   assert.equal(ended.times, 1);
 });
+
+test('a game the page left says nothing of the answers still on their way', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  server.relay.push('1-ABANDON-');
+  const round = game.relayRound(true);
+  game.stop();
+  await round;
+  assert.deepEqual(said, []);
+  assert.equal(game.over, false);
+});
