@@ -1,7 +1,12 @@
 // The live region every move, ending and answer is said through, once each.
 
+/** How long the region stays empty before the same text is said again. */
+const repeatDelayMs = 50;
+
 export class Announcer {
   private pending: string[] = [];
+  /** Counts the texts set, so that a repeat waiting to come back yields to a newer text. */
+  private turns = 0;
 
   constructor(private readonly region: HTMLElement) {}
 
@@ -16,8 +21,17 @@ export class Announcer {
       // Each text ends a sentence, so that a screen reader pauses between them.
       const joined = this.pending.map((t) => (/[.!?]$/.test(t) ? t : `${t}.`)).join(' ');
       this.pending = [];
-      if (this.region.textContent === joined) this.region.textContent = '';
-      this.region.textContent = joined;
+      const turn = ++this.turns;
+      if (this.region.textContent !== joined) {
+        this.region.textContent = joined;
+        return;
+      }
+      // Emptied and filled in one task, the region looks unchanged to NVDA and JAWS: the text
+      // comes back a moment later. A newer text meanwhile takes the region instead.
+      this.region.textContent = '';
+      setTimeout(() => {
+        if (turn === this.turns) this.region.textContent = joined;
+      }, repeatDelayMs);
     }, 0);
   }
 }

@@ -3,7 +3,7 @@
 // and the invitations current, as the desktop centre's does.
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
-import type { ServerClient } from './serverclient';
+import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
 import { TimeControl, timeControlWords } from './timecontrol';
 
@@ -81,8 +81,7 @@ export class Centre {
     this.pinging = false;
     if (this.timer === -1) return;
     if (reply.sessionRefused) {
-      this.timer = -1;
-      this.events.sessionEnded();
+      this.endSession();
       return;
     }
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
@@ -97,7 +96,8 @@ export class Centre {
       if (!fresh.has(code)) {
         item.remove();
         this.items.delete(code);
-        this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
+        // During a game the list's comings and goings would cut a move in the one live region.
+        if (!this.playing) this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -107,7 +107,7 @@ export class Centre {
         this.list.append(item);
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
-        if (this.listed) this.events.say(`${user.name} entrou.`, 'ola.wav');
+        if (this.listed && !this.playing) this.events.say(`${user.name} entrou.`, 'ola.wav');
       }
       const text = itemText(user);
       const button = item.querySelector('button.usuario') as HTMLButtonElement;
@@ -153,16 +153,36 @@ export class Centre {
     }
     if (entry.game === 0) {
       const control = this.events.inviteControl();
-      await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      if (this.refused(reply)) return;
       this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
       void this.ping();
     } else if (entry.state === invitationState.invited && !this.started.has(entry.game)) {
       this.started.add(entry.game);
-      await this.client.post(page.games, startBody(entry.game, startStep.accepted, entry.control));
+      const reply = await this.client.post(page.games, startBody(entry.game, startStep.accepted, entry.control));
+      if (this.refused(reply)) {
+        this.started.delete(entry.game);
+        return;
+      }
       this.events.startGame(entry, 1);
     } else if (entry.state === invitationState.waiting) {
       this.events.say(`Aguarde a confirmação de ${entry.name}.`);
     }
+  }
+
+  /** Whether the server refused an invitation or its acceptance; says so, or ends a refused session. */
+  private refused(reply: Reply): boolean {
+    if (reply.status === 200) return false;
+    if (reply.sessionRefused) this.endSession();
+    else this.events.say('O servidor não aceitou o convite.');
+    return true;
+  }
+
+  /** Stops pinging, once: the server no longer knows the session. */
+  private endSession(): void {
+    if (this.timer === -1) return;
+    this.timer = -1;
+    this.events.sessionEnded();
   }
 
   private async cancel(code: number): Promise<void> {

@@ -36,6 +36,8 @@ export interface GameEvents {
   changed(): void;
   /** The player must choose the piece of a promotion. */
   choosePromotion(): void;
+  /** The server refused the session: the page goes back to its login. */
+  sessionEnded?(): void;
 }
 
 const relayPollMs = 1000;
@@ -61,8 +63,14 @@ export class OnlineGame {
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
+  /** Whether the page left the game: rounds under way drop their answers. */
+  private stopped = false;
+  /** Whether a game poll is under way: one may last longer than the time between two. */
+  private polling = false;
   private failingSince = 0;
   private troubleSaid = false;
+  /** Whether the session's end was said: a poll and a relay round may both find it. */
+  private sessionOverSaid = false;
   /** The opponent's pawn move to the last rank, waiting for its PROMOTION line. */
   private opponentPromotion: { from: number; to: number } | null = null;
   /** The player's own promotion move, waiting for the player's choice. */
@@ -100,8 +108,9 @@ export class OnlineGame {
     void this.relayRound(false);
   }
 
-  /** Stops every timer; nothing more is sent. */
+  /** Stops every timer; nothing more is sent, and answers still to come are dropped. */
   stop(): void {
+    this.stopped = true;
     clearInterval(this.relayTimer);
     clearInterval(this.pollTimer);
     this.relayTimer = this.pollTimer = undefined;
@@ -177,7 +186,7 @@ export class OnlineGame {
 
   /** One relay round: with `poll` the new lines are read first; then the waiting lines go out. */
   async relayRound(poll: boolean): Promise<void> {
-    if (this.exchanging || this.outbox.hasSessionEnded) return;
+    if (this.stopped || this.exchanging || this.outbox.hasSessionEnded) return;
     if (this.over && this.outbox.waiting === 0) {
       this.sendResultOnceWritten();
       this.stop();
@@ -190,6 +199,7 @@ export class OnlineGame {
     for (let request = this.outbox.next(); request.kind !== 'nothing'; request = this.outbox.next()) {
       if (request.kind === 'read') {
         const reply = await this.client.post(page.relayRead, relayReadBody(this.relayFile, request.from));
+        if (this.stopped) return;
         if (reply.sessionRefused) this.outbox.endSession();
         else if (reply.status === 200 && looksLikeRelayReply(reply.body))
           this.outbox.readAnswered(request.id, splitRelayReply(reply.body));
@@ -199,6 +209,7 @@ export class OnlineGame {
         }
       } else {
         const reply = await this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line));
+        if (this.stopped) return;
         if (reply.sessionRefused) this.outbox.endSession();
         else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
         worked &&= reply.status !== 0 && reply.status < 500;
@@ -237,10 +248,13 @@ export class OnlineGame {
   }
 
   private sessionEnded(): void {
+    if (this.sessionOverSaid) return;
+    this.sessionOverSaid = true;
     this.stop();
     this.over = true;
     this.events.say('Sua sessão terminou. Entre de novo para continuar.');
     this.events.changed();
+    this.events.sessionEnded?.();
   }
 
   /** One relay line: only the opponent's lines act. */
@@ -397,8 +411,18 @@ export class OnlineGame {
 
   /** The game pages: the server's own endings (a time-out, an interruption, a result). */
   async pollGame(): Promise<void> {
-    if (this.over) return;
+    if (this.stopped || this.over || this.polling) return;
+    this.polling = true;
+    try {
+      await this.pollOnce();
+    } finally {
+      this.polling = false;
+    }
+  }
+
+  private async pollOnce(): Promise<void> {
     const reply = await this.client.post(page.poll, pollBody(`${this.seat.game}.txt`, this.playerWhite));
+    if (this.stopped) return;
     if (reply.sessionRefused) {
       this.outbox.endSession();
       this.sessionEnded();
@@ -406,6 +430,7 @@ export class OnlineGame {
     }
     if (reply.status !== 200 || this.over) return;
     if (this.seat.control.baseSeconds > 0) await this.readClock();
+    if (this.stopped) return;
     const answer = readGameReply(reply.body);
     if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
     else if (answer.kind === 'interrupted') this.end('Jogo interrompido!', 'cair.wav');

@@ -50,13 +50,14 @@ export function startPage(doc: Document): void {
   let game: PageGame | null = null;
   let account: Account | null = null;
 
-  const toLogin = (why: string) => {
+  const toLogin = (why?: string) => {
     game?.stop();
+    window.clearInterval(clockTimer);
     centre?.logoff();
     centre = null;
     client.clearSession();
     show(doc, 'entrada');
-    say(why);
+    if (why) say(why);
     element(doc, 'login').focus();
   };
 
@@ -94,6 +95,11 @@ export function startPage(doc: Document): void {
       board.dropPick();
       if (centre) centre.playing = false;
     }
+    // A button the player was on may have just been hidden: the focus goes back to the game.
+    const active = doc.activeElement;
+    if (element(doc, 'jogo').hidden || (active && active !== doc.body && !active.closest('[hidden]'))) return;
+    if (game.over) element(doc, 'voltar').focus();
+    else board.moveTo(board.cursorSquare, true);
   };
 
   const gameEvents = {
@@ -104,6 +110,8 @@ export function startPage(doc: Document): void {
       group.hidden = false;
       (group.querySelector('button') as HTMLButtonElement).focus();
     },
+    // The game already said why.
+    sessionEnded: () => toLogin(),
   };
 
   // The time left, shown and counted down each second for a game with a clock; not a live
@@ -150,11 +158,15 @@ export function startPage(doc: Document): void {
     showGame(computer);
   });
 
+  // A second Enter while the login is under way, or once logged in, would make a second centre.
+  let loggingIn = false;
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
     event.preventDefault();
+    if (loggingIn || centre) return;
     const login = element<HTMLInputElement>(doc, 'login');
     const password = element<HTMLInputElement>(doc, 'senha');
-    const reply = await client.post(page.login, loginBody(login.value, password.value));
+    loggingIn = true;
+    const reply = await client.post(page.login, loginBody(login.value, password.value)).finally(() => (loggingIn = false));
     const reading = readLoginAnswer(reply.status === 200 ? reply.body : '');
     password.value = '';
     if (reading.kind === 'refused') return say('Login ou senha inválida!');
@@ -191,6 +203,7 @@ export function startPage(doc: Document): void {
   element(doc, 'sair').addEventListener('click', () => toLogin('Você saiu.'));
   element(doc, 'voltar').addEventListener('click', () => {
     game?.stop();
+    window.clearInterval(clockTimer);
     game = null;
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();

@@ -37,9 +37,11 @@ function newGame(playerNumber: number, control = noClock) {
   const server = new FakeServer();
   const said: string[] = [];
   const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro', control };
-  const game = new OnlineGame(seat, server, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} }, false);
+  const ended = { times: 0 };
+  const events = { say: (t: string) => said.push(t), changed: () => {}, choosePromotion: () => {}, sessionEnded: () => ++ended.times };
+  const game = new OnlineGame(seat, server, events, false);
   game.start();
-  return { server, said, game };
+  return { server, said, game, ended };
 }
 
 /** Lets the page's pending requests finish. */
@@ -209,4 +211,26 @@ test('draws and resignations write their lines and say the ending once', async (
   await won.game.relayRound(true);
   assert.deepEqual(won.said.slice(1), ['Parabéns, seu oponente abandonou o jogo!']);
   assert.equal(won.server.bodies.filter((b) => b.endsWith('act=end&')).join(), 'txtcod=7&txtcod2=15&txtcod3=16&act=end&');
+});
+
+test('a session refused by a poll and a relay round at once is said once, and the page told once', async () => {
+  const { server, said, game, ended } = newGame(0);
+  await settle();
+  said.length = 0;
+  server.answer = () => ({ status: 403, body: '', sessionRefused: true });
+  await Promise.all([game.relayRound(true), game.pollGame()]);
+  assert.deepEqual(said, ['Sua sessão terminou. Entre de novo para continuar.']);
+  assert.equal(ended.times, 1);
+});
+
+test('a game the page left says nothing of the answers still on their way', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  server.relay.push('1-ABANDON-');
+  const round = game.relayRound(true);
+  game.stop();
+  await round;
+  assert.deepEqual(said, []);
+  assert.equal(game.over, false);
 });
