@@ -243,6 +243,7 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     if (!IsLegalMove(oldSq, newSq))
         return false;
     const bool givesCheck = WhiteInCheckAfter(oldSq, newSq) || BlackInCheckAfter(oldSq, newSq);
+    ++m_movesUnderWay;
     if (MoveInfo *slot = StoreHistory()) {
         slot->FromSq = oldSq;
         slot->ToSq = newSq;
@@ -335,6 +336,7 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     }
 
     AfterMoveTests(oldSq, newSq, givesCheck);
+    --m_movesUnderWay;
     if (OnPaint)
         OnPaint(this);
     // An engine that is let go looks again whether the computer is to move.

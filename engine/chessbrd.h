@@ -114,6 +114,10 @@ public:
 
     /// True while the handlers of OnMate or OnDraw run.
     bool InGameEndEvent() const { return m_inGameEndEvent; }
+    /// True from a legal move's first event until its last test (mate, draw) has run: the
+    /// handlers may let other events run meanwhile (a spoken announcement waits for its
+    /// clips), and the game's ending is not known yet.
+    bool MoveUnderWay() const { return m_movesUnderWay > 0; }
 
     // --- Engine settings ----------------------------------------------------------------
 
@@ -260,6 +264,7 @@ private:
     DrawReason m_drawReason = DrawReason::None;
     char m_promotionPiece = 'q';
     bool m_inGameEndEvent = false;
+    int m_movesUnderWay = 0; ///< moves being carried out, counting nested ones
     bool m_computerPlaysWhite = false;
     bool m_computerPlaysBlack = false;
     int m_searchDepth = 1;

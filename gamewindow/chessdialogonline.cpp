@@ -28,6 +28,7 @@ void Tfrmchessdialog::ConnectOnline() {
     };
     online.OnTrouble = [this] { SayConnectionLost(); };
     online.OnServerClock = [this](const ClockReply &reading) { ReceiveServerClock(reading); };
+    online.MoveUnderWay = [this] { return xad.MoveUnderWay(); };
 }
 
 void Tfrmchessdialog::StartOnline(const StartParameters &start) {

@@ -400,15 +400,20 @@ void OnlineGame::HandleReply(const GameReply &reply) {
         End(GameEnd::InterruptedByServer);
         break;
     case GameReply::GameOver: {
-        // The server records a mate or a resignation as soon as its line is stored, and this
-        // window may not have read that line yet: reading the relay first ends the game in
-        // the words of how it ended (and writes the mated side's MATE) rather than as a bare
-        // result. A game the relay has ended ignores the result that follows. While a relay
-        // exchange waits, its lines are not read yet: the next check decides.
+        // The server records a mate, a resignation or a draw on the board as soon as its
+        // line or move is stored. This window may not have read that line yet, or may still
+        // be carrying out the move that ended the game (its announcement runs the window's
+        // events): reading the relay first, or letting the board finish its own test of the
+        // position, ends the game in the words of how it ended (and writes the mated side's
+        // MATE) rather than as a bare result. A game so ended ignores the result that
+        // follows. While a relay exchange or a move is under way the next check decides; a
+        // time-out is the server's alone and ends the game at once.
         if (m_relay.Busy())
             break;
-        m_relay.RelayPoll();
         const GameEnd end = EndingOfResult(reply, PlayerWhite());
+        if (end == GameEnd::ResultFromServer && MoveUnderWay && MoveUnderWay())
+            break;
+        m_relay.RelayPoll();
         End(end, end == GameEnd::OpponentTimeOut ? m_seat.opponentName : QtText(reply.result));
         break;
     }

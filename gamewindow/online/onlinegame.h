@@ -123,6 +123,9 @@ public:
     std::function<void()> OnTrouble;
     /// The game's clock as the server keeps it (games with a clock only).
     std::function<void(const ClockReply &reading)> OnServerClock;
+    /// True while the board is still carrying out a move (announcing it, testing for mate
+    /// or a draw): its ending, when it has one, is not known to the window yet.
+    std::function<bool()> MoveUnderWay;
 
 private:
     void Receive(const QString &text);

@@ -179,6 +179,37 @@ TEST_F(OnlineWindow, TheMatedPlayerWritesMate) {
     EXPECT_FALSE(window->online.Relay().Enabled());
 }
 
+TEST_F(OnlineWindow, AnEndingTheServerRecordsWhileTheOwnMoveIsAnnouncedIsSaidAsTheBoardEndsIt) {
+    // The server has the mate or the stalemate as soon as the move is stored; its result
+    // reaches the window while the move is still being said.
+    struct Case {
+        std::string position;
+        Square from, to;
+        const char *result;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}}), A1, A8,
+         "1", "Vencedor: Xeque-mate! Parabéns, você ganhou o jogo!"},
+        {PositionWith({{A8, 'k'}, {C6, 'K'}, {B1, 'Q'}}), B1, B6, "0",
+         "Empate: Empate por afogamento."},
+    };
+    for (const Case &c : cases) {
+        OpenOnline(0);
+        window->xad.SetPosition(c.position);
+        server.result = c.result;
+        speech.lines.clear();
+        speech.processEventsWhileSaying = true;
+        QTimer::singleShot(0, window.get(), [this] { Tick(window->online.GamePollTimer()); });
+        window->xad.MakeMove(c.from, c.to);
+        speech.processEventsWhileSaying = false;
+        Settle();
+        EXPECT_EQ(dialogs.shown.last(), c.shown);
+        EXPECT_FALSE(speech.lines.join(' ').contains("cair.wav")) << c.shown;
+        EXPECT_TRUE(window->online.IsOver());
+    }
+}
+
 TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     OpenOnline(1);
     server.pollReplies = {"0|Ana saiu da sala", "3", "4", "1|QA|4200", "1|QA|4200", "abc"};
