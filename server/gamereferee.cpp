@@ -156,7 +156,7 @@ void GameReferee::Forget(int game) {
 }
 
 long long GameReferee::NowMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               m_clock.WallNow().time_since_epoch())
-        .count();
+    return m_wallStartMs +
+           std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now() - m_steadyStart)
+               .count();
 }

@@ -27,7 +27,10 @@ public:
 
     /// `clock` gives the server's time for the games' clocks.
     GameReferee(GameDatabase &database, const Clock &clock)
-        : m_database(database), m_clock(clock) {}
+        : m_database(database), m_clock(clock), m_steadyStart(clock.Now()),
+          m_wallStartMs(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            clock.WallNow().time_since_epoch())
+                            .count()) {}
 
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
@@ -71,11 +74,16 @@ private:
     /// Forgets a game's board and clock, to be rebuilt from what is stored. The caller holds
     /// m_mutex.
     void Forget(int game);
-    /// The server's time in milliseconds since 1970 UTC.
+    /// The server's time in milliseconds since 1970 UTC: the time of day when the referee
+    /// started, carried on by the clock that never goes back, so that the machine's time
+    /// being set (a step of its network time) neither charges nor gives back time to the
+    /// player whose clock runs. Stored times stay times of day, for a restart to read.
     long long NowMs() const;
 
     GameDatabase &m_database;
     const Clock &m_clock;
+    const std::chrono::steady_clock::time_point m_steadyStart;
+    const long long m_wallStartMs;
     /// Guards m_games and every change of the games' boards and clocks.
     std::mutex m_mutex;
     std::map<int, Entry> m_games;

@@ -13,6 +13,9 @@ public:
         m_wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(step);
     }
 
+    /// Sets the time of day forward or back alone, as a network time step does.
+    void StepTimeOfDay(std::chrono::system_clock::duration step) { m_wall += step; }
+
 private:
     std::chrono::steady_clock::time_point m_now{std::chrono::hours(1)};
     std::chrono::system_clock::time_point m_wall{std::chrono::hours(24 * 365 * 50)};

@@ -181,6 +181,20 @@ TEST_F(GameClockPagesTest, TheClockSurvivesARestartOfTheServer) {
     EXPECT_EQ(pages.Clock(RequestBody::Clock(file, true)).body, "300+5|288000|297000|1");
 }
 
+TEST_F(GameClockPagesTest, SettingTheMachinesTimeNeitherChargesNorGivesBackTime) {
+    StartGame("60+0");
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    Read(Black);
+    using TimeOfDayStep = std::chrono::system_clock::duration;
+    for (const TimeOfDayStep step : {TimeOfDayStep(2h), TimeOfDayStep(-3h)}) {
+        clock.StepTimeOfDay(step);
+        clock.Advance(1s);
+    }
+    EXPECT_EQ(Clock(true), "60+0|60000|58000|2");
+    EXPECT_EQ(Poll(true), "");
+    EXPECT_EQ(Append("1-PLAY-E7E5-0").body, "OK");
+}
+
 TEST_F(GameClockPagesTest, TheClockPageServesOnlyItsGame) {
     StartGame("");
     EXPECT_EQ(game.Clock("txtcod=9999.txt&txtid=1&").status, 404);
