@@ -1,6 +1,7 @@
 #include "presencepages.h"
 
 #include "formbody.h"
+#include "gamesrequest.h"
 #include "outcomereply.h"
 #include "presenceline.h"
 #include "requestbodies.h"
@@ -79,26 +80,19 @@ PageReply PresencePages::Ping(int code) {
 }
 
 PageReply PresencePages::Games(std::string_view body) {
-    // The act comes last, so each act's field order is tried until one matches.
-    if (const auto fields = ParseFormBody(body, BodyFields::GameEnd);
-        fields.Ok() && fields.values[3] == Act::End)
-        return End(fields.values[0], fields.values[1], fields.values[2]);
-    // An invitation with a clock first: its act field would otherwise run on into it.
-    if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
-        fields.Ok() && fields.values[2] == Act::Invite)
-        return Invite(fields.values[0], fields.values[1], fields.values[3]);
-    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
-        fields.Ok() && fields.values[2] == Act::Start)
-        return Start(fields.values[0], fields.values[1], fields.values[3]);
-    if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
-        if (fields.values[2] == Act::Invite)
-            return Invite(fields.values[0], fields.values[1], {});
-        if (fields.values[2] == Act::Start)
-            return Start(fields.values[0], fields.values[1], {});
+    const auto request = ParseGamesRequest(body);
+    if (!request)
+        return Refusal(400, "unknown act or missing fields");
+    switch (request->kind) {
+    case GamesRequest::Kind::End:
+        return End(request->first, request->second, request->third);
+    case GamesRequest::Kind::Invite:
+        return Invite(request->first, request->second, request->third);
+    case GamesRequest::Kind::Start:
+        return Start(request->first, request->second, request->third);
+    case GamesRequest::Kind::Cancel:
+        return Remove(request->first);
     }
-    if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
-        fields.Ok() && fields.values[1] == Act::Cancel)
-        return Remove(fields.values[0]);
     return Refusal(400, "unknown act or missing fields");
 }
 

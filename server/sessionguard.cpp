@@ -1,6 +1,7 @@
 #include "sessionguard.h"
 
 #include "formbody.h"
+#include "gamesrequest.h"
 #include "relayline.h"
 #include "relayname.h"
 #include "requestbodies.h"
@@ -55,28 +56,20 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
     const auto caller = m_sessions.UserOf(token);
     if (!caller)
         return NoSession();
-    const std::string code = std::to_string(*caller);
-    // The same field orders the page tries, in the same order.
-    if (const auto fields = ParseFormBody(body, BodyFields::GameEnd);
-        fields.Ok() && fields.values[3] == Act::End)
+    const auto request = ParseGamesRequest(body);
+    if (!request)
+        return Refusal(400, "unknown act or missing fields");
+    switch (request->kind) {
+    case GamesRequest::Kind::End:
         // The game window names the loser in txtcod3 when its own player won, so only the
         // game is checked: either player may report its end.
-        return SeatOf(fields.values[0], false, *caller).refusal;
-    if (const auto fields = ParseFormBody(body, BodyFields::InviteWithClock);
-        fields.Ok() && fields.values[2] == Act::Invite)
-        return fields.values[0] == code ? std::nullopt : NotTheCaller();
-    if (const auto fields = ParseFormBody(body, BodyFields::StartWithClock);
-        fields.Ok() && fields.values[2] == Act::Start)
-        return MayTakeStep(fields.values[0], fields.values[1], *caller);
-    if (const auto fields = ParseFormBody(body, BodyFields::TwoCodesAct); fields.Ok()) {
-        if (fields.values[2] == Act::Invite)
-            return fields.values[0] == code ? std::nullopt : NotTheCaller();
-        if (fields.values[2] == Act::Start)
-            return MayTakeStep(fields.values[0], fields.values[1], *caller);
+    case GamesRequest::Kind::Cancel:
+        return SeatOf(request->first, false, *caller).refusal;
+    case GamesRequest::Kind::Invite:
+        return request->first == std::to_string(*caller) ? std::nullopt : NotTheCaller();
+    case GamesRequest::Kind::Start:
+        return MayTakeStep(request->first, request->second, *caller);
     }
-    if (const auto fields = ParseFormBody(body, BodyFields::CodeAct);
-        fields.Ok() && fields.values[1] == Act::Cancel)
-        return SeatOf(fields.values[0], false, *caller).refusal;
     return Refusal(400, "unknown act or missing fields");
 }
 
