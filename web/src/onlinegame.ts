@@ -63,8 +63,10 @@ export class OnlineGame {
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
-  /** Whether the page left the game: rounds under way drop their answers. */
+  /** Whether the game stopped: rounds under way drop their answers. */
   private stopped = false;
+  /** Whether the player left the game's screen while its last lines were still on their way. */
+  private left = false;
   /** Whether a game poll is under way: one may last longer than the time between two. */
   private polling = false;
   private failingSince = 0;
@@ -114,6 +116,40 @@ export class OnlineGame {
     clearInterval(this.relayTimer);
     clearInterval(this.pollTimer);
     this.relayTimer = this.pollTimer = undefined;
+  }
+
+  /**
+   * The player leaves the game's screen. Lines the player already played that the relay has
+   * not stored yet (the mating move, a resignation) are still written, and the result
+   * recorded after them; then the game stops by itself. It no longer changes the page, but a
+   * line that cannot be stored is still said.
+   */
+  leave(): void {
+    this.left = true;
+    if (this.sending) void this.relayRound(false);
+    else this.stop();
+  }
+
+  /** Whether lines the player played are still on their way to the relay. */
+  get sending(): boolean {
+    return !this.stopped && !this.outbox.hasSessionEnded && this.outbox.waiting > 0;
+  }
+
+  /**
+   * For a closing tab, whose requests under way end with it: the last line given, if no
+   * request carries it now, is written at once by a request that outlives the tab.
+   * True when one was sent.
+   */
+  sendLastLineNow(): boolean {
+    if (this.stopped) return false;
+    const request = this.outbox.nextUrgent();
+    if (request.kind !== 'write') return false;
+    void this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line), true).then((reply) => {
+      if (this.stopped) return;
+      if (reply.sessionRefused) this.outbox.endSession();
+      else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
+    });
+    return true;
   }
 
   /** Why the player may not move now, or null when the player may. */
@@ -243,18 +279,29 @@ export class OnlineGame {
       this.stop();
       this.over = true;
       this.events.say('O servidor não responde há dez minutos. A página parou de acompanhar a partida.');
-      this.events.changed();
+      this.changed();
     }
   }
 
   private sessionEnded(): void {
     if (this.sessionOverSaid) return;
     this.sessionOverSaid = true;
+    const unsent = this.outbox.waiting > 0;
     this.stop();
     this.over = true;
+    // A game the player left is not the page's screen any more: it says only what it lost.
+    if (this.left) {
+      if (unsent) this.events.say('Sua sessão terminou antes que a sua última jogada chegasse ao servidor.');
+      return;
+    }
     this.events.say('Sua sessão terminou. Entre de novo para continuar.');
-    this.events.changed();
+    this.changed();
     this.events.sessionEnded?.();
+  }
+
+  /** Tells the page of a change, while the game is on the page's screen. */
+  private changed(): void {
+    if (!this.left) this.events.changed();
   }
 
   /** One relay line: only the opponent's lines act. */
@@ -278,7 +325,7 @@ export class OnlineGame {
         if (this.drawOffered) return;
         this.drawOffered = true;
         sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
-        this.events.changed();
+        this.changed();
         break;
       case command.drawAccepted:
         this.end('Seu oponente aceitou o empate. A partida terminou empatada.', 'cair.wav');
@@ -310,7 +357,7 @@ export class OnlineGame {
       this.opponentPromotion = { from, to };
       const move = moveAnnouncementClips(letterOn(this.board, from), ' ', from, to, false, false);
       this.events.say(`${clipWords(move)}. ${clipWords('waitpromo.wav')}`, `${move} waitpromo.wav`);
-      this.events.changed();
+      this.changed();
       return;
     }
     this.makeMove(from, to);
@@ -324,7 +371,7 @@ export class OnlineGame {
     this.drawOffered = false;
     this.turnStarted = Date.now();
     this.events.say(words, clips);
-    this.events.changed();
+    this.changed();
   }
 
   /** Mate or a drawn position after a move, as the mated or the drawing side writes it. */
@@ -359,7 +406,7 @@ export class OnlineGame {
     clearInterval(this.pollTimer);
     const said = typeof ending === 'string' ? { text: ending, clips } : ending;
     this.events.say(said.text, said.clips);
-    this.events.changed();
+    this.changed();
   }
 
   /**

@@ -199,10 +199,22 @@ export function startPage(doc: Document): void {
       .map((line) => Object.assign(doc.createElement('p'), { textContent: line })));
   };
 
+  // Games the player left while their last lines were still on their way to the relay.
+  let leftGames: OnlineGame[] = [];
+  const stillSending = () => (leftGames = leftGames.filter((left) => left.sending));
+
   element(doc, 'atualizar').addEventListener('click', () => void centre?.ping());
-  element(doc, 'sair').addEventListener('click', () => toLogin('Você saiu.'));
+  element(doc, 'sair').addEventListener('click', () => {
+    // Logging off ends the session those lines are written with.
+    if (stillSending().length > 0)
+      return say('Sua última jogada ainda está sendo enviada ao servidor. Aguarde um instante para sair.');
+    toLogin('Você saiu.');
+  });
   element(doc, 'voltar').addEventListener('click', () => {
-    game?.stop();
+    if (game instanceof OnlineGame) {
+      game.leave();
+      leftGames.push(game);
+    } else game?.stop();
     window.clearInterval(clockTimer);
     game = null;
     show(doc, 'centro');
@@ -240,7 +252,13 @@ export function startPage(doc: Document): void {
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
-  window.addEventListener('pagehide', () => centre?.logoff(true));
+  window.addEventListener('pagehide', () => {
+    const games = game instanceof OnlineGame ? [game, ...stillSending()] : stillSending();
+    for (const online of games) online.sendLastLineNow();
+    // A logoff could reach the server before a line still on its way and end the session it
+    // is written with: the session then ends by itself when its pings stop.
+    if (!games.some((online) => online.sending)) centre?.logoff(true);
+  });
 
   element(doc, 'carregando').remove();
   show(doc, 'entrada');
