@@ -75,6 +75,9 @@ export interface Spoken {
   clips?: string;
 }
 
+/** The clip saying which pieces the player has: "vocebrancas.wav" or "vocepretas.wav". */
+export const sideClip = (playerWhite: boolean): string => (playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav');
+
 /** A clip sequence as a sentence: the words the clips say. */
 export const spokenClips = (clips: string): Spoken => ({ text: clipWords(clips), clips });
 

@@ -9,6 +9,7 @@ import { computerLevels } from './computerlevels';
 import type { Spoken } from './movewords';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
+import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { loginBody, page } from './requestbodies';
 import { ServerClient } from './serverclient';
@@ -26,9 +27,6 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
 function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
   for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
 }
-
-/** A game the page shows: against a player through the server, or against the computer. */
-type PageGame = OnlineGame | ComputerGame;
 
 /** Starts the page: the login form first. */
 export function startPage(doc: Document): void {
