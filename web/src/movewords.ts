@@ -116,6 +116,11 @@ export function squareClips(piece: string, square: number): string {
   return `${squareClip(square)} ${light ? 'branco.wav' : 'preto.wav'}`;
 }
 
+/** A piece on its square as the desktop names the pieces reaching a square: "cavalo.wav preto.wav F6.wav". */
+export function pieceWithColourClips(piece: string, square: number): string {
+  return `${namesOf(piece)?.word ?? ''}.wav ${isWhiteLetter(piece) ? 'branco.wav' : 'preto.wav'} ${squareClip(square)}`;
+}
+
 /** A square in words: "peão branco em E2", "torre preta em A8", "E3 vazia". */
 export function squareInWords(piece: string, square: number): string {
   const names = namesOf(piece);

@@ -44,6 +44,7 @@ export function startPage(doc: Document): void {
     announcer.say(text);
     if (clips) voice?.play(clips);
   };
+  const sayIt = (said: Spoken) => say(said.text, said.clips);
   let centre: Centre | null = null;
   let game: PageGame | null = null;
   let account: Account | null = null;
@@ -73,9 +74,9 @@ export function startPage(doc: Document): void {
     const key = event.key.toLowerCase();
     if (event.ctrlKey) return false;
     if (key === 'v' && !event.shiftKey) say(whoseTurn(current.board, current.playerWhite));
-    else if (key === 'u' && !event.shiftKey) say(current.lastMove.text, current.lastMove.clips);
-    else if (key === 'a' && !event.shiftKey) say(attackersOf(current.board, cursor));
-    else if (event.key === 'F8') say(piecesOf(current.board, !event.shiftKey));
+    else if (key === 'u' && !event.shiftKey) sayIt(current.lastMove);
+    else if (key === 'a' && !event.shiftKey) sayIt(attackersOf(current.board, cursor));
+    else if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
     else if (event.key === 'F12') void current.clock().then(say);
     else return false;
     return true;
@@ -239,13 +240,12 @@ export function startPage(doc: Document): void {
   });
   const ask = (id: string, answer: (current: PageGame) => Spoken) =>
     element(doc, id).addEventListener('click', () => {
-      const said = game && answer(game);
-      if (said) say(said.text, said.clips);
+      if (game) sayIt(answer(game));
     });
   ask('vez', (g) => ({ text: whoseTurn(g.board, g.playerWhite) }));
   ask('ultima', (g) => g.lastMove);
-  ask('brancas', (g) => ({ text: piecesOf(g.board, true) }));
-  ask('pretas', (g) => ({ text: piecesOf(g.board, false) }));
+  ask('brancas', (g) => piecesOf(g.board, true));
+  ask('pretas', (g) => piecesOf(g.board, false));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
