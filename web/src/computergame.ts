@@ -6,13 +6,21 @@ import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, resignat
 import { GameEvents, PageGame } from './pagegame';
 
 const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
+/**
+ * The least time from the player's move (or the greeting) to the computer's answer being
+ * said. The engine may answer within milliseconds; a screen reader that has not yet taken
+ * the player's move from the live region when the answer replaces it would never say it.
+ */
+const answerAfterMs = 1000;
 
 export class ComputerGame extends PageGame {
   /** The computer never offers a draw. */
   readonly drawOffered = false;
 
+  /** `answerAfter` is the least time before the computer's answer is said (tests give 0). */
   constructor(readonly playerWhite: boolean, readonly level: ComputerLevel,
-              private readonly engine: MoveSource, events: GameEvents) {
+              private readonly engine: MoveSource, events: GameEvents,
+              private readonly answerAfter = answerAfterMs) {
     super(events);
   }
 
@@ -64,7 +72,10 @@ export class ComputerGame extends PageGame {
   }
 
   private async computerMove(): Promise<void> {
+    const asked = Date.now();
     const answer = await this.engine.move(this.level, this.board.fen());
+    const early = this.answerAfter - (Date.now() - asked);
+    if (early > 0) await new Promise((resolve) => setTimeout(resolve, early));
     if (this.over) return;
     const legal = answer?.kind === 'move' ? legalMovesBetween(this.board, answer.from, answer.to) : [];
     if (answer?.kind !== 'move' || legal.length === 0) {

@@ -40,9 +40,11 @@ export function startPage(doc: Document): void {
   voiceBox.addEventListener('change', () => {
     voice = voiceBox.checked ? voice ?? new ClipPlayer() : null;
   });
+  // With the recorded voice on, what its clips say is not also put in the live region: a
+  // screen reader would say it over the clips. Texts without clips still go there.
   const say = (text: string, clips?: string) => {
-    announcer.say(text);
-    if (clips) voice?.play(clips);
+    if (clips && voice) voice.play(clips);
+    else announcer.say(text);
   };
   const sayIt = (said: Spoken) => say(said.text, said.clips);
   let centre: Centre | null = null;
