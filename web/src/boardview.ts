@@ -37,7 +37,9 @@ export class BoardView {
   constructor(grid: HTMLElement, private readonly owner: BoardOwner) {
     grid.setAttribute('role', 'grid');
     grid.replaceChildren();
-    for (let row = 0; row < 8; ++row) {
+    // Rank 1 is the grid's first row, drawn at the bottom by the style sheet: a screen reader
+    // that counts rows ("linha 3") then counts ranks.
+    for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
       for (let column = 0; column < 8; ++column) {
