@@ -29,6 +29,16 @@ const browser = await launchBrowser();
 try {
   await register(server.base, 'ana', 'Ana', 'segredo1');
 
+  /** Opens the page, logs in and starts a game against the computer, until its board has the focus. */
+  const startComputerGame = async (page) => {
+    await page.goto(`${server.base}/jogar/`);
+    await page.getByLabel('Login:').fill('ana');
+    await page.getByLabel('Senha:').fill('segredo1');
+    await page.getByRole('button', { name: 'Entrar' }).click();
+    await page.getByRole('button', { name: 'Jogar contra o computador' }).click();
+    await page.locator('#tabuleiro [tabindex="0"]:focus').waitFor();
+  };
+
   /** One visit: opened, logged in, a game against the computer started, its board focused. */
   const visit = async (page) => {
     // Bytes as they came over the network: a file revalidated and taken from the browser's
@@ -43,12 +53,7 @@ try {
     };
     page.on('response', counting);
     const started = performance.now();
-    await page.goto(`${server.base}/jogar/`);
-    await page.getByLabel('Login:').fill('ana');
-    await page.getByLabel('Senha:').fill('segredo1');
-    await page.getByRole('button', { name: 'Entrar' }).click();
-    await page.getByRole('button', { name: 'Jogar contra o computador' }).click();
-    await page.locator('#tabuleiro [tabindex="0"]:focus').waitFor();
+    await startComputerGame(page);
     const ms = performance.now() - started;
     // The engine is fetched as the game starts; its bytes count once it has come.
     await page.waitForTimeout(1500);
@@ -75,12 +80,7 @@ try {
   // Key to announcement: a pick-up and its putting back, on the board of a game just started.
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.goto(`${server.base}/jogar/`);
-  await page.getByLabel('Login:').fill('ana');
-  await page.getByLabel('Senha:').fill('segredo1');
-  await page.getByRole('button', { name: 'Entrar' }).click();
-  await page.getByRole('button', { name: 'Jogar contra o computador' }).click();
-  await page.locator('#tabuleiro [tabindex="0"]:focus').waitFor();
+  await startComputerGame(page);
   const keys = [];
   for (let round = 0; round < 20; ++round) keys.push(await timedKey(page, 'Space'));
   console.log(`key to announcement: ${median(keys).toFixed(1)} ms median, ${Math.max(...keys).toFixed(1)} ms at most (20 keys)`);
