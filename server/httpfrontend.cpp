@@ -26,6 +26,8 @@ namespace {
 
 /// The longest session header kept.
 constexpr std::size_t MaximumSessionLength = 2 * SessionTable::TokenBytes;
+/// The longest If-None-Match header read: a browser sends the one tag it holds.
+constexpr std::size_t MaximumValidatorsLength = 1024;
 
 MHD_Result Result(bool ok) {
     return ok ? MHD_YES : MHD_NO;
@@ -33,11 +35,15 @@ MHD_Result Result(bool ok) {
 
 /// Queues the reply; every connection is closed after its reply, as the programs expect.
 bool Send(MHD_Connection *connection, const PageReply &reply) {
-    MHD_Response *response = MHD_create_response_from_buffer(
-        reply.body.size(), const_cast<char *>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    const bool lasting = reply.lastingBody.data() != nullptr;
+    const std::string_view body = lasting ? reply.lastingBody : std::string_view(reply.body);
+    MHD_Response *response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char *>(body.data()),
+                                        lasting ? MHD_RESPMEM_PERSISTENT : MHD_RESPMEM_MUST_COPY);
     if (!response)
         return false;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    if (!reply.contentType.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     if (!reply.refusal.empty())
         MHD_add_response_header(response, Session::RefusalHeader, reply.refusal.c_str());
@@ -192,7 +198,8 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          StaticFiles::Prefix.data(),
          Lane::Event,
          [&page](const PageRequest &r) {
-             return page.Serve(std::string_view(r.path).substr(StaticFiles::Prefix.size()));
+             return page.Serve(std::string_view(r.path).substr(StaticFiles::Prefix.size()),
+                               r.ifNoneMatch);
          },
          {},
          true},
@@ -248,6 +255,11 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, SessionGuard::HeaderName);
         if (session && std::strlen(session) <= MaximumSessionLength)
             exchange->request.session = session;
+        // A browser names the versions of a page file it holds; a longer list is not read.
+        const char *held =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+        if (held && std::strlen(held) <= MaximumValidatorsLength)
+            exchange->request.ifNoneMatch = held;
         if (m_sessions && !exchange->request.session.empty() &&
             m_sessions->IsLive(exchange->request.session))
             m_idle.ShowedSession(connection);

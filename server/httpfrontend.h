@@ -110,6 +110,8 @@ private:
         std::string clientAddress;
         /// The session token the request carries; empty when none.
         std::string session;
+        /// The If-None-Match header: the versions of a page file the browser holds.
+        std::string ifNoneMatch;
         /// The caller's player number in the game (0 white, 1 black), when the page's
         /// session check found it.
         std::optional<int> player;

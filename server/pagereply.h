@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct PageReply {
     std::string contentType = "text/plain; charset=utf-8";
     /// The reply body exactly as the caller reads it.
     std::string body;
+    /// Sent instead of `body` when set: bytes that live as long as the server (a page file
+    /// kept in memory), sent without being copied.
+    std::string_view lastingBody;
     /// Why a request was refused, for developers and hosts; sent in a header, never in the body,
     /// because the programs would read a refusal text as data.
     std::string refusal;

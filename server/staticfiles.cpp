@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sodium.h>
 #include <utility>
 
 namespace {
@@ -23,6 +24,11 @@ bool IsPlainName(std::string_view name) {
 
 StaticFiles::StaticFiles(const std::string &folder) {
     namespace fs = std::filesystem;
+    // The ETags' hash; the library may be set up more than once.
+    if (sodium_init() < 0) {
+        m_error = "the hash library did not start";
+        return;
+    }
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {
@@ -50,29 +56,72 @@ StaticFiles::StaticFiles(const std::string &folder) {
             m_files.clear();
             return;
         }
-        m_files.emplace(name, File{type, std::move(body)});
+        std::string etag = EntityTag(body);
+        m_files.emplace(name, File{type, std::move(body), std::move(etag)});
     }
     if (m_files.empty() && m_error.empty())
         m_error = "the page folder " + folder + " holds no page file";
 }
 
-PageReply StaticFiles::Serve(std::string_view name) const {
+PageReply StaticFiles::Serve(std::string_view name, std::string_view ifNoneMatch) const {
     if (name.empty())
         name = "index.html";
     const auto found = m_files.find(name);
     if (found == m_files.end())
         return Refusal(404, "no such file");
+    const File &file = found->second;
     PageReply reply;
-    reply.contentType = found->second.contentType;
-    reply.body = found->second.body;
+    if (Names(ifNoneMatch, file.etag)) {
+        reply.status = 304;
+        reply.contentType.clear();
+        reply.headers = {{"ETag", file.etag}, {"Cache-Control", "no-cache"}};
+        return reply;
+    }
+    reply.contentType = file.contentType;
+    // The files live as long as the server: sent from where they are kept.
+    reply.lastingBody = file.body;
     reply.headers = {
         {"Content-Security-Policy",
          name == EngineScript ? EngineScriptPolicy : ContentSecurityPolicy},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
         {"Cache-Control", "no-cache"},
+        {"ETag", file.etag},
     };
     return reply;
+}
+
+std::string StaticFiles::EntityTag(std::string_view content) {
+    std::array<unsigned char, 16> hash{};
+    crypto_generichash(hash.data(), hash.size(),
+                       reinterpret_cast<const unsigned char *>(content.data()), content.size(),
+                       nullptr, 0);
+    std::array<char, hash.size() * 2 + 1> hex{};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return "\"" + std::string(hex.data(), hash.size() * 2) + "\"";
+}
+
+bool StaticFiles::Names(std::string_view ifNoneMatch, std::string_view tag) {
+    // Browsers compare the tags weakly for If-None-Match: "W/" is left out.
+    const auto trim = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return std::string_view();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    while (!ifNoneMatch.empty()) {
+        const std::size_t comma = ifNoneMatch.find(',');
+        std::string_view one = trim(ifNoneMatch.substr(0, comma));
+        ifNoneMatch =
+            comma == std::string_view::npos ? std::string_view() : ifNoneMatch.substr(comma + 1);
+        if (one == "*")
+            return true;
+        if (one.starts_with("W/"))
+            one.remove_prefix(2);
+        if (one == tag)
+            return true;
+    }
+    return false;
 }
 
 std::string StaticFiles::ContentType(std::string_view name) {

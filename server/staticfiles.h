@@ -45,8 +45,16 @@ public:
     const std::string &ErrorText() const { return m_error; }
 
     /// GET of a path under Prefix ("" is the page itself, index.html): the file with its
-    /// content type and the security headers, or 404.
-    PageReply Serve(std::string_view name) const;
+    /// content type, its ETag and the security headers, or 404. Browsers keep the files but
+    /// ask again at each use (Cache-Control "no-cache"): when `ifNoneMatch` (the request's
+    /// If-None-Match) names the file's ETag the answer is 304 without the file.
+    PageReply Serve(std::string_view name, std::string_view ifNoneMatch = {}) const;
+
+    /// The strong ETag of a file's bytes: a hash of the content, quoted.
+    static std::string EntityTag(std::string_view content);
+    /// Whether an If-None-Match value ("*", or tags separated by commas, weak or strong)
+    /// names `tag`.
+    static bool Names(std::string_view ifNoneMatch, std::string_view tag);
 
     /// The Content-Type for a file name, or empty when the page has no such kind of file.
     static std::string ContentType(std::string_view name);
@@ -58,6 +66,8 @@ private:
     struct File {
         std::string contentType;
         std::string body;
+        /// EntityTag of the body, computed once when the file is read.
+        std::string etag;
     };
     std::map<std::string, File, std::less<>> m_files;
     std::string m_error;

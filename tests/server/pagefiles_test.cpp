@@ -83,4 +83,54 @@ TEST(PageFiles, ServesOnlyTheFolderFilesWithTypesAndPolicy) {
     EXPECT_EQ(http.Get("/jogar/app.js").status, 200);
 }
 
+// Browsers keep the files and ask again at each load: a file they hold is answered 304
+// without its bytes, so the engine's 1.7 MiB crosses the network once per version.
+TEST(PageFiles, FilesAreRevalidatedByTheirContentTag) {
+    namespace fs = std::filesystem;
+    ServerProcess server;
+    const fs::path folder = fs::path(server.Folder()) / "jogar";
+    fs::create_directories(folder);
+    WriteFile(folder / "index.html", "<!doctype html><title>Xadrez</title>");
+    WriteFile(folder / "app.js", "export {};");
+    WriteFile(folder / "style.css", "body{}");
+    server.extraArguments = {"--page", folder.string()};
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const auto conditionalGet = [&server](const std::string &target, const std::string &held) {
+        return RawHttp(server.Port())
+            .Send("GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nIf-None-Match: " + held +
+                  "\r\n\r\n");
+    };
+
+    const RawReply first = RawHttp(server.Port()).Get("/jogar/app.js");
+    const std::string tag = first.HeaderValue("ETag");
+    ASSERT_GT(tag.size(), 2U);
+    EXPECT_TRUE(tag.starts_with('"') && tag.ends_with('"')) << tag;
+    EXPECT_EQ(first.HeaderValue("Cache-Control"), "no-cache");
+    EXPECT_NE(RawHttp(server.Port()).Get("/jogar/style.css").HeaderValue("ETag"), tag);
+
+    struct Held {
+        std::string value;
+        int status;
+    };
+    for (const Held &held :
+         {Held{tag, 304}, Held{"W/" + tag, 304}, Held{"\"x\", " + tag, 304}, Held{"*", 304},
+          Held{"\"x\"", 200}, Held{tag.substr(1, tag.size() - 2), 200}}) {
+        SCOPED_TRACE(held.value);
+        const RawReply reply = conditionalGet("/jogar/app.js", held.value);
+        EXPECT_EQ(reply.status, held.status);
+        EXPECT_EQ(reply.HeaderValue("ETag"), tag);
+        EXPECT_EQ(reply.body, held.status == 304 ? "" : "export {};");
+    }
+    EXPECT_EQ(conditionalGet("/jogar/nada.js", tag).status, 404);
+
+    // The files are read at start: a new version is served, with a new tag, after a restart.
+    ASSERT_EQ(server.Stop(), 0);
+    WriteFile(folder / "app.js", "export const versao = 2;");
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawReply changed = conditionalGet("/jogar/app.js", tag);
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "export const versao = 2;");
+    EXPECT_NE(changed.HeaderValue("ETag"), tag);
+}
+
 } // namespace

@@ -119,7 +119,7 @@ export async function timedKey(page, key) {
 export async function liveText(player) {
   const { nodes } = await player.cdp.send('Accessibility.getFullAXTree');
   const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-  const region = nodes.find((node) => node.properties?.some((p) => p.name === 'live' && p.value.value === 'assertive' ) &&
+  const region = nodes.find((node) => node.properties?.some((p) => p.name === 'live' && p.value.value === 'polite') &&
     node.properties?.some((p) => p.name === 'atomic'));
   assert.ok(region, `${player.name}: no live region in the accessibility tree`);
   const texts = [];

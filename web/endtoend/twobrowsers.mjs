@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import {
-  audit, expectHeard, focusedCellName, launchBrowser, logIn, openPlayer, register, skipWithoutBrowser,
+  audit, expectHeard, focusedCellName, launchBrowser, liveText, logIn, openPlayer, register, skipWithoutBrowser,
   startServer, timedKey, typeMove, untilLive, untilShown,
 } from './support.mjs';
 
@@ -91,11 +91,6 @@ async function main() {
   // Bia goes back to the list and plays the computer: its answer to her move is said in the
   // live region, as an opponent's move is, from the engine in its worker under the policy.
   await bia.page.getByRole('button', { name: 'Voltar à lista' }).click();
-  // With the recorded voice on, as a player without a screen reader has it: the clips come
-  // from beside the page, under the names the server serves.
-  await bia.page.getByLabel('Voz gravada, para quem joga sem leitor de tela').check();
-  const clip = await fetch(`${base}/jogar/clipe-ate.wav`);
-  assert.equal(clip.headers.get('content-type'), 'audio/wav');
   await bia.page.getByLabel('Nível:').selectOption({ label: 'Iniciante' });
   await bia.page.getByRole('button', { name: 'Jogar contra o computador' }).click();
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
@@ -105,6 +100,21 @@ async function main() {
   await typeMove(bia, 'e4');
   const answer = await untilLive(bia, /^jogada \S+ pret[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\.$/, 30000);
   console.log(`figure: the computer's answer said ${Date.now() - answered} ms after the move: "${answer}"`);
+  // With the recorded voice on, as a player without a screen reader has it, what the clips
+  // say is not also put in the live region; the clips come from beside the page, under the
+  // names the server serves. A text without clips still goes to the region.
+  const clips = [];
+  bia.page.on('request', (request) => request.url().includes('/jogar/clipe-') && clips.push(request.url()));
+  await bia.page.getByLabel('Voz gravada, para quem joga sem leitor de tela').check();
+  await bia.page.locator('#tabuleiro [tabindex="0"]').focus();
+  await bia.page.keyboard.press('u');
+  await bia.page.waitForTimeout(1000);
+  assert.equal(await liveText(bia), answer, 'the last move goes to the clips only');
+  assert.ok(clips.some((url) => url.endsWith('/jogar/clipe-jogar.wav')), `clips fetched: ${clips.join(' ')}`);
+  const clip = await fetch(`${base}/jogar/clipe-ate.wav`);
+  assert.equal(clip.headers.get('content-type'), 'audio/wav');
+  await bia.page.keyboard.press('F12');
+  await untilLive(bia, 'Partida sem relógio.');
   // Nothing failed: no refused request, no script error, no policy refusal of the engine.
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);

@@ -3,7 +3,7 @@
 // and drops it, Escape puts it back. Rank 8 is the top row and up is towards rank 8, whatever
 // side the player has, as on the desktop.
 import type { Chess } from 'chess.js';
-import { clipWords, squareClips, squareInWords, Spoken } from './movewords';
+import { clipWords, sideClip, squareClips, squareInWords, Spoken } from './movewords';
 import { letterOn } from './position';
 import { fileOf, rankOf } from './squares';
 
@@ -37,7 +37,9 @@ export class BoardView {
   constructor(grid: HTMLElement, private readonly owner: BoardOwner) {
     grid.setAttribute('role', 'grid');
     grid.replaceChildren();
-    for (let row = 0; row < 8; ++row) {
+    // Rank 1 is the grid's first row, drawn at the bottom by the style sheet: a screen reader
+    // that counts rows ("linha 3") then counts ranks.
+    for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
       for (let column = 0; column < 8; ++column) {
@@ -144,8 +146,8 @@ export class BoardView {
     if (this.picked === 0) {
       const own = this.owner.letterOn(this.cursor);
       if (own === ' ' || (own === own.toUpperCase()) !== this.owner.playerWhite()) {
-        const side = this.owner.playerWhite() ? 'vocebrancas.wav' : 'vocepretas.wav';
-        this.owner.say(`${clipWords(`naojogar.wav ${side}`)}. ${label}`, `naojogar.wav ${side}`);
+        const refusal = `naojogar.wav ${sideClip(this.owner.playerWhite())}`;
+        this.owner.say(`${clipWords(refusal)}. ${label}`, refusal);
         return;
       }
       this.picked = this.cursor;

@@ -74,6 +74,11 @@ export class ComputerEngine implements MoveSource {
   }
 
   stop(): void {
+    this.shutDown();
+  }
+
+  /** Ends the worker; a search under way answers nothing. */
+  private shutDown(): void {
     this.broken = true;
     this.setWatchdog(false);
     this.answer(null);
@@ -94,10 +99,7 @@ export class ComputerEngine implements MoveSource {
 
   private breakDown(): void {
     if (this.broken) return;
-    this.broken = true;
-    this.setWatchdog(false);
-    this.answer(null);
-    this.port.terminate();
+    this.shutDown();
     this.failed();
   }
 }

@@ -1,32 +1,32 @@
 // A game against the computer in the page: the same board, words and endings as the online
 // game, with the engine's answer in place of the opponent's relay line.
-import { Chess } from 'chess.js';
 import type { ComputerLevel } from './computerlevels';
 import type { MoveSource } from './computerengine';
-import { sayClips, Spoken, spokenClips } from './movewords';
-import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, playSpoken, resignationEnding } from './position';
-import type { GameEvents } from './onlinegame';
+import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, resignationEnding } from './position';
+import { GameEvents, PageGame } from './pagegame';
 
 const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
+/**
+ * The least time from the player's move (or the greeting) to the computer's answer being
+ * said. The engine may answer within milliseconds; a screen reader that has not yet taken
+ * the player's move from the live region when the answer replaces it would never say it.
+ */
+const answerAfterMs = 1000;
 
-export class ComputerGame {
-  readonly board = new Chess();
-  /** The last move as it was said, for the "last move" question. */
-  lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
+export class ComputerGame extends PageGame {
   /** The computer never offers a draw. */
   readonly drawOffered = false;
-  /** Whether the game is over. */
-  over = false;
-  /** The player's promotion move, waiting for the player's choice. */
-  private ownPromotion: { from: number; to: number } | null = null;
 
+  /** `answerAfter` is the least time before the computer's answer is said (tests give 0). */
   constructor(readonly playerWhite: boolean, readonly level: ComputerLevel,
-              private readonly engine: MoveSource, private readonly events: GameEvents) {}
+              private readonly engine: MoveSource, events: GameEvents,
+              private readonly answerAfter = answerAfterMs) {
+    super(events);
+  }
 
   /** Says the game's start; the computer moves first when the player has black. */
   start(): void {
-    const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
-    sayClips(this.events.say, `inicio.wav ${side}`, `Contra o computador, nível ${this.level.name}.`);
+    this.sayStart(`Contra o computador, nível ${this.level.name}.`);
     if (!this.playerWhite) void this.computerMove();
   }
 
@@ -36,36 +36,10 @@ export class ComputerGame {
     this.engine.stop();
   }
 
-  /** Why the player may not move now, or null when the player may. */
-  whyNotNow(): Spoken | null {
-    if (this.over) return { text: 'A partida terminou.' };
-    if (this.ownPromotion) return spokenClips('promotion.wav');
-    if ((this.board.turn() === 'w') !== this.playerWhite) return spokenClips('aguardevez.wav');
-    return null;
-  }
-
-  /** The player's move; an illegal one is said and not played. */
-  playOwn(from: number, to: number, promotion?: string): void {
-    const why = this.whyNotNow();
-    if (why) return this.events.say(why.text, why.clips);
-    const legal = legalMovesBetween(this.board, from, to);
-    if (legal.length === 0) return sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
-    if (legal[0].promotion && !promotion) {
-      this.ownPromotion = { from, to };
-      sayClips(this.events.say, 'promotion.wav');
-      this.events.choosePromotion();
-      return;
-    }
+  /** The player's move is played, then the computer answers. */
+  protected playLegalOwn(from: number, to: number, promotion?: string): void {
     this.play(from, to, promotion);
     if (!this.over) void this.computerMove();
-  }
-
-  /** The piece ("q", "r", "b", "n") the player chose for the promotion under way. */
-  promote(piece: string): void {
-    const move = this.ownPromotion;
-    if (!move || piece.length !== 1 || !'qrbn'.includes(piece)) return;
-    this.ownPromotion = null;
-    this.playOwn(move.from, move.to, piece);
   }
 
   /**
@@ -98,7 +72,10 @@ export class ComputerGame {
   }
 
   private async computerMove(): Promise<void> {
+    const asked = Date.now();
     const answer = await this.engine.move(this.level, this.board.fen());
+    const early = this.answerAfter - (Date.now() - asked);
+    if (early > 0) await new Promise((resolve) => setTimeout(resolve, early));
     if (this.over) return;
     const legal = answer?.kind === 'move' ? legalMovesBetween(this.board, answer.from, answer.to) : [];
     if (answer?.kind !== 'move' || legal.length === 0) {
@@ -110,23 +87,13 @@ export class ComputerGame {
 
   /** Plays a legal move, says it, and ends the game on mate or a drawn position. */
   private play(from: number, to: number, promotion?: string): void {
-    const { words, clips } = playSpoken(this.board, from, to, promotion);
-    this.lastMove = { text: words, clips };
+    this.playAndSay(from, to, promotion);
     const drawn = drawnWords(this.board);
-    const ending = this.board.isCheckmate()
-      ? mateEnding((this.board.turn() === 'w') === this.playerWhite, this.playerWhite)
-      : drawn ? { text: drawn } : null;
-    this.events.say(words, clips);
-    this.events.changed();
-    if (ending) this.end(ending);
+    if (this.board.isCheckmate()) this.end(mateEnding((this.board.turn() === 'w') === this.playerWhite, this.playerWhite));
+    else if (drawn) this.end({ text: drawn });
   }
 
-  private end(ending: Spoken): void {
-    if (this.over) return;
-    this.over = true;
-    this.ownPromotion = null;
+  protected ending(): void {
     this.engine.stop();
-    this.events.say(ending.text, ending.clips);
-    this.events.changed();
   }
 }

@@ -75,6 +75,9 @@ export interface Spoken {
   clips?: string;
 }
 
+/** The clip saying which pieces the player has: "vocebrancas.wav" or "vocepretas.wav". */
+export const sideClip = (playerWhite: boolean): string => (playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav');
+
 /** A clip sequence as a sentence: the words the clips say. */
 export const spokenClips = (clips: string): Spoken => ({ text: clipWords(clips), clips });
 
@@ -111,6 +114,11 @@ export function squareClips(piece: string, square: number): string {
   if (namesOf(piece) && piece.length === 1) return `${pieceColourClip(piece)} ${squareClip(square)}`;
   const light = (Math.floor((square - 1) / 8) + ((square - 1) % 8)) % 2 === 0;
   return `${squareClip(square)} ${light ? 'branco.wav' : 'preto.wav'}`;
+}
+
+/** A piece on its square as the desktop names the pieces reaching a square: "cavalo.wav preto.wav F6.wav". */
+export function pieceWithColourClips(piece: string, square: number): string {
+  return `${namesOf(piece)?.word ?? ''}.wav ${isWhiteLetter(piece) ? 'branco.wav' : 'preto.wav'} ${squareClip(square)}`;
 }
 
 /** A square in words: "peão branco em E2", "torre preta em A8", "E3 vazia". */

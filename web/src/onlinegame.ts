@@ -1,9 +1,9 @@
 // One online game in the page: the board (chess.js; the server's board stays the authority),
 // the relay exchange once a second through the outbox, the game poll for the server's
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
-import { Chess } from 'chess.js';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
-import { drawnWords, legalMovesBetween, letterOn, mateEnding, playSpoken, resignationEnding, winnerWords } from './position';
+import { GameEvents, PageGame } from './pagegame';
+import { drawnWords, legalMovesBetween, letterOn, mateEnding, resignationEnding, winnerWords } from './position';
 import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
@@ -28,18 +28,6 @@ export interface Seat {
   control: TimeControl;
 }
 
-/** What the game tells the page. */
-export interface GameEvents {
-  /** Says a text; `clips`, the desktop's clips for it, are played when the player chose sound. */
-  say(text: string, clips?: string): void;
-  /** The position, the side to move or the game's state changed. */
-  changed(): void;
-  /** The player must choose the piece of a promotion. */
-  choosePromotion(): void;
-  /** The server refused the session: the page goes back to its login. */
-  sessionEnded?(): void;
-}
-
 const relayPollMs = 1000;
 const gamePollMs = 5000;
 /** How long the relay may fail before the player hears of it. */
@@ -49,22 +37,19 @@ const giveUpAfterMs = 10 * 60 * 1000;
 /** The longest text of a server message said to the player. */
 const longestMessage = 300;
 
-export class OnlineGame {
-  readonly board = new Chess();
-  /** The last move as it was said, for the "last move" question. */
-  lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
+export class OnlineGame extends PageGame {
   /** Whether the opponent's draw offer waits for an answer. */
   drawOffered = false;
-  /** Whether the game is over (or the page stopped following it). */
-  over = false;
 
   private readonly outbox = new RelayOutbox();
   private readonly relayFile: string;
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
-  /** Whether the page left the game: rounds under way drop their answers. */
+  /** Whether the game stopped: rounds under way drop their answers. */
   private stopped = false;
+  /** Whether the player left the game's screen while its last lines were still on their way. */
+  private left = false;
   /** Whether a game poll is under way: one may last longer than the time between two. */
   private polling = false;
   private failingSince = 0;
@@ -73,8 +58,6 @@ export class OnlineGame {
   private sessionOverSaid = false;
   /** The opponent's pawn move to the last rank, waiting for its PROMOTION line. */
   private opponentPromotion: { from: number; to: number } | null = null;
-  /** The player's own promotion move, waiting for the player's choice. */
-  private ownPromotion: { from: number; to: number } | null = null;
   private usedMs = 0;
   private turnStarted = Date.now();
   private resultRecorded = false;
@@ -84,7 +67,8 @@ export class OnlineGame {
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
-              private readonly events: GameEvents, private readonly timers = true) {
+              events: GameEvents, private readonly timers = true) {
+    super(events);
     this.relayFile = relayFilePath(seat.game);
   }
 
@@ -99,8 +83,7 @@ export class OnlineGame {
       this.outbox.give(`Brancas=${this.seat.opponentName}`);
       this.outbox.give(`Pretas=${this.seat.ownName}`);
     }
-    const side = this.playerWhite ? 'vocebrancas.wav' : 'vocepretas.wav';
-    sayClips(this.events.say, `inicio.wav ${side}`, `Contra ${this.seat.opponentName}.`);
+    this.sayStart(`Contra ${this.seat.opponentName}.`);
     if (this.timers) {
       this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
       this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
@@ -116,47 +99,53 @@ export class OnlineGame {
     this.relayTimer = this.pollTimer = undefined;
   }
 
-  /** Why the player may not move now, or null when the player may. */
-  whyNotNow(): Spoken | null {
-    if (this.over) return { text: 'A partida terminou.' };
-    if (this.ownPromotion) return spokenClips('promotion.wav');
-    if (this.opponentPromotion) return spokenClips('waitpromo.wav');
-    if ((this.board.turn() === 'w') !== this.playerWhite) return spokenClips('aguardevez.wav');
-    return null;
+  /**
+   * The player leaves the game's screen. Lines the player already played that the relay has
+   * not stored yet (the mating move, a resignation) are still written, and the result
+   * recorded after them; then the game stops by itself. It no longer changes the page, but a
+   * line that cannot be stored is still said.
+   */
+  leave(): void {
+    this.left = true;
+    if (this.sending) void this.relayRound(false);
+    else this.stop();
   }
 
-  /** The player's move from one square to another; illegal moves are said and not sent. */
-  playOwn(from: number, to: number, promotion?: string): void {
-    const why = this.whyNotNow();
-    if (why) {
-      this.events.say(why.text, why.clips);
-      return;
-    }
-    const legal = legalMovesBetween(this.board, from, to);
-    if (legal.length === 0) {
-      sayClips(this.events.say, 'naojogar.wav jogadailegal.wav');
-      return;
-    }
-    if (legal[0].promotion && !promotion) {
-      this.ownPromotion = { from, to };
-      sayClips(this.events.say, 'promotion.wav');
-      this.events.choosePromotion();
-      return;
-    }
+  /** Whether lines the player played are still on their way to the relay. */
+  get sending(): boolean {
+    return !this.stopped && !this.outbox.hasSessionEnded && this.outbox.waiting > 0;
+  }
+
+  /**
+   * For a closing tab, whose requests under way end with it: the last line given, if no
+   * request carries it now, is written at once by a request that outlives the tab.
+   * True when one was sent.
+   */
+  sendLastLineNow(): boolean {
+    if (this.stopped) return false;
+    const request = this.outbox.nextUrgent();
+    if (request.kind !== 'write') return false;
+    void this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line), true).then((reply) => {
+      if (this.stopped) return;
+      if (reply.sessionRefused) this.outbox.endSession();
+      else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
+    });
+    return true;
+  }
+
+  /** The opponent's promotion keeps the player waiting for its piece. */
+  protected opponentBusy(): Spoken | null {
+    return this.opponentPromotion ? spokenClips('waitpromo.wav') : null;
+  }
+
+  /** The player's move is played and written, with its promotion piece. */
+  protected playLegalOwn(from: number, to: number, promotion?: string): void {
     this.usedMs += Date.now() - this.turnStarted;
     this.makeMove(from, to, promotion);
     this.outbox.give(playLine(this.seat.playerNumber, squareName(from) + squareName(to), this.usedMs));
     if (promotion) this.outbox.give(promotionLine(this.seat.playerNumber, to, promotion));
     this.afterMove();
     void this.relayRound(false);
-  }
-
-  /** The piece ("q", "r", "b", "n") the player chose for the promotion under way. */
-  promote(piece: string): void {
-    const move = this.ownPromotion;
-    if (!move || !'qrbn'.includes(piece) || piece.length !== 1) return;
-    this.ownPromotion = null;
-    this.playOwn(move.from, move.to, piece);
   }
 
   /** Offers a draw to the opponent. */
@@ -171,7 +160,7 @@ export class OnlineGame {
   acceptDraw(): void {
     if (this.over || !this.drawOffered) return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end('Você aceitou o empate. A partida terminou empatada.', 'cair.wav');
+    this.end({ text: 'Você aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -243,18 +232,29 @@ export class OnlineGame {
       this.stop();
       this.over = true;
       this.events.say('O servidor não responde há dez minutos. A página parou de acompanhar a partida.');
-      this.events.changed();
+      this.changed();
     }
   }
 
   private sessionEnded(): void {
     if (this.sessionOverSaid) return;
     this.sessionOverSaid = true;
+    const unsent = this.outbox.waiting > 0;
     this.stop();
     this.over = true;
+    // A game the player left is not the page's screen any more: it says only what it lost.
+    if (this.left) {
+      if (unsent) this.events.say('Sua sessão terminou antes que a sua última jogada chegasse ao servidor.');
+      return;
+    }
     this.events.say('Sua sessão terminou. Entre de novo para continuar.');
-    this.events.changed();
+    this.changed();
     this.events.sessionEnded?.();
+  }
+
+  /** Tells the page of a change, while the game is on the page's screen. */
+  protected changed(): void {
+    if (!this.left) this.events.changed();
   }
 
   /** One relay line: only the opponent's lines act. */
@@ -278,14 +278,14 @@ export class OnlineGame {
         if (this.drawOffered) return;
         this.drawOffered = true;
         sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
-        this.events.changed();
+        this.changed();
         break;
       case command.drawAccepted:
-        this.end('Seu oponente aceitou o empate. A partida terminou empatada.', 'cair.wav');
+        this.end({ text: 'Seu oponente aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
         if (this.playerWhite) this.recordResult(0);
         break;
       case command.abandon:
-        this.end('Parabéns, seu oponente abandonou o jogo!', 'cair.wav parabensaba.wav');
+        this.end({ text: 'Parabéns, seu oponente abandonou o jogo!', clips: 'cair.wav parabensaba.wav' });
         this.recordResult(this.seat.ownCode);
         break;
       case command.mate:
@@ -310,7 +310,7 @@ export class OnlineGame {
       this.opponentPromotion = { from, to };
       const move = moveAnnouncementClips(letterOn(this.board, from), ' ', from, to, false, false);
       this.events.say(`${clipWords(move)}. ${clipWords('waitpromo.wav')}`, `${move} waitpromo.wav`);
-      this.events.changed();
+      this.changed();
       return;
     }
     this.makeMove(from, to);
@@ -319,12 +319,9 @@ export class OnlineGame {
 
   /** Makes a legal move on the board and says it. */
   private makeMove(from: number, to: number, promotion?: string): void {
-    const { words, clips } = playSpoken(this.board, from, to, promotion);
-    this.lastMove = { text: words, clips };
     this.drawOffered = false;
     this.turnStarted = Date.now();
-    this.events.say(words, clips);
-    this.events.changed();
+    this.playAndSay(from, to, promotion);
   }
 
   /** Mate or a drawn position after a move, as the mated or the drawing side writes it. */
@@ -346,20 +343,14 @@ export class OnlineGame {
     const drawn = drawnWords(this.board);
     if (drawn === '') return;
     this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end(drawn);
+    this.end({ text: drawn });
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
 
-  /** Ends the game once; an ending a move made is said with that move. */
-  private end(ending: string | Spoken, clips?: string): void {
-    if (this.over) return;
-    this.over = true;
-    this.ownPromotion = this.opponentPromotion = null;
+  protected ending(): void {
+    this.opponentPromotion = null;
     clearInterval(this.pollTimer);
-    const said = typeof ending === 'string' ? { text: ending, clips } : ending;
-    this.events.say(said.text, said.clips);
-    this.events.changed();
   }
 
   /**
@@ -433,8 +424,8 @@ export class OnlineGame {
     if (this.stopped) return;
     const answer = readGameReply(reply.body);
     if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
-    else if (answer.kind === 'interrupted') this.end('Jogo interrompido!', 'cair.wav');
-    else if (answer.kind === 'gameOver') this.end(this.resultWords(answer.result, answer.reason), 'cair.wav');
+    else if (answer.kind === 'interrupted') this.end({ text: 'Jogo interrompido!', clips: 'cair.wav' });
+    else if (answer.kind === 'gameOver') this.end({ text: this.resultWords(answer.result, answer.reason), clips: 'cair.wav' });
   }
 
   private resultWords(result: string, reason: string): string {

@@ -9,6 +9,7 @@ import { computerLevels } from './computerlevels';
 import type { Spoken } from './movewords';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
+import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { loginBody, page } from './requestbodies';
 import { ServerClient } from './serverclient';
@@ -27,9 +28,6 @@ function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
   for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
 }
 
-/** A game the page shows: against a player through the server, or against the computer. */
-type PageGame = OnlineGame | ComputerGame;
-
 /** Starts the page: the login form first. */
 export function startPage(doc: Document): void {
   const client = new ServerClient();
@@ -42,10 +40,13 @@ export function startPage(doc: Document): void {
   voiceBox.addEventListener('change', () => {
     voice = voiceBox.checked ? voice ?? new ClipPlayer() : null;
   });
+  // With the recorded voice on, what its clips say is not also put in the live region: a
+  // screen reader would say it over the clips. Texts without clips still go there.
   const say = (text: string, clips?: string) => {
-    announcer.say(text);
-    if (clips) voice?.play(clips);
+    if (clips && voice) voice.play(clips);
+    else announcer.say(text);
   };
+  const sayIt = (said: Spoken) => say(said.text, said.clips);
   let centre: Centre | null = null;
   let game: PageGame | null = null;
   let account: Account | null = null;
@@ -75,9 +76,9 @@ export function startPage(doc: Document): void {
     const key = event.key.toLowerCase();
     if (event.ctrlKey) return false;
     if (key === 'v' && !event.shiftKey) say(whoseTurn(current.board, current.playerWhite));
-    else if (key === 'u' && !event.shiftKey) say(current.lastMove.text, current.lastMove.clips);
-    else if (key === 'a' && !event.shiftKey) say(attackersOf(current.board, cursor));
-    else if (event.key === 'F8') say(piecesOf(current.board, !event.shiftKey));
+    else if (key === 'u' && !event.shiftKey) sayIt(current.lastMove);
+    else if (key === 'a' && !event.shiftKey) sayIt(attackersOf(current.board, cursor));
+    else if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
     else if (event.key === 'F12') void current.clock().then(say);
     else return false;
     return true;
@@ -199,10 +200,22 @@ export function startPage(doc: Document): void {
       .map((line) => Object.assign(doc.createElement('p'), { textContent: line })));
   };
 
+  // Games the player left while their last lines were still on their way to the relay.
+  let leftGames: OnlineGame[] = [];
+  const stillSending = () => (leftGames = leftGames.filter((left) => left.sending));
+
   element(doc, 'atualizar').addEventListener('click', () => void centre?.ping());
-  element(doc, 'sair').addEventListener('click', () => toLogin('Você saiu.'));
+  element(doc, 'sair').addEventListener('click', () => {
+    // Logging off ends the session those lines are written with.
+    if (stillSending().length > 0)
+      return say('Sua última jogada ainda está sendo enviada ao servidor. Aguarde um instante para sair.');
+    toLogin('Você saiu.');
+  });
   element(doc, 'voltar').addEventListener('click', () => {
-    game?.stop();
+    if (game instanceof OnlineGame) {
+      game.leave();
+      leftGames.push(game);
+    } else game?.stop();
     window.clearInterval(clockTimer);
     game = null;
     show(doc, 'centro');
@@ -229,18 +242,23 @@ export function startPage(doc: Document): void {
   });
   const ask = (id: string, answer: (current: PageGame) => Spoken) =>
     element(doc, id).addEventListener('click', () => {
-      const said = game && answer(game);
-      if (said) say(said.text, said.clips);
+      if (game) sayIt(answer(game));
     });
   ask('vez', (g) => ({ text: whoseTurn(g.board, g.playerWhite) }));
   ask('ultima', (g) => g.lastMove);
-  ask('brancas', (g) => ({ text: piecesOf(g.board, true) }));
-  ask('pretas', (g) => ({ text: piecesOf(g.board, false) }));
+  ask('brancas', (g) => piecesOf(g.board, true));
+  ask('pretas', (g) => piecesOf(g.board, false));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
-  window.addEventListener('pagehide', () => centre?.logoff(true));
+  window.addEventListener('pagehide', () => {
+    const games = game instanceof OnlineGame ? [game, ...stillSending()] : stillSending();
+    for (const online of games) online.sendLastLineNow();
+    // A logoff could reach the server before a line still on its way and end the session it
+    // is written with: the session then ends by itself when its pings stop.
+    if (!games.some((online) => online.sending)) centre?.logoff(true);
+  });
 
   element(doc, 'carregando').remove();
   show(doc, 'entrada');

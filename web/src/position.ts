@@ -1,7 +1,9 @@
 // The position as the page's words need it: piece letters by square number, and the answers
 // to the player's questions about it.
 import type { Chess, Square as ChessSquare } from 'chess.js';
-import { clipWords, moveAnnouncementClips, Spoken, squareInWords } from './movewords';
+import {
+  clipWords, isWhiteLetter, moveAnnouncementClips, pieceWithColourClips, Spoken, squareClips, squareInWords,
+} from './movewords';
 import { squareName } from './squares';
 
 /** chess.js's name of a square 1..64 ("e2"). */
@@ -14,24 +16,37 @@ export function letterOn(game: Chess, square: number): string {
   return piece.color === 'w' ? piece.type.toUpperCase() : piece.type;
 }
 
-/** Every piece of one side in words, from A8 to H1 as the desktop lists them. */
-export function piecesOf(game: Chess, white: boolean): string {
-  const found: string[] = [];
+/**
+ * Every piece of one side, from A8 to H1 as the desktop lists them: in words, and in the
+ * desktop's clips for F8 and Shift+F8 ("pb.wav A2.wav pb.wav B2.wav").
+ */
+export function piecesOf(game: Chess, white: boolean): Spoken {
+  const found: number[] = [];
   for (let square = 1; square <= 64; ++square) {
     const letter = letterOn(game, square);
-    if (letter !== ' ' && (letter === letter.toUpperCase()) === white) found.push(squareInWords(letter, square));
+    if (letter !== ' ' && isWhiteLetter(letter) === white) found.push(square);
   }
-  return `Peças ${white ? 'brancas' : 'pretas'}: ${found.join(', ')}.`;
+  return {
+    text: `Peças ${white ? 'brancas' : 'pretas'}: ${found.map((square) => squareInWords(letterOn(game, square), square)).join(', ')}.`,
+    clips: found.map((square) => squareClips(letterOn(game, square), square)).join(' '),
+  };
 }
 
-/** The pieces of both sides that attack or defend a square, in words. */
-export function attackersOf(game: Chess, square: number): string {
-  const found: string[] = [];
-  for (const colour of ['w', 'b'] as const)
-    for (const from of game.attackers(chessSquare(square), colour))
-      found.push(squareInWords(letterOn(game, squareNumberOf(from)), squareNumberOf(from)));
+/**
+ * The pieces of both sides that attack or defend a square, from A8 to H1: in words, and in
+ * the clips the desktop says for the pieces that reach its cursor ("cavalo.wav preto.wav
+ * F6.wav bispo.wav branco.wav C2.wav"); none found has no clips, as on the desktop.
+ */
+export function attackersOf(game: Chess, square: number): Spoken {
+  const found = (['w', 'b'] as const)
+    .flatMap((colour) => game.attackers(chessSquare(square), colour).map(squareNumberOf))
+    .sort((a, b) => a - b);
   const name = squareName(square);
-  return found.length === 0 ? `Nenhuma peça alcança ${name}.` : `Alcançam ${name}: ${found.join(', ')}.`;
+  if (found.length === 0) return { text: `Nenhuma peça alcança ${name}.` };
+  return {
+    text: `Alcançam ${name}: ${found.map((from) => squareInWords(letterOn(game, from), from)).join(', ')}.`,
+    clips: found.map((from) => pieceWithColourClips(letterOn(game, from), from)).join(' '),
+  };
 }
 
 /** Whose turn it is, from the player's side. */

@@ -104,10 +104,10 @@ class Scripted implements MoveSource {
 const move = (from: string, to: string): EngineAnswer => ({ kind: 'move', from: sq(from), to: sq(to) });
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-function newGame(white: boolean, answers: (EngineAnswer | null)[]) {
+function newGame(white: boolean, answers: (EngineAnswer | null)[], answerAfterMs = 0) {
   const said: string[] = [];
   const engine = new Scripted(answers);
-  const game = new ComputerGame(white, computerLevels[0], engine, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} });
+  const game = new ComputerGame(white, computerLevels[0], engine, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} }, answerAfterMs);
   game.start();
   return { game, said, engine };
 }
@@ -151,4 +151,14 @@ test('a draw offer is granted on a threefold repetition only', async () => {
   game.offerDraw();
   assert.equal(said.at(-1), 'Empate por repetição.');
   assert.ok(game.over);
+});
+
+test("an instant answer waits: the player's move is said alone before it", async () => {
+  const { game, said } = newGame(true, [move('e7', 'e5')], 40);
+  said.length = 0;
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  assert.deepEqual(said, ['jogada peão branco de E2 até E4']);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.deepEqual(said, ['jogada peão branco de E2 até E4', 'jogada peão preto de E7 até E5']);
 });

@@ -1,7 +1,9 @@
 // Moves and squares in the same words as the desktop's clips.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { clipWords, moveAnnouncement, moveClips, squareInWords } from '../src/movewords';
+import { Chess } from 'chess.js';
+import { clipWords, moveAnnouncement, moveClips, Spoken, squareInWords } from '../src/movewords';
+import { attackersOf, piecesOf } from '../src/position';
 import { squareOfName as sq } from '../src/squares';
 
 test('move clips are the desktop clips', () => {
@@ -31,4 +33,19 @@ test('squares in words', () => {
     ['Q', 'd1', 'rainha branca em D1'], ['n', 'g8', 'cavalo preto em G8'], ['x', 'h1', 'H1 vazia'],
   ];
   for (const [piece, square, words] of table) assert.equal(squareInWords(piece, sq(square)), words);
+});
+
+test('the answers to F8, Shift+F8 and A carry the clips the desktop says for them', () => {
+  // The Spanish opening after 3.Bb5: knights on F3 and C6, the bishop on B5.
+  const game = new Chess('r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3');
+  const table: [Spoken, string][] = [
+    [piecesOf(game, false), 'tp.wav A8.wav bp.wav C8.wav dp.wav D8.wav rp.wav E8.wav bp.wav F8.wav cp.wav G8.wav tp.wav H8.wav ' +
+      'pp.wav A7.wav pp.wav B7.wav pp.wav C7.wav pp.wav D7.wav pp.wav F7.wav pp.wav G7.wav pp.wav H7.wav cp.wav C6.wav pp.wav E5.wav'],
+    [attackersOf(game, sq('c6')), 'peão.wav preto.wav B7.wav peão.wav preto.wav D7.wav bispo.wav branco.wav B5.wav'],
+    [attackersOf(game, sq('e5')), 'cavalo.wav preto.wav C6.wav cavalo.wav branco.wav F3.wav'],
+  ];
+  for (const [said, clips] of table) assert.equal(said.clips, clips, said.text);
+  assert.equal(attackersOf(game, sq('e5')).text, 'Alcançam E5: cavalo preto em C6, cavalo branco em F3.');
+  assert.deepEqual(attackersOf(game, sq('h5')), { text: 'Nenhuma peça alcança H5.' });
+  assert.match(piecesOf(game, true).clips ?? '', /^bb\.wav B5\.wav pb\.wav E4\.wav .* tb\.wav H1\.wav$/);
 });

@@ -13,11 +13,14 @@ class FakeServer {
   relay: string[] = [];
   posts: string[] = [];
   bodies: string[] = [];
-  answer: ((path: string) => Reply | undefined) | undefined;
+  /** Whether each post was to outlive the page. */
+  keepalive: boolean[] = [];
+  answer: ((path: string) => Reply | Promise<Reply> | undefined) | undefined;
 
-  async post(path: string, body: string): Promise<Reply> {
+  async post(path: string, body: string, keepalive = false): Promise<Reply> {
     this.posts.push(path);
     this.bodies.push(body);
+    this.keepalive.push(keepalive);
     const replaced = this.answer?.(path);
     if (replaced) return replaced;
     const field = (name: string) => new URLSearchParams(body.replaceAll('+', '%2B')).get(name) ?? '';
@@ -233,4 +236,83 @@ test('a game the page left says nothing of the answers still on their way', asyn
   await round;
   assert.deepEqual(said, []);
   assert.equal(game.over, false);
+});
+
+/** Relay writes get no reply; with `stored` the relay keeps the line and only its reply is lost. */
+function failWrites(server: FakeServer, stored: boolean): void {
+  server.answer = (path) => {
+    if (path !== '/includes/env.asp') return undefined;
+    const body = server.bodies.at(-1) ?? '';
+    if (stored) server.relay.push(body.slice(body.indexOf('&msg=') + 5));
+    return { status: 0, body: '', sessionRefused: false };
+  };
+}
+
+test('leaving an ended game still writes the move that ended it, once, records the result, then stops', async () => {
+  for (const stored of [false, true]) {
+    // Black mates at once; the write of the mating move gets no reply.
+    const { server, said, game } = newGame(1);
+    await settle();
+    server.relay.push('0-PLAY-F2F3-1');
+    await game.relayRound(true);
+    game.playOwn(sq('e7'), sq('e5'));
+    await settle();
+    server.relay.push('0-PLAY-G2G4-1');
+    await game.relayRound(true);
+    failWrites(server, stored);
+    game.playOwn(sq('d8'), sq('h4'));
+    await settle();
+    assert.equal(game.over, true);
+    said.length = 0;
+    game.leave();
+    await settle();
+    assert.equal(game.sending, !stored);
+    server.answer = undefined;
+    for (let tick = 0; tick < 3; ++tick) await game.relayRound(true);
+    assert.equal(server.relay.filter((line) => line.startsWith('1-PLAY-D8H4-')).length, 1, `stored ${stored}`);
+    assert.deepEqual(server.bodies.filter((b) => b.endsWith('act=end&')), ['txtcod=7&txtcod2=16&txtcod3=15&act=end&']);
+    assert.equal(game.sending, false);
+    const posts = server.posts.length;
+    await game.relayRound(true);
+    await game.pollGame();
+    assert.equal(server.posts.length, posts, 'stopped');
+    assert.deepEqual(said, []);
+  }
+});
+
+test('a game left while the server refuses the session says the line it lost, once', async () => {
+  const { server, said, game, ended } = newGame(0);
+  await settle();
+  failWrites(server, false);
+  game.resign();
+  await settle();
+  said.length = 0;
+  game.leave();
+  server.answer = () => ({ status: 403, body: '', sessionRefused: true });
+  await game.relayRound(true);
+  await game.relayRound(true);
+  assert.deepEqual(said, ['Sua sessão terminou antes que a sua última jogada chegasse ao servidor.']);
+  assert.equal(ended.times, 0, 'the page is not sent back to its login by a game it left');
+});
+
+test('a closing tab writes the last line at once while a slow read holds the round', async () => {
+  const { server, game } = newGame(0);
+  await settle();
+  let release = () => {};
+  server.answer = (path) => path === '/includes/rec.asp'
+    ? new Promise((resolve) => (release = () => resolve({ status: 200, body: '<NOT>', sessionRefused: false })))
+    : undefined;
+  const round = game.relayRound(true);
+  game.resign();
+  assert.equal(game.sendLastLineNow(), true);
+  assert.equal(game.sendLastLineNow(), false, 'one request carries it');
+  await settle();
+  assert.deepEqual(server.relay, ['0-ABANDON-']);
+  assert.equal(server.keepalive.at(-1), true);
+  server.answer = undefined;
+  release();
+  await round;
+  await game.relayRound(true);
+  assert.deepEqual(server.relay, ['0-ABANDON-'], 'written once');
+  assert.equal(game.sending, false);
 });
