@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -336,7 +337,19 @@ void TForm1::ktlogPing() {
     // A list that was empty has no current item: the first to arrive becomes it, or Enter
     // on the list would act on nobody.
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
-        lstuser->setCurrentRow(0);
+        MakeFirstUserCurrentQuietly();
+}
+
+void TForm1::MakeFirstUserCurrentQuietly() {
+    // Made current the usual way, the item would be focused for a screen reader, which then
+    // reads its bare name just before the words that say who arrived.
+    QItemSelectionModel *selection = lstuser->selectionModel();
+    {
+        const QSignalBlocker quiet(selection);
+        selection->setCurrentIndex(lstuser->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect);
+    }
+    lstuser->viewport()->update();
 }
 
 void TForm1::lstuserKeyDown(int key) {
@@ -348,10 +361,20 @@ void TForm1::lstuserKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
             const std::optional<TimeControl> control = ChooseTimeControl(e.Name);
-            if (control && m_ktlog.SendInvite(e.Code, *control) == TKTLogin::Outcome::Done) {
+            if (!control)
+                return;
+            const TKTLogin::Outcome outcome = m_ktlog.SendInvite(e.Code, *control);
+            if (outcome == TKTLogin::Outcome::Done) {
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
                 // The item shows what the invitation waits for now, not at the next ping.
                 m_ktlog.PingSoon();
+            } else if (outcome == TKTLogin::Outcome::Failed) {
+                // Refused while a game or an invitation between the two is still open.
+                SayFailure(QStringLiteral("Convite"),
+                           QStringLiteral("O convite para %1 não foi enviado: o servidor não "
+                                          "respondeu, ou vocês dois ainda têm um convite ou uma "
+                                          "partida em aberto.")
+                               .arg(e.Name));
             }
         } else if (e.State == PresenceLine::State::Invited && !m_startedGames.contains(e.Game)) {
             AcceptInvitation(e);

@@ -104,6 +104,9 @@ private:
     /// again.
     void AcceptInvitation(const TUser &inviting);
     void ApplyListStep(const struct UserListStep &step);
+    /// Makes the first item current without telling a screen reader, whose focus would read
+    /// the name of someone who just arrived over the words that say so.
+    void MakeFirstUserCurrentQuietly();
     /// Tells a screen reader which item of the focused list is current.
     void AnnounceCurrentUser();
     /// Names the list by what it holds, so that an empty one says so.

@@ -200,7 +200,8 @@ private:
     void mnureenviarClick();
     void mnuempateClick();
     bool IsOnline() const { return gameMode == StartParameters::OnlineGame; }
-    /// The online part of the draw offer, once it is the player's turn.
+    /// The draw offer once it is the player's turn: sent on line, explained against the
+    /// computer.
     void OfferDraw();
     /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
     void AwaitOpponentPromotion(Square to);

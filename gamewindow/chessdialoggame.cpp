@@ -138,6 +138,10 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
 void Tfrmchessdialog::mnuguestempateClick() {
     if (!MayRun(WindowCommand::OfferDraw))
         return;
+    if (gameMode == StartParameters::NoGame) {
+        xad.Speech().SayText(QStringLiteral("Não há partida em andamento para sugerir empate"));
+        return;
+    }
     if (!PlayerToMove()) {
         TellPlayer(QStringLiteral("Aguarde"),
                    QStringLiteral("Aguarde sua vez para sugerir o empate!"));

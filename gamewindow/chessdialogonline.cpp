@@ -145,6 +145,14 @@ void Tfrmchessdialog::mnuempateClick() {
 }
 
 void Tfrmchessdialog::OfferDraw() {
+    if (gameMode == StartParameters::LocalGame) {
+        // The computer weighs no offers; the laws of chess give the draws it may be asked for.
+        xad.Speech().SayText(QStringLiteral("O computador não aceita propostas de empate: use "
+                                            "Pedir empate, Control E, numa posição repetida "
+                                            "três vezes ou após 50 lances sem captura nem "
+                                            "movimento de peão"));
+        return;
+    }
     if (!online.IsLive())
         return;
     if (m_services.dialogs->Confirm(

@@ -289,6 +289,17 @@ TEST_F(CentreList, EnterOnAListThatWasEmptyAnswersTheFirstToArrive) {
         << record.posts.join(" | ").toStdString();
 }
 
+TEST_F(CentreList, AnInvitationTheServerRefusesIsSaid) {
+    Ping("12\tAna\t0\t0\r\n");
+    serverDown = true;
+    Press(0, Qt::Key_Return);
+    const QString failure = "O convite para Ana não foi enviado: o servidor não respondeu, ou "
+                            "vocês dois ainda têm um convite ou uma partida em aberto.";
+    EXPECT_EQ(record.shown.filter("Convite: "), QStringList({"Convite: " + failure}));
+    EXPECT_EQ(record.said.last(), "text " + failure);
+    EXPECT_TRUE(record.said.filter("convite2.wav").isEmpty());
+}
+
 TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {
     EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
     Ping("");
