@@ -292,8 +292,7 @@ void TForm1::ApplyListStep(const UserListStep &step, bool startsNow) {
             }
             // Back from a dialog (the invitation's clock), the screen reader reads the item
             // as the focus arrives, and by then it shows the new text.
-            const bool readOnArrival = m_services.screenReaderRunning &&
-                                       m_listFocused.isValid() &&
+            const bool readOnArrival = m_services.screenReaderRunning && m_listFocused.isValid() &&
                                        m_listFocused.elapsed() < kReadOnArrivalMs;
             if (!readOnArrival)
                 m_afterClips.SayText(step.text);
