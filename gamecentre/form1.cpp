@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -265,7 +266,7 @@ void TForm1::StartGame(const QStringList &parameters, bool online) {
                                                   "(ktchess). Verifique a instalação do jogo."));
 }
 
-void TForm1::ApplyListStep(const UserListStep &step) {
+void TForm1::ApplyListStep(const UserListStep &step, bool startsNow) {
     // The clip first: the words that go with it follow once it has ended.
     if (!step.clip.isEmpty())
         m_services.speaker->SayNow(step.clip);
@@ -280,13 +281,21 @@ void TForm1::ApplyListStep(const UserListStep &step) {
         lstuser->item(step.index)->setText(step.text);
         // The player on this item hears its new text: screen readers do not read a list
         // item's name change by themselves, so it is also handed to the screen reader.
-        if (step.index == lstuser->currentRow() && lstuser->hasFocus()) {
+        if (startsNow) {
+            // Its game window opens now and names the opponent: the item's text would only
+            // be heard before it.
+        } else if (step.index == lstuser->currentRow() && lstuser->hasFocus()) {
             if (QAccessible::isActive()) {
                 QAccessibleEvent changed(lstuser, QAccessible::NameChanged);
                 changed.setChild(step.index);
                 QAccessible::updateAccessibility(&changed);
             }
-            m_afterClips.SayText(step.text);
+            // Back from a dialog (the invitation's clock), the screen reader reads the item
+            // as the focus arrives, and by then it shows the new text.
+            const bool readOnArrival = m_services.screenReaderRunning && m_listFocused.isValid() &&
+                                       m_listFocused.elapsed() < kReadOnArrivalMs;
+            if (!readOnArrival)
+                m_afterClips.SayText(step.text);
         } else if (!step.clip.isEmpty()) {
             // A new invitation is news wherever the player is: the clip alone does not say
             // who invites.
@@ -302,8 +311,13 @@ void TForm1::ktlogPing() {
     for (int i = 0; i < lstuser->count(); ++i)
         items.append(lstuser->item(i)->text());
     const QVector<TUser> &users = m_ktlog.Table().Users;
+    const QVector<TUser> starting = AcceptedGamesToStart(users, m_startedGames);
+    QSet<int> startingCodes;
+    for (const TUser &accepted : starting)
+        startingCodes.insert(accepted.Code);
     for (const UserListStep &step : UserListSteps(items, users))
-        ApplyListStep(step);
+        ApplyListStep(step, step.kind == UserListStep::SetText && step.index < users.size() &&
+                                startingCodes.contains(users[step.index].Code));
     // The list's first filling after a login is no arrival: the list itself is read. The
     // clips say only that someone came or went; the words say who.
     if (m_listFilled) {
@@ -316,7 +330,7 @@ void TForm1::ktlogPing() {
     m_shownUsers = users;
     m_listFilled = true;
     NameUserList();
-    for (const TUser &accepted : AcceptedGamesToStart(users, m_startedGames)) {
+    for (const TUser &accepted : starting) {
         m_startedGames.insert(accepted.Game);
         const TKTLogin::Outcome outcome =
             m_ktlog.SendStart(accepted.Game, StartStep::WindowStarted);
@@ -336,7 +350,19 @@ void TForm1::ktlogPing() {
     // A list that was empty has no current item: the first to arrive becomes it, or Enter
     // on the list would act on nobody.
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
-        lstuser->setCurrentRow(0);
+        MakeFirstUserCurrentQuietly();
+}
+
+void TForm1::MakeFirstUserCurrentQuietly() {
+    // Made current the usual way, the item would be focused for a screen reader, which then
+    // reads its bare name just before the words that say who arrived.
+    QItemSelectionModel *selection = lstuser->selectionModel();
+    {
+        const QSignalBlocker quiet(selection);
+        selection->setCurrentIndex(lstuser->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect);
+    }
+    lstuser->viewport()->update();
 }
 
 void TForm1::lstuserKeyDown(int key) {
@@ -348,10 +374,20 @@ void TForm1::lstuserKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (e.Game == 0) {
             const std::optional<TimeControl> control = ChooseTimeControl(e.Name);
-            if (control && m_ktlog.SendInvite(e.Code, *control) == TKTLogin::Outcome::Done) {
+            if (!control)
+                return;
+            const TKTLogin::Outcome outcome = m_ktlog.SendInvite(e.Code, *control);
+            if (outcome == TKTLogin::Outcome::Done) {
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
                 // The item shows what the invitation waits for now, not at the next ping.
                 m_ktlog.PingSoon();
+            } else if (outcome == TKTLogin::Outcome::Failed) {
+                // Refused while a game or an invitation between the two is still open.
+                SayFailure(QStringLiteral("Convite"),
+                           QStringLiteral("O convite para %1 não foi enviado: o servidor não "
+                                          "respondeu, ou vocês dois ainda têm um convite ou uma "
+                                          "partida em aberto.")
+                               .arg(e.Name));
             }
         } else if (e.State == PresenceLine::State::Invited && !m_startedGames.contains(e.Game)) {
             AcceptInvitation(e);
@@ -470,8 +506,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     // The list's own focus names only the list; the item under the selection follows, so that
     // a screen reader reads who it is (the window may get its focus back only after the login
     // dialog has gone).
-    if (watched == lstuser && event->type() == QEvent::FocusIn)
+    if (watched == lstuser && event->type() == QEvent::FocusIn) {
+        m_listFocused.start();
         QTimer::singleShot(0, this, &TForm1::AnnounceCurrentUser);
+    }
     if (watched == lstuser && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {

@@ -5,6 +5,7 @@
 #include "logindialog.h"
 #include "textafterclips.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSet>
 
@@ -103,7 +104,11 @@ private:
     /// starts only once the server took the acceptance; a failure is said, and Enter tries
     /// again.
     void AcceptInvitation(const TUser &inviting);
-    void ApplyListStep(const struct UserListStep &step);
+    /// Makes one change of the list; `startsNow` when the item's game window opens now.
+    void ApplyListStep(const struct UserListStep &step, bool startsNow);
+    /// Makes the first item current without telling a screen reader, whose focus would read
+    /// the name of someone who just arrived over the words that say so.
+    void MakeFirstUserCurrentQuietly();
     /// Tells a screen reader which item of the focused list is current.
     void AnnounceCurrentUser();
     /// Names the list by what it holds, so that an empty one says so.
@@ -119,4 +124,7 @@ private:
     TKTLogin m_ktlog;
     QSet<int> m_startedGames; ///< games whose window was started here: never a second one
     bool m_connecting = false;
+    QElapsedTimer m_listFocused; ///< since the list last got the focus
+    /// How long after the list gets the focus a screen reader is taken to read its item.
+    static constexpr int kReadOnArrivalMs = 1000;
 };

@@ -143,7 +143,11 @@ void Tfrmchessdialog::CreateSidePanel() {
 
     lstpro = new PromotionList(central);
     lstpro->setGeometry(boardSide / 2 - 80, boardSide / 2 - 70, 160, 140);
-    lstpro->SayNow = [this](const QString &clip) { xad.Speech().SayNow(clip); };
+    lstpro->SayNow = [this](const QString &clip) {
+        // A screen reader reads each piece of the list itself.
+        if (!xad.ScreenReaderSaysCursor())
+            xad.Speech().SayNow(clip);
+    };
 
     st = new QStatusBar(this);
     setStatusBar(st);

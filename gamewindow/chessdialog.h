@@ -195,12 +195,19 @@ private:
     void ReceiveOpponentMoveFromServer(int from, int to, qint64 usedMs);
     /// The ending's sound and words, before the network is told.
     void HearEnd(const EndingNews &news);
+    /// ShowEnd once the clips now sounding have ended, polling every kEndBoxWaitMs at most
+    /// `waitsLeft` times.
+    void ShowEndWhenSilent(const EndingNews &news, int waitsLeft);
     /// The ending's title and box, and the window's closing when the ending closes it.
     void ShowEnd(const EndingNews &news);
+    static constexpr int kEndBoxWaitMs = 50;
+    /// About fifteen seconds: longer than any announcement, short of a stuck audio device.
+    static constexpr int kEndBoxWaits = 300;
     void mnureenviarClick();
     void mnuempateClick();
     bool IsOnline() const { return gameMode == StartParameters::OnlineGame; }
-    /// The online part of the draw offer, once it is the player's turn.
+    /// The draw offer once it is the player's turn: sent on line, explained against the
+    /// computer.
     void OfferDraw();
     /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
     void AwaitOpponentPromotion(Square to);

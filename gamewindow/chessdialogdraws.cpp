@@ -37,8 +37,10 @@ void Tfrmchessdialog::xadDrawClaimable(DrawReason reason) {
 }
 
 void Tfrmchessdialog::mnupedirempateClick() {
-    if (gameMode == StartParameters::NoGame)
+    if (gameMode == StartParameters::NoGame) {
+        xad.Speech().SayText(QStringLiteral("Não há partida em andamento: não há empate a pedir"));
         return;
+    }
     if (IsOnline()) {
         // The opponent's window must end the game too: on line a draw is agreed.
         xad.Speech().SayText(

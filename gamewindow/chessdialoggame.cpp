@@ -124,8 +124,13 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
     // is what takes the keys: against the computer the choice ends the typed move and both
     // go back to the board; on line the typed move comes back, with the focus.
     const bool typing = txtcom->Active();
+    // The list takes the focus straight from the typed move: by way of the board, a screen
+    // reader would read the board's square over the move still being said.
+    lstpro->Open();
     txtcom->SetActive(false);
-    xad.Speech().Say(QStringLiteral("promotion.wav"), true);
+    // A screen reader reads the list's name and piece, which say what the clips would.
+    if (!xad.ScreenReaderSaysCursor())
+        xad.Speech().Say(QStringLiteral("promotion.wav"), true);
     piece = lstpro->Ask();
     view->setFocus();
     if (typing && IsOnline())
@@ -138,6 +143,10 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
 void Tfrmchessdialog::mnuguestempateClick() {
     if (!MayRun(WindowCommand::OfferDraw))
         return;
+    if (gameMode == StartParameters::NoGame) {
+        xad.Speech().SayText(QStringLiteral("Não há partida em andamento para sugerir empate"));
+        return;
+    }
     if (!PlayerToMove()) {
         TellPlayer(QStringLiteral("Aguarde"),
                    QStringLiteral("Aguarde sua vez para sugerir o empate!"));

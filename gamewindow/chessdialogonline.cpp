@@ -2,6 +2,8 @@
 // and the speech, and the board's side of moves, promotions, draws and endings on line.
 #include "chessdialog.h"
 
+#include <QTimer>
+
 #include "chessboardview.h"
 
 #include "pagefetch.h"
@@ -22,7 +24,7 @@ void Tfrmchessdialog::ConnectOnline() {
     online.OnDrawOffer = [this] { DrawOfferReceived(); };
     online.OnServerMessage = [this](const QString &text) { xad.Speech().SayText(text); };
     online.OnHear = [this](const EndingNews &news) { HearEnd(news); };
-    online.OnShow = [this](const EndingNews &news) { ShowEnd(news); };
+    online.OnShow = [this](const EndingNews &news) { ShowEndWhenSilent(news, kEndBoxWaits); };
     online.OnSendFailed = [this](const QString &caption, const QString &text) {
         TellPlayer(caption, text);
     };
@@ -115,6 +117,18 @@ void Tfrmchessdialog::HearEnd(const EndingNews &news) {
         xad.Speech().SayText(news.text);
 }
 
+void Tfrmchessdialog::ShowEndWhenSilent(const EndingNews &news, int waitsLeft) {
+    // The move that ended the game may still be being said ("... mate, deitou"): a box opened
+    // now would hold its last clips until the player answers, and a screen reader would read
+    // the box over them.
+    if (xad.Speech().Sounding() && waitsLeft > 0) {
+        QTimer::singleShot(kEndBoxWaitMs, this,
+                           [this, news, waitsLeft] { ShowEndWhenSilent(news, waitsLeft - 1); });
+        return;
+    }
+    ShowEnd(news);
+}
+
 void Tfrmchessdialog::ShowEnd(const EndingNews &news) {
     // An ended game takes no draw offer and no acceptance.
     mnuempate->setVisible(false);
@@ -146,6 +160,14 @@ void Tfrmchessdialog::mnuempateClick() {
 }
 
 void Tfrmchessdialog::OfferDraw() {
+    if (gameMode == StartParameters::LocalGame) {
+        // The computer weighs no offers; the laws of chess give the draws it may be asked for.
+        xad.Speech().SayText(QStringLiteral("O computador não aceita propostas de empate: use "
+                                            "Pedir empate, Control E, numa posição repetida "
+                                            "três vezes ou após 50 lances sem captura nem "
+                                            "movimento de peão"));
+        return;
+    }
     if (!online.IsLive())
         return;
     if (m_services.dialogs->Confirm(

@@ -1,5 +1,6 @@
 #include "promotionlist.h"
 
+#include <QAccessible>
 #include <QEventLoop>
 #include <QKeyEvent>
 
@@ -39,13 +40,26 @@ char PromotionList::LetterOfRow(int row) {
     return Items[row].letter;
 }
 
-char PromotionList::Ask() {
-    m_chosen = 'q';
-    // The first item is chosen before the list shows, so that it is not said: the prompt
-    // said with the list must not be cut. The player's moves in the list say each piece.
+void PromotionList::Open() {
+    if (isVisible())
+        return;
+    // The first item is chosen before the list shows, so that its clip is not played: the
+    // prompt said with the list must not be cut. The player's moves in the list say each
+    // piece.
     setCurrentRow(0);
     setVisible(true);
     setFocus();
+    // The list's own focus names only the list.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(0);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+char PromotionList::Ask() {
+    m_chosen = 'q';
+    Open();
     QEventLoop waiting;
     connect(this, &PromotionList::Chosen, &waiting, &QEventLoop::quit);
     waiting.exec();

@@ -12,9 +12,11 @@ class PromotionList : public QListWidget {
 public:
     explicit PromotionList(QWidget *parent = nullptr);
 
-    /// Shows the list with the focus on its first item, which is not said, and waits,
-    /// handling the window's events, until the player chooses; returns the piece letter
-    /// "q", "r", "b" or "n".
+    /// Shows the list with the focus on its first item, whose clip is not played; a screen
+    /// reader is told which item has the focus.
+    void Open();
+    /// Opens the list when it is not open yet and waits, handling the window's events,
+    /// until the player chooses; returns the piece letter "q", "r", "b" or "n".
     char Ask();
 
     /// Plays one clip at once; the window connects it to the clip queue's SayNow.

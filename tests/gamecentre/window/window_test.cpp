@@ -289,6 +289,17 @@ TEST_F(CentreList, EnterOnAListThatWasEmptyAnswersTheFirstToArrive) {
         << record.posts.join(" | ").toStdString();
 }
 
+TEST_F(CentreList, AnInvitationTheServerRefusesIsSaid) {
+    Ping("12\tAna\t0\t0\r\n");
+    serverDown = true;
+    Press(0, Qt::Key_Return);
+    const QString failure = "O convite para Ana não foi enviado: o servidor não respondeu, ou "
+                            "vocês dois ainda têm um convite ou uma partida em aberto.";
+    EXPECT_EQ(record.shown.filter("Convite: "), QStringList({"Convite: " + failure}));
+    EXPECT_EQ(record.said.last(), "text " + failure);
+    EXPECT_TRUE(record.said.filter("convite2.wav").isEmpty());
+}
+
 TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {
     EXPECT_EQ(AccessibleName(form.lstuser), "Lista dos usuários");
     Ping("");
@@ -313,6 +324,50 @@ TEST_F(CentreList, AnInvitationShowsWhatItWaitsForAtOnceAfterItsClip) {
     record.sounding = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return record.said.size() == 2; }));
     EXPECT_EQ(record.said.value(1), "text Ana Aguarde a confirmação.");
+}
+
+TEST_F(CentreList, AGameThatStartsNowIsNotAnnouncedByItsItemsText) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Ping("12\tAna\t0\t50\r\n");
+    form.lstuser->setFocus();
+    form.lstuser->setCurrentRow(0);
+    record.said.clear();
+    Ping("12\tAna\t2\t50\r\n");
+    EXPECT_EQ(record.launches.size(), 1);
+    EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join(" | ").toStdString();
+}
+
+TEST(CentreWindow, WithAScreenReaderTheItemReadAsTheFocusComesBackIsNotSaidAgain) {
+    CentreRecord record;
+    QString presence = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
+    CentreServices services =
+        RecordingServices(record, kSite, [&](const QString &, const QString &body, int) {
+            return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+        });
+    services.screenReaderRunning = true;
+    TForm1 form(std::move(services));
+    form.UserCode = 7;
+    form.ktlog().SetUserCode(7);
+    form.lstuser->setEnabled(true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ktlog().Ping();
+    form.cmdmicro->setFocus();
+    form.lstuser->setFocus(); // as when the invitation's clock list closes
+    form.lstuser->setCurrentRow(0);
+    record.said.clear();
+    presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n";
+    form.ktlog().Ping();
+    EXPECT_EQ(form.lstuser->item(0)->text(), "Ana Aguarde a confirmação.");
+    EXPECT_TRUE(record.said.isEmpty()) << record.said.join(" | ").toStdString();
+
+    // Later, a change of the item the player stays on is handed over.
+    QTest::qWait(1100);
+    presence = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
+    form.ktlog().Ping();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !record.said.isEmpty(); }));
+    EXPECT_EQ(record.said, QStringList({"text Ana"}));
 }
 
 TEST_F(CentreList, F10OpensTheMenusAndTheWindowComesBackWithAFocusedControl) {

@@ -40,6 +40,31 @@ TEST_F(WindowTest, DrawOfferOutOfTurnWaits) {
     EXPECT_EQ(dialogs.shown, QStringList({"Aguarde: Aguarde sua vez para sugerir o empate!"}));
 }
 
+TEST_F(WindowTest, DrawCommandsThatCannotActSayWhy) {
+    const struct {
+        QStringList parameters;
+        const char *item;
+        const char *words;
+    } cases[] = {
+        {{"0", "0"},
+         "Sugerir empate...",
+         "O computador não aceita propostas de empate: use Pedir empate, Control E, numa "
+         "posição repetida três vezes ou após 50 lances sem captura nem movimento de peão"},
+        {{}, "Sugerir empate...", "Não há partida em andamento para sugerir empate"},
+        {{}, "Pedir empate", "Não há partida em andamento: não há empate a pedir"},
+    };
+    for (const auto &c : cases) {
+        Open(c.parameters);
+        window->xad.SetAutoPlay(false);
+        speech.lines.clear();
+        dialogs.shown.clear();
+        window->MenuItem(c.item)->trigger();
+        EXPECT_EQ(speech.lines, QStringList({QStringLiteral("text ") + c.words}))
+            << c.item << " " << c.parameters.join(' ').toStdString();
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+    }
+}
+
 TEST_F(WindowTest, InterruptingAsksThenClosesWithoutMore) {
     Open({"0", "0"});
     window->MenuItem("Interromper a partida...")->trigger();

@@ -421,3 +421,17 @@ TEST_F(OnlineWindow, ARefusedSessionEndsTheOnlineGameWithOneMessage) {
         server.posts.clear();
     }
 }
+
+TEST_F(OnlineWindow, TheWinnersBoxWaitsForTheMateToBeSaid) {
+    OpenOnline(0);
+    window->xad.SetPosition(
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}}));
+    dialogs.shown.clear();
+    speech.sounding = true; // "... mate, deitou" still being said
+    window->xad.PlayMoveText("A1A8");
+    QTest::qWait(200);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << "a box now would hold the last clips";
+    speech.sounding = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 2000));
+    EXPECT_EQ(dialogs.shown, QStringList({"Vencedor: Xeque-mate! Parabéns, você ganhou o jogo!"}));
+}

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "chessboardview.h"
+#include "promotionlist.h"
 #include "spokenwords.h"
 
 #include <QAccessible>
@@ -198,4 +199,32 @@ TEST_F(ScreenReaderEventsTest, AnOpenMenuIsNotInterruptedByTheWindowsActivation)
     menu->close();
     reportActivation();
     EXPECT_EQ(s_activated.size(), 1);
+}
+
+TEST_F(ScreenReaderEventsTest, APromotionTypedGoesStraightToTheListWhichTheScreenReaderAloneSays) {
+    Open({"0", "0"});
+    window->xad.SetScreenReaderSaysCursor(true);
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{H8, 'k'}, {B7, 'P'}, {A1, 'K'}}), true);
+    Press(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    s_focused.clear();
+    speech.lines.clear();
+    QStringList focusedWhileOpen;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        focusedWhileOpen = s_focused;
+        QTest::keyClick(window->lstpro, Qt::Key_Down);
+        QTest::keyClick(window->lstpro, Qt::Key_Return);
+    });
+    Type("b7b8");
+    // From the typed move to the list, not by way of the board's square; then its piece.
+    EXPECT_TRUE(focusedWhileOpen.filter(" em ").isEmpty())
+        << focusedWhileOpen.join('|').toStdString();
+    EXPECT_TRUE(focusedWhileOpen.contains("Promoção do peão"));
+    EXPECT_EQ(focusedWhileOpen.value(focusedWhileOpen.size() - 1), "Rainha");
+    EXPECT_EQ(window->xad.PieceAt(B8), 'R');
+    // The list's prompt and pieces are the screen reader's, not clips as well.
+    EXPECT_FALSE(speech.Said().contains("promotion.wav"));
+    EXPECT_TRUE(speech.lines.filter("now ").isEmpty()) << speech.lines.join('|').toStdString();
 }

@@ -28,6 +28,8 @@ struct SpeechRecord {
     /// Run pending events inside every Say, as the real clip queue does while it waits for
     /// its clips.
     bool processEventsWhileSaying = false;
+    /// What the speaker answers when asked whether clips are still sounding.
+    bool sounding = false;
     QList<double> tempos; ///< every speech tempo set, in order
     /// The clip sequences said, in order, without their kind.
     QStringList Said() const {
@@ -61,6 +63,7 @@ public:
     }
     void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
     void SayText(const QString &text) override { m_record.lines.append("text " + text); }
+    bool Sounding() const override { return m_record.sounding; }
 
 private:
     SpeechRecord &m_record;

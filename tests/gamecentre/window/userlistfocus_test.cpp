@@ -1,0 +1,64 @@
+// What a screen reader is told when someone arrives in the centre's list: the accessibility
+// events of a real window, on an X display with the accessibility bus running.
+#include "centrefakes.h"
+#include "form1.h"
+
+#include <QAccessible>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The names of the objects that focus events point at, in order.
+QStringList s_focused;
+
+void RecordFocus(QAccessibleEvent *event) {
+    QAccessibleInterface *target = event->accessibleInterface();
+    if (event->type() == QAccessible::Focus && target)
+        s_focused.append(target->text(QAccessible::Name));
+}
+
+TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayWhoCame) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+        << "no accessibility bus";
+    QString presence = "7\tEu\t0\t0\r\n";
+    CentreRecord record;
+    TForm1 form(RecordingServices(
+        record, "http://127.0.0.1:1", [&](const QString &, const QString &body, int) {
+            return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+        }));
+    form.UserCode = 7;
+    form.UserName = "Eu";
+    form.ktlog().SetUserCode(7);
+    form.lstuser->setEnabled(true);
+    form.show();
+    form.activateWindow(); // no window manager here to do it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ktlog().Ping();
+    form.lstuser->setFocus();
+    QCoreApplication::processEvents();
+
+    s_focused.clear();
+    record.said.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
+    presence += "12\tAna\t0\t0\r\n";
+    form.ktlog().Ping();
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(before);
+    EXPECT_EQ(s_focused, QStringList()) << "a focused item reads her name before the words";
+    EXPECT_EQ(record.said, QStringList({"now ola.wav", "text Ana entrou."}));
+    EXPECT_EQ(form.lstuser->currentRow(), 0);
+
+    // Enter acts on her, and moving in the list reads each item as usual.
+    presence += "13\tBia\t0\t0\r\n";
+    form.ktlog().Ping();
+    s_focused.clear();
+    QAccessible::installUpdateHandler(&RecordFocus);
+    QTest::keyClick(form.lstuser, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(before);
+    EXPECT_EQ(s_focused, QStringList({"Bia"}));
+}
+
+} // namespace
