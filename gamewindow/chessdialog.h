@@ -195,14 +195,8 @@ private:
     void ReceiveOpponentMoveFromServer(int from, int to, qint64 usedMs);
     /// The ending's sound and words, before the network is told.
     void HearEnd(const EndingNews &news);
-    /// ShowEnd once the clips now sounding have ended, polling every kEndBoxWaitMs at most
-    /// `waitsLeft` times.
-    void ShowEndWhenSilent(const EndingNews &news, int waitsLeft);
     /// The ending's title and box, and the window's closing when the ending closes it.
     void ShowEnd(const EndingNews &news);
-    static constexpr int kEndBoxWaitMs = 50;
-    /// About fifteen seconds: longer than any announcement, short of a stuck audio device.
-    static constexpr int kEndBoxWaits = 300;
     void mnureenviarClick();
     void mnuempateClick();
     bool IsOnline() const { return gameMode == StartParameters::OnlineGame; }
@@ -223,6 +217,13 @@ private:
     void mnuleitorClick();
     /// Shows a message in a box, and says it too unless a screen reader reads the box.
     void TellPlayer(const QString &caption, const QString &text);
+    /// Runs `then` once the clips sounding or queued now have been heard, so that the screen
+    /// reader (a text, a box it reads) never talks over them; after about fifteen seconds,
+    /// longer than any announcement, it runs anyway, as a stuck sound device must not keep
+    /// the player from the news.
+    void AfterClips(std::function<void()> then, int waitsLeft = AfterClipsWaits);
+    static constexpr int AfterClipsWaitMs = 50;
+    static constexpr int AfterClipsWaits = 300;
     /// The letter echo of the entries, unless the screen reader echoes the keys itself.
     void EchoTyped(const QString &clipName);
     /// The clips that say an entry opened or closed, unless the screen reader says the
@@ -302,7 +303,7 @@ private:
     /// the words for the screen reader.
     void WarnOfTime(int seconds);
     /// Hands a text to the screen reader once the clips queued before it have been heard.
-    void SayTextAfterClips(const QString &text, int triesLeft = 50);
+    void SayTextAfterClips(const QString &text);
     /// A side's time ran out: on line the server is asked to decide; against the computer
     /// the game ends here.
     void CheckTimeOut();

@@ -90,14 +90,8 @@ void Tfrmchessdialog::WarnOfTime(int seconds) {
     SayTextAfterClips(ClockWarnings::Words(seconds));
 }
 
-void Tfrmchessdialog::SayTextAfterClips(const QString &text, int triesLeft) {
-    // The screen reader and the clips never talk at once: the words wait for the clips.
-    if (!xad.Speech().Sounding() || triesLeft <= 0) {
-        xad.Speech().SayText(text);
-        return;
-    }
-    QTimer::singleShot(100, this,
-                       [this, text, triesLeft] { SayTextAfterClips(text, triesLeft - 1); });
+void Tfrmchessdialog::SayTextAfterClips(const QString &text) {
+    AfterClips([this, text] { xad.Speech().SayText(text); });
 }
 
 void Tfrmchessdialog::CheckTimeOut() {

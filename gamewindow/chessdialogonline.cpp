@@ -2,8 +2,6 @@
 // and the speech, and the board's side of moves, promotions, draws and endings on line.
 #include "chessdialog.h"
 
-#include <QTimer>
-
 #include "chessboardview.h"
 
 #include "pagefetch.h"
@@ -24,7 +22,12 @@ void Tfrmchessdialog::ConnectOnline() {
     online.OnDrawOffer = [this] { DrawOfferReceived(); };
     online.OnServerMessage = [this](const QString &text) { xad.Speech().SayText(text); };
     online.OnHear = [this](const EndingNews &news) { HearEnd(news); };
-    online.OnShow = [this](const EndingNews &news) { ShowEndWhenSilent(news, kEndBoxWaits); };
+    online.OnShow = [this](const EndingNews &news) {
+        // The move that ended the game may still be being said ("... mate, deitou"): a box
+        // opened now would hold its last clips until the player answers, and a screen reader
+        // would read the box over them.
+        AfterClips([this, news] { ShowEnd(news); });
+    };
     online.OnSendFailed = [this](const QString &caption, const QString &text) {
         TellPlayer(caption, text);
     };
@@ -115,18 +118,6 @@ void Tfrmchessdialog::HearEnd(const EndingNews &news) {
     }
     if (!news.clipsSayIt && !news.text.isEmpty())
         xad.Speech().SayText(news.text);
-}
-
-void Tfrmchessdialog::ShowEndWhenSilent(const EndingNews &news, int waitsLeft) {
-    // The move that ended the game may still be being said ("... mate, deitou"): a box opened
-    // now would hold its last clips until the player answers, and a screen reader would read
-    // the box over them.
-    if (xad.Speech().Sounding() && waitsLeft > 0) {
-        QTimer::singleShot(kEndBoxWaitMs, this,
-                           [this, news, waitsLeft] { ShowEndWhenSilent(news, waitsLeft - 1); });
-        return;
-    }
-    ShowEnd(news);
 }
 
 void Tfrmchessdialog::ShowEnd(const EndingNews &news) {

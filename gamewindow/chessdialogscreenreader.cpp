@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 void Tfrmchessdialog::LinkScreenReader() {
     view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
@@ -100,6 +101,16 @@ void Tfrmchessdialog::ReturnToBoard() {
         QAccessibleEvent focused(keys, QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
+}
+
+void Tfrmchessdialog::AfterClips(std::function<void()> then, int waitsLeft) {
+    if (!xad.Speech().Sounding() || waitsLeft <= 0) {
+        then();
+        return;
+    }
+    QTimer::singleShot(AfterClipsWaitMs, this, [this, then = std::move(then), waitsLeft] {
+        AfterClips(then, waitsLeft - 1);
+    });
 }
 
 QString Tfrmchessdialog::LastMoveInWords() const {
