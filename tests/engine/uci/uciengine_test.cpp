@@ -1,7 +1,9 @@
 // The UCI client against a scripted fake engine: what it sends, what it takes from the
 // answers, and each way an engine can fail.
 #include "fen.h"
+#include "strengthlevels.h"
 #include "uciengine.h"
+#include "uciparse.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,4 +122,46 @@ TEST(UciEngine, AStopGivesNothingAndTheEngineStaysUsable) {
     const auto answer = engine.BestMove(Start(), 300ms, stop);
     ASSERT_TRUE(answer) << engine.FailureText();
     EXPECT_EQ(answer->move, "g1f3");
+}
+
+// Debian's Stockfish itself, when installed: at a limited rating and at full strength it
+// answers a legal move with its score and line within the budget, and a question stopped
+// halfway leaves it ready for the next one.
+TEST(UciEngine, TheInstalledStockfishAnswersWithinTheBudget) {
+    const QString program = StrengthLevels::InstalledEngine();
+    if (program.isEmpty())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    // The scholar's mate: the queen takes on f7, mate at once.
+    const BoardState sharp =
+        *ParseFen("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", nullptr);
+    UciEngine engine(program);
+    std::atomic<bool> stop{false};
+    for (const int elo : {1900, 0}) {
+        engine.SetElo(elo);
+        const auto before = std::chrono::steady_clock::now();
+        const auto answer = engine.BestMove(Start(), 500ms, stop);
+        ASSERT_TRUE(answer) << elo << ": " << engine.FailureText();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms + UciEngine::StopGrace) << elo;
+        EXPECT_TRUE(IsCoordinateMove(answer->move)) << answer->move;
+        // Its line is always the move's; at full strength it has a score too.
+        EXPECT_EQ(answer->line.substr(0, answer->move.size()), answer->move) << elo;
+        if (elo == 0) {
+            EXPECT_TRUE(answer->centipawns);
+        }
+    }
+    const auto mate = engine.BestMove(sharp, 500ms, stop);
+    ASSERT_TRUE(mate) << engine.FailureText();
+    EXPECT_EQ(mate->move, "h5f7");
+    EXPECT_EQ(mate->mateIn, 1);
+
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(100ms);
+        stop = true;
+    });
+    EXPECT_FALSE(engine.BestMove(Start(), 5000ms, stop));
+    stopper.join();
+    stop = false;
+    const auto again = engine.BestMove(sharp, 300ms, stop);
+    ASSERT_TRUE(again) << engine.FailureText();
+    EXPECT_EQ(again->move, "h5f7");
 }

@@ -4,6 +4,7 @@
 #include "onlinewindow.h"
 #include "reviewgame.h"
 #include "spokenwords.h"
+#include "strengthlevels.h"
 #include "windowfixture.h"
 
 #include <QFile>
@@ -107,6 +108,28 @@ TEST_F(WindowTest, AReviewWithAFailingEngineSaysSoOnceAndUsesOurOwn) {
                                  "continua com o próprio motor"),
               1)
         << speech.lines.join('|').toStdString();
+}
+
+// Debian's Stockfish itself, when installed, judges the fixed game: it finds the knight that
+// took on f7 and says nothing of a failure.
+TEST_F(WindowTest, TheInstalledStockfishReviewsTheFixedGame) {
+    strongEngine = StrengthLevels::InstalledEngine();
+    if (strongEngine.isEmpty())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    reviewBudget = std::chrono::milliseconds(3000);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    speech.lines.clear();
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    for (int said = 0; said < 10 && speech.lines.last() != "text Não há mais erros"; ++said)
+        Press(Qt::Key_Right, Qt::ControlModifier);
+    const QString all = speech.lines.join('|');
+    EXPECT_TRUE(all.contains("text Lance 5: você jogou cavalo de E5 toma peão em F7; melhor era "))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains("motor externo")) << all.toStdString();
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(speech.lines.last(), "text De volta à partida");
 }
 
 TEST_F(WindowTest, NoReviewBeforeTheFirstOwnMove) {
