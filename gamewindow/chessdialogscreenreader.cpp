@@ -15,7 +15,8 @@
 #include <QStatusBar>
 
 void Tfrmchessdialog::LinkScreenReader() {
-    view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
+    view->SetSquareDescriber(
+        [this](Square sq) { return SquareInWords(SpokenBoard().PieceAt(sq), sq); });
     ShowCursor();
 
     // A screen reader reads a status bar by its name, not by what it draws.
@@ -66,7 +67,7 @@ void Tfrmchessdialog::SayFocusNews(const QString &clips) {
 }
 
 void Tfrmchessdialog::ShowCursor() {
-    view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
+    view->SetCursorSquare(static_cast<Square>(SpokenBoard().RealPosition()));
 }
 
 void Tfrmchessdialog::ReturnToBoard() {
