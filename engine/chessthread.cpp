@@ -271,7 +271,7 @@ std::optional<EngineMove> TChessThread::ExternalMove(ExternalEngine &engine,
     // Without a budget of its own an outside engine could think for ever.
     const std::chrono::milliseconds limit = budget.count() > 0 ? budget : DefaultExternalBudget;
     const std::optional<EngineAnswer> answer =
-        engine.BestMove(m_board.State(), limit, m_externalStop);
+        engine.BestMove(m_board.State(), m_board.EarlierPositions(), limit, m_externalStop);
     if (m_externalStop.load())
         return std::nullopt;
     std::string why = engine.FailureText();

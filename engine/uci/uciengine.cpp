@@ -1,7 +1,7 @@
 #include "uciengine.h"
 
-#include "fen.h"
 #include "uciparse.h"
+#include "uciposition.h"
 
 #include <QProcess>
 #include <algorithm>
@@ -49,12 +49,13 @@ std::string UciEngine::FailureText() const {
 }
 
 std::optional<EngineAnswer> UciEngine::BestMove(const BoardState &position,
+                                                const std::vector<BoardState> &earlier,
                                                 std::chrono::milliseconds budget,
                                                 const std::atomic<bool> &stop) {
     std::unique_lock lock(m_mutex);
     if (!m_failure.empty())
         return std::nullopt;
-    m_question = Question{position, budget, &stop};
+    m_question = Question{position, earlier, budget, &stop};
     m_hasAnswer = false;
     m_wake.notify_all();
     m_answered.wait(lock, [this] { return m_hasAnswer; });
@@ -213,7 +214,7 @@ std::optional<EngineAnswer> UciEngine::Answer(const Question &question) {
     Write("isready");
     if (!WaitFor("readyok", HandshakeTimeout, stop))
         return std::nullopt;
-    Write("position fen " + FormatFen(question.position));
+    Write(UciPositionCommand(question.position, question.earlier));
     // A tenth of the budget is left for the answer to come back.
     Write("go movetime " +
           std::to_string(std::max<long long>(question.budget.count() * 9 / 10, 1)));

@@ -43,6 +43,7 @@ public:
 
     /// Asks the engine's thread and waits for its answer.
     std::optional<EngineAnswer> BestMove(const BoardState &position,
+                                         const std::vector<BoardState> &earlier,
                                          std::chrono::milliseconds budget,
                                          const std::atomic<bool> &stop) override;
     std::string FailureText() const override;
@@ -54,6 +55,7 @@ private:
     enum class ReadResult { Line, TimedOut, Stopped, Dead };
     struct Question {
         BoardState position;
+        std::vector<BoardState> earlier;
         std::chrono::milliseconds budget;
         const std::atomic<bool> *stop;
     };

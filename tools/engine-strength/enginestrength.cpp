@@ -106,7 +106,8 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
     bool found = false;
     if (player.outside) {
         static const std::atomic<bool> never{false};
-        if (const auto answer = player.outside->BestMove(board.State(), budget, never)) {
+        if (const auto answer =
+                player.outside->BestMove(board.State(), board.EarlierPositions(), budget, never)) {
             from = SquareAt(answer->move[0] - 'a' + 1, answer->move[1] - '0');
             to = SquareAt(answer->move[2] - 'a' + 1, answer->move[3] - '0');
             found = board.IsLegalMove(from, to);
