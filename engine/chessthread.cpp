@@ -125,8 +125,8 @@ void TChessThread::SetMistakeRate(int percent) {
 
 void TChessThread::SetExternalEngine(std::shared_ptr<ExternalEngine> engine) {
     std::lock_guard lock(m_mutex);
-    // An engine the worker has asked owns a process made on the worker's thread: it is let
-    // go there too.
+    // Letting an engine go may wait for its process to end: the worker does it, never the
+    // window thread.
     if (m_external)
         m_retiredExternal.push_back(std::move(m_external));
     m_external = std::move(engine);
@@ -271,7 +271,7 @@ std::optional<EngineMove> TChessThread::ExternalMove(ExternalEngine &engine,
     // Without a budget of its own an outside engine could think for ever.
     const std::chrono::milliseconds limit = budget.count() > 0 ? budget : DefaultExternalBudget;
     const std::optional<EngineAnswer> answer =
-        engine.BestMove(m_board.State(), limit, m_externalStop);
+        engine.BestMove(m_board.State(), m_board.EarlierPositions(), limit, m_externalStop);
     if (m_externalStop.load())
         return std::nullopt;
     std::string why = engine.FailureText();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What an engine answered for a position: its move and, when it said so, its score and
 /// line.
@@ -22,9 +23,12 @@ class ExternalEngine {
 public:
     virtual ~ExternalEngine() = default;
     /// The engine's move in the position within the budget, or nothing when the engine is
-    /// missing, died, took too long or answered something that is no move. Returns at once
-    /// with nothing once *stop becomes true. Called from one thread at a time.
+    /// missing, died, took too long or answered something that is no move. `earlier` holds
+    /// the game's positions before this one since its last capture or pawn move (oldest
+    /// first; may be empty), for the repetitions. Returns at once with nothing once *stop
+    /// becomes true. Called from one thread at a time.
     virtual std::optional<EngineAnswer> BestMove(const BoardState &position,
+                                                 const std::vector<BoardState> &earlier,
                                                  std::chrono::milliseconds budget,
                                                  const std::atomic<bool> &stop) = 0;
     /// Why the last BestMove gave nothing, in Portuguese for the player.

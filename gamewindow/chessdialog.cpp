@@ -249,6 +249,9 @@ bool Tfrmchessdialog::eventFilter(QObject *watched, QEvent *event) {
             FormKeyPress(text.at(0));
         return true;
     }
+    // The drawn board shows a review's board while one is open: pieces are not moved there.
+    if (watched == view && event->type() == QEvent::MouseButtonPress && ReviewRefusesPlay())
+        return true;
     // Menus show their items' status tips, all empty, which would wipe the last move off
     // the status bar.
     if (watched == this && event->type() == QEvent::StatusTip)

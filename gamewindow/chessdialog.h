@@ -323,6 +323,8 @@ private:
     TChess &SpokenBoard();
     /// The keys of an open review; true when the key was one of them.
     bool ReviewKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    /// While a review is open no move is played on its board: says so and gives true.
+    bool ReviewRefusesPlay();
     /// The analysis is done: the mistakes are found and their count is said.
     void ReviewAnalysed(const std::vector<EngineAnswer> &judged);
     /// How far the analysis has come, or what the review found and its keys.
@@ -335,6 +337,8 @@ private:
     void PlayBetterLineMove();
     /// Ends the review (and its analysis): the keys go back to the game, as it was.
     void LeaveReview();
+    /// Closes the review, if one is open, and gives the drawn board back to the game.
+    void CloseReview();
 
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.

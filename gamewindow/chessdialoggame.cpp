@@ -34,7 +34,13 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
         clock.MoveMade(xad.PieceColor(to) == 1, lastMoveTick);
     ApplyComputerBudget();
     SendOwnMove(from, to);
-    view->SetLastMove(from, to);
+    // A review shows its own board: the game's marks come back when it ends.
+    if (m_review) {
+        m_review->gameLastFrom = from;
+        m_review->gameLastTo = to;
+    } else {
+        view->SetLastMove(from, to);
+    }
     m_moveNews.clear();
     // The board writes the move's record and text right after this event; what shows them
     // (the move list, the status bar, automatic saving) runs once the move is complete. A
@@ -46,7 +52,7 @@ void Tfrmchessdialog::xadOkMove(Square from, Square to) {
 
 void Tfrmchessdialog::xadGameStart() {
     // A review belongs to the game it began in.
-    m_review.reset();
+    CloseReview();
     // The board's ending belonged to the last game; an online game's stays with OnlineGame.
     m_boardEnded = false;
     StartGameClock();
@@ -76,7 +82,7 @@ void Tfrmchessdialog::EndReplay() {
 void Tfrmchessdialog::ShowMoveMade() {
     // A typed move or a book reply puts the cursor on its square without saying it: the
     // move announcement is playing, and a screen reader must not read the square over it.
-    view->PlaceCursorQuietly(static_cast<Square>(xad.RealPosition()));
+    view->PlaceCursorQuietly(static_cast<Square>(SpokenBoard().RealPosition()));
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     if (mnumodoedit->isChecked()) {
         xad.SetPlayBlack(!xad.WhiteToMove());

@@ -1,9 +1,11 @@
 // "Revisar a partida": the player's moves judged by the strongest engine at hand, away from
 // the window thread, then the player's mistakes walked one by one with keys, on a spoken
-// board of the review's own. Leaving the review returns to the game as it was.
+// board of the review's own, which the drawn board shows too. Leaving the review returns to
+// the game as it was.
 #include "chessdialog.h"
 
 #include "boardgame.h"
+#include "chessboardview.h"
 #include "moveadvice.h"
 #include "reviewwords.h"
 #include "san.h"
@@ -51,6 +53,11 @@ void Tfrmchessdialog::mnurevisarClick() {
         speech.SayText(QStringLiteral("A partida pela internet pode ser revisada quando terminar"));
         return;
     }
+    // The player's clock would run on, unseen, through the review.
+    if (clock.Limited() && !GameOver()) {
+        speech.SayText(QStringLiteral("A partida com relógio pode ser revisada quando terminar"));
+        return;
+    }
     const bool playerWhite = !xad.PlayBlack();
     ReviewedGame game = ReplayForReview(GameOnBoard(xad));
     if (MovesOf(game, playerWhite) == 0) {
@@ -71,6 +78,12 @@ void Tfrmchessdialog::mnurevisarClick() {
     board.SetState(xad.State());
     board.SetRealPosition(xad.RealPosition());
     TChess::SetSpeechMuted(muted);
+    // The drawn board shows the review's board, for a player who looks as well as listens.
+    board.AnimateMoves = xad.AnimateMoves;
+    board.OnMoveRealPos = [this](TChessBrd *) { ShowCursor(); };
+    m_review->gameLastFrom = view->LastMoveFrom();
+    m_review->gameLastTo = view->LastMoveTo();
+    view->ShowBoard(board);
 
     const int serial = ++m_reviewSerial;
     m_review->analyser.Start(
@@ -115,10 +128,8 @@ bool Tfrmchessdialog::ReviewKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         LeaveReview();
         return true;
     }
-    if (key == Qt::Key_Space) {
-        xad.Speech().SayText(QStringLiteral("Na revisão não se joga; Esc volta à partida"));
-        return true;
-    }
+    if (key == Qt::Key_Space)
+        return ReviewRefusesPlay();
     const bool reviewKey =
         modifiers == Qt::ControlModifier &&
         (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down);
@@ -143,6 +154,13 @@ bool Tfrmchessdialog::ReviewKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+bool Tfrmchessdialog::ReviewRefusesPlay() {
+    if (!m_review)
+        return false;
+    xad.Speech().SayText(QStringLiteral("Na revisão não se joga; Esc volta à partida"));
+    return true;
+}
+
 void Tfrmchessdialog::SayMistake(int step) {
     const int next = m_review->current + step;
     if (next < 0 || next >= static_cast<int>(m_review->mistakes.size())) {
@@ -160,6 +178,8 @@ void Tfrmchessdialog::ShowMistakePosition() {
     m_review->board.SetState(mistake.before);
     m_review->board.ClearHistory();
     m_review->linePlayed = 0;
+    view->SetLastMove(None, None);
+    view->RepaintBoard();
     xad.Speech().SayText(QStringLiteral("Posição antes do lance %1, vez das %2")
                              .arg(mistake.moveNumber)
                              .arg(mistake.before.whiteToMove ? QStringLiteral("brancas")
@@ -177,6 +197,7 @@ void Tfrmchessdialog::PlayBetterLineMove() {
     if (m_review->linePlayed == 0) {
         board.SetState(mistake.before);
         board.ClearHistory();
+        view->RepaintBoard();
     }
     const BoardMove &move = mistake.betterLine[m_review->linePlayed];
     const QString words = SuggestedMoveWords(board.State(), move.from, move.to);
@@ -185,6 +206,7 @@ void Tfrmchessdialog::PlayBetterLineMove() {
     TChess::SetSpeechMuted(true);
     PlayBoardMove(board, move);
     TChess::SetSpeechMuted(muted);
+    view->SetLastMove(move.from, move.to);
     xad.Speech().SayText((m_review->linePlayed == 0 ? QStringLiteral("Melhor: ") : QString()) +
                          words);
     ++m_review->linePlayed;
@@ -192,7 +214,19 @@ void Tfrmchessdialog::PlayBetterLineMove() {
 
 void Tfrmchessdialog::LeaveReview() {
     const bool wasAnalysing = !m_review->analysed;
-    m_review.reset();
+    CloseReview();
     xad.Speech().SayText(wasAnalysing ? QStringLiteral("Análise cancelada; de volta à partida")
                                       : QStringLiteral("De volta à partida"));
+}
+
+void Tfrmchessdialog::CloseReview() {
+    if (!m_review)
+        return;
+    // The review board goes only once the view has let go of it, and the view already
+    // names the game's squares when it shows them again.
+    const std::unique_ptr<ReviewSession> ending = std::move(m_review);
+    view->ShowBoard(xad);
+    view->SetLastMove(ending->gameLastFrom, ending->gameLastTo);
+    // Put back quietly: "De volta à partida" is being said.
+    view->PlaceCursorQuietly(static_cast<Square>(xad.RealPosition()));
 }

@@ -16,7 +16,8 @@
 #include <QTimer>
 
 void Tfrmchessdialog::LinkScreenReader() {
-    view->SetSquareDescriber([this](Square sq) { return SquareInWords(xad.PieceAt(sq), sq); });
+    view->SetSquareDescriber(
+        [this](Square sq) { return SquareInWords(SpokenBoard().PieceAt(sq), sq); });
     ShowCursor();
 
     // A screen reader reads a status bar by its name, not by what it draws.
@@ -67,7 +68,7 @@ void Tfrmchessdialog::SayFocusNews(const QString &clips) {
 }
 
 void Tfrmchessdialog::ShowCursor() {
-    view->SetCursorSquare(static_cast<Square>(xad.RealPosition()));
+    view->SetCursorSquare(static_cast<Square>(SpokenBoard().RealPosition()));
 }
 
 void Tfrmchessdialog::ReturnToBoard() {

@@ -6,8 +6,7 @@
 #include "screenreaderquestion.h"
 #include "serverhosts.h"
 #include "settingsstore.h"
-
-#include <QFileInfo>
+#include "strengthlevels.h"
 
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
@@ -24,10 +23,8 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     services.dialogs = std::make_unique<QtWindowDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
     services.parameters = parameters;
-    // Debian's stockfish package puts its engine here; levels above 8 need it.
-    const QString stockfish = QStringLiteral("/usr/games/stockfish");
-    if (QFileInfo(stockfish).isExecutable())
-        services.strongEngine = stockfish;
+    // Levels above 8 need the outside engine.
+    services.strongEngine = StrengthLevels::InstalledEngine();
     const ServerHosts hosts{QtServerSettingsStore()};
     services.siteUrl = hosts.SiteUrl();
     services.gameUrl = hosts.GameUrl();

@@ -42,5 +42,9 @@ struct ReviewSession {
     int current = -1;
     /// How many moves of the current mistake's better line stand on the review board.
     int linePlayed = 0;
+    /// The game's last move, whose marks the drawn board shows again when the review ends;
+    /// a move made in the game meanwhile (the computer's answer) replaces it.
+    Square gameLastFrom = None;
+    Square gameLastTo = None;
     TChess board;
 };

@@ -19,7 +19,7 @@ constexpr int ResizeCornerSize = 10;
 } // namespace
 
 ChessBoardView::ChessBoardView(TChessBrd &board, QWidget *parent, SlidePacer *pacer)
-    : QWidget(parent), m_board(board), m_pacer(pacer) {
+    : QWidget(parent), m_board(&board), m_pacer(pacer) {
     if (!m_pacer) {
         m_ownPacer = std::make_unique<ClockSlidePacer>();
         m_pacer = m_ownPacer.get();
@@ -35,12 +35,26 @@ ChessBoardView::ChessBoardView(TChessBrd &board, QWidget *parent, SlidePacer *pa
     Q_UNUSED(factoryInstalled);
     RebuildPieces();
     resize(m_geometry.Side(), m_geometry.Side()); // 368: squares of 40, a border of 24
-    m_board.SetView(this);
+    m_board->SetView(this);
 }
 
 ChessBoardView::~ChessBoardView() {
-    if (m_board.View() == this)
-        m_board.SetView(nullptr);
+    if (m_board->View() == this)
+        m_board->SetView(nullptr);
+}
+
+void ChessBoardView::ShowBoard(TChessBrd &board) {
+    if (&board == m_board)
+        return;
+    if (m_board->View() == this)
+        m_board->SetView(nullptr);
+    // A drag or a slide belongs to the board it began on.
+    m_dragPending = false;
+    m_drag.active = false;
+    m_slide.active = false;
+    m_board = &board;
+    m_board->SetView(this);
+    RepaintBoard();
 }
 
 // --- Size and appearance ------------------------------------------------------------------
@@ -141,11 +155,11 @@ bool ChessBoardView::SetCustomPieceSet(const QImage &sheet) {
 // --- Animation --------------------------------------------------------------------------------
 
 bool ChessBoardView::AnimateMoves() const {
-    return m_board.AnimateMoves;
+    return m_board->AnimateMoves;
 }
 
 void ChessBoardView::SetAnimateMoves(bool value) {
-    m_board.AnimateMoves = value;
+    m_board->AnimateMoves = value;
 }
 
 QPoint ChessBoardView::PieceOffset() {
@@ -172,7 +186,7 @@ void ChessBoardView::MoveFloating(FloatingPiece &piece, QPoint cellOrigin, bool 
 void ChessBoardView::AnimateMove(Square oldSq, Square newSq, int delay) {
     if (!IsOnBoard(oldSq) || !IsOnBoard(newSq))
         return;
-    const char letter = m_board.PieceAt(oldSq);
+    const char letter = m_board->PieceAt(oldSq);
     const QPoint offset = PieceOffset();
     const QPoint start = SquareOrigin(oldSq) + offset;
     m_slide = {true, letter, start};
@@ -347,11 +361,11 @@ void ChessBoardView::RepaintBoard() {
 
 void ChessBoardView::paintEvent(QPaintEvent *event) {
     // Paints that only move a floating piece are not paints of the board as such.
-    if (!m_slide.active && !m_drag.active && m_board.OnPaint)
-        m_board.OnPaint(&m_board);
+    if (!m_slide.active && !m_drag.active && m_board->OnPaint)
+        m_board->OnPaint(m_board);
     if (!m_painted) {
         m_painted = true;
-        m_board.StartThinking();
+        m_board->StartThinking();
     }
 
     m_pieces.FitTo(m_geometry.SizeOfSquare);
@@ -363,9 +377,9 @@ void ChessBoardView::paintEvent(QPaintEvent *event) {
     draw.DrawLastMoveMark(m_lastMoveTo);
     draw.DrawBoardLines();
     for (int sq = A8; sq <= H1; ++sq) {
-        const bool lifted = m_drag.active && sq == m_board.DragFromSq;
+        const bool lifted = m_drag.active && sq == m_board->DragFromSq;
         if (!m_erased.test(sq) && !lifted && event->rect().intersects(SquareRect(Square(sq))))
-            draw.DrawPiece(static_cast<Square>(sq), m_board.PieceAt(sq));
+            draw.DrawPiece(static_cast<Square>(sq), m_board->PieceAt(sq));
     }
     draw.DrawCursorMark(m_cursorSquare);
     for (const FloatingPiece *piece : {&m_slide, &m_drag})
@@ -384,8 +398,8 @@ void ChessBoardView::mousePressEvent(QMouseEvent *event) {
         return;
     }
     const Square sq = SquareFromPoint(at.x(), at.y());
-    if (sq != None && m_board.PieceAt(sq) != ' ') {
-        m_board.DragFromSq = sq;
+    if (sq != None && m_board->PieceAt(sq) != ' ') {
+        m_board->DragFromSq = sq;
         m_dragPending = true;
     }
 }
@@ -421,9 +435,9 @@ void ChessBoardView::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 bool ChessBoardView::AcceptsDropAt(QPoint at) const {
-    const Square origin = m_board.DragFromSq;
+    const Square origin = m_board->DragFromSq;
     const Square over = SquareFromPoint(at.x(), at.y());
-    return DropAccepted(m_board.Thinking(), origin, over, m_board.IsLegalMove(origin, over));
+    return DropAccepted(m_board->Thinking(), origin, over, m_board->IsLegalMove(origin, over));
 }
 
 void ChessBoardView::DragTo(QPoint at) {
@@ -431,8 +445,8 @@ void ChessBoardView::DragTo(QPoint at) {
     // The image's centre sits under the pointer.
     const QPoint cellOrigin = at - QPoint(half, half) + PieceOffset();
     if (!m_drag.active) {
-        m_drag = {true, m_board.PieceAt(m_board.DragFromSq), cellOrigin};
-        update(SquareRect(m_board.DragFromSq));
+        m_drag = {true, m_board->PieceAt(m_board->DragFromSq), cellOrigin};
+        update(SquareRect(m_board->DragFromSq));
     }
     MoveFloating(m_drag, cellOrigin, false);
     setCursor(AcceptsDropAt(at) ? Qt::ClosedHandCursor : Qt::ForbiddenCursor);
@@ -443,21 +457,21 @@ void ChessBoardView::EndDrag(QPoint at) {
     m_drag.active = false;
     update(FloatingRect(m_drag));
     setCursor(m_cursorBeforeSizing);
-    const Square origin = m_board.DragFromSq;
+    const Square origin = m_board->DragFromSq;
     // The piece shows again on its origin whether it stays there or is about to move.
     update(SquareRect(origin));
     if (!accepted) {
-        if (m_board.OnIllegalMove)
-            m_board.OnIllegalMove(&m_board, origin);
+        if (m_board->OnIllegalMove)
+            m_board->OnIllegalMove(m_board, origin);
         return;
     }
     const Square over = SquareFromPoint(at.x(), at.y());
-    m_board.DragToSq = over;
+    m_board->DragToSq = over;
     if (over == origin)
         return;
-    m_board.MakeMove(origin, over);
+    m_board->MakeMove(origin, over);
     // The dropped move has been carried out without a slide; later moves on the same
     // squares (another game, the same line again) slide as usual.
-    m_board.DragFromSq = None;
-    m_board.DragToSq = None;
+    m_board->DragFromSq = None;
+    m_board->DragToSq = None;
 }

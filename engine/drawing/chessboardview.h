@@ -17,7 +17,8 @@ class TChessBrd;
 
 /// The widget that shows a rules board: border with coordinates, squares, pieces from a
 /// piece set, the slide of each move, mouse drags (legal drops only) and resizing by the
-/// lower right corner. It is the board's BoardView; the board must outlive it.
+/// lower right corner. It is the board's BoardView; the board must outlive it (or be
+/// replaced by ShowBoard first).
 ///
 /// For partially sighted players it can also mark the keyboard cursor square and the last
 /// move's squares; whoever keeps those (the speaking board or its window) sets them. For
@@ -31,6 +32,11 @@ public:
     explicit ChessBoardView(TChessBrd &board, QWidget *parent = nullptr,
                             SlidePacer *pacer = nullptr);
     ~ChessBoardView() override;
+
+    /// Shows another board from now on and attaches itself to it instead; a board shown
+    /// only for a while (a review's) must be replaced before it goes. Only the board shown
+    /// at the first paint is set thinking by it.
+    void ShowBoard(TChessBrd &board);
 
     // --- Size and orientation -----------------------------------------------------------
 
@@ -197,7 +203,7 @@ private:
     /// focus.
     void AnnounceCursorFocus();
 
-    TChessBrd &m_board;
+    TChessBrd *m_board; ///< the board shown, never null
     BoardGeometry m_geometry;
     BoardAppearance m_look;
     StandardSet m_standardSize = Size40;

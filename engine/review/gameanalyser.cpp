@@ -28,7 +28,8 @@ void GameAnalyser::Start(std::vector<BoardState> positions, std::chrono::millise
     QPointer<QObject> target(context);
     m_worker = std::thread([this, positions = std::move(positions), total, target,
                             failed = std::move(failed), done = std::move(done)] {
-        // The outside engine's process is made, asked and ended on this thread.
+        // The outside engine is made and let go on this thread, so that the window never
+        // waits for its process to end.
         std::unique_ptr<UciEngine> outside;
         if (!m_program.isEmpty())
             outside = std::make_unique<UciEngine>(m_program);

@@ -55,7 +55,7 @@ std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
             break;
         std::optional<EngineAnswer> answer = EndOfGame(state);
         if (!answer && outside) {
-            answer = outside->BestMove(state, perPosition, stop);
+            answer = outside->BestMove(state, {}, perPosition, stop);
             if (stop.load())
                 break;
             if (!answer || !FirstMoveLegal(state, *answer)) {

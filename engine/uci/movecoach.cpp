@@ -52,9 +52,9 @@ bool MoveCoach::Suggest(const BoardState &state, const std::vector<BoardState> &
         std::optional<CoachMove> move;
         bool answered = false;
         if (!m_program.isEmpty()) {
-            // The process is made, asked and ended on this thread.
+            // Its process is ended on this thread too, when the engine goes.
             UciEngine engine(m_program);
-            if (const auto answer = engine.BestMove(state, budget, m_stop)) {
+            if (const auto answer = engine.BestMove(state, earlier, budget, m_stop)) {
                 move = FromText(state, answer->move);
                 answered = move.has_value();
             }

@@ -1,5 +1,7 @@
 #include "strengthlevels.h"
 
+#include <QFileInfo>
+
 namespace StrengthLevels {
 
 QString Name(int level) {
@@ -24,6 +26,12 @@ int Elo(int level) {
     default:
         return 0;
     }
+}
+
+QString InstalledEngine() {
+    // Where Debian's stockfish package puts its engine.
+    const QString stockfish = QStringLiteral("/usr/games/stockfish");
+    return QFileInfo(stockfish).isExecutable() ? stockfish : QString();
 }
 
 } // namespace StrengthLevels

@@ -13,5 +13,7 @@ inline constexpr int Last = 11;
 QString Name(int level);
 /// The rating the outside engine plays at (0: full strength); 0 outside.
 int Elo(int level);
+/// Debian's Stockfish ("/usr/games/stockfish") when it is installed, else empty.
+QString InstalledEngine();
 
 } // namespace StrengthLevels

@@ -1,12 +1,11 @@
 #include "uciengine.h"
 
-#include "fen.h"
 #include "uciparse.h"
+#include "uciposition.h"
 
 #include <QProcess>
 #include <algorithm>
 #include <sstream>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -27,9 +26,62 @@ void ReadRange(const std::string &line, int &min, int &max) {
 } // namespace
 
 UciEngine::UciEngine(QString program, QStringList arguments)
-    : m_program(std::move(program)), m_arguments(std::move(arguments)) {}
+    : m_program(std::move(program)), m_arguments(std::move(arguments)),
+      m_thread(&UciEngine::Converse, this) {}
 
 UciEngine::~UciEngine() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void UciEngine::SetElo(int elo) {
+    std::lock_guard lock(m_mutex);
+    m_elo = std::max(0, elo);
+}
+
+std::string UciEngine::FailureText() const {
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+std::optional<EngineAnswer> UciEngine::BestMove(const BoardState &position,
+                                                const std::vector<BoardState> &earlier,
+                                                std::chrono::milliseconds budget,
+                                                const std::atomic<bool> &stop) {
+    std::unique_lock lock(m_mutex);
+    if (!m_failure.empty())
+        return std::nullopt;
+    m_question = Question{position, earlier, budget, &stop};
+    m_hasAnswer = false;
+    m_wake.notify_all();
+    m_answered.wait(lock, [this] { return m_hasAnswer; });
+    return m_answer;
+}
+
+void UciEngine::Converse() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_question; });
+        if (m_quit)
+            break;
+        const Question question = *m_question;
+        m_question.reset();
+        lock.unlock();
+        std::optional<EngineAnswer> answer = Answer(question);
+        lock.lock();
+        m_answer = std::move(answer);
+        m_hasAnswer = true;
+        m_answered.notify_all();
+    }
+    lock.unlock();
+    EndProcess();
+}
+
+void UciEngine::EndProcess() {
     if (!m_process)
         return;
     if (m_process->state() == QProcess::Running) {
@@ -38,11 +90,7 @@ UciEngine::~UciEngine() {
             m_process->kill();
     }
     m_process->waitForFinished(300);
-}
-
-void UciEngine::SetElo(int elo) {
-    m_elo = std::max(0, elo);
-    m_strengthApplied = false;
+    m_process.reset();
 }
 
 void UciEngine::Write(const std::string &line) {
@@ -73,7 +121,10 @@ UciEngine::ReadResult UciEngine::ReadLine(Clock::time_point deadline, const std:
 }
 
 void UciEngine::Fail(const std::string &why) {
-    m_failure = why;
+    {
+        std::lock_guard lock(m_mutex);
+        m_failure = why;
+    }
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
         m_process->waitForFinished(300);
@@ -87,6 +138,8 @@ bool UciEngine::WaitFor(const std::string &word, std::chrono::milliseconds timeo
     for (;;) {
         switch (ReadLine(deadline, stop, &line)) {
         case ReadResult::Line:
+            if (line.rfind("bestmove", 0) == 0)
+                m_searchPending = false;
             if (line.rfind(word, 0) == 0)
                 return true;
             if (line.rfind("option ", 0) == 0) {
@@ -123,42 +176,52 @@ bool UciEngine::EnsureStarted(const std::atomic<bool> &stop) {
     return WaitFor("uciok", HandshakeTimeout, stop);
 }
 
-void UciEngine::ApplyStrength() {
-    if (m_strengthApplied)
+void UciEngine::ApplyStrength(int elo) {
+    if (elo == m_appliedElo)
         return;
-    m_strengthApplied = true;
-    const bool limit = m_elo > 0;
+    m_appliedElo = elo;
+    const bool limit = elo > 0;
     if (m_options.count("UCI_LimitStrength") && m_options.count("UCI_Elo")) {
         Write(std::string("setoption name UCI_LimitStrength value ") + (limit ? "true" : "false"));
         if (limit) {
-            int elo = m_elo;
             if (m_eloMax > m_eloMin)
                 elo = std::clamp(elo, m_eloMin, m_eloMax);
             Write("setoption name UCI_Elo value " + std::to_string(elo));
         }
     } else if (m_options.count("Skill Level")) {
         // Skill 0..20 spans roughly 1350..2850 on the scale UCI_Elo uses.
-        const int skill = limit ? std::clamp((m_elo - 1350) / 75, 0, 20) : 20;
+        const int skill = limit ? std::clamp((elo - 1350) / 75, 0, 20) : 20;
         Write("setoption name Skill Level value " + std::to_string(skill));
     }
 }
 
-std::optional<EngineAnswer> UciEngine::BestMove(const BoardState &position,
-                                                std::chrono::milliseconds budget,
-                                                const std::atomic<bool> &stop) {
+std::optional<EngineAnswer> UciEngine::Answer(const Question &question) {
+    const std::atomic<bool> &stop = *question.stop;
     if (!Usable() || !EnsureStarted(stop))
         return std::nullopt;
-    ApplyStrength();
-    // "readyok" also tells that anything left from an earlier question has been read.
+    // The move of a stopped question comes late, and may even come after the "readyok" of
+    // the next (an engine answers "isready" while its search unwinds): it is read first, so
+    // that it is never taken for this question's move.
+    if (m_searchPending && !WaitFor("bestmove", HandshakeTimeout, stop))
+        return std::nullopt;
+    int elo = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        elo = m_elo;
+    }
+    ApplyStrength(elo);
+    // "readyok" also tells that the options have been taken.
     Write("isready");
     if (!WaitFor("readyok", HandshakeTimeout, stop))
         return std::nullopt;
-    Write("position fen " + FormatFen(position));
+    Write(UciPositionCommand(question.position, question.earlier));
     // A tenth of the budget is left for the answer to come back.
-    Write("go movetime " + std::to_string(std::max<long long>(budget.count() * 9 / 10, 1)));
+    Write("go movetime " +
+          std::to_string(std::max<long long>(question.budget.count() * 9 / 10, 1)));
+    m_searchPending = true;
 
     EngineAnswer answer;
-    auto deadline = Clock::now() + budget;
+    auto deadline = Clock::now() + question.budget;
     bool stopSent = false;
     std::string line;
     for (;;) {
@@ -170,10 +233,12 @@ std::optional<EngineAnswer> UciEngine::BestMove(const BoardState &position,
             }
             if (line.rfind("bestmove", 0) != 0)
                 continue;
+            m_searchPending = false;
             if (stop.load())
                 return std::nullopt;
             if (const auto move = ParseBestMove(line)) {
                 answer.move = *move;
+                KeepLineOfMove(answer);
                 return answer;
             }
             Fail("o motor externo respondeu algo que não é uma jogada");
@@ -182,7 +247,7 @@ std::optional<EngineAnswer> UciEngine::BestMove(const BoardState &position,
             Fail("o motor externo parou");
             return std::nullopt;
         case ReadResult::Stopped:
-            // The engine is told to stop; its late move is read and dropped by "readyok".
+            // The engine is told to stop; its late move is read at the next question.
             Write("stop");
             return std::nullopt;
         case ReadResult::TimedOut:

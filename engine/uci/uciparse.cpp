@@ -67,6 +67,17 @@ void ReadInfoLine(std::string_view line, EngineAnswer &answer) {
     }
 }
 
+void KeepLineOfMove(EngineAnswer &answer) {
+    const std::string &line = answer.line;
+    const bool headed = line.rfind(answer.move, 0) == 0 &&
+                        (line.size() == answer.move.size() || line[answer.move.size()] == ' ');
+    if (headed)
+        return;
+    answer.line = answer.move;
+    answer.centipawns.reset();
+    answer.mateIn.reset();
+}
+
 std::string ParseOptionName(std::string_view line) {
     const std::vector<std::string> words = Words(line);
     if (words.size() < 3 || words[0] != "option" || words[1] != "name")

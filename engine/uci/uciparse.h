@@ -14,6 +14,12 @@ std::optional<std::string> ParseBestMove(std::string_view line);
 /// line); other lines and info lines without them change nothing.
 void ReadInfoLine(std::string_view line, EngineAnswer &answer);
 
+/// Makes the answer's line and score those of its move: an engine playing below its strength
+/// may choose a move other than the first of the line it reports, and then the line and
+/// score belong to a move not played, so the line becomes the move alone and the score is
+/// dropped.
+void KeepLineOfMove(EngineAnswer &answer);
+
 /// True for a move in coordinate form: two squares a1..h8, and for a promotion one of
 /// "qrbn" after them.
 bool IsCoordinateMove(std::string_view move);

@@ -1,14 +1,20 @@
 // Plays the computer's levels against each other (and, when given, against a UCI engine at a
 // limited rating) from a fixed set of balanced openings, and prints for each pairing the
 // score, an Elo difference with its 95% error bar, and each side's think time (median, 95th
-// percentile, maximum). Run it in a Release build:
+// percentile, maximum) with how often our search finished its depth. Run it in a Release
+// build:
 //   engine-strength [--games N] [--budget MS] [--levels 0,1,2,3] [--uci PROGRAM --elo E]
-// Level 0 is the beginner: one move deep, and a share of random moves.
-// Each pairing plays N games (half with each colour); a game is scored a draw past 300 plies.
+//                   [--pairings adjacent|none]
+// Level 0 is the beginner: one move deep, and a share of random moves. Levels 9 to 11 are
+// the outside engine at the game's ratings for them, and need --uci. "--pairings none" plays
+// only the games against the UCI engine at --elo. Each pairing plays N games (half with each
+// colour); a game is scored a draw past 300 plies. Every game's result is printed as it ends,
+// so a run cut short still tells what it played.
 #include "chessbrd.h"
 #include "computersettings.h"
 #include "enginesearch.h"
 #include "fen.h"
+#include "strengthlevels.h"
 #include "uciengine.h"
 
 #include <QCoreApplication>
@@ -49,11 +55,31 @@ struct Player {
     int illegal = 0;
     /// How often, in percent, a random legal move replaces the search's (the beginner).
     int mistakePercent = 0;
+    /// Moves of our search, and how many of them finished their full depth in the budget.
+    int searched = 0;
+    int finished = 0;
 };
 
-/// A level as the game plays it: the beginner (0) searches one move deep and slips.
-Player LevelPlayer(int level) {
-    Player player{"nível " + std::to_string(level), std::max(level, 1), nullptr, {}, 0, 0};
+/// The outside engine at a rating (0: full strength).
+Player OutsidePlayer(const std::string &name, const QString &program, int elo) {
+    auto engine = std::make_shared<UciEngine>(program);
+    engine->SetElo(elo);
+    Player player;
+    player.name = name;
+    player.outside = std::move(engine);
+    return player;
+}
+
+/// A level as the game plays it: the beginner (0) searches one move deep and slips; 9 to 11
+/// are the outside engine at their ratings.
+Player LevelPlayer(int level, const QString &program) {
+    if (level >= StrengthLevels::First)
+        return OutsidePlayer("nível " + std::to_string(level) + " (" +
+                                 StrengthLevels::Name(level).toStdString() + ")",
+                             program, StrengthLevels::Elo(level));
+    Player player;
+    player.name = "nível " + std::to_string(level);
+    player.depth = std::max(level, 1);
     if (level == ComputerSettings::BeginnerLevel)
         player.mistakePercent = ComputerSettings::BeginnerMistakePercent;
     return player;
@@ -80,7 +106,8 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
     bool found = false;
     if (player.outside) {
         static const std::atomic<bool> never{false};
-        if (const auto answer = player.outside->BestMove(board.State(), budget, never)) {
+        if (const auto answer =
+                player.outside->BestMove(board.State(), board.EarlierPositions(), budget, never)) {
             from = SquareAt(answer->move[0] - 'a' + 1, answer->move[1] - '0');
             to = SquareAt(answer->move[2] - 'a' + 1, answer->move[3] - '0');
             found = board.IsLegalMove(from, to);
@@ -91,7 +118,10 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
     if (!found) {
         search.LoadPosition(board.State());
         search.SetEarlierPositions(board.EarlierPositions());
-        search.Think(player.depth > 0 ? player.depth : 8, budget);
+        const int depth = player.depth > 0 ? player.depth : ComputerSettings::MaxLevel;
+        search.Think(depth, budget);
+        ++player.searched;
+        player.finished += search.FinishedDepth() >= depth;
         const EngineMove move = search.BestMove();
         from = static_cast<Square>(move.from + 1);
         to = static_cast<Square>(move.to + 1);
@@ -106,12 +136,13 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
     return found;
 }
 
-/// Plays one game; returns white's score (1, 0.5 or 0).
+/// Plays one game; returns white's score (1, 0.5 or 0) and counts its plies in *plies.
 double PlayGame(Player &white, Player &black, const char *opening, std::chrono::milliseconds budget,
-                EngineSearch &search) {
+                EngineSearch &search, int *plies) {
     TChessBrd board;
     LoadFen(board, opening, nullptr);
-    for (int ply = 0; ply < 300; ++ply) {
+    int &ply = *plies;
+    for (ply = 0; ply < 300; ++ply) {
         if (board.GameDrawReason() != DrawReason::None)
             return 0.5;
         if (!board.SideToMoveHasMove()) {
@@ -162,11 +193,16 @@ void Report(const Player &a, const Player &b, const std::vector<double> &scores)
     std::printf("%s against %s: +%d =%d -%d, score %.1f%%, Elo %+.0f (95%%: %+.0f .. %+.0f)\n",
                 b.name.c_str(), a.name.c_str(), wins, draws, static_cast<int>(n) - wins - draws,
                 100 * mean, EloOf(mean), low, high);
-    for (const Player *p : {&a, &b})
+    for (const Player *p : {&a, &b}) {
+        std::string notes;
+        if (p->searched > 0)
+            notes += ", depth finished on " + std::to_string(100 * p->finished / p->searched) + "%";
+        if (p->illegal)
+            notes += ", " + std::to_string(p->illegal) + " illegal";
         std::printf("  %s think ms: median %.0f, p95 %.0f, max %.0f over %zu moves%s\n",
                     p->name.c_str(), Percentile(p->thinkMs, 0.5), Percentile(p->thinkMs, 0.95),
-                    Percentile(p->thinkMs, 1.0), p->thinkMs.size(),
-                    p->illegal ? (", " + std::to_string(p->illegal) + " illegal").c_str() : "");
+                    Percentile(p->thinkMs, 1.0), p->thinkMs.size(), notes.c_str());
+    }
     std::fflush(stdout);
 }
 
@@ -179,6 +215,7 @@ int main(int argc, char **argv) {
     std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
     QString uci;
     int elo = 0;
+    bool pairings = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--games")
@@ -187,13 +224,21 @@ int main(int argc, char **argv) {
             budgetMs = std::max(10, std::atoi(argv[i + 1]));
         else if (option == "--uci")
             uci = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--pairings")
+            pairings = std::string(argv[i + 1]) != "none";
         else if (option == "--elo")
             elo = std::atoi(argv[i + 1]);
         else if (option == "--levels") {
             levels.clear();
             for (const QString &part : QString(argv[i + 1]).split(','))
-                levels.push_back(std::clamp(part.toInt(), 0, 8));
+                levels.push_back(std::clamp(part.toInt(), 0, StrengthLevels::Last));
         }
+    }
+    if (uci.isEmpty() && std::any_of(levels.begin(), levels.end(),
+                                     [](int l) { return l >= StrengthLevels::First; })) {
+        std::fprintf(stderr, "levels %d to %d need --uci PROGRAM\n", StrengthLevels::First,
+                     StrengthLevels::Last);
+        return 2;
     }
     const std::chrono::milliseconds budget(budgetMs);
     auto search = std::make_unique<EngineSearch>();
@@ -204,24 +249,27 @@ int main(int argc, char **argv) {
         for (int g = 0; g < games; ++g) {
             const char *opening = Openings[(g / 2) % std::size(Openings)];
             const bool bWhite = g % 2 == 0;
-            const double white = bWhite ? PlayGame(b, a, opening, budget, *search)
-                                        : PlayGame(a, b, opening, budget, *search);
+            int plies = 0;
+            const double white = bWhite ? PlayGame(b, a, opening, budget, *search, &plies)
+                                        : PlayGame(a, b, opening, budget, *search, &plies);
             scores.push_back(bWhite ? white : 1.0 - white);
+            std::printf("  game %d: %s (%s) scores %.1f against %s in %d plies\n", g + 1,
+                        b.name.c_str(), bWhite ? "white" : "black", scores.back(), a.name.c_str(),
+                        plies);
+            std::fflush(stdout);
         }
         Report(a, b, scores);
     };
 
-    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
-        Player a = LevelPlayer(levels[i]);
-        Player b = LevelPlayer(levels[i + 1]);
+    for (std::size_t i = 0; pairings && i + 1 < levels.size(); ++i) {
+        Player a = LevelPlayer(levels[i], uci);
+        Player b = LevelPlayer(levels[i + 1], uci);
         play(a, b);
     }
     if (!uci.isEmpty()) {
         for (int level : levels) {
-            auto engine = std::make_shared<UciEngine>(uci);
-            engine->SetElo(elo);
-            Player outside{"UCI Elo " + std::to_string(elo), 0, engine, {}, 0, 0};
-            Player own = LevelPlayer(level);
+            Player outside = OutsidePlayer("UCI Elo " + std::to_string(elo), uci, elo);
+            Player own = LevelPlayer(level, uci);
             play(outside, own);
         }
     }

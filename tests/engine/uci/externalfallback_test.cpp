@@ -20,7 +20,8 @@ namespace {
 class ScriptedEngine : public ExternalEngine {
 public:
     explicit ScriptedEngine(std::vector<std::string> moves) : m_moves(std::move(moves)) {}
-    std::optional<EngineAnswer> BestMove(const BoardState &, std::chrono::milliseconds,
+    std::optional<EngineAnswer> BestMove(const BoardState &, const std::vector<BoardState> &,
+                                         std::chrono::milliseconds,
                                          const std::atomic<bool> &) override {
         ++questions;
         if (m_next >= m_moves.size())

@@ -1,7 +1,9 @@
 // The UCI client against a scripted fake engine: what it sends, what it takes from the
 // answers, and each way an engine can fail.
 #include "fen.h"
+#include "strengthlevels.h"
 #include "uciengine.h"
+#include "uciparse.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,13 +37,13 @@ TEST(UciEngine, AsksWithTheStrengthAndTakesTheMoveScoreAndLine) {
     {
         UciEngine engine(FAKE_UCI, {"good", log});
         engine.SetElo(2000);
-        const auto answer = engine.BestMove(Start(), 1000ms, stop);
+        const auto answer = engine.BestMove(Start(), {}, 1000ms, stop);
         ASSERT_TRUE(answer) << engine.FailureText();
         EXPECT_EQ(answer->move, "e2e4");
         EXPECT_EQ(answer->centipawns, 31);
         EXPECT_EQ(answer->line, "e2e4 e7e5");
         // A second question goes to the same process.
-        EXPECT_TRUE(engine.BestMove(Start(), 1000ms, stop));
+        EXPECT_TRUE(engine.BestMove(Start(), {}, 1000ms, stop));
     }
     const QStringList sent = SentLines(log);
     ASSERT_GE(sent.size(), 7);
@@ -62,7 +64,7 @@ TEST(UciEngine, SkillLevelWhenThereIsNoEloOption) {
     {
         UciEngine engine(FAKE_UCI, {"skill", log});
         engine.SetElo(2100);
-        ASSERT_TRUE(engine.BestMove(Start(), 500ms, stop));
+        ASSERT_TRUE(engine.BestMove(Start(), {}, 500ms, stop));
     }
     EXPECT_TRUE(SentLines(log).contains("setoption name Skill Level value 10"));
 }
@@ -70,7 +72,7 @@ TEST(UciEngine, SkillLevelWhenThereIsNoEloOption) {
 TEST(UciEngine, ASlowEngineIsCutAtTheBudget) {
     std::atomic<bool> stop{false};
     UciEngine engine(FAKE_UCI, {"slow"});
-    const auto answer = engine.BestMove(Start(), 300ms, stop);
+    const auto answer = engine.BestMove(Start(), {}, 300ms, stop);
     ASSERT_TRUE(answer) << engine.FailureText();
     // The move it gives when told to stop.
     EXPECT_EQ(answer->move, "g1f3");
@@ -93,12 +95,12 @@ TEST(UciEngine, EveryFailureGivesNothingAndAReason) {
     for (const auto &c : cases) {
         std::atomic<bool> stop{false};
         UciEngine engine(c.program, c.arguments);
-        EXPECT_FALSE(engine.BestMove(Start(), 200ms, stop)) << c.name;
+        EXPECT_FALSE(engine.BestMove(Start(), {}, 200ms, stop)) << c.name;
         EXPECT_EQ(engine.FailureText(), c.why) << c.name;
         EXPECT_FALSE(engine.Usable()) << c.name;
         // Never asked again: the next question fails at once, with the same reason.
         const auto before = std::chrono::steady_clock::now();
-        EXPECT_FALSE(engine.BestMove(Start(), 200ms, stop)) << c.name;
+        EXPECT_FALSE(engine.BestMove(Start(), {}, 200ms, stop)) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms) << c.name;
         EXPECT_EQ(engine.FailureText(), c.why) << c.name;
     }
@@ -111,13 +113,55 @@ TEST(UciEngine, AStopGivesNothingAndTheEngineStaysUsable) {
         std::this_thread::sleep_for(100ms);
         stop = true;
     });
-    EXPECT_FALSE(engine.BestMove(Start(), 5000ms, stop));
+    EXPECT_FALSE(engine.BestMove(Start(), {}, 5000ms, stop));
     stopper.join();
     EXPECT_TRUE(engine.Usable());
     EXPECT_EQ(engine.FailureText(), "");
     // The late move of the stopped question is not taken for the next one.
     stop = false;
-    const auto answer = engine.BestMove(Start(), 300ms, stop);
+    const auto answer = engine.BestMove(Start(), {}, 300ms, stop);
     ASSERT_TRUE(answer) << engine.FailureText();
     EXPECT_EQ(answer->move, "g1f3");
+}
+
+// Debian's Stockfish itself, when installed: at a limited rating and at full strength it
+// answers a legal move with its score and line within the budget, and a question stopped
+// halfway leaves it ready for the next one.
+TEST(UciEngine, TheInstalledStockfishAnswersWithinTheBudget) {
+    const QString program = StrengthLevels::InstalledEngine();
+    if (program.isEmpty())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    // The scholar's mate: the queen takes on f7, mate at once.
+    const BoardState sharp =
+        *ParseFen("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", nullptr);
+    UciEngine engine(program);
+    std::atomic<bool> stop{false};
+    for (const int elo : {1900, 0}) {
+        engine.SetElo(elo);
+        const auto before = std::chrono::steady_clock::now();
+        const auto answer = engine.BestMove(Start(), {}, 500ms, stop);
+        ASSERT_TRUE(answer) << elo << ": " << engine.FailureText();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms + UciEngine::StopGrace) << elo;
+        EXPECT_TRUE(IsCoordinateMove(answer->move)) << answer->move;
+        // Its line is always the move's; at full strength it has a score too.
+        EXPECT_EQ(answer->line.substr(0, answer->move.size()), answer->move) << elo;
+        if (elo == 0) {
+            EXPECT_TRUE(answer->centipawns);
+        }
+    }
+    const auto mate = engine.BestMove(sharp, {}, 500ms, stop);
+    ASSERT_TRUE(mate) << engine.FailureText();
+    EXPECT_EQ(mate->move, "h5f7");
+    EXPECT_EQ(mate->mateIn, 1);
+
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(100ms);
+        stop = true;
+    });
+    EXPECT_FALSE(engine.BestMove(Start(), {}, 5000ms, stop));
+    stopper.join();
+    stop = false;
+    const auto again = engine.BestMove(sharp, {}, 300ms, stop);
+    ASSERT_TRUE(again) << engine.FailureText();
+    EXPECT_EQ(again->move, "h5f7");
 }

@@ -50,3 +50,25 @@ TEST(UciParse, OptionNames) {
     EXPECT_EQ(ParseOptionName("option name UCI_Elo type spin"), "UCI_Elo");
     EXPECT_EQ(ParseOptionName("id name Stockfish"), "");
 }
+
+TEST(UciParse, TheLineAndScoreAreKeptOnlyForTheMovePlayed) {
+    const struct {
+        const char *move;
+        const char *line;
+        const char *kept;
+        bool scoreKept;
+    } cases[] = {
+        {"e2e4", "e2e4 e7e5 g1f3", "e2e4 e7e5 g1f3", true},
+        {"e2e4", "e2e4", "e2e4", true},
+        // A limited strength played another move than its line's.
+        {"d2d4", "e2e4 e7e5", "d2d4", false},
+        {"e7e8", "e7e8q d7d6", "e7e8", false},
+        {"e2e4", "", "e2e4", false},
+    };
+    for (const auto &c : cases) {
+        EngineAnswer answer{c.move, 25, std::nullopt, c.line};
+        KeepLineOfMove(answer);
+        EXPECT_EQ(answer.line, c.kept) << c.move << " / " << c.line;
+        EXPECT_EQ(answer.centipawns.has_value(), c.scoreKept) << c.move << " / " << c.line;
+    }
+}

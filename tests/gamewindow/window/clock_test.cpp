@@ -166,3 +166,22 @@ TEST_F(WindowTest, AClockWarningWaitsForTheMoveBeingAnnounced) {
     EXPECT_GT(beep, move) << all.toStdString();
     EXPECT_GT(words, beep) << all.toStdString();
 }
+
+TEST_F(ClockWindow, ATimedGameIsReviewedOnlyOnceItHasEnded) {
+    OpenWithClock("300");
+    window->xad.PlayMoveText("E2E4");
+    now += 20000;
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.last(), "text A partida com relógio pode ser revisada quando terminar");
+    // No review opened: its keys are nothing, and the computer's clock runs on.
+    Press(Qt::Key_Escape);
+    EXPECT_NE(speech.lines.last(), "text De volta à partida");
+    Tick();
+    EXPECT_EQ(window->lbltempo->text(), "Brancas têm 5:00, pretas têm 4:40");
+    // The computer's time runs out; the ended game can be reviewed.
+    now += 280000;
+    Tick();
+    ASSERT_TRUE(window->GameOver());
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.last(), "text Analisando a partida...");
+}

@@ -1,4 +1,5 @@
 // The coach in the game window, and the strong levels that an outside engine plays.
+#include "strengthlevels.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -60,5 +61,37 @@ TEST_F(WindowTest, AnOutsideEngineThatFailsIsToldOnceAndTheComputerPlaysOn) {
     EXPECT_EQ(speech.lines.count("text o motor externo não pôde ser iniciado; o computador "
                                  "continua com o próprio motor"),
               1)
+        << speech.lines.join('|').toStdString();
+}
+
+// Debian's Stockfish itself, when installed: each strong level answers the player's moves
+// with no failure said, and the coach takes the queen it is offered.
+TEST_F(WindowTest, TheInstalledStockfishPlaysTheStrongLevelsAndCoaches) {
+    strongEngine = StrengthLevels::InstalledEngine();
+    if (strongEngine.isEmpty())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    settings["pensar"] = "1";
+    Open({"0", "0"});
+    window->xad.SetBookAllowed(false);
+    // White moves that stay legal whatever Black answers.
+    const char *const moves[] = {"E2E4", "A2A3", "H2H3"};
+    for (int level = StrengthLevels::First; level <= StrengthLevels::Last; ++level) {
+        window->MenuItem(QStringLiteral("%1: %2").arg(level).arg(StrengthLevels::Name(level)))
+            ->trigger();
+        window->xad.PlayMoveText(moves[level - StrengthLevels::First]);
+        for (int waited = 0; !window->xad.WhiteToMove() && waited < 30000; waited += 20)
+            QTest::qWait(20);
+        ASSERT_TRUE(window->xad.WhiteToMove()) << level;
+    }
+    EXPECT_EQ(window->xad.PartidaTexto().size(), 3);
+    for (const QString &line : speech.lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("motor externo"))) << line.toStdString();
+
+    window->xad.SetAutoPlay(false);
+    window->xad.StartFromPosition(PositionWith({{E8, 'k'}, {D5, 'q'}, {D1, 'R'}, {E1, 'K'}}), true);
+    speech.lines.clear();
+    Press(Qt::Key_J, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Sugestão: "));
+    EXPECT_TRUE(speech.lines.contains("text Sugestão: torre de D1 toma rainha em D5"))
         << speech.lines.join('|').toStdString();
 }

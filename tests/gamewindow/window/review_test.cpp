@@ -1,9 +1,11 @@
 // "Revisar a partida" in the game window: the analysis runs while the window goes on, then
 // the player's mistakes are walked with keys on a board of the review's own, and Esc returns
 // to the game as it was.
+#include "chessboardview.h"
 #include "onlinewindow.h"
 #include "reviewgame.h"
 #include "spokenwords.h"
+#include "strengthlevels.h"
 #include "windowfixture.h"
 
 #include <QFile>
@@ -25,6 +27,12 @@ QString ScriptedEngine(const QTemporaryDir &dir) {
     wrapper.close();
     wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return program;
+}
+
+/// How the drawn board shows one square now.
+QImage DrawnSquare(ChessBoardView &view, Square sq) {
+    const int side = view.SizeOfSquare();
+    return view.grab(QRect(view.SquareOrigin(sq), QSize(side, side))).toImage();
 }
 
 /// Plays the fixed game on the window's board, both sides, with no computer answering.
@@ -91,6 +99,39 @@ TEST_F(WindowTest, TheReviewWalksThePlayersMistakesAndReturnsToTheGame) {
     EXPECT_EQ(window->xad.PartidaTexto().size(), 7);
 }
 
+TEST_F(WindowTest, TheDrawnBoardShowsTheReviewsPositionUntilEsc) {
+    QTemporaryDir dir;
+    strongEngine = ScriptedEngine(dir);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    ChessBoardView &view = *window->view;
+    // At the end of the game Black's queen stands on E4 and D8 is empty.
+    const QImage gameD8 = DrawnSquare(view, D8), gameE4 = DrawnSquare(view, E4);
+    const Square lastFrom = view.LastMoveFrom(), lastTo = view.LastMoveTo();
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    Press(Qt::Key_Right, Qt::ControlModifier);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    // Before the fourth move the queen is home and E4 holds White's pawn.
+    EXPECT_NE(DrawnSquare(view, D8), gameD8);
+    EXPECT_NE(DrawnSquare(view, E4), gameE4);
+    EXPECT_EQ(view.LastMoveFrom(), None);
+    // The better line's move is marked as it is played.
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(view.LastMoveFrom(), F3);
+    EXPECT_EQ(view.LastMoveTo(), D4);
+    // A piece pressed with the mouse is not moved on the review's board.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.SquareOrigin(E5) + QPoint(5, 5));
+    EXPECT_EQ(speech.lines.last(), "text Na revisão não se joga; Esc volta à partida");
+
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(DrawnSquare(view, D8), gameD8);
+    EXPECT_EQ(DrawnSquare(view, E4), gameE4);
+    EXPECT_EQ(view.LastMoveFrom(), lastFrom);
+    EXPECT_EQ(view.LastMoveTo(), lastTo);
+    EXPECT_EQ(view.CursorSquare(), static_cast<Square>(window->xad.RealPosition()));
+}
+
 TEST_F(WindowTest, AReviewWithAFailingEngineSaysSoOnceAndUsesOurOwn) {
     strongEngine = QStringLiteral("/nonexistent/stockfish");
     reviewBudget = std::chrono::milliseconds(1500);
@@ -107,6 +148,28 @@ TEST_F(WindowTest, AReviewWithAFailingEngineSaysSoOnceAndUsesOurOwn) {
                                  "continua com o próprio motor"),
               1)
         << speech.lines.join('|').toStdString();
+}
+
+// Debian's Stockfish itself, when installed, judges the fixed game: it finds the knight that
+// took on f7 and says nothing of a failure.
+TEST_F(WindowTest, TheInstalledStockfishReviewsTheFixedGame) {
+    strongEngine = StrengthLevels::InstalledEngine();
+    if (strongEngine.isEmpty())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    reviewBudget = std::chrono::milliseconds(3000);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    speech.lines.clear();
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    for (int said = 0; said < 10 && speech.lines.last() != "text Não há mais erros"; ++said)
+        Press(Qt::Key_Right, Qt::ControlModifier);
+    const QString all = speech.lines.join('|');
+    EXPECT_TRUE(all.contains("text Lance 5: você jogou cavalo de E5 toma peão em F7; melhor era "))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains("motor externo")) << all.toStdString();
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(speech.lines.last(), "text De volta à partida");
 }
 
 TEST_F(WindowTest, NoReviewBeforeTheFirstOwnMove) {
