@@ -62,11 +62,17 @@ GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QStrin
 }
 
 GameWindowProcess::~GameWindowProcess() {
-    for (QProcess *process : {&m_window, &m_xvfb}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->kill();
-        process->waitForFinished(5000);
+    if (m_window.state() != QProcess::NotRunning) {
+        m_window.kill();
+        m_window.waitForFinished(5000);
+    }
+    // The X server is asked to stop, so that it removes its lock file and sockets: one
+    // killed outright leaves them for the next test's server to find on the same display.
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(5000))
+            m_xvfb.kill();
+        m_xvfb.waitForFinished(2000);
     }
 }
 
