@@ -24,16 +24,10 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs) {
 GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QString &siteUrl,
                                      const QString &gameUrl, int relayIntervalMs,
                                      const QByteArray &chessTxt) {
-    // Xvfb picks a free display and writes its number on standard output. Its messages
-    // are thrown away: a pipe nobody reads would fill and stop the X server.
-    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!m_xvfb.waitForStarted(5000) ||
-        !WaitUntil([this] { return m_xvfb.canReadLine(); }, 10000)) {
-        m_problem = "Xvfb did not start";
+    if (!StartDisplay()) {
+        m_problem = "Xvfb did not start, or its display took no client";
         return;
     }
-    m_display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
     if (!chessTxt.isEmpty()) {
         QFile file(m_home.filePath("chess.txt"));
         if (file.open(QIODevice::WriteOnly))
@@ -61,19 +55,53 @@ GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QStrin
         m_problem = "ktchess did not start";
 }
 
+bool GameWindowProcess::StartDisplay() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        StopDisplay();
+        // Xvfb picks a free display and writes its number on standard output once it takes
+        // clients. Its messages are thrown away: a pipe nobody reads would fill and stop the
+        // X server. Without -noreset it starts over each time its last client leaves (every
+        // xdotool call before the window connects).
+        m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+        m_xvfb.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24",
+                              "-nolisten", "tcp"});
+        if (!m_xvfb.waitForStarted(5000) ||
+            !WaitUntil([this] { return m_xvfb.canReadLine(); }, 10000))
+            continue;
+        m_display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+        // A display that takes no client is given up for another: once, under a parallel
+        // test run, the window could not connect to the display its server had just named.
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        probe.setProcessEnvironment(environment);
+        probe.start("xdotool", {"getdisplaygeometry"});
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return true;
+        qWarning("Xvfb named display %s, which took no client; starting another",
+                 qPrintable(m_display));
+    }
+    return false;
+}
+
+void GameWindowProcess::StopDisplay() {
+    // The X server is asked to stop, so that it removes its lock file and sockets: one
+    // killed outright leaves them for the next test's server to find on the same display.
+    if (m_xvfb.state() == QProcess::NotRunning)
+        return;
+    m_xvfb.terminate();
+    if (!m_xvfb.waitForFinished(5000))
+        m_xvfb.kill();
+    m_xvfb.waitForFinished(2000);
+}
+
 GameWindowProcess::~GameWindowProcess() {
     if (m_window.state() != QProcess::NotRunning) {
         m_window.kill();
         m_window.waitForFinished(5000);
     }
-    // The X server is asked to stop, so that it removes its lock file and sockets: one
-    // killed outright leaves them for the next test's server to find on the same display.
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000))
-            m_xvfb.kill();
-        m_xvfb.waitForFinished(2000);
-    }
+    StopDisplay();
 }
 
 QString GameWindowProcess::Xdotool(const QStringList &arguments) const {

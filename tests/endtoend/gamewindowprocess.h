@@ -45,6 +45,10 @@ public:
     bool WaitForExit(int timeoutMs = 20000);
 
 private:
+    /// Starts a private X server and checks that it takes a client; false after three tries.
+    bool StartDisplay();
+    /// Stops the X server, if one runs.
+    void StopDisplay();
     QString Xdotool(const QStringList &arguments) const;
 
     QTemporaryDir m_home;
