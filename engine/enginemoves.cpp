@@ -40,7 +40,7 @@ void EngineSearch::PushMove(int from, int to, int flags) {
     StackEntry &entry = m_moveStack[last++];
     entry.move = EngineMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0,
                             static_cast<std::uint8_t>(flags)};
-    entry.score = (flags & CaptureFlag) ? 1000000 + 10 * m_piece[to] - m_piece[from]
+    entry.score = (flags & CaptureFlag) ? CaptureScore + 10 * m_piece[to] - m_piece[from]
                                         : m_historyScore[from][to];
 }
 
@@ -53,7 +53,7 @@ void EngineSearch::PushPromotions(int from, int to, int flags) {
         entry.move = EngineMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
                                 static_cast<std::uint8_t>(promote),
                                 static_cast<std::uint8_t>(flags | PromotionFlag)};
-        entry.score = 1000000 + 10 * promote;
+        entry.score = CaptureScore + 10 * promote;
     }
 }
 

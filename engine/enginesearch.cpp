@@ -1,6 +1,7 @@
 // Loading a position, iterative deepening, alpha-beta and capture search, move ordering.
 #include "enginesearch.h"
 
+#include <algorithm>
 #include <cctype>
 
 using namespace Engine;
@@ -52,6 +53,9 @@ void EngineSearch::Think(int depth, std::chrono::milliseconds budget) {
     PrepareTables();
     for (auto &row : m_historyScore)
         row.fill(0);
+    for (auto &killers : m_killers)
+        killers = {};
+    m_table.StartSearch();
     m_budgeted = false;
     m_budgetSpent = false;
     m_finishedDepth = 0;
@@ -100,10 +104,19 @@ void EngineSearch::UpdatePrincipalVariation(int index) {
     m_pvLength[m_ply] = m_pvLength[m_ply + 1];
 }
 
+namespace {
+
+bool SameMove(const EngineMove &a, const EngineMove &b) {
+    return a.from == b.from && a.to == b.to && a.promote == b.promote;
+}
+
+} // namespace
+
 int EngineSearch::Search(int alpha, int beta, int depth) {
     if (ShouldUnwind())
         return 0;
-    m_lineKeys[m_ply] = CurrentKey();
+    const std::uint64_t key = CurrentKey();
+    m_lineKeys[m_ply] = key;
     if (m_ply > 0 && DrawnByRule()) {
         m_pvLength[m_ply] = m_ply;
         return 0;
@@ -116,33 +129,108 @@ int EngineSearch::Search(int alpha, int beta, int depth) {
     if (TablesFull())
         return Evaluate();
 
+    // A score stored deep enough ends the search here, except on the best line (a window
+    // wider than one), whose moves the game needs in full.
+    EngineMove tableMove;
+    bool haveTableMove = false;
+    if (const TranspositionTable::Entry *entry = m_table.Find(key)) {
+        tableMove = EngineMove{entry->from, entry->to, entry->promote, 0};
+        haveTableMove = entry->from != entry->to;
+        const int stored = TranspositionTable::FromStored(entry->score, m_ply);
+        if (m_ply > 0 && beta - alpha == 1 && entry->depth >= depth &&
+            (entry->bound == TranspositionTable::Bound::Exact ||
+             (entry->bound == TranspositionTable::Bound::Lower && stored >= beta) ||
+             (entry->bound == TranspositionTable::Bound::Upper && stored <= alpha)))
+            return std::clamp(stored, alpha, beta);
+    }
+
     const bool inCheck = InCheck(m_side);
     if (inCheck)
         ++depth;
     GenerateMoves();
+    OrderQuietMoves(haveTableMove ? &tableMove : nullptr);
     if (m_followPV)
         SortPV();
 
+    const int alphaAtStart = alpha;
+    EngineMove bestMove;
     bool anyLegal = false;
     for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply] && !ShouldUnwind(); ++i) {
         PickBest(i);
         const EngineMove move = m_moveStack[i].move;
         if (!MakeEngineMove(move))
             continue;
+        // The first move is searched with the full window; the others are first only shown
+        // to be no better, with a window of one, and searched again in full when they are.
+        int x;
+        if (!anyLegal) {
+            x = -Search(-beta, -alpha, depth - 1);
+        } else {
+            x = -Search(-alpha - 1, -alpha, depth - 1);
+            if (x > alpha && x < beta)
+                x = -Search(-beta, -alpha, depth - 1);
+        }
         anyLegal = true;
-        const int x = -Search(-beta, -alpha, depth - 1);
         TakeBack();
         if (x > alpha) {
             m_historyScore[move.from][move.to] += depth;
-            if (x >= beta)
+            bestMove = move;
+            if (x >= beta) {
+                if (!(move.flags & CaptureFlag))
+                    RememberKiller(move);
+                StoreInTable(key, depth, beta, TranspositionTable::Bound::Lower, move);
                 return beta;
+            }
             alpha = x;
             UpdatePrincipalVariation(i);
         }
     }
     if (!anyLegal)
         return inCheck ? m_ply - 10000 : 0;
+    StoreInTable(key, depth, alpha,
+                 alpha > alphaAtStart ? TranspositionTable::Bound::Exact
+                                      : TranspositionTable::Bound::Upper,
+                 alpha > alphaAtStart ? bestMove : (haveTableMove ? tableMove : EngineMove{}));
     return alpha;
+}
+
+void EngineSearch::StoreInTable(std::uint64_t key, int depth, int score,
+                                TranspositionTable::Bound bound, const EngineMove &move) {
+    // A search cut short returns made-up scores.
+    if (m_budgetSpent || StopRequested())
+        return;
+    TranspositionTable::Entry entry;
+    entry.key = key;
+    entry.score = static_cast<std::int16_t>(TranspositionTable::ToStored(score, m_ply));
+    entry.depth = static_cast<std::uint8_t>(std::min(depth, 255));
+    entry.bound = bound;
+    entry.from = move.from;
+    entry.to = move.to;
+    entry.promote = move.promote;
+    m_table.Store(entry);
+}
+
+void EngineSearch::RememberKiller(const EngineMove &move) {
+    auto &killers = m_killers[m_ply];
+    if (SameMove(killers[0], move))
+        return;
+    killers[1] = killers[0];
+    killers[0] = move;
+}
+
+void EngineSearch::OrderQuietMoves(const EngineMove *tableMove) {
+    const auto &killers = m_killers[m_ply];
+    for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply]; ++i) {
+        StackEntry &entry = m_moveStack[i];
+        if (tableMove && SameMove(entry.move, *tableMove))
+            entry.score = TableMoveScore;
+        else if (entry.score >= CaptureScore)
+            continue;
+        else if (SameMove(entry.move, killers[0]))
+            entry.score = KillerScore;
+        else if (SameMove(entry.move, killers[1]))
+            entry.score = KillerScore - 1;
+    }
 }
 
 int EngineSearch::Quiesce(int alpha, int beta) {
@@ -156,14 +244,15 @@ int EngineSearch::Quiesce(int alpha, int beta) {
 
     // In check every move is searched, so a mate at the horizon is seen as one.
     const bool inCheck = InCheck(m_side);
+    int standPat = 0;
     if (inCheck) {
         GenerateMoves();
     } else {
-        const int x = Evaluate();
-        if (x >= beta)
+        standPat = Evaluate();
+        if (standPat >= beta)
             return beta;
-        if (x > alpha)
-            alpha = x;
+        if (standPat > alpha)
+            alpha = standPat;
         GenerateCaptures();
     }
     if (m_followPV)
@@ -172,7 +261,13 @@ int EngineSearch::Quiesce(int alpha, int beta) {
     bool anyLegal = false;
     for (int i = m_firstMove[m_ply]; i < m_lastMove[m_ply]; ++i) {
         PickBest(i);
-        if (!MakeEngineMove(m_moveStack[i].move))
+        const EngineMove &move = m_moveStack[i].move;
+        // A capture that could not bring the score up to alpha even with two pawns to spare
+        // is not worth a look; promotions and evasions always are.
+        if (!inCheck && !(move.flags & PromotionFlag) && m_piece[move.to] != Empty &&
+            standPat + PieceValue[m_piece[move.to]] + DeltaMargin <= alpha)
+            continue;
+        if (!MakeEngineMove(move))
             continue;
         anyLegal = true;
         const int x = -Quiesce(-beta, -alpha);
@@ -196,7 +291,7 @@ void EngineSearch::SortPV() {
         const EngineMove &move = m_moveStack[i].move;
         if (move.from == pvMove.from && move.to == pvMove.to) {
             m_followPV = true;
-            m_moveStack[i].score += 10000000;
+            m_moveStack[i].score += PrincipalMoveScore;
             return;
         }
     }

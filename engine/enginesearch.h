@@ -2,6 +2,7 @@
 
 #include "chessbrd.h"
 #include "enginetables.h"
+#include "transpositiontable.h"
 
 #include <array>
 #include <atomic>
@@ -29,10 +30,11 @@ enum MoveFlags : std::uint8_t {
 };
 
 /// The computer opponent's search: its own mailbox board, pseudo-legal move generation with
-/// make and take-back, a fixed evaluation and an alpha-beta search by iterative deepening
-/// with a capture search at the horizon. Every table lives in the object, so a search
-/// allocates nothing. The best line is kept from one search to the next on purpose: the first
-/// iteration of a search is ordered by what the previous one left there.
+/// make and take-back, a fixed evaluation and an alpha-beta search (a principal variation
+/// search with a transposition table) by iterative deepening with a capture search at the
+/// horizon. Every table lives in the object, so a search allocates nothing but the
+/// transposition table, at the first one. The best line is kept from one search to the next on
+/// purpose: the first iteration of a search is ordered by what the previous one left there.
 class EngineSearch {
 public:
     static constexpr int MaxPly = 64;
@@ -140,7 +142,22 @@ private:
         std::int8_t ep = -1;
     };
 
+    // Move ordering: the move of the best line first, then the one the table kept, then
+    // captures and promotions (most valuable victim first), then the two quiet moves that
+    // last refuted a move at this ply, then the rest by how often they improved a score.
+    static constexpr std::int32_t PrincipalMoveScore = 10000000;
+    static constexpr std::int32_t TableMoveScore = 5000000;
+    static constexpr std::int32_t CaptureScore = 1000000;
+    static constexpr std::int32_t KillerScore = 900000;
+
     int Search(int alpha, int beta, int depth);
+    /// Keeps what Search found of a position in the table, unless the search is cut short.
+    void StoreInTable(std::uint64_t key, int depth, int score, TranspositionTable::Bound bound,
+                      const EngineMove &move);
+    /// Keeps a quiet move that refuted the move before it, to try it early at this ply.
+    void RememberKiller(const EngineMove &move);
+    /// Raises the table's move and this ply's killers in the order of the moves just made.
+    void OrderQuietMoves(const EngineMove *tableMove);
     /// Below the root: the position at this ply is a draw whatever follows (a repetition of
     /// the line or the game, the fifty moves, or a dead position).
     bool DrawnByRule() const;
@@ -148,6 +165,8 @@ private:
     /// only now and then, and only when there is a budget.
     bool ShouldUnwind();
     int Quiesce(int alpha, int beta);
+    /// What a capture may gain beyond the piece it takes (position, a recapture missed).
+    static constexpr int DeltaMargin = 200;
     /// True when another ply would overrun the ply or move-stack tables.
     bool TablesFull() const;
     /// Records move index as the best at this ply, followed by the best line below it.
@@ -199,6 +218,8 @@ private:
     std::array<int, MaxPly> m_firstMove{};
     std::array<int, MaxPly> m_lastMove{};
     std::array<std::array<std::int32_t, 64>, 64> m_historyScore{};
+    std::array<std::array<EngineMove, 2>, MaxPly> m_killers{};
+    TranspositionTable m_table;
     std::array<UndoRecord, MaxPly> m_undoStack{};
     std::array<std::array<EngineMove, MaxPly>, MaxPly> m_pv{};
     std::array<int, MaxPly> m_pvLength{};

@@ -37,13 +37,13 @@ TEST(EngineSearch, FixedPositionsGiveFixedNodesAndLines) {
         std::uint64_t nodes;
         const char *line;
     } cases[] = {
-        {StartFen, 1, 21, "d2d4"},
-        {StartFen, 6, 250570, "e2e4 b8c6 d2d4 d7d5 e4d5 d8d5"},
-        {Kiwipete, 1, 12714, "e2a6 b4c3 d2c3 e6d5"},
-        {Kiwipete, 4, 307282, "e2a6 e6d5 e5f7 e7f7"},
-        {"r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8", 5, 115840,
+        {StartFen, 1, 26, "d2d4"},
+        {StartFen, 6, 61652, "e2e4 b8c6 d2d4 d7d5 e4d5 d8d5"},
+        {Kiwipete, 1, 6730, "e2a6 b4c3 d2c3 e6d5"},
+        {Kiwipete, 4, 50129, "e2a6 e6d5 e5f7 e7f7"},
+        {"r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8", 5, 72228,
          "d4c5 a7a5 b2b3 e7c5 c1b2"},
-        {"8/pp3k2/2p5/3p1pp1/3P4/2P1PKP1/PP5P/8 w - - 0 1", 6, 37974,
+        {"8/pp3k2/2p5/3p1pp1/3P4/2P1PKP1/PP5P/8 w - - 0 1", 6, 19172,
          "c3c4 g5g4 f3f4 f7e6 c4d5 c6d5 b2b4 b7b5"},
     };
     for (const Case &c : cases) {
@@ -56,20 +56,20 @@ TEST(EngineSearch, FixedPositionsGiveFixedNodesAndLines) {
 TEST(EngineSearch, NextSearchIsOrderedByTheLineTheLastOneLeft) {
     auto fresh = EngineAt(StartFen);
     Think(*fresh, 4);
-    EXPECT_EQ(fresh->Nodes(), 6475u);
+    EXPECT_EQ(fresh->Nodes(), 4008u);
 
     auto used = EngineAt(StartFen);
     Think(*used, 6);
     used->LoadPosition(*ParseFen(StartFen, nullptr));
     EXPECT_EQ(Think(*used, 4), fresh->PrincipalLine());
-    EXPECT_EQ(used->Nodes(), 3799u);
+    EXPECT_EQ(used->Nodes(), 3126u);
 }
 
 TEST(EngineSearch, AnAmpleBudgetChangesNothing) {
     auto engine = EngineAt(Kiwipete);
     engine->Think(4, std::chrono::hours(1));
     EXPECT_EQ(engine->PrincipalLine(), "e2a6 e6d5 e5f7 e7f7");
-    EXPECT_EQ(engine->Nodes(), 307282u);
+    EXPECT_EQ(engine->Nodes(), 50129u);
     EXPECT_EQ(engine->FinishedDepth(), 4);
 }
 
@@ -107,7 +107,7 @@ TEST(EngineSearch, StopRequestedBeforehandSearchesNothing) {
     EXPECT_EQ(engine->Nodes(), 0u);
     engine->ClearStop();
     engine->Think(1);
-    EXPECT_EQ(engine->Nodes(), 21u);
+    EXPECT_EQ(engine->Nodes(), 26u);
 }
 
 TEST(EngineSearch, PawnCaptureOntoTheSeventhRankIsNoPromotion) {
