@@ -8,7 +8,8 @@
 // Level 0 is the beginner: one move deep, and a share of random moves. Levels 9 to 11 are
 // the outside engine at the game's ratings for them, and need --uci. "--pairings none" plays
 // only the games against the UCI engine at --elo. Each pairing plays N games (half with each
-// colour); a game is scored a draw past 300 plies. Every game's result is printed as it ends,
+// colour); a game is scored a draw past 300 plies, and won once both sides' searches agree
+// for 8 plies that one side is 8 pawns ahead. Every game's result is printed as it ends,
 // so a run cut short still tells what it played.
 #include "chessbrd.h"
 #include "computersettings.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -34,17 +36,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Positions a few moves into common openings, neither side clearly better.
+/// The first moves of common openings, in coordinates, leaving neither side clearly better.
+/// Each is played once with each colour, so a pairing of N games meets N / 2 of them.
 const char *const Openings[] = {
-    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
-    "rnbqkb1r/pppp1ppp/5n2/4p3/2P5/2N5/PP1PPPPP/R1BQKBNR w KQkq - 2 3",
-    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
-    "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2",
-    "rnbqkbnr/pppp1ppp/4p3/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
-    "rnbqkbnr/pp1ppppp/2p5/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
-    "rnbqkb1r/pppppppp/5n2/8/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 1 2",
-    "rnbqkbnr/pppppp1p/6p1/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
+    "e2e4 c7c5 g1f3",
+    "c2c4 e7e5 b1c3 g8f6",
+    "e2e4 e7e5 g1f3 b8c6",
+    "d2d4 d7d5",
+    "e2e4 e7e6",
+    "e2e4 c7c6",
+    "d2d4 g8f6",
+    "e2e4 g7g6",
+    "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",
+    "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5",
+    "d2d4 d7d5 c2c4 e7e6 b1c3 g8f6",
+    "d2d4 d7d5 c2c4 c7c6 g1f3 g8f6",
+    "d2d4 g8f6 c2c4 g7g6 b1c3 f8g7",
+    "d2d4 g8f6 c2c4 e7e6 b1c3 f8b4",
+    "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3",
+    "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5",
+    "e2e4 e7e5 g1f3 g8f6",
+    "c2c4 c7c5 b1c3 b8c6",
+    "g1f3 d7d5 g2g3 g8f6 f1g2",
+    "d2d4 g8f6 c2c4 e7e6 g1f3 b7b6",
+    "e2e4 c7c5 b1c3 b8c6 g2g3",
+    "d2d4 d7d5 g1f3 g8f6 c1f4",
+    "e2e4 e7e6 d2d4 d7d5 b1c3 f8b4",
+    "e2e4 c7c6 d2d4 d7d5 e4e5 c8f5",
 };
+
+/// A game is scored as won once both sides' searches have agreed, for this many plies in a
+/// row, that one side stands this many hundredths of a pawn ahead: the rest would only be
+/// the winner converting, at the cost of minutes a game.
+constexpr int AdjudicationPlies = 8;
+constexpr int AdjudicationMargin = 800;
 
 /// One player: a level of our engine, or the outside engine.
 struct Player {
@@ -100,10 +125,12 @@ bool RandomMove(const TChessBrd &board, Square &from, Square &to) {
 }
 
 /// The player's move in the board's position, as squares 1..64; false when it has none.
+/// `score` is our search's score of the position for the side to move, when it searched.
 bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::milliseconds budget,
-                EngineSearch &search, Square &from, Square &to) {
+                EngineSearch &search, Square &from, Square &to, std::optional<int> &score) {
     const auto start = Clock::now();
     bool found = false;
+    score.reset();
     if (player.outside) {
         static const std::atomic<bool> never{false};
         if (const auto answer =
@@ -122,6 +149,7 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
         search.Think(depth, budget);
         ++player.searched;
         player.finished += search.FinishedDepth() >= depth;
+        score = search.Score();
         const EngineMove move = search.BestMove();
         from = static_cast<Square>(move.from + 1);
         to = static_cast<Square>(move.to + 1);
@@ -140,8 +168,18 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
 double PlayGame(Player &white, Player &black, const char *opening, std::chrono::milliseconds budget,
                 EngineSearch &search, int *plies) {
     TChessBrd board;
-    LoadFen(board, opening, nullptr);
+    LoadFen(board, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", nullptr);
+    for (std::size_t at = 0; opening[at] != '\0'; at += 5) {
+        if (!board.PerformMove(SquareAt(opening[at] - 'a' + 1, opening[at + 1] - '0'),
+                               SquareAt(opening[at + 2] - 'a' + 1, opening[at + 3] - '0'))) {
+            std::fprintf(stderr, "opening \"%s\": illegal move at %zu\n", opening, at);
+            std::exit(1);
+        }
+        if (opening[at + 4] == '\0')
+            break;
+    }
     int &ply = *plies;
+    int agreedPlies = 0; // plies in a row whose search saw white (> 0) or black (< 0) winning
     for (ply = 0; ply < 300; ++ply) {
         if (board.GameDrawReason() != DrawReason::None)
             return 0.5;
@@ -157,8 +195,20 @@ double PlayGame(Player &white, Player &black, const char *opening, std::chrono::
             return 0.5;
         Player &mover = board.WhiteToMove() ? white : black;
         Square from = None, to = None;
-        if (!ChooseMove(mover, board, budget, search, from, to) || !board.PerformMove(from, to))
-            return board.WhiteToMove() ? 0.0 : 1.0; // a player with no move it can make loses
+        std::optional<int> score;
+        const bool whiteMoves = board.WhiteToMove();
+        if (!ChooseMove(mover, board, budget, search, from, to, score) ||
+            !board.PerformMove(from, to))
+            return whiteMoves ? 0.0 : 1.0; // a player with no move it can make loses
+        const int forWhite = !score ? 0 : whiteMoves ? *score : -*score;
+        if (std::abs(forWhite) < AdjudicationMargin)
+            agreedPlies = 0;
+        else if ((forWhite > 0) == (agreedPlies > 0))
+            agreedPlies += forWhite > 0 ? 1 : -1;
+        else
+            agreedPlies = forWhite > 0 ? 1 : -1;
+        if (std::abs(agreedPlies) >= AdjudicationPlies)
+            return agreedPlies > 0 ? 1.0 : 0.0;
     }
     return 0.5;
 }
