@@ -10,6 +10,7 @@
 #include "serveraccounts.h"
 #include "serverprocess.h"
 #include "timecontrolwords.h"
+#include "twoplayergame.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -32,30 +33,13 @@ const QString BlackWon = "O tempo de Ana Maria acabou. Você venceu por tempo.";
 
 /// Ana (white, she invites) and João (black) on a server whose clocks run `clockSpeed`
 /// times faster.
-class ClockGame : public ::testing::Test {
+class ClockGame : public TwoPlayerGame {
 protected:
-    /// Starts the server and makes the game: Ana invites under `invited`, João's centre
-    /// accepts repeating `accepted`.
+    /// Starts the server, its clocks `clockSpeed` times faster, and makes the game: Ana
+    /// invites under `invited`, João's centre accepts repeating `accepted`.
     void MakeGame(int clockSpeed, const TimeControl &invited, const TimeControl &accepted) {
         server.extraArguments = {"--clock-speed", std::to_string(clockSpeed)};
-        ASSERT_TRUE(server.Start()) << server.ErrorText();
-        site = QString::fromStdString(server.Url());
-        ana = RegisterUser(site, "ana", "Ana Maria", "1234");
-        joao = RegisterUser(site, "joao", "João", "5678");
-        ASSERT_FALSE(ana.isEmpty());
-        ASSERT_FALSE(joao.isEmpty());
-        game = StartOnlineGame(site, ana, joao, invited, accepted);
-        ASSERT_FALSE(game.isEmpty());
-    }
-
-    /// The start parameters the centre gives each window: the six of every online game, and
-    /// the time control after them when `clock` is given.
-    QStringList Parameters(bool white, const std::optional<QString> &clock) const {
-        QStringList parameters = white ? QStringList{"0", game, ana, joao, "João", "Ana Maria"}
-                                       : QStringList{"1", game, joao, ana, "Ana Maria", "João"};
-        if (clock)
-            parameters.append(*clock);
-        return parameters;
+        TwoPlayerGame::MakeGame(invited, accepted);
     }
 
     /// Starts one player's window and waits until it has started the game.
@@ -76,19 +60,7 @@ protected:
     void OpenBoth(const std::optional<QString> &clock) {
         white = Open(Parameters(true, clock), site);
         black = Open(Parameters(false, clock), site);
-        for (GameWindowProcess *window : {white.get(), black.get()}) {
-            window->Press({"F2"});
-            ASSERT_TRUE(window->WaitToHear("textoon.wav dgtjogo.wav"));
-        }
-    }
-
-    /// The mover types the move; both windows then show the other side to move.
-    static void Play(GameWindowProcess &mover, GameWindowProcess &other, const QString &move,
-                     const QString &turnAfter) {
-        mover.Type(move);
-        ASSERT_TRUE(mover.WaitForWindow(turnAfter))
-            << move.toStdString() << ": " << mover.Heard().join(' ').toStdString();
-        ASSERT_TRUE(other.WaitForWindow(turnAfter)) << move.toStdString();
+        TextMoves();
     }
 
     /// The game's clock page as white's window reads it.
@@ -108,16 +80,6 @@ protected:
             .body;
     }
 
-    /// The game's relay lines without the used times.
-    QStringList RelayLines() const {
-        const TPageReply reply = PostPage(
-            site + "/includes/rec.asp", "arq=\\xadrez\\games\\" + game + ".txt&indexpos=0&", 5000);
-        QStringList lines;
-        for (const QString &line : reply.body.split("<BR>"))
-            lines.append(line.section('-', 1, 1) == "PLAY" ? line.section('-', 0, 2) : line);
-        return lines;
-    }
-
     /// The texts a window has handed to the screen reader that begin with `start`.
     static QStringList HeardStarting(const GameWindowProcess &window, const QString &start) {
         QStringList texts;
@@ -134,10 +96,6 @@ protected:
         WaitUntil([&] { return HeardStarting(window, start).size() > before; }, 10000);
         return HeardStarting(window, start).value(before);
     }
-
-    ServerProcess server;
-    QString site, ana, joao, game;
-    std::unique_ptr<GameWindowProcess> white, black;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pagefetch.h"
 #include "serveraccounts.h"
 #include "serverprocess.h"
+#include "twoplayergame.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,30 +23,18 @@ const QString WhiteNameLine = "Brancas=Ana#Maria";
 const QString BlackNameLine = "Pretas=João";
 const QString BlackTurn = "vez das pretas";
 
-class OnlineGame : public ::testing::Test {
+class OnlineGame : public TwoPlayerGame {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start()) << server.ErrorText();
-        site = QString::fromStdString(server.Url());
-        // Names as players write them: with blanks and accented letters.
-        ana = RegisterUser(site, "ana", "Ana Maria", "1234");
-        joao = RegisterUser(site, "joao", "João", "5678");
-        ASSERT_FALSE(ana.isEmpty());
-        ASSERT_FALSE(joao.isEmpty());
-        game = StartOnlineGame(site, ana, joao);
-        ASSERT_FALSE(game.isEmpty());
-    }
+    void SetUp() override { MakeGame(); }
 
     /// Starts Ana's window (white, she invited) and João's (black), as the game centre would,
-    /// waits until both have started the game, and turns their text-move entries on.
+    /// and waits until both have started the game.
     void OpenBoth(int pollMs, const QString &siteUrl = {}, const QByteArray &chessTxt = {}) {
         const QString relaySite = siteUrl.isEmpty() ? site : siteUrl;
-        white = std::make_unique<GameWindowProcess>(
-            QStringList{"0", game, ana, joao, "João", "Ana Maria"}, relaySite, site, pollMs,
-            chessTxt);
-        black = std::make_unique<GameWindowProcess>(
-            QStringList{"1", game, joao, ana, "Ana Maria", "João"}, relaySite, site, pollMs,
-            chessTxt);
+        white = std::make_unique<GameWindowProcess>(Parameters(true), relaySite, site, pollMs,
+                                                    chessTxt);
+        black = std::make_unique<GameWindowProcess>(Parameters(false), relaySite, site, pollMs,
+                                                    chessTxt);
         ASSERT_TRUE(white->Problem().isEmpty()) << white->Problem().toStdString();
         ASSERT_TRUE(black->Problem().isEmpty()) << black->Problem().toStdString();
         ASSERT_TRUE(white->WaitForWindow("^Zidodi com - João - você joga com as brancas"))
@@ -54,24 +43,6 @@ protected:
         ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana Maria - você joga com as pretas"));
         ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
         ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
-    }
-
-    /// Turns on both windows' text-move entries (F2), once each has said so.
-    void TextMoves() {
-        for (GameWindowProcess *window : {white.get(), black.get()}) {
-            window->Press({"F2"});
-            ASSERT_TRUE(window->WaitToHear("textoon.wav dgtjogo.wav"));
-        }
-    }
-
-    /// The mover types the move; both windows then show the other side to move.
-    void Play(GameWindowProcess &mover, GameWindowProcess &other, const QString &move,
-              const QString &turnAfter) {
-        mover.Type(move);
-        ASSERT_TRUE(mover.WaitForWindow(turnAfter))
-            << move.toStdString() << ": " << mover.Heard().join(' ').toStdString() << " | "
-            << mover.WindowTitles().join(" / ").toStdString();
-        ASSERT_TRUE(other.WaitForWindow(turnAfter)) << move.toStdString();
     }
 
     /// Waits until the window has begun the last clip of its `count`th move, the square it
@@ -87,20 +58,6 @@ protected:
             },
             20000);
     }
-
-    /// The game's relay lines as the server keeps them, without the used times.
-    QStringList RelayLines() const {
-        const TPageReply reply = PostPage(
-            site + "/includes/rec.asp", "arq=\\xadrez\\games\\" + game + ".txt&indexpos=0&", 30000);
-        QStringList lines;
-        for (const QString &line : reply.body.split("<BR>"))
-            lines.append(line.section('-', 1, 1) == "PLAY" ? line.section('-', 0, 2) : line);
-        return lines;
-    }
-
-    ServerProcess server;
-    QString site, ana, joao, game;
-    std::unique_ptr<GameWindowProcess> white, black;
 };
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "twoplayergame.h"
+
+#include "pagefetch.h"
+#include "serveraccounts.h"
+
+void TwoPlayerGame::MakeGame(const TimeControl &invited, const TimeControl &accepted) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    site = QString::fromStdString(server.Url());
+    // Names as players write them: with blanks and accented letters.
+    ana = RegisterUser(site, "ana", "Ana Maria", "1234");
+    joao = RegisterUser(site, "joao", "João", "5678");
+    ASSERT_FALSE(ana.isEmpty());
+    ASSERT_FALSE(joao.isEmpty());
+    game = StartOnlineGame(site, ana, joao, invited, accepted);
+    ASSERT_FALSE(game.isEmpty());
+}
+
+QStringList TwoPlayerGame::Parameters(bool whiteWindow, const std::optional<QString> &clock) const {
+    QStringList parameters = whiteWindow ? QStringList{"0", game, ana, joao, "João", "Ana Maria"}
+                                         : QStringList{"1", game, joao, ana, "Ana Maria", "João"};
+    if (clock)
+        parameters.append(*clock);
+    return parameters;
+}
+
+void TwoPlayerGame::TextMoves() {
+    for (GameWindowProcess *window : {white.get(), black.get()}) {
+        window->Press({"F2"});
+        ASSERT_TRUE(window->WaitToHear("textoon.wav dgtjogo.wav"));
+    }
+}
+
+void TwoPlayerGame::Play(GameWindowProcess &mover, GameWindowProcess &other, const QString &move,
+                         const QString &turnAfter) {
+    mover.Type(move);
+    ASSERT_TRUE(mover.WaitForWindow(turnAfter))
+        << move.toStdString() << ": " << mover.Heard().join(' ').toStdString() << " | "
+        << mover.WindowTitles().join(" / ").toStdString();
+    ASSERT_TRUE(other.WaitForWindow(turnAfter)) << move.toStdString();
+}
+
+QStringList TwoPlayerGame::RelayLines() const {
+    const TPageReply reply = PostPage(site + "/includes/rec.asp",
+                                      "arq=\\xadrez\\games\\" + game + ".txt&indexpos=0&", 30000);
+    QStringList lines;
+    for (const QString &line : reply.body.split("<BR>"))
+        lines.append(line.section('-', 1, 1) == "PLAY" ? line.section('-', 0, 2) : line);
+    return lines;
+}
