@@ -38,6 +38,15 @@ std::optional<EngineAnswer> EndOfGame(const BoardState &state) {
     return std::nullopt;
 }
 
+/// The positions of the game before positions[index] since its last capture or pawn move,
+/// oldest first, as far back as the game given goes.
+std::vector<BoardState> EarlierInGame(const std::vector<BoardState> &positions, std::size_t index) {
+    const auto back = std::min<std::size_t>(
+        index, static_cast<std::size_t>(std::max(positions[index].halfMoveClock, 0)));
+    return {positions.begin() + static_cast<std::ptrdiff_t>(index - back),
+            positions.begin() + static_cast<std::ptrdiff_t>(index)};
+}
+
 bool FirstMoveLegal(const BoardState &state, const EngineAnswer &answer) {
     return !LegalLine(state, answer.move, 1).empty();
 }
@@ -50,12 +59,16 @@ std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
                                       const std::atomic<bool> &stop,
                                       const AnalysisReports &reports) {
     std::vector<EngineAnswer> judged;
-    for (const BoardState &state : positions) {
+    for (std::size_t index = 0; index < positions.size(); ++index) {
         if (stop.load())
             break;
+        const BoardState &state = positions[index];
+        // A move back into one of these is a repetition: a draw the engines avoid when ahead
+        // and seek when behind, as they would in the game.
+        const std::vector<BoardState> earlier = EarlierInGame(positions, index);
         std::optional<EngineAnswer> answer = EndOfGame(state);
         if (!answer && outside) {
-            answer = outside->BestMove(state, {}, perPosition, stop);
+            answer = outside->BestMove(state, earlier, perPosition, stop);
             if (stop.load())
                 break;
             if (!answer || !FirstMoveLegal(state, *answer)) {
@@ -68,7 +81,7 @@ std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
             }
         }
         if (!answer)
-            answer = OwnEngineAnswer(own, state, {}, perPosition);
+            answer = OwnEngineAnswer(own, state, earlier, perPosition);
         if (stop.load())
             break;
         judged.push_back(*answer);

@@ -21,8 +21,11 @@ struct AnalysisReports {
     std::function<void(const std::string &why)> outsideFailed;
 };
 
-/// Judges every position, one after another, within `perPosition` each: with the outside
-/// engine while it answers (it may be nullptr), else with our own search. A position with no
+/// Judges every position of a game (`positions`, in the order played), one after another,
+/// within `perPosition` each: with the outside engine while it answers (it may be nullptr),
+/// else with our own search. Each engine is also given the game's positions before the one
+/// judged since its last capture or pawn move, so that it sees a move back into one of them
+/// as the repetition it is, and the fifty-move count from the position. A position with no
 /// legal move or no mating material is judged without asking: mated (a mate count of 0),
 /// else a draw. An outside answer whose move is not legal counts as the engine's failure.
 /// Returns early, with fewer answers than positions, once `stop` is set (the caller also
