@@ -205,3 +205,34 @@ TEST(GameAnalysis, EarlierPositionsGoBackToTheLastCaptureOrPawnMove) {
     // The final position, a mate, is judged without asking.
     EXPECT_EQ(counts, (std::vector<std::size_t>{0, 0, 0, 1, 2, 3, 4, 0, 1, 0, 0, 1, 0, 1}));
 }
+
+// Where the game ends drawn by itself the position is judged a draw without asking; one
+// occurrence or one half-move short of that, the engine is asked.
+TEST(GameAnalysis, AGameDrawnByTheRulesIsJudgedADrawWithoutAsking) {
+    const struct {
+        const char *name;
+        ReviewedGame game;
+        std::size_t moves;
+        bool drawn;
+    } cases[] = {
+        {"fifth occurrence", ToAndFroGame(16), 16, true},
+        {"fourth occurrence", ToAndFroGame(12), 12, false},
+        {"seventy-five moves", GameOfMoves("4r2k/8/8/8/8/8/8/K1Q5 w - - 149 90", {"Qd2"}), 1, true},
+        {"one half-move short", GameOfMoves("4r2k/8/8/8/8/8/8/K1Q5 w - - 148 90", {"Qd2"}), 1,
+         false},
+    };
+    std::atomic<bool> stop{false};
+    auto own = std::make_unique<EngineSearch>();
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.game.moves.size(), c.moves) << c.name;
+        const std::vector<BoardState> positions = c.game.Positions();
+        RecordingEngine outside;
+        const std::vector<EngineAnswer> judged = AnalyseGame(positions, &outside, *own, 10ms, stop);
+        ASSERT_EQ(judged.size(), positions.size()) << c.name;
+        EXPECT_EQ(outside.given.size(), positions.size() - (c.drawn ? 1 : 0)) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(judged.back().centipawns, 0) << c.name;
+            EXPECT_EQ(judged.back().move, "") << c.name;
+        }
+    }
+}

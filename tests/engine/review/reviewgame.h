@@ -36,13 +36,23 @@ inline ReviewedGame BlackburneShillingGame() {
                             "Rf1", "Qxe4+", "Be2", "Nf3#"});
 }
 
-/// White, a queen against a rook, moves the queen to and fro, and Black's rook follows:
-///   1.Qd2 Re7 2.Qc1 Re8 3.Qd2 Re7 4.Qc1
-/// After the last move Black, well behind, can play 4...Re8 and claim the starting position
-/// as repeated three times.
+/// White has a queen against a rook; the queen on c1, the rook on e8.
+inline constexpr const char *QueenAgainstRook = "4r2k/8/8/8/8/8/8/K1Q5 w - - 0 1";
+
+/// From QueenAgainstRook, White's queen goes to and fro, and Black's rook follows, `plies`
+/// half-moves: 1.Qd2 Re7 2.Qc1 Re8 3.Qd2 ... Every fourth half-move brings the start back.
+inline ReviewedGame ToAndFroGame(int plies) {
+    const std::vector<std::string> cycle = {"Qd2", "Re7", "Qc1", "Re8"};
+    std::vector<std::string> sans;
+    for (int ply = 0; ply < plies; ++ply)
+        sans.push_back(cycle[ply % 4]);
+    return GameOfMoves(QueenAgainstRook, sans);
+}
+
+/// The game to 4.Qc1: Black, well behind, can now play 4...Re8 and claim the starting
+/// position as repeated three times.
 inline ReviewedGame ThreefoldOfferedGame() {
-    return GameOfMoves("4r2k/8/8/8/8/8/8/K1Q5 w - - 0 1",
-                       {"Qd2", "Re7", "Qc1", "Re8", "Qd2", "Re7", "Qc1"});
+    return ToAndFroGame(7);
 }
 
 /// What the engine says of each position of that game but the last (the mate), from the
