@@ -150,6 +150,9 @@ void Tfrmchessdialog::mnurelogioClick(int choice) {
     QString words = QStringLiteral("Relógio: ") + TimeControlWords(m_timeControl);
     // A game being played starts its clocks again, both sides with the whole time.
     if (gameMode == StartParameters::LocalGame && !GameOver()) {
+        // The game's clocks run from now: the keys go back to the game, not to a review.
+        if (m_review)
+            LeaveReview();
         StartClocks();
         if (clock.Limited())
             words += QStringLiteral(". Os dois lados começam agora com o tempo inteiro.");

@@ -197,9 +197,14 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         xad.SpeakOpeningName();
     if (key == Qt::Key_F8)
         SpokenBoard().SpeakPieces(mods != Qt::ShiftModifier);
-    // The loaded position's moves would be the player's own to the relay.
-    if (key == Qt::Key_L && mods == Qt::ControlModifier && !MayRun(WindowCommand::LoadPosition))
-        return;
+    if (key == Qt::Key_L && mods == Qt::ControlModifier) {
+        // The loaded position's moves would be the player's own to the relay.
+        if (!MayRun(WindowCommand::LoadPosition))
+            return;
+        // The position starts a new game on the game's board, not on a review's.
+        if (m_review)
+            LeaveReview();
+    }
     SpokenBoard().KeyDown(key, modifiers);
 }
 

@@ -1,9 +1,11 @@
 #include "gameanalysis.h"
 
+#include "drawrules.h"
 #include "gamereview.h"
 #include "ownengineanswer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -16,8 +18,18 @@ std::chrono::milliseconds PerPositionBudget(std::chrono::milliseconds total,
 
 namespace {
 
-/// The judgement of a position that needs no engine: the game is over there.
-std::optional<EngineAnswer> EndOfGame(const BoardState &state) {
+/// How many times the position has occurred in the game: it and the earlier ones alike.
+int Occurrences(const BoardState &state, const std::vector<BoardState> &earlier) {
+    const std::uint64_t key = EngineSearch::PositionKey(state);
+    return 1 + static_cast<int>(std::count_if(earlier.begin(), earlier.end(), [key](const auto &e) {
+               return EngineSearch::PositionKey(e) == key;
+           }));
+}
+
+/// The judgement of a position that needs no engine, `earlier` being the game's positions
+/// before it: the game is over there.
+std::optional<EngineAnswer> EndOfGame(const BoardState &state,
+                                      const std::vector<BoardState> &earlier) {
     TChessBrd board;
     board.SetState(state);
     board.ClearHistory();
@@ -31,11 +43,23 @@ std::optional<EngineAnswer> EndOfGame(const BoardState &state) {
             answer.centipawns = 0;
         return answer;
     }
-    if (board.NoMatingMaterial()) {
+    // Drawn by the rules whatever is played next: no mate can come, the position is there
+    // for the fifth time, or seventy-five moves went by without a capture or pawn move.
+    if (board.NoMatingMaterial() || state.halfMoveClock >= SeventyFiveMoveHalfMoves ||
+        Occurrences(state, earlier) >= AutomaticRepetitions) {
         answer.centipawns = 0;
         return answer;
     }
     return std::nullopt;
+}
+
+/// The positions of the game before positions[index] since its last capture or pawn move,
+/// oldest first, as far back as the game given goes.
+std::vector<BoardState> EarlierInGame(const std::vector<BoardState> &positions, std::size_t index) {
+    const auto back = std::min<std::size_t>(
+        index, static_cast<std::size_t>(std::max(positions[index].halfMoveClock, 0)));
+    return {positions.begin() + static_cast<std::ptrdiff_t>(index - back),
+            positions.begin() + static_cast<std::ptrdiff_t>(index)};
 }
 
 bool FirstMoveLegal(const BoardState &state, const EngineAnswer &answer) {
@@ -50,12 +74,16 @@ std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
                                       const std::atomic<bool> &stop,
                                       const AnalysisReports &reports) {
     std::vector<EngineAnswer> judged;
-    for (const BoardState &state : positions) {
+    for (std::size_t index = 0; index < positions.size(); ++index) {
         if (stop.load())
             break;
-        std::optional<EngineAnswer> answer = EndOfGame(state);
+        const BoardState &state = positions[index];
+        // A move back into one of these is a repetition: a draw the engines avoid when ahead
+        // and seek when behind, as they would in the game.
+        const std::vector<BoardState> earlier = EarlierInGame(positions, index);
+        std::optional<EngineAnswer> answer = EndOfGame(state, earlier);
         if (!answer && outside) {
-            answer = outside->BestMove(state, {}, perPosition, stop);
+            answer = outside->BestMove(state, earlier, perPosition, stop);
             if (stop.load())
                 break;
             if (!answer || !FirstMoveLegal(state, *answer)) {
@@ -68,7 +96,7 @@ std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,
             }
         }
         if (!answer)
-            answer = OwnEngineAnswer(own, state, {}, perPosition);
+            answer = OwnEngineAnswer(own, state, earlier, perPosition);
         if (stop.load())
             break;
         judged.push_back(*answer);

@@ -21,10 +21,15 @@ struct AnalysisReports {
     std::function<void(const std::string &why)> outsideFailed;
 };
 
-/// Judges every position, one after another, within `perPosition` each: with the outside
-/// engine while it answers (it may be nullptr), else with our own search. A position with no
-/// legal move or no mating material is judged without asking: mated (a mate count of 0),
-/// else a draw. An outside answer whose move is not legal counts as the engine's failure.
+/// Judges every position of a game (`positions`, in the order played), one after another,
+/// within `perPosition` each: with the outside engine while it answers (it may be nullptr),
+/// else with our own search. Each engine is also given the game's positions before the one
+/// judged since its last capture or pawn move, so that it sees a move back into one of them
+/// as the repetition it is (the fifty-move count comes with the position itself).
+/// A position where the game is over is judged without asking: mated (a mate count of 0)
+/// when the side to move is in check and has no legal move, else a draw (stalemate, no
+/// mating material, the position's fifth occurrence, seventy-five moves without a capture
+/// or pawn move). An outside answer whose move is not legal counts as the engine's failure.
 /// Returns early, with fewer answers than positions, once `stop` is set (the caller also
 /// asks `own` to stop, to cut its search short).
 std::vector<EngineAnswer> AnalyseGame(const std::vector<BoardState> &positions,

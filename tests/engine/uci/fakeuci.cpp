@@ -10,11 +10,17 @@
 //   garbage  answers "go" with "bestmove xyz"
 //   illegal  answers "go" with "bestmove e2e5"
 //   script   the second argument names a file of lines "FEN|score cp 30 pv e2e4 e7e5", the
-//            FEN's first four fields only; "go" in a position of the file answers with that
-//            info line and the line's first move, in any other with "bestmove (none)"
+//            FEN's first four fields only; "go" in a position of the file (the FEN given,
+//            after the moves that follow it) answers with that info line and the line's first
+//            move, in any other with "bestmove (none)"
+#include "fen.h"
+#include "san.h"
+
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -27,6 +33,30 @@ std::string PositionFields(const std::string &fen) {
     for (int i = 0; i < 4 && in >> field; ++i)
         fields += (i ? " " : "") + field;
     return fields;
+}
+
+/// The position a "position fen ... [moves ...]" command sets, as its FEN's first four
+/// fields: the moves are played from the FEN given. Empty when the FEN or a move is refused.
+std::string PositionOfCommand(const std::string &command) {
+    const std::string text = command.substr(std::string("position fen ").size());
+    const auto movesAt = text.find(" moves");
+    const std::optional<BoardState> start = ParseFen(text.substr(0, movesAt), nullptr);
+    if (!start)
+        return {};
+    auto board = std::make_unique<TChessBrd>(TChessBrd::Engine::Without);
+    board->SetState(*start);
+    std::istringstream moves(movesAt == std::string::npos ? "" : text.substr(movesAt + 6));
+    std::string move;
+    while (moves >> move) {
+        if (move.size() < 4)
+            return {};
+        const BoardMove played{SquareAt(move[0] - 'a' + 1, move[1] - '0'),
+                               SquareAt(move[2] - 'a' + 1, move[3] - '0'),
+                               move.size() > 4 ? move[4] : '\0'};
+        if (!PlayBoardMove(*board, played))
+            return {};
+    }
+    return PositionFields(FormatFen(board->State()));
 }
 
 std::map<std::string, std::string> ReadScript(const char *path) {
@@ -81,7 +111,7 @@ int main(int argc, char **argv) {
         } else if (line == "isready") {
             std::cout << "readyok" << std::endl;
         } else if (line.rfind("position fen ", 0) == 0) {
-            position = PositionFields(line.substr(13));
+            position = PositionOfCommand(line);
         } else if (line.rfind("go", 0) == 0 && mode == "script") {
             const auto found = script.find(position);
             if (found != script.end())

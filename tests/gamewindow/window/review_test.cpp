@@ -8,7 +8,11 @@
 #include "strengthlevels.h"
 #include "windowfixture.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <functional>
 
 namespace {
 
@@ -170,6 +174,59 @@ TEST_F(WindowTest, TheInstalledStockfishReviewsTheFixedGame) {
     EXPECT_FALSE(all.contains("motor externo")) << all.toStdString();
     Press(Qt::Key_Escape);
     EXPECT_EQ(speech.lines.last(), "text De volta à partida");
+}
+
+// Whatever starts a game, or puts the game's clocks on, ends a review first: the keys and
+// the spoken board are the game's again, and the new game is on the game's board.
+TEST_F(WindowTest, StartingAGameOrItsClockEndsTheReview) {
+    const std::string loaded =
+        PositionWith({{G8, 'k'}, {F7, 'p'}, {G7, 'p'}, {H7, 'p'}, {A1, 'R'}, {H1, 'K'}});
+    QFile file(QDir(home.path()).filePath("chess.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(loaded) + "\r\n");
+    file.close();
+    const struct {
+        const char *name;
+        std::function<void(Tfrmchessdialog &)> start;
+        std::string position; ///< the game's board afterwards; empty: the game played
+    } cases[] = {
+        {"clock", [](Tfrmchessdialog &w) { w.MenuItem("5 minutos")->trigger(); }, {}},
+        {"test position", [this](Tfrmchessdialog &) { Press(Qt::Key_L, Qt::ControlModifier); },
+         loaded},
+        {"pasted position",
+         [](Tfrmchessdialog &w) {
+             QGuiApplication::clipboard()->setText("6k1/5ppp/8/8/8/8/8/R6K w - - 0 1");
+             w.MenuItem("Colar posição (FEN)")->trigger();
+         },
+         loaded},
+    };
+    // A game without a clock, both sides played by hand, under review.
+    const auto reviewGameUnderWay = [this] {
+        settings["relogio"] = "";
+        Open({"0", "0"});
+        window->xad.SetAutoPlay(false);
+        window->xad.PlayMoveText("E2E4");
+        window->xad.PlayMoveText("E7E5");
+        Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    for (const auto &c : cases) {
+        reviewGameUnderWay();
+        ASSERT_EQ(speech.lines.last(), "text Analisando a partida...") << c.name;
+        const std::string played = window->xad.Position();
+
+        c.start(*window);
+        EXPECT_EQ(window->xad.Position(), c.position.empty() ? played : c.position) << c.name;
+        // No review's key answers any more.
+        speech.lines.clear();
+        Press(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_TRUE(speech.lines.isEmpty()) << c.name << speech.lines.join('|').toStdString();
+    }
+    // The game now runs under its clock: it is reviewed once it ends.
+    reviewGameUnderWay();
+    window->MenuItem("5 minutos")->trigger();
+    EXPECT_TRUE(speech.lines.contains("text Análise cancelada; de volta à partida"));
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines.last(), "text A partida com relógio pode ser revisada quando terminar");
 }
 
 TEST_F(WindowTest, NoReviewBeforeTheFirstOwnMove) {
