@@ -4,13 +4,14 @@
 // percentile, maximum) with how often our search finished its depth. Run it in a Release
 // build:
 //   engine-strength [--games N] [--budget MS] [--levels 0,1,2,3] [--uci PROGRAM --elo E]
-//                   [--pairings adjacent|none]
+//                   [--uci-budget MS] [--pairings adjacent|none]
 // Level 0 is the beginner: one move deep, and a share of random moves. Levels 9 to 11 are
-// the outside engine at the game's ratings for them, and need --uci. "--pairings none" plays
-// only the games against the UCI engine at --elo. Each pairing plays N games (half with each
-// colour); a game is scored a draw past 300 plies, and won once both sides' searches agree
-// for 8 plies that one side is 8 pawns ahead. Every game's result is printed as it ends,
-// so a run cut short still tells what it played.
+// the outside engine at the game's ratings for them, and need --uci; --uci-budget gives it a
+// think time of its own (its ratings are measured near a second a move). "--pairings none"
+// plays only the games against the UCI engine at --elo. Each pairing plays N games (half with
+// each colour); a game is scored a draw past 300 plies, and won once both sides' scores agree
+// for 8 plies that one side is 8 pawns ahead. Every game's result is printed as it ends, so a
+// run cut short still tells what it played.
 #include "chessbrd.h"
 #include "computersettings.h"
 #include "enginesearch.h"
@@ -65,7 +66,7 @@ const char *const Openings[] = {
     "e2e4 c7c6 d2d4 d7d5 e4e5 c8f5",
 };
 
-/// A game is scored as won once both sides' searches have agreed, for this many plies in a
+/// A game is scored as won once both sides' scores have agreed, for this many plies in a
 /// row, that one side stands this many hundredths of a pawn ahead: the rest would only be
 /// the winner converting, at the cost of minutes a game.
 constexpr int AdjudicationPlies = 8;
@@ -80,6 +81,8 @@ struct Player {
     int illegal = 0;
     /// How often, in percent, a random legal move replaces the search's (the beginner).
     int mistakePercent = 0;
+    /// How long it may think over a move.
+    std::chrono::milliseconds budget{5000};
     /// Moves of our search, and how many of them finished their full depth in the budget.
     int searched = 0;
     int finished = 0;
@@ -125,28 +128,32 @@ bool RandomMove(const TChessBrd &board, Square &from, Square &to) {
 }
 
 /// The player's move in the board's position, as squares 1..64; false when it has none.
-/// `score` is our search's score of the position for the side to move, when it searched.
-bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::milliseconds budget,
-                EngineSearch &search, Square &from, Square &to, std::optional<int> &score) {
+/// `score` is the chosen move's score for the side to move, when the player gave one.
+bool ChooseMove(Player &player, const TChessBrd &board, EngineSearch &search, Square &from,
+                Square &to, std::optional<int> &score) {
     const auto start = Clock::now();
     bool found = false;
     score.reset();
     if (player.outside) {
         static const std::atomic<bool> never{false};
-        if (const auto answer =
-                player.outside->BestMove(board.State(), board.EarlierPositions(), budget, never)) {
+        if (const auto answer = player.outside->BestMove(board.State(), board.EarlierPositions(),
+                                                         player.budget, never)) {
             from = SquareAt(answer->move[0] - 'a' + 1, answer->move[1] - '0');
             to = SquareAt(answer->move[2] - 'a' + 1, answer->move[3] - '0');
             found = board.IsLegalMove(from, to);
             if (!found)
                 ++player.illegal;
+            else if (answer->mateIn)
+                score = *answer->mateIn > 0 ? EngineSearch::MateScore : -EngineSearch::MateScore;
+            else
+                score = answer->centipawns;
         }
     }
     if (!found) {
         search.LoadPosition(board.State());
         search.SetEarlierPositions(board.EarlierPositions());
         const int depth = player.depth > 0 ? player.depth : ComputerSettings::MaxLevel;
-        search.Think(depth, budget);
+        search.Think(depth, player.budget);
         ++player.searched;
         player.finished += search.FinishedDepth() >= depth;
         score = search.Score();
@@ -165,8 +172,8 @@ bool ChooseMove(Player &player, const TChessBrd &board, std::chrono::millisecond
 }
 
 /// Plays one game; returns white's score (1, 0.5 or 0) and counts its plies in *plies.
-double PlayGame(Player &white, Player &black, const char *opening, std::chrono::milliseconds budget,
-                EngineSearch &search, int *plies) {
+double PlayGame(Player &white, Player &black, const char *opening, EngineSearch &search,
+                int *plies) {
     TChessBrd board;
     LoadFen(board, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", nullptr);
     for (std::size_t at = 0; opening[at] != '\0'; at += 5) {
@@ -197,8 +204,7 @@ double PlayGame(Player &white, Player &black, const char *opening, std::chrono::
         Square from = None, to = None;
         std::optional<int> score;
         const bool whiteMoves = board.WhiteToMove();
-        if (!ChooseMove(mover, board, budget, search, from, to, score) ||
-            !board.PerformMove(from, to))
+        if (!ChooseMove(mover, board, search, from, to, score) || !board.PerformMove(from, to))
             return whiteMoves ? 0.0 : 1.0; // a player with no move it can make loses
         const int forWhite = !score ? 0 : whiteMoves ? *score : -*score;
         if (std::abs(forWhite) < AdjudicationMargin)
@@ -262,6 +268,7 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     int games = 8;
     int budgetMs = 5000;
+    int uciBudgetMs = 0; // 0: the same as --budget
     std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
     QString uci;
     int elo = 0;
@@ -272,6 +279,8 @@ int main(int argc, char **argv) {
             games = std::max(2, std::atoi(argv[i + 1]));
         else if (option == "--budget")
             budgetMs = std::max(10, std::atoi(argv[i + 1]));
+        else if (option == "--uci-budget")
+            uciBudgetMs = std::max(10, std::atoi(argv[i + 1]));
         else if (option == "--uci")
             uci = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--pairings")
@@ -290,7 +299,12 @@ int main(int argc, char **argv) {
                      StrengthLevels::Last);
         return 2;
     }
-    const std::chrono::milliseconds budget(budgetMs);
+    // Each player thinks within its own budget: the outside engine may be given another.
+    const auto budgeted = [&](Player player) {
+        player.budget =
+            std::chrono::milliseconds(player.outside && uciBudgetMs > 0 ? uciBudgetMs : budgetMs);
+        return player;
+    };
     auto search = std::make_unique<EngineSearch>();
 
     auto play = [&](Player &a, Player &b) {
@@ -300,8 +314,8 @@ int main(int argc, char **argv) {
             const char *opening = Openings[(g / 2) % std::size(Openings)];
             const bool bWhite = g % 2 == 0;
             int plies = 0;
-            const double white = bWhite ? PlayGame(b, a, opening, budget, *search, &plies)
-                                        : PlayGame(a, b, opening, budget, *search, &plies);
+            const double white = bWhite ? PlayGame(b, a, opening, *search, &plies)
+                                        : PlayGame(a, b, opening, *search, &plies);
             scores.push_back(bWhite ? white : 1.0 - white);
             std::printf("  game %d: %s (%s) scores %.1f against %s in %d plies\n", g + 1,
                         b.name.c_str(), bWhite ? "white" : "black", scores.back(), a.name.c_str(),
@@ -312,14 +326,14 @@ int main(int argc, char **argv) {
     };
 
     for (std::size_t i = 0; pairings && i + 1 < levels.size(); ++i) {
-        Player a = LevelPlayer(levels[i], uci);
-        Player b = LevelPlayer(levels[i + 1], uci);
+        Player a = budgeted(LevelPlayer(levels[i], uci));
+        Player b = budgeted(LevelPlayer(levels[i + 1], uci));
         play(a, b);
     }
     if (!uci.isEmpty()) {
         for (int level : levels) {
-            Player outside = OutsidePlayer("UCI Elo " + std::to_string(elo), uci, elo);
-            Player own = LevelPlayer(level, uci);
+            Player outside = budgeted(OutsidePlayer("UCI Elo " + std::to_string(elo), uci, elo));
+            Player own = budgeted(LevelPlayer(level, uci));
             play(outside, own);
         }
     }
