@@ -161,6 +161,21 @@ std::optional<BoardMove> ParseSan(const TChessBrd &board, std::string_view text,
     return BoardMove{origins.front(), to, promotes ? (promotion ? promotion : 'q') : '\0'};
 }
 
+std::optional<BoardMove> ParseCoordinateMove(std::string_view text) {
+    if (text.size() != 4 &&
+        !(text.size() == 5 && std::string_view("qrbn").find(text[4]) != std::string_view::npos))
+        return std::nullopt;
+    const auto square = [&text](std::size_t at) {
+        const bool onBoard =
+            text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' && text[at + 1] <= '8';
+        return onBoard ? SquareAt(text[at] - 'a' + 1, text[at + 1] - '0') : None;
+    };
+    const BoardMove move{square(0), square(2), text.size() == 5 ? text[4] : '\0'};
+    if (move.from == None || move.to == None)
+        return std::nullopt;
+    return move;
+}
+
 bool PlayBoardMove(TChessBrd &board, const BoardMove &move) {
     if (move.promotion)
         board.SetPromotionPiece(move.promotion);

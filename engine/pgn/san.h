@@ -31,5 +31,9 @@ std::string CheckMark(const TChessBrd &board);
 std::optional<BoardMove> ParseSan(const TChessBrd &board, std::string_view text,
                                   std::string *error);
 
+/// Reads a move in the coordinate form engines use: its two squares and, after a pawn's
+/// move to the last rank, the piece's letter ("e2e4", "e7e8q"). Nothing for any other text.
+std::optional<BoardMove> ParseCoordinateMove(std::string_view text);
+
 /// Carries the move out on the board with its promotion piece; false when it is illegal.
 bool PlayBoardMove(TChessBrd &board, const BoardMove &move);

@@ -43,13 +43,11 @@ std::vector<BoardMove> LegalLine(const BoardState &state, const std::string &lin
     std::vector<BoardMove> moves;
     std::istringstream words(line);
     std::string word;
-    while (static_cast<int>(moves.size()) < limit && words >> word && word.size() >= 4) {
-        const BoardMove move{SquareAt(word[0] - 'a' + 1, word[1] - '0'),
-                             SquareAt(word[2] - 'a' + 1, word[3] - '0'),
-                             word.size() > 4 ? word[4] : '\0'};
-        if (move.from == None || move.to == None || !PlayBoardMove(board, move))
+    while (static_cast<int>(moves.size()) < limit && words >> word) {
+        const std::optional<BoardMove> move = ParseCoordinateMove(word);
+        if (!move || !PlayBoardMove(board, *move))
             break;
-        moves.push_back(move);
+        moves.push_back(*move);
     }
     return moves;
 }

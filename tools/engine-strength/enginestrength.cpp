@@ -16,6 +16,7 @@
 #include "computersettings.h"
 #include "enginesearch.h"
 #include "fen.h"
+#include "san.h"
 #include "strengthlevels.h"
 #include "uciengine.h"
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -138,9 +140,10 @@ bool ChooseMove(Player &player, const TChessBrd &board, EngineSearch &search, Sq
         static const std::atomic<bool> never{false};
         if (const auto answer = player.outside->BestMove(board.State(), board.EarlierPositions(),
                                                          player.budget, never)) {
-            from = SquareAt(answer->move[0] - 'a' + 1, answer->move[1] - '0');
-            to = SquareAt(answer->move[2] - 'a' + 1, answer->move[3] - '0');
-            found = board.IsLegalMove(from, to);
+            const std::optional<BoardMove> move = ParseCoordinateMove(answer->move);
+            from = move ? move->from : None;
+            to = move ? move->to : None;
+            found = move && board.IsLegalMove(from, to);
             if (!found)
                 ++player.illegal;
             else if (answer->mateIn)
@@ -176,14 +179,13 @@ double PlayGame(Player &white, Player &black, const char *opening, EngineSearch 
                 int *plies) {
     TChessBrd board;
     LoadFen(board, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", nullptr);
-    for (std::size_t at = 0; opening[at] != '\0'; at += 5) {
-        if (!board.PerformMove(SquareAt(opening[at] - 'a' + 1, opening[at + 1] - '0'),
-                               SquareAt(opening[at + 2] - 'a' + 1, opening[at + 3] - '0'))) {
-            std::fprintf(stderr, "opening \"%s\": illegal move at %zu\n", opening, at);
+    std::istringstream moves(opening);
+    for (std::string word; moves >> word;) {
+        const std::optional<BoardMove> move = ParseCoordinateMove(word);
+        if (!move || !PlayBoardMove(board, *move)) {
+            std::fprintf(stderr, "opening \"%s\": %s is no legal move\n", opening, word.c_str());
             std::exit(1);
         }
-        if (opening[at + 4] == '\0')
-            break;
     }
     int &ply = *plies;
     int agreedPlies = 0; // plies in a row whose search saw white (> 0) or black (< 0) winning

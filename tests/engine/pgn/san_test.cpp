@@ -22,9 +22,9 @@ TEST_P(SanTable, WritesAndReadsTheMove) {
     TChessBrd board;
     std::string error;
     ASSERT_TRUE(LoadFen(board, c.fen, &error)) << error;
-    const std::string coords = c.move;
-    const BoardMove move{SquareNamed(coords.substr(0, 2)), SquareNamed(coords.substr(2, 2)),
-                         coords.size() > 4 ? coords[4] : '\0'};
+    const std::optional<BoardMove> coordinates = ParseCoordinateMove(c.move);
+    ASSERT_TRUE(coordinates) << c.move;
+    const BoardMove move = *coordinates;
 
     const std::string san = FormatSan(board, move);
     const std::optional<BoardMove> read = ParseSan(board, c.san, &error);
@@ -93,6 +93,14 @@ TEST(ParseSan, RefusesWithAReason) {
         EXPECT_FALSE(ParseSan(board, c.text, &error)) << c.text;
         EXPECT_EQ(error, c.reason);
     }
+}
+
+TEST(ParseCoordinateMove, ReadsSquaresAndAPromotionAndNothingElse) {
+    EXPECT_EQ(ParseCoordinateMove("a1h8"), (BoardMove{SquareNamed("a1"), SquareNamed("h8"), 0}));
+    EXPECT_EQ(ParseCoordinateMove("b7b8n"), (BoardMove{SquareNamed("b7"), SquareNamed("b8"), 'n'}));
+    for (const char *text :
+         {"", "e2e", "e2e4 ", "e7e8x", "e7e8Q", "i2e4", "e0e4", "e2e9", "E2E4", "e7e8qq", "(none)"})
+        EXPECT_FALSE(ParseCoordinateMove(text)) << '"' << text << '"';
 }
 
 } // namespace

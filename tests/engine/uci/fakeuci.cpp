@@ -48,12 +48,8 @@ std::string PositionOfCommand(const std::string &command) {
     std::istringstream moves(movesAt == std::string::npos ? "" : text.substr(movesAt + 6));
     std::string move;
     while (moves >> move) {
-        if (move.size() < 4)
-            return {};
-        const BoardMove played{SquareAt(move[0] - 'a' + 1, move[1] - '0'),
-                               SquareAt(move[2] - 'a' + 1, move[3] - '0'),
-                               move.size() > 4 ? move[4] : '\0'};
-        if (!PlayBoardMove(*board, played))
+        const std::optional<BoardMove> played = ParseCoordinateMove(move);
+        if (!played || !PlayBoardMove(*board, *played))
             return {};
     }
     return PositionFields(FormatFen(board->State()));
