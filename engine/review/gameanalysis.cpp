@@ -30,7 +30,7 @@ int Occurrences(const BoardState &state, const std::vector<BoardState> &earlier)
 /// before it: the game is over there.
 std::optional<EngineAnswer> EndOfGame(const BoardState &state,
                                       const std::vector<BoardState> &earlier) {
-    TChessBrd board;
+    TChessBrd board(TChessBrd::Engine::Without);
     board.SetState(state);
     board.ClearHistory();
     EngineAnswer answer;

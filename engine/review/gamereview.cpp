@@ -14,7 +14,7 @@ std::vector<BoardState> ReviewedGame::Positions() const {
 }
 
 ReviewedGame ReplayForReview(const PgnGame &game) {
-    TChessBrd board;
+    TChessBrd board(TChessBrd::Engine::Without);
     if (game.start)
         board.SetState(*game.start);
     board.ClearHistory();
@@ -37,7 +37,7 @@ std::optional<int> ValueOf(const EngineAnswer &answer) {
 }
 
 std::vector<BoardMove> LegalLine(const BoardState &state, const std::string &line, int limit) {
-    TChessBrd board;
+    TChessBrd board(TChessBrd::Engine::Without);
     board.SetState(state);
     board.ClearHistory();
     std::vector<BoardMove> moves;

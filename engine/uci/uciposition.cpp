@@ -53,8 +53,9 @@ std::string UciPositionCommand(const BoardState &current, const std::vector<Boar
     const std::string alone = "position fen " + FormatFen(current);
     if (earlier.empty())
         return alone;
-    // The board's tables are large: on the heap, not on the asking thread's stack.
-    auto board = std::make_unique<TChessBrd>();
+    // The board's tables are large: on the heap, not on the asking thread's stack. It only
+    // replays moves, so it needs no computer opponent.
+    auto board = std::make_unique<TChessBrd>(TChessBrd::Engine::Without);
     std::string moves;
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         const BoardState &next = i + 1 < earlier.size() ? earlier[i + 1] : current;
