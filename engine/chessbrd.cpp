@@ -242,7 +242,6 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     m_inGameEndEvent = false;
     if (!IsLegalMove(oldSq, newSq))
         return false;
-    const bool givesCheck = WhiteInCheckAfter(oldSq, newSq) || BlackInCheckAfter(oldSq, newSq);
     ++m_movesUnderWay;
     if (MoveInfo *slot = StoreHistory()) {
         slot->FromSq = oldSq;
@@ -335,7 +334,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
         }
     }
 
-    AfterMoveTests(oldSq, newSq, givesCheck);
+    // Judged on the finished position: a promoted pawn checks as the piece it became.
+    AfterMoveTests(oldSq, newSq, KingInCheckAfter(m_whiteToMove, None, None));
     --m_movesUnderWay;
     if (OnPaint)
         OnPaint(this);

@@ -53,6 +53,36 @@ TEST(GameEnd, StalemateRaisesStaleMateThenDraw) {
     EXPECT_TRUE(board.InGameEndEvent());
 }
 
+TEST(GameEnd, APromotionIsJudgedAsThePieceThePawnBecame) {
+    struct Case {
+        const char *name;
+        std::string position;
+        char piece;
+        Square from, to;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // bxa8=Q mates along the eighth rank; as a pawn on a8 it would look like stalemate.
+        {"queen mates",
+         Board({"r      k", " P      ", "      K ", Empty, Empty, Empty, Empty, Empty}),
+         'q', B7, A8,
+         {"LegalMove 10-1", "Capture r", "Check 10-1", "Mate 10-1", "Paint"}},
+        {"knight checks",
+         Board({Empty, "    P k ", Empty, Empty, Empty, Empty, Empty, "K       "}), 'n', E7, E8,
+         {"LegalMove 13-5", "Check 13-5", "Paint"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TChessBrd board;
+        board.SetPosition(c.position);
+        board.SetPromotionPiece(c.piece);
+        EventLog log(board);
+        ASSERT_TRUE(board.PerformMove(c.from, c.to));
+        EXPECT_EQ(log.lines, c.expected);
+        EXPECT_EQ(board.GameDrawReason(), DrawReason::None);
+    }
+}
+
 TEST(GameEnd, NoMatingMaterialAfterTheLastCapture) {
     struct Case {
         const char *name;

@@ -1,0 +1,5 @@
+#include "relayrefusal.h"
+
+bool RelayRefusal::ClosesGame(std::string_view reason) {
+    return reason.empty() || reason.starts_with(GameClosedPrefix);
+}
