@@ -118,6 +118,13 @@ bool GameDatabase::Open(const std::string &path) {
     return true;
 }
 
+bool GameDatabase::Answers() {
+    std::lock_guard lock(m_mutex);
+    // The schema version is read from the file's first page, not from memory.
+    auto query = m_connection.Prepare("PRAGMA schema_version");
+    return query.Step() && !query.Failed();
+}
+
 bool GameDatabase::PassesQuickCheck() {
     // A damaged page would otherwise be found only by the request that reads it, as a lost
     // game or account; the server refuses to start on it instead.

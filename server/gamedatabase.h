@@ -105,6 +105,8 @@ public:
     bool Open(const std::string &path);
     /// Why Open failed.
     const std::string &ErrorText() const { return m_error; }
+    /// Whether the file answers a read now; false when the disk or the file fails.
+    bool Answers();
 
     /// Creates an account; Refused when the login is taken (logins are compared by
     /// LoginKey, and an old login also ignoring ASCII case) or another account's name sounds

@@ -5,8 +5,10 @@
 #include "httpfrontend.h"
 #include "loginthrottle.h"
 #include "passwordhasher.h"
+#include "pages.h"
 #include "presencetable.h"
 #include "serveroptions.h"
+#include "serverwatchdog.h"
 #include "staticfiles.h"
 
 #include <atomic>
@@ -101,6 +103,13 @@ int main(int argc, char **argv) {
     }
     std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
               << std::endl;
+    // Under systemd: ready once the server answers, and restarted by it when it hangs.
+    const SystemdNotifier notifier;
+    const int port = frontEnd.Port();
+    ServerWatchdog watchdog(notifier, [&database, port] {
+        return database.Answers() &&
+               PageAnswers(port, ServerPage::News, std::chrono::seconds(5));
+    });
 
     // A stop asked for while serving is still starting would be lost, so the stopper asks
     // again until serving has ended.
