@@ -1,0 +1,126 @@
+// Database files of every earlier layout, from tests/data/server-layouts.sql, opened by
+// today's server: each is brought to the current layout with nothing lost.
+
+#include "gamedatabase.h"
+#include "sqliteconnection.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+/// The blocks of the layouts file, by version: blocks[N - 1] is what version N added.
+std::vector<std::string> LayoutBlocks() {
+    std::ifstream file(SERVER_LAYOUTS);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> blocks;
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.starts_with("-- version "))
+            blocks.emplace_back();
+        else if (!blocks.empty())
+            blocks.back() += line + "\n";
+    }
+    return blocks;
+}
+
+/// A file of layout `version`, made at `path`.
+bool MakeLayoutFile(const std::string &path, std::size_t version) {
+    std::filesystem::remove(path);
+    SqliteConnection file;
+    if (!file.Open(path))
+        return false;
+    const std::vector<std::string> blocks = LayoutBlocks();
+    for (std::size_t v = 0; v < version && v < blocks.size(); ++v)
+        if (!file.Execute(blocks[v].c_str()))
+            return false;
+    return version <= blocks.size();
+}
+
+long long UserVersion(const std::string &path) {
+    SqliteConnection file;
+    file.Open(path);
+    auto query = file.Prepare("PRAGMA user_version");
+    return query.Step() ? query.Integer(0) : -1;
+}
+
+} // namespace
+
+TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
+    const std::size_t versions = LayoutBlocks().size();
+    ASSERT_GE(versions, 5u);
+    const std::string path = ::testing::TempDir() + "/xadrez-layout.db";
+    const std::string fresh = ::testing::TempDir() + "/xadrez-layout-new.db";
+    std::filesystem::remove(fresh);
+    {
+        GameDatabase current;
+        ASSERT_TRUE(current.Open(fresh)) << current.ErrorText();
+    }
+    for (std::size_t version = 1; version <= versions; ++version) {
+        SCOPED_TRACE("layout " + std::to_string(version));
+        ASSERT_TRUE(MakeLayoutFile(path, version));
+        {
+            GameDatabase database;
+            ASSERT_TRUE(database.Open(path)) << database.ErrorText();
+            // Accounts: found by login in any case, their names still taken.
+            EXPECT_EQ(database.UserByLogin("ANA")->name, "Ana Souza");
+            EXPECT_EQ(database.UserByLogin("bia")->passwordHash, "hash-bia");
+            EXPECT_TRUE(database.NameTaken("ana souza"));
+            EXPECT_EQ(database.AddUser("ana", "Outra", "-"), GameDatabase::Outcome::Refused);
+            // Games and their relays, as they were.
+            const auto finished = database.Game(1);
+            ASSERT_TRUE(finished);
+            EXPECT_EQ(finished->result, 1);
+            EXPECT_EQ(database.RelayLines(1, 0),
+                      (std::vector<std::string>{"Brancas=Ana Souza", "0-PLAY-E2E4-1500",
+                                                "1-ABANDON"}));
+            const auto playing = database.Game(2);
+            ASSERT_TRUE(playing);
+            EXPECT_TRUE(playing->Playing());
+            EXPECT_FALSE(playing->result);
+            EXPECT_FALSE(playing->control.Limited()) << "an older game has no clock";
+            EXPECT_EQ(database.AppendRelayLine(2, "1-PLAY-D7D5-800"), GameDatabase::Outcome::Done);
+            if (version >= 3) {
+                const auto sessions = database.LiveSessions(2000000000);
+                ASSERT_TRUE(sessions);
+                ASSERT_EQ(sessions->size(), 1u);
+                EXPECT_EQ(sessions->front().code, 2);
+            }
+            if (version >= 5) {
+                EXPECT_EQ(database.Game(3)->control.baseMs, 300000);
+                EXPECT_EQ(database.StampedRelayLines(3)->front().storedMs, 1765700000000);
+            }
+        }
+        EXPECT_EQ(UserVersion(path), UserVersion(fresh)) << "brought to the current layout";
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(fresh);
+}
+
+TEST(DatabaseLayouts, AnUpgradeThatFailsPartWayLeavesTheFileAsItWas) {
+    const std::string path = ::testing::TempDir() + "/xadrez-layout-failing.db";
+    ASSERT_TRUE(MakeLayoutFile(path, 1));
+    {
+        // The first step writes every account's login key; this file refuses that write.
+        SqliteConnection file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON users"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+    {
+        GameDatabase database;
+        EXPECT_FALSE(database.Open(path));
+        EXPECT_NE(database.ErrorText().find("refused"), std::string::npos)
+            << database.ErrorText();
+    }
+    EXPECT_EQ(UserVersion(path), 1);
+    SqliteConnection file;
+    ASSERT_TRUE(file.Open(path));
+    auto laterColumn = file.Prepare("SELECT login_key FROM users");
+    laterColumn.Step();
+    EXPECT_TRUE(laterColumn.Failed()) << "no column of a later layout is left behind";
+    std::filesystem::remove(path);
+}
