@@ -160,7 +160,7 @@ test("the opponent's promotion waits for its PROMOTION line", async () => {
   assert.deepEqual(game.whyNotNow(), { text: 'aguarde a promoção do adversário', clips: 'waitpromo.wav' });
   server.relay.push('0-PROMOTION-1-q-');
   await game.relayRound(true);
-  assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
+  assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita: dama');
   assert.equal(game.board.get('a8')?.type, 'q');
   assert.equal(game.whyNotNow(), null);
 });
