@@ -25,8 +25,6 @@ export interface BoardOwner {
   say(text: string, clips?: string): void;
   /** The cursor reached a square by the player's key; `clips` say it. */
   cursorMoved(clips: string): void;
-  /** Other keys on the board (queries); true when handled. */
-  key(event: KeyboardEvent, cursor: number): boolean;
 }
 
 export class BoardView {
@@ -42,6 +40,9 @@ export class BoardView {
     for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
+      // A row is named by its rank: named from its cells, a screen reader entering it would
+      // read the eight squares.
+      tr.setAttribute('aria-label', `fileira ${8 - row}`);
       for (let column = 0; column < 8; ++column) {
         const square = row * 8 + column + 1;
         const td = document.createElement('td');
@@ -131,9 +132,7 @@ export class BoardView {
       event.preventDefault();
       this.dropPick();
       this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`, 'vocesoltou.wav');
-      return;
     }
-    if (this.owner.key(event, this.cursor)) event.preventDefault();
   }
 
   private pickOrDrop(): void {
