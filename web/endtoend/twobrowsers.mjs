@@ -137,6 +137,16 @@ async function main() {
   // live region, as an opponent's move is, from the engine in its worker under the policy.
   await bia.page.getByRole('button', { name: 'Voltar à lista' }).click();
   await untilLive(bia, 'Você voltou à lista de usuários on-line.');
+  // "Sobre" is reached by the keys, as everything else.
+  let tabs = 0;
+  while (!(await bia.page.evaluate(() => document.activeElement?.textContent === 'Sobre')) && ++tabs < 40)
+    await bia.page.keyboard.press('Tab');
+  await bia.page.keyboard.press('Enter');
+  const about = await bia.page.locator('#sobre').innerText();
+  for (const words of ['Zidodi Xadrez, versão 0.1', 'GPL-3.0-or-later', 'Stockfish 19', 'GPL-3', 'Código-fonte'])
+    assert.ok(about.includes(words), `"Sobre" says ${words}: ${about}`);
+  await audit(bia.page, 'about');
+  await bia.page.keyboard.press('Enter');
   await bia.page.getByLabel('Nível:').selectOption({ label: 'Iniciante' });
   await bia.page.getByRole('button', { name: 'Jogar contra o computador' }).click();
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
