@@ -301,6 +301,11 @@ export class OnlineGame extends PageGame {
       return;
     }
     const line = parseRelayLine(refused.line);
+    // A game the player left is not followed on: what it lost is said, nothing reopened.
+    if (this.left) {
+      this.events.say(`O servidor recusou um envio da partida que você deixou: ${refused.line.slice(0, 40)}.`);
+      return;
+    }
     if (refused.line === this.endingLine) {
       this.endingLine = '';
       this.resultRecorded = false;
