@@ -113,6 +113,12 @@ async function main() {
   await ana.page.getByRole('button', { name: 'Propor empate' }).click();
   await untilLive(ana, 'Seu oponente já propôs empate. Para aceitar, use o botão Aceitar empate.');
   await audit(ana.page, 'draw offered');
+  // "Reenviar jogada" sends Ana's last move to the game pages, which take it; Bia's page,
+  // whose poll brings it again, has it already and says nothing of it.
+  await ana.page.getByRole('button', { name: 'Reenviar jogada' }).click();
+  await untilLive(ana, 'Jogada G2G4 reenviada ao servidor.');
+  await bia.page.waitForTimeout(5500);
+  assert.equal(await liveText(bia), 'Empate proposto ao adversário.');
   // A move typed out of turn and an illegal one are said, nothing is sent, and the text stays
   // selected: the next move typed replaces it.
   const typed = (player) => player.page.getByLabel('Digite a jogada:').evaluate((f) => [f.value, f.selectionStart, f.selectionEnd]);
