@@ -640,6 +640,11 @@ export class OnlineGame extends PageGame {
   }
 
   private resultWords(result: string, reason: string): string {
+    // A game whose side to move did not make its first move in time counts for nothing.
+    if (result === '3') {
+      const own = (this.board.turn() === 'w') === this.playerWhite;
+      return `Partida anulada: ${own ? 'você não fez a sua' : `${this.seat.opponentName} não fez a`} primeira jogada a tempo. Ninguém venceu.`;
+    }
     const won = (result === '1') === this.playerWhite;
     if (reason === 'tempo' && (result === '1' || result === '2'))
       return won ? `O tempo de ${this.seat.opponentName} acabou. Você venceu por tempo.`

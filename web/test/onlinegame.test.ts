@@ -143,6 +143,20 @@ test('a game with a clock counts down from the server reading and says a time-ou
   }
 });
 
+test('a game aborted for a first move not made in time is said with whose move it was', async () => {
+  for (const [playerNumber, words] of [
+    [0, 'Partida anulada: você não fez a sua primeira jogada a tempo. Ninguém venceu.'],
+    [1, 'Partida anulada: Outro não fez a primeira jogada a tempo. Ninguém venceu.'],
+  ] as const) {
+    const { server, said, game } = newGame(playerNumber);
+    await settle();
+    server.answer = (path) => (path === '/xadrez/chgetlance.asp' ? { status: 200, body: '150||3|abortada', sessionRefused: false } : undefined);
+    await game.pollGame();
+    assert.equal(said.at(-1), words);
+    assert.equal(game.over, true);
+  }
+});
+
 test("the opponent's promotion waits for its PROMOTION line", async () => {
   const { server, said, game } = newGame(1);
   await settle();
