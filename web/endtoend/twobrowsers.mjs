@@ -69,11 +69,12 @@ async function main() {
   // U right after the move says it, as the answer it is: heard although the move was just said.
   await ana.page.keyboard.press('u');
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
-  // The board is entered one square at a time: a row is named by its rank, never by its squares.
+  // The board is entered one square at a time: a row is named by its rank, the cursor's row
+  // by the cursor's square, never by its eight squares.
   const context = await boardContext(ana);
-  assert.deepEqual(context.rows, [1, 2, 3, 4, 5, 6, 7, 8].map((rank) => `fileira ${rank}`));
-  assert.ok(context.ancestors.includes('row: fileira 3') && context.ancestors.every((name) => !/[A-H][1-8]/.test(name)),
-    context.ancestors.join(', '));
+  assert.deepEqual(context.rows, [1, 2, 3, 4, 5, 6, 7, 8].map((rank) => (rank === 3 ? 'peão branco em F3' : `fileira ${rank}`)));
+  assert.ok(context.ancestors.includes('row: peão branco em F3') &&
+    context.ancestors.every((name) => name === 'row: peão branco em F3' || !/[A-H][1-8]/.test(name)), context.ancestors.join(', '));
   await expectHeard(bia, 'jogada peão branco de F2 até F3.', 'peão preto em E7');
   // Every key the page answers is answered in every field: F12 in the move field says the
   // times and opens no developer tools; F8, Shift+F8 and V work from a button too.

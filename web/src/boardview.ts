@@ -40,8 +40,6 @@ export class BoardView {
     for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
-      // A row is named by its rank: named from its cells, a screen reader entering it would
-      // read the eight squares.
       tr.setAttribute('aria-label', `fileira ${8 - row}`);
       for (let column = 0; column < 8; ++column) {
         const square = row * 8 + column + 1;
@@ -83,6 +81,7 @@ export class BoardView {
       cell.replaceChildren(glyph);
       cell.tabIndex = square === this.cursor ? 0 : -1;
     }
+    this.nameRows();
   }
 
   /** Puts the cursor on `square`; with `focus` the cell takes the focus (and is read). */
@@ -91,7 +90,21 @@ export class BoardView {
     this.cursor = square;
     const cell = this.cells[square];
     cell.tabIndex = 0;
+    this.nameRows();
     if (focus) cell.focus();
+  }
+
+  /**
+   * Names each row by its rank, and the cursor's row by the cursor's square. Named from its
+   * cells, a row is read whole by a screen reader entering the board, and Orca reads the
+   * entered row's name there rather than the focused cell's.
+   */
+  private nameRows(): void {
+    for (let rank = 1; rank <= 8; ++rank) {
+      const row = this.cells[(8 - rank) * 8 + 1].parentElement;
+      const here = rankOf(this.cursor) === rank;
+      row?.setAttribute('aria-label', here ? this.cells[this.cursor].getAttribute('aria-label') ?? '' : `fileira ${rank}`);
+    }
   }
 
   /** The clips of the square under the cursor, as the desktop says it. */
