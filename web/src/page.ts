@@ -23,6 +23,9 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
   return found as T;
 }
 
+/** How long the game's buttons stay after the focus went to "Voltar à lista" at an ending. */
+const endingFocusMs = 200;
+
 /** Shows one screen and hides the others. */
 function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
   for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
@@ -94,33 +97,38 @@ export function startPage(doc: Document): void {
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
+    const onScreen = !element(doc, 'jogo').hidden;
+    // The ending stays in words beside the button that leaves the game, which it describes.
+    const ending = element(doc, 'final');
+    ending.hidden = !game.over;
+    ending.textContent = game.endingWords;
+    const back = element(doc, 'voltar');
+    back.hidden = !game.over;
+    if (!game.over) endingFocused = false;
+    else if (!endingFocused && onScreen) {
+      // The game's buttons are hidden a moment later, once the focus has been told: when the
+      // focused button goes, Orca takes the nearest one as the focus without saying it, and
+      // then says nothing when that one is focused.
+      endingFocused = true;
+      back.focus();
+      setTimeout(refreshGame, endingFocusMs);
+      return;
+    }
     const online = game instanceof OnlineGame;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
     element(doc, 'propor-empate').hidden = game.over;
     element(doc, 'abandonar').hidden = game.over;
     element(doc, 'interromper').hidden = game.over || !online;
     element(doc, 'reenviar').hidden = game.over || !online;
-    element(doc, 'voltar').hidden = !game.over;
-    // The ending stays in words beside the button that leaves the game, which it describes.
-    const ending = element(doc, 'final');
-    ending.hidden = !game.over;
-    ending.textContent = game.endingWords;
     if (game.over) {
       element(doc, 'promocao').hidden = true;
       board.dropPick();
       if (centre) centre.playing = false;
     }
-    if (element(doc, 'jogo').hidden) return;
-    if (game.over && !endingFocused) {
-      endingFocused = true;
-      element(doc, 'voltar').focus();
-      return;
-    }
-    if (!game.over) endingFocused = false;
     // A button the player was on may have just been hidden: the focus goes back to the game.
     const active = doc.activeElement;
-    if (active && active !== doc.body && !active.closest('[hidden]')) return;
-    if (game.over) element(doc, 'voltar').focus();
+    if (!onScreen || (active && active !== doc.body && !active.closest('[hidden]'))) return;
+    if (game.over) back.focus();
     else board.moveTo(board.cursorSquare, true);
   };
 
