@@ -178,9 +178,15 @@ async function main() {
   assert.equal(clip.headers.get('content-type'), 'audio/wav');
   await bia.page.keyboard.press('F12');
   await untilLive(bia, 'Partida sem relógio.');
-  // A resignation puts the focus on "Voltar à lista", with the ending in words.
+  // A resignation puts the focus on "Voltar à lista", with the ending in words; the button
+  // left is still there when the focus moves, or Orca would take the new one silently.
+  await bia.page.evaluate(() => document.getElementById('voltar').addEventListener('focus', () => {
+    window.__resignShown = !document.getElementById('abandonar').hidden;
+  }, { once: true }));
   await bia.page.getByRole('button', { name: 'Abandonar' }).click();
   assert.equal(await focusedName(bia), 'button: Voltar à lista (Você abandonou a partida. As pretas venceram o jogo.)');
+  assert.equal(await bia.page.evaluate(() => window.__resignShown), true);
+  await bia.page.locator('#abandonar').waitFor({ state: 'hidden' });
   // Nothing failed: no refused request, no script error, no policy refusal of the engine.
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);
