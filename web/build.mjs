@@ -1,15 +1,17 @@
-// Builds the page into a folder the server serves (--out DIR) and, with --tests DIR, the
-// tests as node modules. Everything the page needs is bundled: nothing is fetched at run time.
+// Builds the page into a folder the server serves (--out DIR, with --version the programs'
+// version for its "Sobre") and, with --tests DIR, the tests as node modules. Everything the
+// page needs is bundled: nothing is fetched at run time.
 import { build } from 'esbuild';
-import { copyFile, mkdir, readdir, rm } from 'node:fs/promises';
+import { copyFile, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const { values } = parseArgs({ options: { out: { type: 'string' }, tests: { type: 'string' } } });
+const { values } = parseArgs({ options: { out: { type: 'string' }, tests: { type: 'string' }, version: { type: 'string' } } });
 
 if (values.out) {
+  if (!/^[0-9]+(\.[0-9]+)*$/.test(values.version ?? '')) throw new Error('--out needs --version, as 0.1');
   await mkdir(values.out, { recursive: true });
   await build({
     entryPoints: [join(here, 'src/main.ts')],
@@ -22,8 +24,9 @@ if (values.out) {
     loader: { '.tsv': 'text' },
     logLevel: 'warning',
   });
-  for (const file of ['index.html', 'style.css'])
-    await copyFile(join(here, 'static', file), join(values.out, file));
+  const html = await readFile(join(here, 'static/index.html'), 'utf8');
+  await writeFile(join(values.out, 'index.html'), html.replaceAll('@VERSAO@', values.version));
+  await copyFile(join(here, 'static/style.css'), join(values.out, 'style.css'));
   // The engine of the games against the computer, run by the page in a Web Worker: Stockfish's
   // small single-threaded WebAssembly build, which needs no shared memory and so no
   // cross-origin isolation headers. The worker loads the .wasm named as the script.

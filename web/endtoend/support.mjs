@@ -147,6 +147,31 @@ export async function focusedCellName(player) {
   return cell?.name?.value ?? '(no focused cell)';
 }
 
+/**
+ * What a screen reader says of the focused element: a grid cell's name (as focusedCellName),
+ * else its role, name and description ("button: Voltar à lista (Você abandonou a partida.)").
+ */
+export async function focusedName(player) {
+  const { nodes } = await player.cdp.send('Accessibility.getFullAXTree');
+  const focused = nodes.find((node) => node.properties?.some((p) => p.name === 'focused' && p.value.value === true) &&
+    node.role?.value !== 'RootWebArea');
+  if (!focused || focused.role?.value === 'gridcell') return focusedCellName(player);
+  const description = focused.description?.value;
+  return `${focused.role?.value}: ${focused.name?.value ?? ''}${description ? ` (${description})` : ''}`;
+}
+
+/** The names of the board's rows and of every named ancestor of the focused cell. */
+export async function boardContext(player) {
+  const { nodes } = await player.cdp.send('Accessibility.getFullAXTree');
+  const parents = new Map(nodes.flatMap((node) => (node.childIds ?? []).map((id) => [id, node])));
+  const cell = nodes.find((node) => node.role?.value === 'gridcell' &&
+    node.properties?.some((p) => p.name === 'focused' && p.value.value === true));
+  const ancestors = [];
+  for (let node = cell && parents.get(cell.nodeId); node; node = parents.get(node.nodeId))
+    if (node.name?.value) ancestors.push(`${node.role?.value}: ${node.name.value}`);
+  return { rows: nodes.filter((node) => node.role?.value === 'row').map((node) => node.name?.value), ancestors };
+}
+
 export async function untilLive(player, text, timeout = 15000) {
   const until = Date.now() + timeout;
   let said = '';
@@ -161,7 +186,7 @@ export async function untilLive(player, text, timeout = 15000) {
   assert.fail(`${player.name} should hear "${text}", the live region says "${said}"`);
 }
 
-/** The opponent's move reaches this page: said once, and the focus stays where it was. */
+/** The opponent's move reaches this page: said once, and the focus is where it should be. */
 export async function expectHeard(player, words, focusedCell) {
   const changes = await player.page.evaluate(() => {
     window.__changes = 0;
@@ -169,7 +194,7 @@ export async function expectHeard(player, words, focusedCell) {
     return 0;
   });
   await untilLive(player, words);
-  assert.equal(await focusedCellName(player), focusedCell, `${player.name}'s focused cell`);
+  assert.equal(await focusedName(player), focusedCell, `${player.name}'s focus`);
   await player.page.waitForTimeout(1500);
   assert.equal(await liveText(player), words, `${player.name}: said once, nothing after it`);
   assert.ok((await player.page.evaluate(() => window.__changes)) >= changes);

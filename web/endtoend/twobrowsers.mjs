@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import {
-  audit, expectHeard, focusedCellName, launchBrowser, liveText, logIn, openPlayer, register, skipWithoutBrowser,
-  startServer, timedKey, typeMove, untilLive, untilShown,
+  audit, boardContext, expectHeard, focusedCellName, focusedName, launchBrowser, liveText, logIn, openPlayer, register,
+  skipWithoutBrowser, startServer, timedKey, typeMove, untilLive, untilShown,
 } from './support.mjs';
 
 const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
@@ -66,7 +66,33 @@ async function main() {
   const keyToWords = await timedKey(ana.page, 'Space');
   console.log(`figure: key to announcement ${keyToWords.toFixed(1)} ms`);
   await untilLive(ana, 'jogada peão branco de F2 até F3.');
+  // U right after the move says it, as the answer it is: heard although the move was just said.
+  await ana.page.keyboard.press('u');
+  await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
+  // The board is entered one square at a time: a row is named by its rank, the cursor's row
+  // by the cursor's square, never by its eight squares.
+  const context = await boardContext(ana);
+  assert.deepEqual(context.rows, [1, 2, 3, 4, 5, 6, 7, 8].map((rank) => (rank === 3 ? 'peão branco em F3' : `fileira ${rank}`)));
+  assert.ok(context.ancestors.includes('row: peão branco em F3') &&
+    context.ancestors.every((name) => name === 'row: peão branco em F3' || !/[A-H][1-8]/.test(name)), context.ancestors.join(', '));
   await expectHeard(bia, 'jogada peão branco de F2 até F3.', 'peão preto em E7');
+  // Every key the page answers is answered in every field: F12 in the move field says the
+  // times and opens no developer tools; F8, Shift+F8 and V work from a button too.
+  await bia.page.evaluate(() => window.addEventListener('keydown', (event) => {
+    if (event.key === 'F12') window.__f12Taken = event.defaultPrevented;
+  }));
+  await bia.page.getByLabel('Digite a jogada:').focus();
+  await bia.page.keyboard.press('F12');
+  await untilLive(bia, /^Brancas restam .*; pretas restam .*\. Corre o relógio das pretas\.$/);
+  assert.equal(await bia.page.evaluate(() => window.__f12Taken), true, 'F12 in the move field is the page\'s');
+  await bia.page.keyboard.press('Shift+F8');
+  await untilLive(bia, /^Peças pretas: torre preta em A8, cavalo preto em B8, bispo preto em C8, dama preta em D8, /);
+  assert.equal(await bia.page.getByLabel('Digite a jogada:').inputValue(), '');
+  await bia.page.getByRole('button', { name: 'Relógio' }).focus();
+  await bia.page.keyboard.press('F8');
+  await untilLive(bia, /^Peças brancas: peão branco em F3, .*, dama branca em D1, /);
+  await bia.page.keyboard.press('v');
+  await untilLive(bia, 'Sua vez. Você joga com as pretas.');
   // The clock as the server keeps it: the five minutes agreed, black's running.
   await ana.page.keyboard.press('F12');
   await untilLive(ana, /^Brancas restam (4 minutos e [0-9]+ segundos|5 minutos); pretas restam (4 minutos e [0-9]+ segundos|5 minutos)\. Corre o relógio das pretas\.$/);
@@ -77,20 +103,57 @@ async function main() {
   await expectHeard(ana, 'jogada peão preto de E7 até E5.', 'peão branco em F3');
   await typeMove(ana, 'G2G4');
   await expectHeard(bia, 'jogada peão branco de G2 até G4.', 'E7 vazia');
-  // A move typed out of turn and an illegal one are said, and nothing is sent.
+  // Bia offers a draw. On Ana's page "Aceitar empate" comes before "Propor empate", which
+  // then sends no counter-offer: it says how to accept.
+  await bia.page.getByRole('button', { name: 'Propor empate' }).click();
+  await untilLive(bia, 'Empate proposto ao adversário.');
+  await untilLive(ana, 'o adversário propõe empate. Para aceitar, use o botão Aceitar empate.');
+  const buttons = await ana.page.locator('#jogo button:visible').allTextContents();
+  assert.ok(buttons.indexOf('Aceitar empate') >= 0 && buttons.indexOf('Aceitar empate') < buttons.indexOf('Propor empate'),
+    buttons.join(', '));
+  await ana.page.getByRole('button', { name: 'Propor empate' }).click();
+  await untilLive(ana, 'Seu oponente já propôs empate. Para aceitar, use o botão Aceitar empate.');
+  await audit(ana.page, 'draw offered');
+  // "Reenviar jogada" sends Ana's last move to the game pages, which take it; Bia's page,
+  // whose poll brings it again, has it already and says nothing of it.
+  await ana.page.getByRole('button', { name: 'Reenviar jogada' }).click();
+  await untilLive(ana, 'Jogada G2G4 reenviada ao servidor.');
+  await bia.page.waitForTimeout(5500);
+  assert.equal(await liveText(bia), 'Empate proposto ao adversário.');
+  // A move typed out of turn and an illegal one are said, nothing is sent, and the text stays
+  // selected: the next move typed replaces it.
+  const typed = (player) => player.page.getByLabel('Digite a jogada:').evaluate((f) => [f.value, f.selectionStart, f.selectionEnd]);
   await typeMove(ana, 'h3');
   await untilLive(ana, 'aguarde a sua vez.');
+  assert.deepEqual(await typed(ana), ['h3', 0, 2]);
   await typeMove(bia, 'Dh5xh1');
   await untilLive(bia, 'Jogada ilegal: Dh5xh1.');
-  await typeMove(bia, 'Dh4');
+  assert.deepEqual(await typed(bia), ['Dh5xh1', 0, 6]);
+  const field = bia.page.getByLabel('Digite a jogada:');
+  await field.focus();
+  await bia.page.keyboard.type('Dh4');
+  await field.press('Enter');
   await untilLive(bia, 'jogada dama preta de D8 até H4 xeque mate o rei caiu. Xeque-mate! Parabéns, você ganhou o jogo!');
+  // At the end the focus is on "Voltar à lista", which the ending describes in words.
+  assert.equal(await focusedName(bia), 'button: Voltar à lista (Xeque-mate! Parabéns, você ganhou o jogo!)');
   await expectHeard(ana, 'jogada dama preta de D8 até H4 xeque mate o rei caiu. Você levou xeque-mate. As pretas venceram o jogo.',
-    'peão branco em F3');
+    'button: Voltar à lista (Você levou xeque-mate. As pretas venceram o jogo.)');
   await audit(bia.page, 'game over');
 
   // Bia goes back to the list and plays the computer: its answer to her move is said in the
   // live region, as an opponent's move is, from the engine in its worker under the policy.
   await bia.page.getByRole('button', { name: 'Voltar à lista' }).click();
+  await untilLive(bia, 'Você voltou à lista de usuários on-line.');
+  // "Sobre" is reached by the keys, as everything else.
+  let tabs = 0;
+  while (!(await bia.page.evaluate(() => document.activeElement?.textContent === 'Sobre')) && ++tabs < 40)
+    await bia.page.keyboard.press('Tab');
+  await bia.page.keyboard.press('Enter');
+  const about = await bia.page.locator('#sobre').innerText();
+  for (const words of ['Zidodi Xadrez, versão 0.1', 'GPL-3.0-or-later', 'Stockfish 19', 'GPL-3', 'Código-fonte'])
+    assert.ok(about.includes(words), `"Sobre" says ${words}: ${about}`);
+  await audit(bia.page, 'about');
+  await bia.page.keyboard.press('Enter');
   await bia.page.getByLabel('Nível:').selectOption({ label: 'Iniciante' });
   await bia.page.getByRole('button', { name: 'Jogar contra o computador' }).click();
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
@@ -115,6 +178,15 @@ async function main() {
   assert.equal(clip.headers.get('content-type'), 'audio/wav');
   await bia.page.keyboard.press('F12');
   await untilLive(bia, 'Partida sem relógio.');
+  // A resignation puts the focus on "Voltar à lista", with the ending in words; the button
+  // left is still there when the focus moves, or Orca would take the new one silently.
+  await bia.page.evaluate(() => document.getElementById('voltar').addEventListener('focus', () => {
+    window.__resignShown = !document.getElementById('abandonar').hidden;
+  }, { once: true }));
+  await bia.page.getByRole('button', { name: 'Abandonar' }).click();
+  assert.equal(await focusedName(bia), 'button: Voltar à lista (Você abandonou a partida. As pretas venceram o jogo.)');
+  assert.equal(await bia.page.evaluate(() => window.__resignShown), true);
+  await bia.page.locator('#abandonar').waitFor({ state: 'hidden' });
   // Nothing failed: no refused request, no script error, no policy refusal of the engine.
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);

@@ -25,8 +25,6 @@ export interface BoardOwner {
   say(text: string, clips?: string): void;
   /** The cursor reached a square by the player's key; `clips` say it. */
   cursorMoved(clips: string): void;
-  /** Other keys on the board (queries); true when handled. */
-  key(event: KeyboardEvent, cursor: number): boolean;
 }
 
 export class BoardView {
@@ -42,6 +40,7 @@ export class BoardView {
     for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
+      tr.setAttribute('aria-label', `fileira ${8 - row}`);
       for (let column = 0; column < 8; ++column) {
         const square = row * 8 + column + 1;
         const td = document.createElement('td');
@@ -82,6 +81,7 @@ export class BoardView {
       cell.replaceChildren(glyph);
       cell.tabIndex = square === this.cursor ? 0 : -1;
     }
+    this.nameRows();
   }
 
   /** Puts the cursor on `square`; with `focus` the cell takes the focus (and is read). */
@@ -90,7 +90,21 @@ export class BoardView {
     this.cursor = square;
     const cell = this.cells[square];
     cell.tabIndex = 0;
+    this.nameRows();
     if (focus) cell.focus();
+  }
+
+  /**
+   * Names each row by its rank, and the cursor's row by the cursor's square. Named from its
+   * cells, a row is read whole by a screen reader entering the board, and Orca reads the
+   * entered row's name there rather than the focused cell's.
+   */
+  private nameRows(): void {
+    for (let rank = 1; rank <= 8; ++rank) {
+      const row = this.cells[(8 - rank) * 8 + 1].parentElement;
+      const here = rankOf(this.cursor) === rank;
+      row?.setAttribute('aria-label', here ? this.cells[this.cursor].getAttribute('aria-label') ?? '' : `fileira ${rank}`);
+    }
   }
 
   /** The clips of the square under the cursor, as the desktop says it. */
@@ -131,9 +145,7 @@ export class BoardView {
       event.preventDefault();
       this.dropPick();
       this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`, 'vocesoltou.wav');
-      return;
     }
-    if (this.owner.key(event, this.cursor)) event.preventDefault();
   }
 
   private pickOrDrop(): void {

@@ -22,7 +22,7 @@ const pieces: Record<string, PieceNames> = {
   r: { word: 'torre', clipLetter: 't', feminine: true },
   n: { word: 'cavalo', clipLetter: 'c', feminine: false },
   b: { word: 'bispo', clipLetter: 'b', feminine: false },
-  q: { word: 'rainha', clipLetter: 'd', feminine: true },
+  q: { word: 'dama', clipLetter: 'd', feminine: true },
   k: { word: 'rei', clipLetter: 'r', feminine: false },
 };
 
@@ -30,6 +30,9 @@ const pieces: Record<string, PieceNames> = {
 export const isWhiteLetter = (letter: string): boolean => letter !== letter.toLowerCase();
 
 const namesOf = (letter: string): PieceNames | undefined => pieces[letter.toLowerCase()];
+
+/** A piece's name in words, of either colour: "dama", "cavalo"; empty for another letter. */
+export const pieceWord = (letter: string): string => (letter.length === 1 ? namesOf(letter)?.word ?? '' : '');
 const squareClip = (square: number): string => `${squareName(square)}.wav`;
 
 /** The clip of a piece with its colour: "pb.wav", "tp.wav". */
@@ -118,6 +121,9 @@ export function squareClips(piece: string, square: number): string {
 
 /** A piece on its square as the desktop names the pieces reaching a square: "cavalo.wav preto.wav F6.wav". */
 export function pieceWithColourClips(piece: string, square: number): string {
+  // No clip says "dama" alone, and the queen has one name everywhere: "dama branca" is said
+  // by the clip of the piece with its colour.
+  if (piece.toLowerCase() === 'q') return `${pieceColourClip(piece)} ${squareClip(square)}`;
   return `${namesOf(piece)?.word ?? ''}.wav ${isWhiteLetter(piece) ? 'branco.wav' : 'preto.wav'} ${squareClip(square)}`;
 }
 

@@ -1,18 +1,23 @@
 // One online game in the page: the board (chess.js; the server's board stays the authority),
 // the relay exchange once a second through the outbox, the game poll for the server's
 // endings, and every move and ending said once. Nothing is sent that the player did not play.
+// On the wire it does what the game window does: the same lines, pages and answers to them.
+import { ClockWarner, clockWarningWords, warningSeconds } from './clockwarnings';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
 import { GameEvents, PageGame } from './pagegame';
 import { drawnWords, legalMovesBetween, letterOn, mateEnding, resignationEnding, winnerWords } from './position';
-import { clockBody, gameEndBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody } from './requestbodies';
+import {
+  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody, resendBody,
+  timeOverBody,
+} from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
   playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
 } from './relayline';
-import { RelayOutbox, writeReplyOf } from './relayoutbox';
-import { ClockReading, clockWords, readClockReply, readGameReply } from './serverreplies';
-import type { ServerClient } from './serverclient';
-import { squareName, squareOfName } from './squares';
+import { RefusedRelayLine, RelayOutbox, writeReplyOf } from './relayoutbox';
+import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } from './serverreplies';
+import type { Reply, ServerClient } from './serverclient';
+import { encodePosition, squareName, squareOfName } from './squares';
 import type { TimeControl } from './timecontrol';
 
 /** Who plays whom in which game. */
@@ -30,21 +35,24 @@ export interface Seat {
 
 const relayPollMs = 1000;
 const gamePollMs = 5000;
-/** How long the relay may fail before the player hears of it. */
+const clockTickMs = 1000;
+/**
+ * How long the relay may fail before the player hears of it. The page never stops trying on
+ * its own, as the game window does not: a server back after an outage finds the game going on.
+ */
 const troubleAfterMs = 30000;
-/** How long the relay may fail before the page stops asking. */
-const giveUpAfterMs = 10 * 60 * 1000;
 /** The longest text of a server message said to the player. */
 const longestMessage = 300;
 
 export class OnlineGame extends PageGame {
-  /** Whether the opponent's draw offer waits for an answer. */
+  /** Whether the opponent's draw offer waits for an answer: until the game ends, as the server keeps it. */
   drawOffered = false;
 
   private readonly outbox = new RelayOutbox();
   private readonly relayFile: string;
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
+  private clockTimer: ReturnType<typeof setInterval> | undefined;
   private exchanging = false;
   /** Whether the game stopped: rounds under way drop their answers. */
   private stopped = false;
@@ -64,6 +72,15 @@ export class OnlineGame extends PageGame {
   private resultToRecord: number | null = null;
   /** The server's last clock reading, and when it came. */
   private clockRead: { reading: ClockReading; at: number } | null = null;
+  /** Whether a time-out was claimed since the last clock reading. */
+  private timeOutClaimed = false;
+  private readonly warner = new ClockWarner();
+  /** The player's last move ("E2E4") and used time after it, for the resend. */
+  private ownLastMove: { move: string; usedMs: number } | null = null;
+  /** Whether the player's draw offer waits: one offer until the opponent moves. */
+  private ownOfferWaiting = false;
+  /** The line that ended the game on this page, until the server takes it. */
+  private endingLine = '';
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
@@ -84,9 +101,11 @@ export class OnlineGame extends PageGame {
       this.outbox.give(`Pretas=${this.seat.ownName}`);
     }
     this.sayStart(`Contra ${this.seat.opponentName}.`);
+    this.warner.reset(warningSeconds, this.seat.control.baseSeconds * 1000);
     if (this.timers) {
       this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
       this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
+      if (this.seat.control.baseSeconds > 0) this.clockTimer = setInterval(() => this.watchClock(), clockTickMs);
     }
     void this.relayRound(false);
   }
@@ -96,7 +115,8 @@ export class OnlineGame extends PageGame {
     this.stopped = true;
     clearInterval(this.relayTimer);
     clearInterval(this.pollTimer);
-    this.relayTimer = this.pollTimer = undefined;
+    clearInterval(this.clockTimer);
+    this.relayTimer = this.pollTimer = this.clockTimer = undefined;
   }
 
   /**
@@ -127,8 +147,7 @@ export class OnlineGame extends PageGame {
     if (request.kind !== 'write') return false;
     void this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line), true).then((reply) => {
       if (this.stopped) return;
-      if (reply.sessionRefused) this.outbox.endSession();
-      else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
+      this.writeAnswered(request.id, reply);
     });
     return true;
   }
@@ -141,16 +160,26 @@ export class OnlineGame extends PageGame {
   /** The player's move is played and written, with its promotion piece. */
   protected playLegalOwn(from: number, to: number, promotion?: string): void {
     this.usedMs += Date.now() - this.turnStarted;
+    const move = squareName(from) + squareName(to);
+    this.ownLastMove = { move, usedMs: this.usedMs };
     this.makeMove(from, to, promotion);
-    this.outbox.give(playLine(this.seat.playerNumber, squareName(from) + squareName(to), this.usedMs));
+    this.outbox.give(playLine(this.seat.playerNumber, move, this.usedMs));
     if (promotion) this.outbox.give(promotionLine(this.seat.playerNumber, to, promotion));
     this.afterMove();
     void this.relayRound(false);
   }
 
-  /** Offers a draw to the opponent. */
+  /**
+   * Offers a draw to the opponent, on the player's turn as the game window does. While the
+   * opponent's offer waits there is nothing to offer: the player accepts it or plays on.
+   */
   offerDraw(): void {
-    if (this.over) return;
+    if (this.over) return this.events.say('A partida terminou.');
+    if (this.drawOffered)
+      return this.events.say('Seu oponente já propôs empate. Para aceitar, use o botão Aceitar empate.');
+    if ((this.board.turn() === 'w') !== this.playerWhite) return this.events.say('Aguarde sua vez para sugerir o empate!');
+    if (this.ownOfferWaiting) return this.events.say('Você já propôs empate. Aguarde a resposta do adversário.');
+    this.ownOfferWaiting = true;
     this.outbox.give(drawOfferLine(this.seat.playerNumber));
     this.events.say('Empate proposto ao adversário.');
     void this.relayRound(false);
@@ -159,8 +188,8 @@ export class OnlineGame extends PageGame {
   /** Accepts the opponent's draw offer. */
   acceptDraw(): void {
     if (this.over || !this.drawOffered) return;
-    this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end({ text: 'Você aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
+    this.endWithLine(drawAcceptedLine(this.seat.playerNumber),
+      { text: 'Você aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -168,9 +197,52 @@ export class OnlineGame extends PageGame {
   /** The player resigns. */
   resign(): void {
     if (this.over) return;
-    this.outbox.give(abandonLine(this.seat.playerNumber));
-    this.end(resignationEnding(this.playerWhite));
+    this.endWithLine(abandonLine(this.seat.playerNumber), resignationEnding(this.playerWhite));
     void this.relayRound(false);
+  }
+
+  /**
+   * The player interrupts the game, as the game window's "Interromper a partida": the server
+   * tells the opponent (code 130) and nobody wins. A refusal is said and the game goes on.
+   */
+  async interrupt(): Promise<void> {
+    if (this.over) return this.events.say('A partida terminou.');
+    const reply = await this.client.post(page.command, interruptBody(`${this.seat.game}.txt`, this.playerWhite));
+    if (this.stopped || this.over) return;
+    if (reply.sessionRefused) return this.sessionRefused();
+    if (reply.status === 200) {
+      this.end({ text: 'Você interrompeu a partida. Ninguém venceu.', clips: 'cair.wav' });
+      return;
+    }
+    if (reply.status !== 409) return this.events.say('O servidor não respondeu. A partida não foi interrompida; tente de novo.');
+    this.events.say('O servidor não aceitou a interrupção. A partida continua.');
+    // The game may have ended meanwhile (a time-out comes before an interruption).
+    await this.pollGame();
+  }
+
+  /**
+   * "Reenviar jogada", as in the game window: the player's last move and used time go to the
+   * game pages with the position, for an opponent whose relay did not bring it.
+   */
+  async resend(): Promise<void> {
+    if (this.over) return this.events.say('A partida terminou.');
+    const last = this.ownLastMove;
+    if (!last) return this.events.say('Você ainda não fez nenhuma jogada para reenviar.');
+    const position = encodePosition((square) => letterOn(this.board, square));
+    const reply = await this.client.post(page.resend,
+      resendBody(`${this.seat.game}.txt`, this.playerWhite, last.move, last.usedMs, position));
+    if (this.stopped) return;
+    if (reply.sessionRefused) return this.sessionRefused();
+    if (reply.status === 200) return this.events.say(`Jogada ${last.move} reenviada ao servidor.`);
+    this.events.say(reply.status === 409 ? `O servidor recusou o reenvio da jogada ${last.move}.`
+      : 'Ocorreu um erro no envio das informações, tente novamente.');
+  }
+
+  /** Gives the line that ends the game on this page, and ends it. */
+  private endWithLine(line: string, ending: Spoken): void {
+    this.endingLine = line;
+    this.outbox.give(line);
+    this.end(ending);
   }
 
   /** One relay round: with `poll` the new lines are read first; then the waiting lines go out. */
@@ -199,8 +271,7 @@ export class OnlineGame extends PageGame {
       } else {
         const reply = await this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line));
         if (this.stopped) return;
-        if (reply.sessionRefused) this.outbox.endSession();
-        else this.outbox.writeAnswered(request.id, writeReplyOf(reply.status, reply.body));
+        this.writeAnswered(request.id, reply);
         worked &&= reply.status !== 0 && reply.status < 500;
       }
     }
@@ -208,12 +279,60 @@ export class OnlineGame extends PageGame {
     for (const line of this.outbox.received.slice(known)) this.receive(line);
     this.noteOutcome(worked);
     if (this.outbox.hasSessionEnded) this.sessionEnded();
-    for (const refused of this.outbox.takeRefused())
-      this.events.say(refused.reason === 'gameClosed'
-        ? 'O servidor não aceita mais jogadas nesta partida.'
-        : `O servidor recusou a sua jogada: ${refused.line.slice(0, 40)}.`);
+    for (const refused of this.outbox.takeRefused()) this.lineRefused(refused);
     this.sendResultOnceWritten();
     if (this.outbox.hasLineToWriteNow()) void this.relayRound(false);
+  }
+
+  private writeAnswered(id: number, reply: Reply): void {
+    if (reply.sessionRefused) this.outbox.endSession();
+    else this.outbox.writeAnswered(id, writeReplyOf(reply.status, reply.body));
+  }
+
+  /**
+   * A line of the player's the server will never take. A game the server closed ends by the
+   * game pages' answer, read at once; a line refused for itself refuses that line only: the
+   * move is taken back, the ending it made is undone, and the player goes on.
+   */
+  private lineRefused(refused: RefusedRelayLine): void {
+    if (refused.reason === 'gameClosed') {
+      this.events.say('O servidor não aceita mais jogadas nesta partida.');
+      void this.pollGame();
+      return;
+    }
+    const line = parseRelayLine(refused.line);
+    // A game the player left is not followed on: what it lost is said, nothing reopened.
+    if (this.left) {
+      this.events.say(`O servidor recusou um envio da partida que você deixou: ${refused.line.slice(0, 40)}.`);
+      return;
+    }
+    if (refused.line === this.endingLine) {
+      this.endingLine = '';
+      this.resultRecorded = false;
+      this.resultToRecord = null;
+      this.reopen(line?.command === command.abandon ? 'O servidor recusou o seu abandono. A partida continua.'
+        : 'O servidor recusou o final da partida. A partida continua.');
+      return;
+    }
+    switch (line?.command) {
+      case command.play: {
+        const move = line.args[0] ?? '';
+        const last = this.board.history({ verbose: true }).at(-1);
+        const ownLast = last && (last.color === 'w') === this.playerWhite && `${last.from}${last.to}`.toUpperCase() === move;
+        if (ownLast && !this.over) {
+          this.takeBack();
+          this.ownLastMove = null;
+          this.events.say(`O servidor recusou a sua jogada ${move}. Ela foi desfeita: jogue de novo.`);
+        } else this.events.say(`O servidor recusou a sua jogada ${move.slice(0, 8)}.`);
+        return;
+      }
+      case command.drawOffer:
+        this.ownOfferWaiting = false;
+        this.events.say('O servidor recusou a sua proposta de empate.');
+        return;
+      default:
+        this.events.say(`O servidor recusou um envio desta partida: ${refused.line.slice(0, 40)}.`);
+    }
   }
 
   private noteOutcome(worked: boolean): void {
@@ -228,12 +347,12 @@ export class OnlineGame extends PageGame {
       this.troubleSaid = true;
       this.events.say('Sem resposta do servidor. A página continua tentando.');
     }
-    if (now - this.failingSince >= giveUpAfterMs) {
-      this.stop();
-      this.over = true;
-      this.events.say('O servidor não responde há dez minutos. A página parou de acompanhar a partida.');
-      this.changed();
-    }
+  }
+
+  /** A page refused for want of a session: the outbox stops too. */
+  private sessionRefused(): void {
+    this.outbox.endSession();
+    this.sessionEnded();
   }
 
   private sessionEnded(): void {
@@ -275,10 +394,7 @@ export class OnlineGame extends PageGame {
         break;
       }
       case command.drawOffer:
-        if (this.drawOffered) return;
-        this.drawOffered = true;
-        sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
-        this.changed();
+        this.drawOfferReceived();
         break;
       case command.drawAccepted:
         this.end({ text: 'Seu oponente aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
@@ -292,7 +408,37 @@ export class OnlineGame extends PageGame {
         this.end(mateEnding(false, this.playerWhite));
         this.recordResult(this.seat.ownCode);
         break;
+      case command.panic:
+        this.resendOwnLine();
+        break;
     }
+  }
+
+  private drawOfferReceived(): void {
+    if (this.drawOffered) return;
+    this.drawOffered = true;
+    sayClips(this.events.say, 'recebeconviteempate.wav', 'Para aceitar, use o botão Aceitar empate.');
+    this.changed();
+  }
+
+  /**
+   * PANIC: the opponent asks for the player's last move again. The last own PLAY line read is
+   * written again unchanged, as the game window does; not while lines of the player's still
+   * wait, which would bring it anyway.
+   */
+  private resendOwnLine(): void {
+    if (this.outbox.waiting > 0) return;
+    const last = [...this.outbox.received].reverse().find((wire) => {
+      const line = parseRelayLine(wire);
+      return line?.sender === this.seat.playerNumber && line.command === command.play;
+    });
+    if (last) this.outbox.give(last);
+  }
+
+  /** The text of the last move on the board ("E2E4"), empty before any. */
+  private lastMoveText(): string {
+    const last = this.board.history({ verbose: true }).at(-1);
+    return last ? `${last.from}${last.to}`.toUpperCase() : '';
   }
 
   private opponentMove(text: string): void {
@@ -300,6 +446,9 @@ export class OnlineGame extends PageGame {
     const to = squareOfName(text.slice(2, 4));
     const shown = text.slice(0, 8);
     const opponentToMove = (this.board.turn() === 'w') !== this.playerWhite;
+    // The same move again (it came first from the game pages, or was written again on
+    // request) is already on the board: it is not refused as a move that does not count.
+    if (!opponentToMove && text !== '' && text.toUpperCase() === this.lastMoveText()) return;
     const legal = from && to && text.length === 4 && opponentToMove && !this.opponentPromotion
       ? legalMovesBetween(this.board, from, to) : [];
     if (legal.length === 0) {
@@ -317,9 +466,9 @@ export class OnlineGame extends PageGame {
     this.afterMove();
   }
 
-  /** Makes a legal move on the board and says it. */
+  /** Makes a legal move on the board and says it; the opponent's move answers the player's offer. */
   private makeMove(from: number, to: number, promotion?: string): void {
-    this.drawOffered = false;
+    if ((this.board.turn() === 'w') !== this.playerWhite) this.ownOfferWaiting = false;
     this.turnStarted = Date.now();
     this.playAndSay(from, to, promotion);
   }
@@ -329,8 +478,7 @@ export class OnlineGame extends PageGame {
     const playerToMove = (this.board.turn() === 'w') === this.playerWhite;
     if (this.board.isCheckmate()) {
       if (playerToMove) {
-        this.outbox.give(mateLine(this.seat.playerNumber));
-        this.end(mateEnding(true, this.playerWhite));
+        this.endWithLine(mateLine(this.seat.playerNumber), mateEnding(true, this.playerWhite));
         void this.relayRound(false);
       } else {
         // The winner's page ends at its own mating move: the mated side's MATE line and the
@@ -342,15 +490,13 @@ export class OnlineGame extends PageGame {
     }
     const drawn = drawnWords(this.board);
     if (drawn === '') return;
-    this.outbox.give(drawAcceptedLine(this.seat.playerNumber));
-    this.end({ text: drawn });
+    this.endWithLine(drawAcceptedLine(this.seat.playerNumber), { text: drawn });
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
 
   protected ending(): void {
     this.opponentPromotion = null;
-    clearInterval(this.pollTimer);
   }
 
   /**
@@ -385,18 +531,47 @@ export class OnlineGame extends PageGame {
   timesLeft(now = Date.now()): { whiteMs: number; blackMs: number } | null {
     const read = this.clockRead;
     if (!read || read.reading.baseSeconds === 0) return null;
-    const passed = this.over ? 0 : now - read.at;
-    const { whiteMs, blackMs, running } = read.reading;
+    const { whiteMs, blackMs } = read.reading;
+    // The side to move on the board is the one whose clock counts on, from the reading or
+    // its turn's start, whichever came later: a move on its way still runs the server's
+    // clock for the side that made it, which would count the mover down here.
+    const running = this.over || read.reading.running === 'none' ? 'none' : this.board.turn() === 'w' ? 'white' : 'black';
+    const passed = Math.max(0, now - Math.max(read.at, this.turnStarted));
     return {
       whiteMs: Math.max(0, whiteMs - (running === 'white' ? passed : 0)),
       blackMs: Math.max(0, blackMs - (running === 'black' ? passed : 0)),
     };
   }
 
+  /**
+   * One tick of the game's clock: the player is warned as the own time passes the game
+   * window's thresholds, and a side whose time shows none left is claimed to the server, once
+   * for each reading of its clock, as the game window does; the server decides by its own
+   * clock, and the game pages, asked at once, say the ending.
+   */
+  watchClock(now = Date.now()): void {
+    if (this.over || this.stopped) return;
+    const times = this.timesLeft(now);
+    if (!times) return;
+    const passed = this.warner.check(this.playerWhite ? times.whiteMs : times.blackMs);
+    if (passed) this.events.say(clockWarningWords(passed));
+    const whiteRanOut = times.whiteMs === 0;
+    if (this.timeOutClaimed || (!whiteRanOut && times.blackMs > 0)) return;
+    this.timeOutClaimed = true;
+    const at = new Date(now);
+    const date = at.toLocaleDateString('pt-BR');
+    const time = at.toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' });
+    void this.client.post(page.timeOver, timeOverBody(`${this.seat.game}.txt`, whiteRanOut, date, time))
+      .then(() => this.pollGame());
+  }
+
   private async readClock(): Promise<ClockReading | null> {
     const reply = await this.client.post(page.clock, clockBody(`${this.seat.game}.txt`, this.playerWhite));
     const clock = reply.status === 200 ? readClockReply(reply.body) : null;
-    if (clock) this.clockRead = { reading: clock, at: Date.now() };
+    if (clock) {
+      this.clockRead = { reading: clock, at: Date.now() };
+      this.timeOutClaimed = false;
+    }
     return clock;
   }
 
@@ -414,21 +589,62 @@ export class OnlineGame extends PageGame {
   private async pollOnce(): Promise<void> {
     const reply = await this.client.post(page.poll, pollBody(`${this.seat.game}.txt`, this.playerWhite));
     if (this.stopped) return;
-    if (reply.sessionRefused) {
-      this.outbox.endSession();
-      this.sessionEnded();
-      return;
-    }
+    if (reply.sessionRefused) return this.sessionRefused();
     if (reply.status !== 200 || this.over) return;
     if (this.seat.control.baseSeconds > 0) await this.readClock();
-    if (this.stopped) return;
+    if (this.stopped || this.over) return;
     const answer = readGameReply(reply.body);
-    if (answer.kind === 'message' && answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
-    else if (answer.kind === 'interrupted') this.end({ text: 'Jogo interrompido!', clips: 'cair.wav' });
-    else if (answer.kind === 'gameOver') this.end({ text: this.resultWords(answer.result, answer.reason), clips: 'cair.wav' });
+    switch (answer.kind) {
+      case 'message':
+        if (answer.text.trim() !== '') this.events.say(answer.text.slice(0, longestMessage));
+        break;
+      case 'move':
+        this.serverMove(answer.from, answer.to);
+        break;
+      case 'drawOfferToBlack':
+      case 'drawOfferToWhite':
+        if ((answer.kind === 'drawOfferToWhite') === this.playerWhite) this.drawOfferReceived();
+        break;
+      case 'interrupted':
+        this.end({ text: 'Jogo interrompido!', clips: 'cair.wav' });
+        break;
+      case 'gameOver':
+        await this.serverResult(answer);
+        break;
+    }
+  }
+
+  /**
+   * Code 1: the opponent's move as the game pages keep it (the opponent resent it). It may
+   * have come through the relay already: it is played only while the opponent is still to
+   * move and it is legal there, so it is never played twice.
+   */
+  private serverMove(from: number, to: number): void {
+    const opponentToMove = (this.board.turn() === 'w') !== this.playerWhite;
+    if (!opponentToMove || this.opponentPromotion || legalMovesBetween(this.board, from, to).length === 0) return;
+    this.opponentMove(squareName(from) + squareName(to));
+  }
+
+  /**
+   * Code 150. The server records a mate, a resignation or a draw as soon as its line is
+   * stored; this page may not have read that line yet. The relay is read first, so that the
+   * game ends in the words of how it ended (the mating move said, the mated side's MATE
+   * written) rather than as a bare result; a game so ended ignores the result. While a relay
+   * round is under way the next poll decides.
+   */
+  private async serverResult(answer: Extract<GameReply, { kind: 'gameOver' }>): Promise<void> {
+    if (this.exchanging) return;
+    await this.relayRound(true);
+    if (this.stopped || this.over) return;
+    this.end({ text: this.resultWords(answer.result, answer.reason), clips: 'cair.wav' });
   }
 
   private resultWords(result: string, reason: string): string {
+    // A game whose side to move did not make its first move in time counts for nothing.
+    if (result === '3') {
+      const own = (this.board.turn() === 'w') === this.playerWhite;
+      return `Partida anulada: ${own ? 'você não fez a sua' : `${this.seat.opponentName} não fez a`} primeira jogada a tempo. Ninguém venceu.`;
+    }
     const won = (result === '1') === this.playerWhite;
     if (reason === 'tempo' && (result === '1' || result === '2'))
       return won ? `O tempo de ${this.seat.opponentName} acabou. Você venceu por tempo.`

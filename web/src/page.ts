@@ -23,6 +23,9 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
   return found as T;
 }
 
+/** How long the game's buttons stay after the focus went to "Voltar à lista" at an ending. */
+const endingFocusMs = 200;
+
 /** Shows one screen and hides the others. */
 function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
   for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
@@ -69,28 +72,54 @@ export function startPage(doc: Document): void {
     dropped: (from, to) => game?.playOwn(from, to),
     say,
     cursorMoved: (clips) => voice?.play(clips, true),
-    key: (event, cursor) => (game ? boardKey(event, cursor, game) : false),
   });
 
-  const boardKey = (event: KeyboardEvent, cursor: number, current: PageGame): boolean => {
-    const key = event.key.toLowerCase();
-    if (event.ctrlKey) return false;
-    if (key === 'v' && !event.shiftKey) say(whoseTurn(current.board, current.playerWhite));
-    else if (key === 'u' && !event.shiftKey) sayIt(current.lastMove);
-    else if (key === 'a' && !event.shiftKey) sayIt(attackersOf(current.board, cursor));
-    else if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
-    else if (event.key === 'F12') void current.clock().then(say);
-    else return false;
-    return true;
-  };
+  // The game's questions, answered wherever the focus is on the game's screen: the function
+  // keys in every field (F12 would otherwise open the browser's developer tools), the
+  // letters wherever they type nothing. A: the pieces that reach the board's cursor square.
+  doc.addEventListener('keydown', (event) => {
+    if (!game || element(doc, 'jogo').hidden || event.ctrlKey || event.altKey || event.metaKey) return;
+    const current = game;
+    const target = event.target as HTMLElement | null;
+    const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
+    const letter = typing || event.shiftKey ? '' : event.key.toLowerCase();
+    if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
+    else if (event.key === 'F12' && !event.shiftKey) void current.clock().then(say);
+    else if (letter === 'v') say(whoseTurn(current.board, current.playerWhite));
+    else if (letter === 'u') sayIt(current.lastMoveAnswer());
+    else if (letter === 'a') sayIt(attackersOf(current.board, board.cursorSquare));
+    else return;
+    event.preventDefault();
+  });
 
+  // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
+  let endingFocused = false;
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
+    const onScreen = !element(doc, 'jogo').hidden;
+    // The ending stays in words beside the button that leaves the game, which it describes.
+    const ending = element(doc, 'final');
+    ending.hidden = !game.over;
+    ending.textContent = game.endingWords;
+    const back = element(doc, 'voltar');
+    back.hidden = !game.over;
+    if (!game.over) endingFocused = false;
+    else if (!endingFocused && onScreen) {
+      // The game's buttons are hidden a moment later, once the focus has been told: when the
+      // focused button goes, Orca takes the nearest one as the focus without saying it, and
+      // then says nothing when that one is focused.
+      endingFocused = true;
+      back.focus();
+      setTimeout(refreshGame, endingFocusMs);
+      return;
+    }
+    const online = game instanceof OnlineGame;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
     element(doc, 'propor-empate').hidden = game.over;
     element(doc, 'abandonar').hidden = game.over;
-    element(doc, 'voltar').hidden = !game.over;
+    element(doc, 'interromper').hidden = game.over || !online;
+    element(doc, 'reenviar').hidden = game.over || !online;
     if (game.over) {
       element(doc, 'promocao').hidden = true;
       board.dropPick();
@@ -98,8 +127,8 @@ export function startPage(doc: Document): void {
     }
     // A button the player was on may have just been hidden: the focus goes back to the game.
     const active = doc.activeElement;
-    if (element(doc, 'jogo').hidden || (active && active !== doc.body && !active.closest('[hidden]'))) return;
-    if (game.over) element(doc, 'voltar').focus();
+    if (!onScreen || (active && active !== doc.body && !active.closest('[hidden]'))) return;
+    if (game.over) back.focus();
     else board.moveTo(board.cursorSquare, true);
   };
 
@@ -128,6 +157,7 @@ export function startPage(doc: Document): void {
   const showGame = (next: PageGame) => {
     game?.stop();
     game = next;
+    endingFocused = false;
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
     showTimes();
@@ -220,16 +250,22 @@ export function startPage(doc: Document): void {
     game = null;
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
+    say('Você voltou à lista de usuários on-line.');
     void centre?.ping();
   });
   element(doc, 'formulario-jogada').addEventListener('submit', (event) => {
     event.preventDefault();
     const field = element<HTMLInputElement>(doc, 'jogada');
     if (!game) return;
+    // A move that is not played stays in the field, selected: the next one typed replaces it.
+    const refused = (said: Spoken) => {
+      sayIt(said);
+      field.select();
+    };
     const why = game.whyNotNow();
-    if (why) return say(why.text, why.clips);
+    if (why) return refused(why);
     const typed = readTypedMove(game.board, field.value);
-    if (typed.kind === 'error') return say(typed.message);
+    if (typed.kind === 'error') return refused({ text: typed.message });
     field.value = '';
     game.playOwn(typed.from, typed.to, typed.kind === 'move' ? typed.promotion : undefined);
   });
@@ -245,13 +281,15 @@ export function startPage(doc: Document): void {
       if (game) sayIt(answer(game));
     });
   ask('vez', (g) => ({ text: whoseTurn(g.board, g.playerWhite) }));
-  ask('ultima', (g) => g.lastMove);
+  ask('ultima', (g) => g.lastMoveAnswer());
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
+  element(doc, 'interromper').addEventListener('click', () => game instanceof OnlineGame && void game.interrupt());
+  element(doc, 'reenviar').addEventListener('click', () => game instanceof OnlineGame && void game.resend());
   window.addEventListener('pagehide', () => {
     const games = game instanceof OnlineGame ? [game, ...stillSending()] : stillSending();
     for (const online of games) online.sendLastLineNow();

@@ -30,12 +30,16 @@ export abstract class PageGame {
   lastMove: Spoken = { text: 'Nenhuma jogada ainda.' };
   /** Whether the game is over (or the page stopped following it). */
   over = false;
+  /** How the game ended, in words; empty while it goes on. */
+  endingWords = '';
   /** Whether the opponent's draw offer waits for an answer. */
   abstract readonly drawOffered: boolean;
   /** The player's side. */
   abstract readonly playerWhite: boolean;
   /** The player's promotion move, waiting for the player's choice. */
   private ownPromotion: SquarePair | null = null;
+  /** The moves said before the last one, for a move taken back. */
+  private earlierMoves: Spoken[] = [];
 
   constructor(protected readonly events: GameEvents) {}
 
@@ -51,6 +55,12 @@ export abstract class PageGame {
   abstract resign(): void;
   /** The clock in words. */
   abstract clock(): Promise<string>;
+
+  /** The answer to the "last move" question: marked as such, so that it is said even right after the move. */
+  lastMoveAnswer(): Spoken {
+    if (this.board.history().length === 0) return this.lastMove;
+    return { text: `Última jogada: ${this.lastMove.text}`, clips: this.lastMove.clips };
+  }
 
   /** Why the player may not move now, or null when the player may. */
   whyNotNow(): Spoken | null {
@@ -104,8 +114,16 @@ export abstract class PageGame {
   /** Makes a legal move on the board, either side's, and says it. */
   protected playAndSay(from: number, to: number, promotion?: string): void {
     const { words, clips } = playSpoken(this.board, from, to, promotion);
+    this.earlierMoves.push(this.lastMove);
     this.lastMove = { text: words, clips };
     this.events.say(words, clips);
+    this.changed();
+  }
+
+  /** Takes the last move back from the board; the move said before it is the last again. */
+  protected takeBack(): void {
+    if (!this.board.undo()) return;
+    this.lastMove = this.earlierMoves.pop() ?? { text: 'Nenhuma jogada ainda.' };
     this.changed();
   }
 
@@ -113,11 +131,21 @@ export abstract class PageGame {
   protected end(ending: Spoken): boolean {
     if (this.over) return false;
     this.over = true;
+    this.endingWords = ending.text;
     this.ownPromotion = null;
     this.ending();
     this.events.say(ending.text, ending.clips);
     this.changed();
     return true;
+  }
+
+  /** An ending the server did not take: the game goes on, and `why` says so. */
+  protected reopen(why: string): void {
+    if (!this.over) return;
+    this.over = false;
+    this.endingWords = '';
+    this.events.say(why);
+    this.changed();
   }
 
   /** What stops when the game ends, before the ending is said. */

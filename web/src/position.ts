@@ -2,7 +2,7 @@
 // to the player's questions about it.
 import type { Chess, Square as ChessSquare } from 'chess.js';
 import {
-  clipWords, isWhiteLetter, moveAnnouncementClips, pieceWithColourClips, Spoken, squareClips, squareInWords,
+  clipWords, isWhiteLetter, moveAnnouncementClips, pieceWithColourClips, pieceWord, Spoken, squareClips, squareInWords,
 } from './movewords';
 import { squareName } from './squares';
 
@@ -73,13 +73,16 @@ export interface SpokenMove {
   words: string;
 }
 
-/** Plays a legal move and returns it as the desktop says it, its check or mate included. */
+/**
+ * Plays a legal move and returns it as the desktop says it, its check or mate included; a
+ * promotion's words name the piece the pawn became.
+ */
 export function playSpoken(game: Chess, from: number, to: number, promotion?: string): SpokenMove {
   const moved = letterOn(game, from);
   const captured = letterOn(game, to);
   game.move({ from: chessSquare(from), to: chessSquare(to), promotion });
   const clips = moveAnnouncementClips(moved, captured, from, to, game.inCheck(), game.isCheckmate());
-  return promotion ? { clips: `${clips} promook.wav`, words: `${clipWords(clips)}. ${clipWords('promook.wav')}` }
+  return promotion ? { clips: `${clips} promook.wav`, words: `${clipWords(clips)}. ${clipWords('promook.wav')}: ${pieceWord(promotion)}` }
     : { clips, words: clipWords(clips) };
 }
 

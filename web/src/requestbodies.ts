@@ -12,6 +12,9 @@ export const page = {
   relayRead: '/includes/rec.asp',
   poll: '/xadrez/chgetlance.asp',
   clock: '/xadrez/chrelogio.asp',
+  resend: '/xadrez/chsetlance.asp',
+  command: '/xadrez/chsetcommand.asp',
+  timeOver: '/xadrez/chgamerover.asp',
   news: '/xadrez/gameid.html',
   registration: '/login/log_frm.asp?act=add',
 } as const;
@@ -83,6 +86,20 @@ export function relayReadBody(relayFile: string, index: number): string {
 /** "/xadrez/chgetlance.asp": the poll of the game pages; txtid 1 white, 2 black. */
 export function pollBody(relayFileName: string, playerWhite: boolean): string {
   return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtmsn', '']]);
+}
+/** "/xadrez/chsetlance.asp": the player's last move again, with the encoded position. */
+export function resendBody(relayFileName: string, playerWhite: boolean, move: string, usedMs: number,
+                           encodedPosition: string): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtply', move], ['txttime', usedMs],
+    ['txttab', encodedPosition]]);
+}
+/** "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game. */
+export function interruptBody(relayFileName: string, playerWhite: boolean): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtcmd', 130], ['txtmsg', '']]);
+}
+/** "/xadrez/chgamerover.asp": a side's time ran out; txtid names the winner, the other side. */
+export function timeOverBody(relayFileName: string, whiteRanOut: boolean, date: string, time: string): string {
+  return body([['txtcod', relayFileName], ['txtid', whiteRanOut ? 2 : 1], ['txtdata', date], ['txttime', time]]);
 }
 /** "/xadrez/chrelogio.asp": the game's clock as the server keeps it. */
 export function clockBody(relayFileName: string, playerWhite: boolean): string {

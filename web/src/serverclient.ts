@@ -9,6 +9,8 @@ export interface Reply {
   body: string;
   /** Whether the server refused the request for want of a live session. */
   sessionRefused: boolean;
+  /** The reason the server gave with a refusal (the X-Refusal header), when it gave one. */
+  refusal?: string;
 }
 
 /** The reason the server gives with a refusal for want of a session. */
@@ -51,11 +53,12 @@ export class ServerClient {
         ...init, headers, signal: abort.signal, credentials: 'omit', cache: 'no-store', redirect: 'error',
       });
       const text = await response.text();
+      const refusal = response.headers.get('X-Refusal') ?? '';
       return {
         status: response.status,
         body: text.length > longestReply ? '' : text,
-        sessionRefused: response.status === noSessionStatus &&
-          response.headers.get('X-Refusal') === noSessionReason,
+        sessionRefused: response.status === noSessionStatus && refusal === noSessionReason,
+        refusal,
       };
     } catch {
       return { status: 0, body: '', sessionRefused: false };

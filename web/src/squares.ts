@@ -9,6 +9,20 @@ export function squareOfLetter(letter: string): number {
   return letter.length === 1 && at >= 0 && at < 64 ? at + 1 : 0;
 }
 
+/**
+ * The value the game pages keep of a position: for each piece letter in the order
+ * "rnbqkpPRNBQK", the letters of the squares holding it in square order, then "#".
+ * `letterOn` gives the piece letter of a square 1..64, " " when empty.
+ */
+export function encodePosition(letterOn: (square: number) => string): string {
+  let encoded = '';
+  for (const piece of 'rnbqkpPRNBQK') {
+    for (let square = 1; square <= 64; ++square) if (letterOn(square) === piece) encoded += squareAlphabet[square - 1];
+    encoded += '#';
+  }
+  return encoded;
+}
+
 /** File 1..8 (a = 1) of a square. */
 export const fileOf = (square: number): number => ((square - 1) % 8) + 1;
 /** Rank 1..8 of a square. */

@@ -30,7 +30,7 @@ test('announcements in words', () => {
 test('squares in words', () => {
   const table: [string, string, string][] = [
     ['P', 'e2', 'peão branco em E2'], [' ', 'e3', 'E3 vazia'], ['r', 'a8', 'torre preta em A8'],
-    ['Q', 'd1', 'rainha branca em D1'], ['n', 'g8', 'cavalo preto em G8'], ['x', 'h1', 'H1 vazia'],
+    ['Q', 'd1', 'dama branca em D1'], ['n', 'g8', 'cavalo preto em G8'], ['x', 'h1', 'H1 vazia'],
   ];
   for (const [piece, square, words] of table) assert.equal(squareInWords(piece, sq(square)), words);
 });
@@ -43,8 +43,12 @@ test('the answers to F8, Shift+F8 and A carry the clips the desktop says for the
       'pp.wav A7.wav pp.wav B7.wav pp.wav C7.wav pp.wav D7.wav pp.wav F7.wav pp.wav G7.wav pp.wav H7.wav cp.wav C6.wav pp.wav E5.wav'],
     [attackersOf(game, sq('c6')), 'peão.wav preto.wav B7.wav peão.wav preto.wav D7.wav bispo.wav branco.wav B5.wav'],
     [attackersOf(game, sq('e5')), 'cavalo.wav preto.wav C6.wav cavalo.wav branco.wav F3.wav'],
+    // The queen is "dama" in the clips too: no clip says it alone, its clip with its colour does.
+    [attackersOf(game, sq('e7')), 'dp.wav D8.wav rei.wav preto.wav E8.wav bispo.wav preto.wav F8.wav cavalo.wav preto.wav G8.wav cavalo.wav preto.wav C6.wav'],
   ];
   for (const [said, clips] of table) assert.equal(said.clips, clips, said.text);
+  assert.equal(attackersOf(game, sq('e7')).text, 'Alcançam E7: dama preta em D8, rei preto em E8, bispo preto em F8, cavalo preto em G8, cavalo preto em C6.');
+  assert.match(piecesOf(game, true).text, /, dama branca em D1,/);
   assert.equal(attackersOf(game, sq('e5')).text, 'Alcançam E5: cavalo preto em C6, cavalo branco em F3.');
   assert.deepEqual(attackersOf(game, sq('h5')), { text: 'Nenhuma peça alcança H5.' });
   assert.match(piecesOf(game, true).clips ?? '', /^bb\.wav B5\.wav pb\.wav E4\.wav .* tb\.wav H1\.wav$/);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { OnlineGame, Seat } from '../src/onlinegame';
 import type { Reply } from '../src/serverclient';
-import { squareOfName as sq } from '../src/squares';
+import { squareAlphabet, squareOfName as sq } from '../src/squares';
 import { noClock } from '../src/timecontrol';
 
 /** The relay pages of a server, in memory; `answer` may replace any reply. */
@@ -143,6 +143,20 @@ test('a game with a clock counts down from the server reading and says a time-ou
   }
 });
 
+test('a game aborted for a first move not made in time is said with whose move it was', async () => {
+  for (const [playerNumber, words] of [
+    [0, 'Partida anulada: você não fez a sua primeira jogada a tempo. Ninguém venceu.'],
+    [1, 'Partida anulada: Outro não fez a primeira jogada a tempo. Ninguém venceu.'],
+  ] as const) {
+    const { server, said, game } = newGame(playerNumber);
+    await settle();
+    server.answer = (path) => (path === '/xadrez/chgetlance.asp' ? { status: 200, body: '150||3|abortada', sessionRefused: false } : undefined);
+    await game.pollGame();
+    assert.equal(said.at(-1), words);
+    assert.equal(game.over, true);
+  }
+});
+
 test("the opponent's promotion waits for its PROMOTION line", async () => {
   const { server, said, game } = newGame(1);
   await settle();
@@ -160,7 +174,7 @@ test("the opponent's promotion waits for its PROMOTION line", async () => {
   assert.deepEqual(game.whyNotNow(), { text: 'aguarde a promoção do adversário', clips: 'waitpromo.wav' });
   server.relay.push('0-PROMOTION-1-q-');
   await game.relayRound(true);
-  assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita');
+  assert.equal(said.at(-1), 'jogada peão branco tomou torre preta A8. promoção feita: dama');
   assert.equal(game.board.get('a8')?.type, 'q');
   assert.equal(game.whyNotNow(), null);
 });
@@ -315,4 +329,202 @@ test('a closing tab writes the last line at once while a slow read holds the rou
   await game.relayRound(true);
   assert.deepEqual(server.relay, ['0-ABANDON-'], 'written once');
   assert.equal(game.sending, false);
+});
+
+const ok = (body: string): Reply => ({ status: 200, body, sessionRefused: false });
+
+/** White's page after 1.f3 e5 2.g4, black's mating reply still unread on the relay. */
+async function beforeFoolsMate() {
+  const started = newGame(0);
+  await settle();
+  const { server, game } = started;
+  game.playOwn(sq('f2'), sq('f3'));
+  await settle();
+  server.relay.push('1-PLAY-E7E5-1');
+  await game.relayRound(true);
+  game.playOwn(sq('g2'), sq('g4'));
+  await settle();
+  server.relay.push('1-PLAY-D8H4-1');
+  return started;
+}
+
+test("a result from the game pages waits for the relay's unread lines: the mating move is said first", async () => {
+  const { server, said, game } = await beforeFoolsMate();
+  said.length = 0;
+  server.answer = (path) => (path === '/xadrez/chgetlance.asp' ? ok('150||2') : undefined);
+  await game.pollGame();
+  await settle();
+  assert.deepEqual(said, ['jogada dama preta de D8 até H4 xeque mate o rei caiu', 'Você levou xeque-mate. As pretas venceram o jogo.']);
+  assert.equal(server.relay.at(-1), '0-MATE-', 'the mated side writes its MATE');
+  assert.equal(game.endingWords, 'Você levou xeque-mate. As pretas venceram o jogo.');
+});
+
+test('the game pages: a move resent by the opponent, draw offers by colour, messages, interruption', async () => {
+  const letter = (name: string) => squareAlphabet[sq(name) - 1];
+  const table: [string, string[]][] = [
+    [`1|${letter('e7')}${letter('e5')}|3000`, ['jogada peão preto de E7 até E5']],
+    // Not the opponent's move now (it came through the relay already, or never was one): nothing.
+    [`1|${letter('e2')}${letter('e4')}|3000`, []],
+    ['3', []],
+    ['4', ['o adversário propõe empate. Para aceitar, use o botão Aceitar empate.']],
+    ['0|Servidor em manutenção', ['Servidor em manutenção']],
+    ['130', ['Jogo interrompido!']],
+  ];
+  for (const [reply, expected] of table) {
+    const { server, said, game } = newGame(0);
+    await settle();
+    game.playOwn(sq('e2'), sq('e4'));
+    await settle();
+    said.length = 0;
+    server.answer = (path) => (path === '/xadrez/chgetlance.asp' ? ok(reply) : undefined);
+    await game.pollGame();
+    assert.deepEqual(said, expected, reply);
+  }
+  // The move the game pages brought comes through the relay too: it is not refused then.
+  const { server, said, game } = newGame(0);
+  await settle();
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  server.answer = (path) => (path === '/xadrez/chgetlance.asp' ? ok(`1|${letter('e7')}${letter('e5')}|3000`) : undefined);
+  await game.pollGame();
+  server.answer = undefined;
+  said.length = 0;
+  server.relay.push('1-PLAY-E7E5-3000');
+  await game.relayRound(true);
+  assert.deepEqual(said, []);
+  assert.equal(game.whyNotNow(), null);
+});
+
+test("the opponent's draw offer stays open after the next move, and is not answered by a counter-offer", async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  game.offerDraw();
+  game.offerDraw();
+  await settle();
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  game.offerDraw();
+  server.relay.push('1-EMPATE-', '1-PLAY-E7E5-1');
+  await game.relayRound(true);
+  assert.equal(game.drawOffered, true, 'kept after the move that followed it');
+  said.length = 0;
+  game.offerDraw();
+  await settle();
+  assert.deepEqual(said, ['Seu oponente já propôs empate. Para aceitar, use o botão Aceitar empate.']);
+  assert.deepEqual(server.relay.filter((line) => line.includes('EMPATE')), ['0-EMPATE-', '1-EMPATE-'], 'one offer of the page, none out of turn');
+  game.acceptDraw();
+  await settle();
+  assert.equal(server.relay.at(-1), '0-ACEITOEMPATE-');
+});
+
+test('a relay that fails for a long time is never given up: the player hears it once and the game goes on', async (t) => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  let now = Date.now();
+  t.mock.method(Date, 'now', () => now);
+  server.answer = () => ({ status: 0, body: '', sessionRefused: false });
+  for (let minute = 0; minute <= 30; ++minute) {
+    await game.relayRound(true);
+    now += 60000;
+  }
+  assert.deepEqual(said, ['Sem resposta do servidor. A página continua tentando.']);
+  assert.equal(game.over, false);
+  server.answer = undefined;
+  server.relay.push('1-EMPATE-');
+  await game.relayRound(true);
+  assert.equal(game.drawOffered, true);
+});
+
+test('interruption, resend and PANIC, as the game window sends them', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  said.length = 0;
+  await game.resend();
+  assert.deepEqual(said, ['Você ainda não fez nenhuma jogada para reenviar.']);
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  const move = server.relay[0];
+  said.length = 0;
+  await game.resend();
+  assert.match(server.bodies.at(-1) ?? '', /^txtcod=7\.txt&txtid=1&txtply=E2E4&txttime=[0-9]+&txttab=07#16#25#3#4#89abcdef#AMNOPRST#U\.#V\\#XZ#W#Y#&$/);
+  assert.deepEqual(said, ['Jogada E2E4 reenviada ao servidor.']);
+  // The opponent asks for the last move again: the PLAY line is written again unchanged.
+  server.relay.push('1-PANIC-');
+  await game.relayRound(true);
+  await settle();
+  assert.deepEqual(server.relay, [move, '1-PANIC-', move]);
+  // An interruption the server refuses leaves the game going on; one it takes ends it.
+  said.length = 0;
+  server.answer = (path) => (path === '/xadrez/chsetcommand.asp' ? { status: 409, body: '', sessionRefused: false } : undefined);
+  await game.interrupt();
+  assert.equal(game.over, false);
+  server.answer = undefined;
+  await game.interrupt();
+  assert.equal(server.bodies.at(-1), 'txtcod=7.txt&txtid=1&txtcmd=130&txtmsg=&');
+  assert.deepEqual(said, ['O servidor não aceitou a interrupção. A partida continua.', 'Você interrompeu a partida. Ninguém venceu.']);
+  assert.equal(game.over, true);
+});
+
+test('low time is warned of at the game window thresholds, and a time-out is claimed once per reading', async () => {
+  const { server, said, game } = newGame(0, { baseSeconds: 300, incrementSeconds: 0 });
+  await settle();
+  let clock = '300+0|62000|300000|1';
+  let result = '';
+  server.answer = (path) => path === '/xadrez/chrelogio.asp' ? ok(clock)
+    : path === '/xadrez/chgetlance.asp' ? ok(result) : undefined;
+  await game.pollGame();
+  const read = Date.now();
+  said.length = 0;
+  for (const after of [1000, 2500, 3000, 33000, 52500, 53000]) game.watchClock(read + after);
+  assert.deepEqual(said, ['Atenção: resta 1 minuto', 'Atenção: restam 30 segundos', 'Atenção: restam 10 segundos']);
+  said.length = 0;
+  game.watchClock(read + 62500);
+  game.watchClock(read + 63500);
+  await settle();
+  const claims = () => server.bodies.filter((_, i) => server.posts[i] === '/xadrez/chgamerover.asp');
+  assert.equal(claims().length, 1);
+  assert.match(claims()[0], /^txtcod=7\.txt&txtid=2&txtdata=[0-9/]+&txttime=[0-9:]+&$/);
+  result = '150||2|tempo';
+  clock = '300+0|0|300000|0';
+  await game.pollGame();
+  assert.deepEqual(said, ['Seu tempo acabou. Você perdeu por tempo.']);
+});
+
+test("a line refused for itself refuses that line only: the player is told and goes on; a closed game ends in the pages' words", async () => {
+  // The page's own move: taken back, and another may be played.
+  const moved = newGame(0);
+  await settle();
+  moved.server.answer = (path) => (path === '/includes/env.asp' ? { status: 400, body: '', sessionRefused: false } : undefined);
+  moved.game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  assert.equal(moved.said.at(-1), 'O servidor recusou a sua jogada E2E4. Ela foi desfeita: jogue de novo.');
+  assert.equal(moved.game.whyNotNow(), null);
+  moved.server.answer = undefined;
+  moved.game.playOwn(sq('d2'), sq('d4'));
+  await settle();
+  assert.match(moved.server.relay.at(-1) ?? '', /^0-PLAY-D2D4-/);
+
+  // The acceptance of a draw: the game goes on and no result is recorded.
+  const accepted = newGame(0);
+  await settle();
+  accepted.server.relay.push('1-EMPATE-');
+  await accepted.game.relayRound(true);
+  accepted.server.answer = (path) => (path === '/includes/env.asp' ? { status: 400, body: '', sessionRefused: false } : undefined);
+  accepted.game.acceptDraw();
+  await settle();
+  assert.equal(accepted.game.over, false);
+  assert.equal(accepted.said.at(-1), 'O servidor recusou o final da partida. A partida continua.');
+  assert.deepEqual(accepted.server.bodies.filter((b) => b.endsWith('act=end&')), []);
+
+  // A game the server closed: its ending comes from the game pages, read at once.
+  const closed = newGame(0);
+  await settle();
+  closed.server.answer = (path) => path === '/includes/env.asp'
+    ? { status: 409, body: '', sessionRefused: false, refusal: 'game closed: the game is over' }
+    : path === '/xadrez/chgetlance.asp' ? ok('150||2') : undefined;
+  closed.game.playOwn(sq('e2'), sq('e4'));
+  for (let i = 0; i < 3; ++i) await settle();
+  assert.deepEqual(closed.said.slice(-2), ['O servidor não aceita mais jogadas nesta partida.', 'As pretas venceram o jogo.']);
+  assert.equal(closed.game.over, true);
 });

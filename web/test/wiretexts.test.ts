@@ -2,7 +2,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parsePromotion, parseRelayLine, playLine, promotionLine, splitRelayReply, looksLikeRelayReply, drawOfferLine, abandonLine } from '../src/relayline';
-import { cancelBody, clockBody, gameEndBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody, relayWriteBody, startBody } from '../src/requestbodies';
+import {
+  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody,
+  relayWriteBody, resendBody, startBody, timeOverBody,
+} from '../src/requestbodies';
+import { encodePosition } from '../src/squares';
 import { clockWords, readClockReply, readGameReply, readLoginAnswer, readPresenceReply } from '../src/serverreplies';
 import { itemText } from '../src/centre';
 import { clockFace, formatTimeControl, noClock, readTimeControl, timeControlChoices, timeControlWords } from '../src/timecontrol';
@@ -25,6 +29,11 @@ test('request bodies', () => {
     [inviteBody(15, 16, { baseSeconds: 600, incrementSeconds: 5 }), 'txtcod=15&txtcod2=16&act=new&txtrelogio=600+5&'],
     [inviteBody(15, 16, noClock), 'txtcod=15&txtcod2=16&act=new&'],
     [startBody(7, 1, { baseSeconds: 300, incrementSeconds: 0 }), 'txtcod=7&txtcod2=1&act=start&txtrelogio=300+0&'],
+    // The game pages of the window's resend, interruption and time-out claim, as the window posts them.
+    [resendBody('1234.txt', false, 'E7E5', 3000, '07#'), 'txtcod=1234.txt&txtid=2&txtply=E7E5&txttime=3000&txttab=07#&'],
+    [interruptBody('1234.txt', true), 'txtcod=1234.txt&txtid=1&txtcmd=130&txtmsg=&'],
+    // The time-out names the winner, the other side.
+    [timeOverBody('1234.txt', true, '13/12/2026', '03:40'), 'txtcod=1234.txt&txtid=2&txtdata=13/12/2026&txttime=03:40&'],
   ];
   for (const [built, expected] of table) assert.equal(built, expected);
 });
@@ -41,6 +50,12 @@ test('relay lines written and read', () => {
   assert.deepEqual(promotion('0-PROMOTION-5-n-'), { square: 5, piece: 'n' });
   for (const bad of ['0-PROMOTION-65-q-', '0-PROMOTION-0-q-', '0-PROMOTION-5-k-', '0-PROMOTION-5-qq-', '0-PROMOTION-x-q-'])
     assert.equal(promotion(bad), null, bad);
+});
+
+test('positions as the game pages keep them', () => {
+  const start = 'rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR';
+  assert.equal(encodePosition((square) => start[square - 1]), '07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#');
+  assert.equal(encodePosition(() => ' '), '############');
 });
 
 test('relay replies', () => {
