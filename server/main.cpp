@@ -4,8 +4,8 @@
 #include "gamedatabase.h"
 #include "httpfrontend.h"
 #include "loginthrottle.h"
-#include "passwordhasher.h"
 #include "pages.h"
+#include "passwordhasher.h"
 #include "presencetable.h"
 #include "serveroptions.h"
 #include "serverwatchdog.h"
@@ -107,8 +107,7 @@ int main(int argc, char **argv) {
     const SystemdNotifier notifier;
     const int port = frontEnd.Port();
     ServerWatchdog watchdog(notifier, [&database, port] {
-        return database.Answers() &&
-               PageAnswers(port, ServerPage::News, std::chrono::seconds(5));
+        return database.Answers() && PageAnswers(port, ServerPage::News, std::chrono::seconds(5));
     });
 
     // A stop asked for while serving is still starting would be lost, so the stopper asks

@@ -74,9 +74,9 @@ TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
             const auto finished = database.Game(1);
             ASSERT_TRUE(finished);
             EXPECT_EQ(finished->result, 1);
-            EXPECT_EQ(database.RelayLines(1, 0),
-                      (std::vector<std::string>{"Brancas=Ana Souza", "0-PLAY-E2E4-1500",
-                                                "1-ABANDON"}));
+            EXPECT_EQ(
+                database.RelayLines(1, 0),
+                (std::vector<std::string>{"Brancas=Ana Souza", "0-PLAY-E2E4-1500", "1-ABANDON"}));
             const auto playing = database.Game(2);
             ASSERT_TRUE(playing);
             EXPECT_TRUE(playing->Playing());
@@ -113,8 +113,7 @@ TEST(DatabaseLayouts, AnUpgradeThatFailsPartWayLeavesTheFileAsItWas) {
     {
         GameDatabase database;
         EXPECT_FALSE(database.Open(path));
-        EXPECT_NE(database.ErrorText().find("refused"), std::string::npos)
-            << database.ErrorText();
+        EXPECT_NE(database.ErrorText().find("refused"), std::string::npos) << database.ErrorText();
     }
     EXPECT_EQ(UserVersion(path), 1);
     SqliteConnection file;

@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct CommandRun {
     int status = -1;
     std::string output;
 };
 
 /// Runs a shell command line, its standard output and error together.
-Run RunCommand(const std::string &command) {
-    Run run;
+CommandRun RunCommand(const std::string &command) {
+    CommandRun run;
     FILE *pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return run;
@@ -54,8 +54,7 @@ protected:
         ASSERT_EQ(database.AddUser("ana", "Ana", "hash", &white), GameDatabase::Outcome::Done);
         ASSERT_EQ(database.AddUser("bia", "Bia", "hash", &black), GameDatabase::Outcome::Done);
         for (int &game : games)
-            ASSERT_EQ(database.CreateStartedGame(white, black, &game),
-                      GameDatabase::Outcome::Done);
+            ASSERT_EQ(database.CreateStartedGame(white, black, &game), GameDatabase::Outcome::Done);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -97,7 +96,7 @@ TEST_F(ServerBackupTest, ACopyMadeWhileLinesAreWrittenHoldsEveryLineAcknowledged
     for (int g = 0; g < 4; ++g)
         before[g] = acknowledged[g];
     const std::string copy = (folder / "copia.db").string();
-    const Run backup = RunCommand(Admin("--db " + live + " backup " + copy));
+    const CommandRun backup = RunCommand(Admin("--db " + live + " backup " + copy));
     stop = true;
     for (auto &writer : writers)
         writer.join();
@@ -143,7 +142,7 @@ TEST_F(ServerBackupTest, AFailedBackupSaysWhyAndLeavesTheLiveDatabaseAndNoHalfCo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run = RunCommand(c.command);
+        const CommandRun run = RunCommand(c.command);
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(copy));
@@ -165,7 +164,7 @@ TEST_F(ServerBackupTest, DailyRunsKeepSevenDailyAndFourWeeklyCopies) {
         char text[16];
         std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-        const Run run = RunCommand(
+        const CommandRun run = RunCommand(
             Admin("--db " + live + " backup-rotate " + copies.string() + " --date " + text));
         ASSERT_EQ(run.status, 0) << run.output;
     }
@@ -195,7 +194,7 @@ TEST_F(ServerBackupTest, DailyRunsKeepSevenDailyAndFourWeeklyCopies) {
 TEST(BackupRotation, DatesAreReadStrictly) {
     EXPECT_TRUE(ParseIsoDate("2026-12-14"));
     EXPECT_TRUE(ParseIsoDate("2028-02-29"));
-    for (const char *text : {"2026-13-01", "2026-02-30", "2026-1-01", "26-12-14", "2026-12-14x",
-                             "", "amanhã", "2027-02-29"})
+    for (const char *text : {"2026-13-01", "2026-02-30", "2026-1-01", "26-12-14", "2026-12-14x", "",
+                             "amanhã", "2027-02-29"})
         EXPECT_FALSE(ParseIsoDate(text)) << text;
 }

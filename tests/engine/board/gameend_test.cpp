@@ -65,10 +65,15 @@ TEST(GameEnd, APromotionIsJudgedAsThePieceThePawnBecame) {
         // bxa8=Q mates along the eighth rank; as a pawn on a8 it would look like stalemate.
         {"queen mates",
          Board({"r      k", " P      ", "      K ", Empty, Empty, Empty, Empty, Empty}),
-         'q', B7, A8,
+         'q',
+         B7,
+         A8,
          {"LegalMove 10-1", "Capture r", "Check 10-1", "Mate 10-1", "Paint"}},
         {"knight checks",
-         Board({Empty, "    P k ", Empty, Empty, Empty, Empty, Empty, "K       "}), 'n', E7, E8,
+         Board({Empty, "    P k ", Empty, Empty, Empty, Empty, Empty, "K      R"}),
+         'n',
+         E7,
+         E8,
          {"LegalMove 13-5", "Check 13-5", "Paint"}},
     };
     for (const Case &c : cases) {
