@@ -99,7 +99,7 @@ HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
-              PressureConnections}),
+              PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
       m_registrations(RegistrationThreads, RegistrationQueueLength) {}
@@ -260,9 +260,9 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
         if (held && std::strlen(held) <= MaximumValidatorsLength)
             exchange->request.ifNoneMatch = held;
-        if (m_sessions && !exchange->request.session.empty() &&
-            m_sessions->IsLive(exchange->request.session))
-            m_idle.ShowedSession(connection);
+        if (m_sessions && !exchange->request.session.empty())
+            if (const auto user = m_sessions->LiveUser(exchange->request.session))
+                m_idle.ShowedSession(connection, *user);
         return true;
     }
     if (*uploadSize > 0) {

@@ -43,6 +43,9 @@ struct FrontEndLimits {
     unsigned connectionsPerAddress = 64;
     /// Of those, the ones still sending their request; 0 for no limit.
     unsigned idleConnectionsPerAddress = IdleConnections::UsualPerAddress;
+    /// Of the connections showing one account's live session, from any address, the ones
+    /// still sending their request; 0 for no limit. Counted behind a proxy too.
+    unsigned idleConnectionsPerSession = IdleConnections::UsualPerSession;
     /// True when a reverse proxy on this machine forwards the clients: a connection from a
     /// loopback address then stands for the address the proxy names in "X-Real-IP".
     bool behindProxy = false;

@@ -123,7 +123,7 @@ TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
             idle.Opened(connections.Key(i), connections.Server(i), std::string(1, c.addresses[i]),
                         now);
             if (c.marks[i] == 's')
-                idle.ShowedSession(connections.Key(i));
+                idle.ShowedSession(connections.Key(i), 1);
             if (c.marks[i] == 'u')
                 connections.SendToServer(i);
             if (c.marks[i] == 'c')
@@ -138,6 +138,34 @@ TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
         EXPECT_EQ(connections.Pattern(), beforeTheMoment) << c.addresses << " " << c.marks;
         idle.ShutDownSurplus(now + 2s);
         EXPECT_EQ(connections.Pattern(), c.expected) << c.addresses << " " << c.marks;
+    }
+}
+
+TEST(IdleConnections, OneAccountsSessionHoldsAFewFromAnyAddress) {
+    // Three idle connections per address and per account, room for six before the pressure
+    // line; every connection comes from an address of its own.
+    const auto now = IdleConnections::Clock::now();
+    const struct {
+        const char *sessions; // per connection in order: the account whose session it
+                              // showed, "." for none
+        const char *expected; // "x" where the connection was shut down after the moment
+    } cases[] = {
+        {"111", "..."},         {"1111", "x..."},       {"11111", "xx..."},
+        {"11122", "....."},     {"1111222", "x......"}, // pressure takes the account beyond its
+                                                        // share, not a newcomer
+        {"1111..2", "x......"}, {"111....", "...x..."},
+    };
+    for (const auto &c : cases) {
+        const int count = static_cast<int>(std::strlen(c.sessions));
+        SocketPairs connections(count);
+        IdleConnections idle({10s, 3, 6, 1s, 3});
+        for (int i = 0; i < count; ++i) {
+            idle.Opened(connections.Key(i), connections.Server(i), std::string(1, 'a' + i), now);
+            if (c.sessions[i] != '.')
+                idle.ShowedSession(connections.Key(i), c.sessions[i] - '0');
+        }
+        idle.ShutDownSurplus(now + 2s);
+        EXPECT_EQ(connections.Pattern(), c.expected) << c.sessions;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "damagedfile.h"
 #include "gamedatabase.h"
 #include "httpfrontend.h"
+#include "idleconnections.h"
 #include "passwordhasher.h"
 #include "rawhttp.h"
 #include "registrationlimit.h"
@@ -447,6 +448,45 @@ TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnec
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(pings(), 13);
     EXPECT_LE(stillOpen(held), HttpFrontEnd::PressureConnections);
+}
+
+TEST_F(ServerAttackTest, OneAccountsSessionFromManyAddressesHoldsOnlyItsShareOfConnections) {
+    server.sessions = true;
+    // Long enough that the whole-request bound alone would leave every slot held.
+    server.extraArguments = {"--request-seconds", "30"};
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const std::string ana = Register("ana", "certa");
+    const std::string eve = Register("eva", "certa");
+    const std::string anaCode = ana.substr(0, ana.find('\t'));
+    RawHttp anaHttp(server.Port());
+    anaHttp.session = ana.substr(ana.rfind('\t') + 1);
+    anaHttp.timeoutMilliseconds = PromptReplyMilliseconds;
+    // Eva's one login, shown on every connection from 70 addresses, 64 each (more than the
+    // server's slots), each sending its header lines and then nothing of the body.
+    const std::string held =
+        "POST /xadrez/logs.asp HTTP/1.0\r\nX-Zidodi-Sessao: " + eve.substr(eve.rfind('\t') + 1) +
+        "\r\nContent-Length: 100\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int address = 2; address < 72; ++address)
+        for (int i = 0; i < 64; ++i) {
+            connections.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127.0.0." + std::to_string(address)).c_str()));
+            connections.back()->Send(held);
+        }
+    const auto stillOpen = [&connections] {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(connections, [](auto &c) { return !c->ClosedByServer(); }));
+    };
+    // Past their first moment, only the account's share stays open.
+    for (int wait = 0; wait < 40 && stillOpen() > IdleConnections::UsualPerSession; ++wait)
+        std::this_thread::sleep_for(250ms);
+    EXPECT_LE(stillOpen(), IdleConnections::UsualPerSession);
+    int served = 0;
+    for (int i = 0; i < 13; ++i)
+        served += anaHttp.Post("/xadrez/logs.asp", "txtcod=" + anaCode + "&act=ping&")
+                      .body.find("Nome ana") != std::string::npos;
+    EXPECT_EQ(served, 13);
+    EXPECT_NE(Login("ana", "certa", "127.0.0.1").body.find('\t'), std::string::npos);
 }
 
 TEST_F(ServerAttackTest, AFullDiskKeepsThePlayersOnLineAndSaysWhyALoginFails) {
