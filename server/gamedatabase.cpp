@@ -110,7 +110,7 @@ bool GameDatabase::Open(const std::string &path) {
         m_error = m_connection.ErrorText();
         return false;
     }
-    if (!Upgrade()) {
+    if (!Upgrade() || !RefreshNameKeys()) {
         if (m_error.empty())
             m_error = m_connection.ErrorText();
         return false;
@@ -177,26 +177,38 @@ bool GameDatabase::AddLoginKeys() {
 }
 
 bool GameDatabase::AddNameKeys() {
-    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
-                              " CREATE INDEX users_by_name_key ON users(name_key);"))
-        return false;
-    // Accounts made before keep their names, even two that sound the same; only new
-    // accounts are held to distinct names.
-    std::vector<std::pair<long long, std::string>> names;
+    // The keys are filled when the file is opened, as RefreshNameKeys does for every file.
+    return m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
+                                " CREATE INDEX users_by_name_key ON users(name_key);");
+}
+
+bool GameDatabase::RefreshNameKeys() {
+    // Accounts made before keep their names, even two that look or sound the same; only
+    // new accounts are held to distinct names. A name's key changes with the rule and with
+    // ICU's table of look-alike characters, so it is made again wherever it differs.
+    std::vector<std::pair<long long, std::string>> changed;
     {
-        auto query = m_connection.Prepare("SELECT code, name FROM users");
+        auto query = m_connection.Prepare("SELECT code, name, name_key FROM users");
         while (query.Step())
-            names.emplace_back(query.Integer(0), query.Text(1));
+            if (std::string key = NameKey(query.Text(1)); query.IsNull(2) || key != query.Text(2))
+                changed.emplace_back(query.Integer(0), std::move(key));
         if (query.Failed())
             return false;
     }
-    for (const auto &[code, name] : names) {
+    if (changed.empty())
+        return true;
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return false;
+    for (const auto &[code, key] : changed) {
         auto update = m_connection.Prepare("UPDATE users SET name_key = ?2 WHERE code = ?1");
-        update.Bind(1, code).Bind(2, NameKey(name)).Step();
-        if (update.Failed())
+        update.Bind(1, code).Bind(2, key).Step();
+        if (update.Failed()) {
+            m_error = m_connection.ErrorText();
+            m_connection.Execute("ROLLBACK");
             return false;
+        }
     }
-    return true;
+    return m_connection.Execute("COMMIT");
 }
 
 bool GameDatabase::NameTaken(std::string_view name) {

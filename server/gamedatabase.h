@@ -192,8 +192,10 @@ private:
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.
     bool AddLoginKeys();
-    /// Adds users.name_key and fills it, inside the upgrade's transaction.
+    /// Adds users.name_key, inside the upgrade's transaction.
     bool AddNameKeys();
+    /// Writes each account's name key again where NameKey now gives another.
+    bool RefreshNameKeys();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,

@@ -11,10 +11,13 @@
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
+#include "sqliteconnection.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -350,6 +353,84 @@ TEST_F(ServerAttackTest, NamesThatSoundLikeAnotherOrStartWithASignAreRefused) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(registered("x" + std::to_string(i), "%21+0" + std::to_string(i)).status, 400);
     EXPECT_EQ(Login("outra", "1234", "127.0.0.1").body, "NOUSER");
+}
+
+TEST_F(ServerAttackTest, LookAlikesOfANameAreRefused) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    ASSERT_EQ(http.Post("/login/log_frm.asp?act=add", RegistrationBody("ana", "1234")).status, 200);
+    ASSERT_EQ(http.Post("/login/log_frm.asp?act=add",
+                        "txtlogin=souza&txtnome=Ana+Souza&txtpws=1234&txtpws2=1234")
+                  .status,
+              200);
+    // 409: it looks like "Ana Souza"; 400: it holds what no name may hold.
+    const struct {
+        const char *name;
+        int status;
+        const char *reason;
+    } variants[] = {
+        {"\u0410na Souza", 400, "um só alfabeto"},                // Cyrillic capital A
+        {"\u0410n\u0430 S\u043euz\u0430", 400, "um só alfabeto"}, // Cyrillic a and o
+        {"\u0391na Souza", 400, "um só alfabeto"},                // Greek capital alpha
+        {"\u13aana Souza", 400, "um só alfabeto"},                // Cherokee A
+        {"\uff21\uff4e\uff41 \uff33\uff4f\uff55\uff5a\uff41", 400, "letras comuns"}, // full-width
+        {"\U0001d400\U0001d427\U0001d41a \U0001d412\U0001d428\U0001d42e\U0001d433\U0001d41a", 400,
+         "letras comuns"}, // mathematical bold
+        {"\U0001d5a0\U0001d5c7\U0001d5ba \U0001d5b2\U0001d5c8\U0001d5ce\U0001d5d3\U0001d5ba", 400,
+         "letras comuns"},                         // mathematical sans-serif
+        {"Ana\u3164Souza", 400, "invisíveis"},     // Hangul filler
+        {"Ana Souza\u115f", 400, "invisíveis"},    // Hangul choseong filler
+        {"Ana\uffa0Souza", 400, "invisíveis"},     // half-width Hangul filler
+        {"Ana\u2800Souza", 400, "invisíveis"},     // braille blank
+        {"\u3164\u3164\u3164", 400, "invisíveis"}, // nothing but fillers
+        {"Ana Sou\u200bza", 400, "invisíveis"},    // zero-width space
+        {"Ana Souza\u202e", 400, "invisíveis"},    // right-to-left override
+        {"Ana\u034f Souza", 400, "invisíveis"},    // combining grapheme joiner
+        {"Ana Souza\ufe0f", 400, "invisíveis"},    // variation selector
+        {"Ana S0uza", 409, "soa igual"},           // the digit zero
+        {"Ana Souz\u0251", 409, "soa igual"},      // Latin alpha
+    };
+    const auto encoded = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : hex;
+        }
+        return out;
+    };
+    int made = 0;
+    for (const auto &variant : variants) {
+        const std::string login = "falsa" + std::to_string(++made);
+        const RawReply reply = http.Post("/login/log_frm.asp?act=add",
+                                         "txtlogin=" + login + "&txtnome=" + encoded(variant.name) +
+                                             "&txtpws=1234&txtpws2=1234");
+        EXPECT_EQ(reply.status, variant.status) << variant.name;
+        EXPECT_NE(reply.body.find(variant.reason), std::string::npos) << variant.name;
+        EXPECT_EQ(Login(login, "1234", "127.0.0.1").body, "NOUSER") << variant.name;
+    }
+}
+
+TEST_F(ServerAttackTest, AnOldLookAlikeKeepsItsNameAndIsListedWithItsLogin) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        ASSERT_EQ(database.AddUser("ana", "Ana Souza", "-"), GameDatabase::Outcome::Done);
+    }
+    {
+        // An account made when only blanks and case made names alike, its "А" Cyrillic.
+        SqliteConnection old;
+        ASSERT_TRUE(old.Open(server.DatabasePath()));
+        ASSERT_TRUE(old.Execute("INSERT INTO users (login, name, password_hash, login_key,"
+                                " name_key) VALUES ('eva', '\u0410na Souza', '-', 'eva',"
+                                " '\u0430na souza')"));
+    }
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    EXPECT_EQ(http.Post("/xadrez/logs.asp", "txtcod=2&act=ping&").status, 200);
+    const std::string list = http.Post("/xadrez/logs.asp", "txtcod=1&act=ping&").body;
+    EXPECT_NE(list.find("1\tAna Souza (ana)\t"), std::string::npos) << list;
+    EXPECT_NE(list.find("2\t\u0410na Souza (eva)\t"), std::string::npos) << list;
 }
 
 TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
