@@ -350,6 +350,18 @@ std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
     return games;
 }
 
+std::set<int> GameDatabase::PartnersOf(int code) {
+    std::lock_guard lock(m_mutex);
+    std::set<int> partners;
+    auto query = m_connection.Prepare("SELECT black FROM games WHERE white = ?1"
+                                      " UNION SELECT white FROM games WHERE black = ?1"
+                                      " AND stage IN (1, 2)");
+    query.Bind(1, code);
+    while (query.Step())
+        partners.insert(static_cast<int>(query.Integer(0)));
+    return partners;
+}
+
 GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, GameStage to) {
     std::lock_guard lock(m_mutex);
     auto update =

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,9 @@ public:
     std::optional<GameRecord> Game(int number);
     /// The user's games that are still invitations or accepted but not yet started by white.
     std::vector<GameRecord> OpenGamesOf(int code);
+    /// The users the user has invited (to any game, cancelled ones too) or has played (a
+    /// game that was accepted): those the user chose, never those who only invited the user.
+    std::set<int> PartnersOf(int code);
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when

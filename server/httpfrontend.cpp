@@ -130,7 +130,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
         {"POST", ServerPage::Login, Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
         {"POST", ServerPage::Presence, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Logs(r.body); },
+         [&presence](const PageRequest &r) { return presence.Logs(r.body, r.clientAddress); },
          guarded(
              [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
         {"POST", ServerPage::Games, Lane::Database,

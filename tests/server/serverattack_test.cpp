@@ -6,6 +6,7 @@
 #include "httpfrontend.h"
 #include "idleconnections.h"
 #include "passwordhasher.h"
+#include "presencepages.h"
 #include "rawhttp.h"
 #include "registrationlimit.h"
 #include "relayline.h"
@@ -431,6 +432,62 @@ TEST_F(ServerAttackTest, AnOldLookAlikeKeepsItsNameAndIsListedWithItsLogin) {
     const std::string list = http.Post("/xadrez/logs.asp", "txtcod=1&act=ping&").body;
     EXPECT_NE(list.find("1\tAna Souza (ana)\t"), std::string::npos) << list;
     EXPECT_NE(list.find("2\t\u0410na Souza (eva)\t"), std::string::npos) << list;
+}
+
+TEST_F(ServerAttackTest, AFloodOfUsersFromManyAddressesDoesNotPushThePlayersOutOfTheList) {
+    constexpr int FakeUsers = 1000;
+    constexpr int FakeAddresses = 200;
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        int ana = 0;
+        int bia = 0;
+        ASSERT_EQ(database.AddUser("ana", "Ana", "-", &ana), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("bia", "Bia", "-", &bia), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("cid", "Cid", "-"), GameDatabase::Outcome::Done);
+        // Ana and Bia have played; Ana and Cid never have.
+        ASSERT_EQ(database.CreateStartedGame(ana, bia, &game), GameDatabase::Outcome::Done);
+    }
+    {
+        // The fake accounts, in one transaction; their name keys are made at start. Their
+        // names come before every real player's.
+        SqliteConnection fakes;
+        ASSERT_TRUE(fakes.Open(server.DatabasePath()));
+        std::string insert = "BEGIN; ";
+        for (int i = 0; i < FakeUsers; ++i)
+            insert += "INSERT INTO users (login, name, password_hash, login_key) VALUES ('f" +
+                      std::to_string(i) + "', 'Aaa " + std::to_string(1000 + i) + "', '-', 'f" +
+                      std::to_string(i) + "'); ";
+        ASSERT_TRUE(fakes.Execute((insert + "COMMIT;").c_str()));
+    }
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const auto ping = [this](int code, const std::string &from) {
+        RawHttp http(server.Port());
+        http.sourceAddress = from;
+        return http.Post("/xadrez/logs.asp", "txtcod=" + std::to_string(code) + "&act=ping&").body;
+    };
+    // The three players are on line, each from an address of their own; then the fakes,
+    // five from each of 200 addresses.
+    ping(1, "127.0.0.1");
+    ping(2, "127.0.0.2");
+    ping(3, "127.0.0.3");
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 4; ++t)
+        flood.emplace_back([&, t] {
+            for (int i = t; i < FakeUsers; i += 4)
+                ping(4 + i, "127.0.1." + std::to_string(1 + i % FakeAddresses));
+        });
+    for (auto &thread : flood)
+        thread.join();
+    const std::string anas = ping(1, "127.0.0.1");
+    EXPECT_EQ(std::ranges::count(anas, '\n'), static_cast<long>(PresencePages::MaximumLines));
+    EXPECT_EQ(anas.substr(0, anas.find('\n', anas.find('\n') + 1) + 1),
+              "1\tAna\t0\t0\r\n2\tBia\t0\t0\r\n")
+        << "the caller's line, then the player Ana has played";
+    EXPECT_NE(anas.find("\n3\tCid\t"), std::string::npos) << "alone on its address";
+    const std::string bias = ping(2, "127.0.0.2");
+    EXPECT_NE(bias.find("1\tAna\t"), std::string::npos);
+    EXPECT_NE(bias.find("\n3\tCid\t"), std::string::npos);
 }
 
 TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
