@@ -362,6 +362,23 @@ std::set<int> GameDatabase::PartnersOf(int code) {
     return partners;
 }
 
+std::size_t GameDatabase::LiveGameCount() {
+    std::lock_guard lock(m_mutex);
+    auto query =
+        m_connection.Prepare("SELECT count(*) FROM games WHERE stage IN (1, 2) AND result IS NULL");
+    return query.Step() ? static_cast<std::size_t>(query.Integer(0)) : 0;
+}
+
+bool GameDatabase::Answers() {
+    std::lock_guard lock(m_mutex);
+    // A read of the schema, then the write lock taken and given back at once: a file that
+    // cannot be read, or whose writes another program holds up, fails here.
+    if (!m_connection.Prepare("SELECT count(*) FROM sqlite_schema").Step() ||
+        !m_connection.Execute("BEGIN IMMEDIATE"))
+        return false;
+    return m_connection.Execute("ROLLBACK");
+}
+
 GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, GameStage to) {
     std::lock_guard lock(m_mutex);
     auto update =

@@ -143,6 +143,11 @@ public:
     /// The users the user has invited (to any game, cancelled ones too) or has played (a
     /// game that was accepted): those the user chose, never those who only invited the user.
     std::set<int> PartnersOf(int code);
+    /// Games accepted and not yet ended; 0 when the count fails.
+    std::size_t LiveGameCount();
+    /// Whether the file answers a read and would take a write now (for the health page);
+    /// waits as long as a write would.
+    bool Answers();
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when

@@ -4,20 +4,24 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
-void IdleConnections::Opened(const void *key, int socket, const std::string &address,
-                             Clock::time_point now) {
+int IdleConnections::Opened(const void *key, int socket, const std::string &address,
+                            Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     ++m_open;
+    int closed = 0;
     if (m_limits.pressure && m_open > m_limits.pressure) {
         const Position oldest =
             std::ranges::find_if(m_idle, [this](const Idle &idle) { return Closable(idle); });
-        if (oldest != m_idle.end())
+        if (oldest != m_idle.end()) {
             ShutDown(oldest);
+            closed = 1;
+        }
     }
     m_idle.push_back(Idle{key, socket, now, now + m_limits.requestTime, address});
     const Position added = std::prev(m_idle.end());
     m_byKey[key] = added;
     m_byAddress[address].push_back(added);
+    return closed;
 }
 
 void IdleConnections::ShowedSession(const void *key, int user) {

@@ -53,9 +53,9 @@ public:
 
     explicit IdleConnections(Limits limits) : m_limits(limits) {}
 
-    /// A new connection from `address`, known as `key` until Closed; its socket may be shut
-    /// down here at once, or another connection's.
-    void Opened(const void *key, int socket, const std::string &address, Clock::time_point now);
+    /// A new connection from `address`, known as `key` until Closed; another connection's
+    /// socket may be shut down here to make room: returns how many (0 or 1).
+    int Opened(const void *key, int socket, const std::string &address, Clock::time_point now);
     /// The connection's header lines carried a live session of the account `user`: it is
     /// closed only after every incomplete connection without one, unless the account holds
     /// more than its share.

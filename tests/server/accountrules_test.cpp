@@ -146,12 +146,19 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
     EXPECT_EQ(options.connectionsPerAddress, 0);
     EXPECT_TRUE(options.behindProxy);
     EXPECT_EQ(options.clockSpeed, 60);
+    EXPECT_TRUE(options.monitorAddresses.empty());
+    EXPECT_EQ(ParseServerOptions(
+                  {"--db", "x", "--monitor-from", "10.0.0.5", "--monitor-from", "2001:db8::1"})
+                  .monitorAddresses,
+              (std::vector<std::string>{"10.0.0.5", "2001:db8::1"}));
     for (const std::vector<std::string> &bad :
          std::vector<std::vector<std::string>>{{"--db", "x", "--request-seconds", "0"},
                                                {"--db", "x", "--request-seconds", "-1"},
                                                {"--db", "x", "--connections-per-address", "many"},
                                                {"--db", "x", "--behind-proxy", "yes"},
                                                {"--db", "x", "--clock-speed", "0"},
-                                               {"--db", "x", "--clock-speed", "1001"}})
+                                               {"--db", "x", "--clock-speed", "1001"},
+                                               {"--db", "x", "--monitor-from", "monitor.lan"},
+                                               {"--db", "x", "--monitor-from", "10.0.0.0/8"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());
 }
