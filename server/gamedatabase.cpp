@@ -118,6 +118,13 @@ bool GameDatabase::Open(const std::string &path) {
     return true;
 }
 
+bool GameDatabase::Answers() {
+    std::lock_guard lock(m_mutex);
+    // The schema version is read from the file's first page, not from memory.
+    auto query = m_connection.Prepare("PRAGMA schema_version");
+    return query.Step() && !query.Failed();
+}
+
 bool GameDatabase::PassesQuickCheck() {
     // A damaged page would otherwise be found only by the request that reads it, as a lost
     // game or account; the server refuses to start on it instead.
@@ -369,14 +376,11 @@ std::size_t GameDatabase::LiveGameCount() {
     return query.Step() ? static_cast<std::size_t>(query.Integer(0)) : 0;
 }
 
-bool GameDatabase::Answers() {
+bool GameDatabase::TakesWrites() {
     std::lock_guard lock(m_mutex);
-    // A read of the schema, then the write lock taken and given back at once: a file that
-    // cannot be read, or whose writes another program holds up, fails here.
-    if (!m_connection.Prepare("SELECT count(*) FROM sqlite_schema").Step() ||
-        !m_connection.Execute("BEGIN IMMEDIATE"))
-        return false;
-    return m_connection.Execute("ROLLBACK");
+    // The write lock taken and given back at once: another program holding the file's
+    // writes up fails here, as every move would.
+    return m_connection.Execute("BEGIN IMMEDIATE") && m_connection.Execute("ROLLBACK");
 }
 
 GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, GameStage to) {

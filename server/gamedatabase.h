@@ -106,6 +106,8 @@ public:
     bool Open(const std::string &path);
     /// Why Open failed.
     const std::string &ErrorText() const { return m_error; }
+    /// Whether the file answers a read now; false when the disk or the file fails.
+    bool Answers();
 
     /// Creates an account; Refused when the login is taken (logins are compared by
     /// LoginKey, and an old login also ignoring ASCII case) or another account's name sounds
@@ -145,9 +147,8 @@ public:
     std::set<int> PartnersOf(int code);
     /// Games accepted and not yet ended; 0 when the count fails.
     std::size_t LiveGameCount();
-    /// Whether the file answers a read and would take a write now (for the health page);
-    /// waits as long as a write would.
-    bool Answers();
+    /// Whether the file would take a write now; waits as long as a write would.
+    bool TakesWrites();
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when

@@ -18,7 +18,7 @@ bool MonitorPages::Allowed(const std::string &clientAddress, bool local) const {
 }
 
 PageReply MonitorPages::Health() {
-    if (!m_database.Answers()) {
+    if (!m_database.Answers() || !m_database.TakesWrites()) {
         PageReply reply =
             TextReply("xadrez-server " XADREZ_SERVER_VERSION ": the database does not answer\n");
         reply.status = 503;

@@ -14,7 +14,8 @@
 /// outsider how the server is used and how it is being attacked.
 class MonitorPages {
 public:
-    /// The health page: 200 and the version while the database answers, else 503.
+    /// The health page: 200 and the version while the database answers a read and would
+    /// take a write, else 503.
     static constexpr const char *HealthPath = "/saude";
     /// The figures, in the Prometheus text format.
     static constexpr const char *MetricsPath = "/metricas";
