@@ -24,17 +24,17 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
     const std::string login = ComposedText(fields.values[0]);
     const std::string &password = fields.values[1];
     if (!LoginProblem(login).empty())
-        return TextReply(std::string(LoginAnswer::NoUser));
+        return Failed(LoginAnswer::NoUser);
     const auto user = m_database.UserByLogin(login);
     if (!user)
-        return TextReply(std::string(LoginAnswer::NoUser));
+        return Failed(LoginAnswer::NoUser);
     const std::string account = std::to_string(user->code);
     // A try that comes too early is refused like a wrong password, without hashing; a try
     // taken counts as wrong until the password proves right.
     if (!m_throttle.TryBegin(account, address))
-        return TextReply(std::string(LoginAnswer::NoPass));
+        return Failed(LoginAnswer::NoPass);
     if (!m_hasher.Verify(password, user->passwordHash))
-        return TextReply(std::string(LoginAnswer::NoPass));
+        return Failed(LoginAnswer::NoPass);
     m_throttle.RecordSuccess(account, address);
     if (!m_sessions)
         return TextReply(LoginAnswer::Accepted(user->code, user->name));
@@ -48,6 +48,12 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
         return reply;
     }
     return TextReply(LoginAnswer::Accepted(user->code, user->name, *token));
+}
+
+PageReply AccountPages::Failed(std::string_view answer) {
+    if (m_metrics)
+        m_metrics->CountFailedLogin();
+    return TextReply(std::string(answer));
 }
 
 PageReply AccountPages::RegistrationForm() const {

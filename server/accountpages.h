@@ -5,6 +5,7 @@
 #include "pagereply.h"
 #include "passwordhasher.h"
 #include "registrationlimit.h"
+#include "servermetrics.h"
 #include "sessiontable.h"
 
 #include <map>
@@ -16,11 +17,13 @@
 class AccountPages {
 public:
     /// With `sessions`, each login starts a session and its reply carries the token; with
-    /// `registrations`, the accounts each address makes are bounded.
+    /// `registrations`, the accounts each address makes are bounded; with `metrics`, failed
+    /// logins are counted.
     AccountPages(GameDatabase &database, const PasswordHasher &hasher, LoginThrottle &throttle,
-                 SessionTable *sessions = nullptr, RegistrationLimit *registrations = nullptr)
+                 SessionTable *sessions = nullptr, RegistrationLimit *registrations = nullptr,
+                 ServerMetrics *metrics = nullptr)
         : m_database(database), m_hasher(hasher), m_throttle(throttle), m_sessions(sessions),
-          m_registrations(registrations) {}
+          m_registrations(registrations), m_metrics(metrics) {}
 
     /// "/xadrez/login.asp", body "txtlogin=L&txtpws=P&", from the client at `address`:
     /// "NOUSER", "NOPASS" (also for a try that must wait), or the code, a TAB and the name,
@@ -35,9 +38,13 @@ public:
                        const std::string &address = {});
 
 private:
+    /// A login refused for an unknown login or a wrong password: counted, then answered.
+    PageReply Failed(std::string_view answer);
+
     GameDatabase &m_database;
     const PasswordHasher &m_hasher;
     LoginThrottle &m_throttle;
     SessionTable *m_sessions;
     RegistrationLimit *m_registrations;
+    ServerMetrics *m_metrics;
 };

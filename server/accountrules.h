@@ -19,7 +19,9 @@ std::string LoginProblem(std::string_view login);
 /// Why a name cannot be used; empty when it can. Names are spoken in the user list, so a
 /// name starts with a letter (after any blanks) and holds nothing a screen reader passes over in
 /// silence (controls, which would also break the presence lines, zero-width and bidirectional
-/// format characters); and no double quote (the centre quotes the name to start a game).
+/// format characters, Hangul fillers, the braille blank); and no double quote (the centre
+/// quotes the name to start a game). So that no name is made to look like another, its
+/// letters are plain ones (no full-width or mathematical variants) of one script.
 std::string NameProblem(std::string_view name);
 
 /// Why a password cannot be used; empty when it can.

@@ -28,22 +28,35 @@ std::string ClientAddressText(const sockaddr *address) {
     return std::string(text) + "/64";
 }
 
-std::optional<std::string> ClientAddressText(std::string_view written) {
+namespace {
+
+/// The socket address of an IPv4 or IPv6 address written out, or nothing.
+std::optional<sockaddr_storage> ParsedAddress(std::string_view written) {
     // Longer than any address text: not one, and not worth copying.
     if (written.size() >= INET6_ADDRSTRLEN)
         return std::nullopt;
     const std::string text(written);
-    sockaddr_in v4{};
-    if (inet_pton(AF_INET, text.c_str(), &v4.sin_addr) == 1) {
-        v4.sin_family = AF_INET;
-        return ClientAddressText(reinterpret_cast<const sockaddr *>(&v4));
+    sockaddr_storage address{};
+    auto *v4 = reinterpret_cast<sockaddr_in *>(&address);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        return address;
     }
-    sockaddr_in6 v6{};
-    if (inet_pton(AF_INET6, text.c_str(), &v6.sin6_addr) == 1) {
-        v6.sin6_family = AF_INET6;
-        return ClientAddressText(reinterpret_cast<const sockaddr *>(&v6));
+    auto *v6 = reinterpret_cast<sockaddr_in6 *>(&address);
+    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        return address;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ClientAddressText(std::string_view written) {
+    const auto address = ParsedAddress(written);
+    if (!address)
+        return std::nullopt;
+    return ClientAddressText(reinterpret_cast<const sockaddr *>(&*address));
 }
 
 bool IsLoopback(const sockaddr *address) {
@@ -54,4 +67,9 @@ bool IsLoopback(const sockaddr *address) {
         return false;
     const in6_addr &v6 = reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr;
     return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+}
+
+bool IsLoopback(std::string_view written) {
+    const auto address = ParsedAddress(written);
+    return address && IsLoopback(reinterpret_cast<const sockaddr *>(&*address));
 }

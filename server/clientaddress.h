@@ -18,3 +18,6 @@ std::optional<std::string> ClientAddressText(std::string_view written);
 
 /// Whether the address is this machine's own (127.0.0.0/8 or ::1, also carried in IPv6).
 bool IsLoopback(const sockaddr *address);
+
+/// The same for an address written out; false when the text is no address.
+bool IsLoopback(std::string_view written);

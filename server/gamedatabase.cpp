@@ -110,7 +110,7 @@ bool GameDatabase::Open(const std::string &path) {
         m_error = m_connection.ErrorText();
         return false;
     }
-    if (!Upgrade()) {
+    if (!Upgrade() || !RefreshNameKeys()) {
         if (m_error.empty())
             m_error = m_connection.ErrorText();
         return false;
@@ -184,26 +184,38 @@ bool GameDatabase::AddLoginKeys() {
 }
 
 bool GameDatabase::AddNameKeys() {
-    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
-                              " CREATE INDEX users_by_name_key ON users(name_key);"))
-        return false;
-    // Accounts made before keep their names, even two that sound the same; only new
-    // accounts are held to distinct names.
-    std::vector<std::pair<long long, std::string>> names;
+    // The keys are filled when the file is opened, as RefreshNameKeys does for every file.
+    return m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
+                                " CREATE INDEX users_by_name_key ON users(name_key);");
+}
+
+bool GameDatabase::RefreshNameKeys() {
+    // Accounts made before keep their names, even two that look or sound the same; only
+    // new accounts are held to distinct names. A name's key changes with the rule and with
+    // ICU's table of look-alike characters, so it is made again wherever it differs.
+    std::vector<std::pair<long long, std::string>> changed;
     {
-        auto query = m_connection.Prepare("SELECT code, name FROM users");
+        auto query = m_connection.Prepare("SELECT code, name, name_key FROM users");
         while (query.Step())
-            names.emplace_back(query.Integer(0), query.Text(1));
+            if (std::string key = NameKey(query.Text(1)); query.IsNull(2) || key != query.Text(2))
+                changed.emplace_back(query.Integer(0), std::move(key));
         if (query.Failed())
             return false;
     }
-    for (const auto &[code, name] : names) {
+    if (changed.empty())
+        return true;
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return false;
+    for (const auto &[code, key] : changed) {
         auto update = m_connection.Prepare("UPDATE users SET name_key = ?2 WHERE code = ?1");
-        update.Bind(1, code).Bind(2, NameKey(name)).Step();
-        if (update.Failed())
+        update.Bind(1, code).Bind(2, key).Step();
+        if (update.Failed()) {
+            m_error = m_connection.ErrorText();
+            m_connection.Execute("ROLLBACK");
             return false;
+        }
     }
-    return true;
+    return m_connection.Execute("COMMIT");
 }
 
 bool GameDatabase::NameTaken(std::string_view name) {
@@ -343,6 +355,32 @@ std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
     while (query.Step())
         games.push_back(GameFromRow(query));
     return games;
+}
+
+std::set<int> GameDatabase::PartnersOf(int code) {
+    std::lock_guard lock(m_mutex);
+    std::set<int> partners;
+    auto query = m_connection.Prepare("SELECT black FROM games WHERE white = ?1"
+                                      " UNION SELECT white FROM games WHERE black = ?1"
+                                      " AND stage IN (1, 2)");
+    query.Bind(1, code);
+    while (query.Step())
+        partners.insert(static_cast<int>(query.Integer(0)));
+    return partners;
+}
+
+std::size_t GameDatabase::LiveGameCount() {
+    std::lock_guard lock(m_mutex);
+    auto query =
+        m_connection.Prepare("SELECT count(*) FROM games WHERE stage IN (1, 2) AND result IS NULL");
+    return query.Step() ? static_cast<std::size_t>(query.Integer(0)) : 0;
+}
+
+bool GameDatabase::TakesWrites() {
+    std::lock_guard lock(m_mutex);
+    // The write lock taken and given back at once: another program holding the file's
+    // writes up fails here, as every move would.
+    return m_connection.Execute("BEGIN IMMEDIATE") && m_connection.Execute("ROLLBACK");
 }
 
 GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, GameStage to) {

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,13 @@ public:
     std::optional<GameRecord> Game(int number);
     /// The user's games that are still invitations or accepted but not yet started by white.
     std::vector<GameRecord> OpenGamesOf(int code);
+    /// The users the user has invited (to any game, cancelled ones too) or has played (a
+    /// game that was accepted): those the user chose, never those who only invited the user.
+    std::set<int> PartnersOf(int code);
+    /// Games accepted and not yet ended; 0 when the count fails.
+    std::size_t LiveGameCount();
+    /// Whether the file would take a write now; waits as long as a write would.
+    bool TakesWrites();
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when
@@ -194,8 +202,10 @@ private:
     bool Upgrade();
     /// Adds users.login_key and fills it, inside the upgrade's transaction.
     bool AddLoginKeys();
-    /// Adds users.name_key and fills it, inside the upgrade's transaction.
+    /// Adds users.name_key, inside the upgrade's transaction.
     bool AddNameKeys();
+    /// Writes each account's name key again where NameKey now gives another.
+    bool RefreshNameKeys();
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,

@@ -34,7 +34,7 @@ MHD_Result Result(bool ok) {
 }
 
 /// Queues the reply; every connection is closed after its reply, as the programs expect.
-bool Send(MHD_Connection *connection, const PageReply &reply) {
+bool SendReply(MHD_Connection *connection, const PageReply &reply) {
     const bool lasting = reply.lastingBody.data() != nullptr;
     const std::string_view body = lasting ? reply.lastingBody : std::string_view(reply.body);
     MHD_Response *response =
@@ -90,16 +90,20 @@ struct HttpFrontEnd::Callbacks {
         }
         const MHD_ConnectionInfo *info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        frontEnd->m_idle.Opened(connection, info ? info->connect_fd : -1,
-                                frontEnd->ClientOf(connection), IdleConnections::Clock::now());
+        const int closed =
+            frontEnd->m_idle.Opened(connection, info ? info->connect_fd : -1,
+                                    frontEnd->ClientOf(connection), IdleConnections::Clock::now());
+        if (frontEnd->m_metrics)
+            frontEnd->m_metrics->CountClosedConnections("server full",
+                                                        static_cast<std::size_t>(closed));
     }
 };
 
-HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits)
-    : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions),
+HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetrics *metrics)
+    : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions), m_metrics(metrics),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
-              PressureConnections}),
+              PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
       m_registrations(RegistrationThreads, RegistrationQueueLength) {}
@@ -126,11 +130,11 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     };
     // With sessions, a relay read first looks the game's players up in the database.
     const Lane relayRead = sessions ? Lane::Database : Lane::Event;
-    return {
+    std::vector<Route> routes = {
         {"POST", ServerPage::Login, Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
         {"POST", ServerPage::Presence, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Logs(r.body); },
+         [&presence](const PageRequest &r) { return presence.Logs(r.body, r.clientAddress); },
          guarded(
              [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
         {"POST", ServerPage::Games, Lane::Database,
@@ -204,6 +208,20 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          {},
          true},
     };
+    if (MonitorPages *monitor = pages.monitor) {
+        const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
+            if (monitor->Allowed(r.clientAddress, r.local))
+                return std::nullopt;
+            return Refusal(403, "the monitoring pages answer only this machine and the addresses"
+                                " named with --monitor-from");
+        };
+        // Both read the database, which may keep them waiting.
+        routes.push_back({"GET", MonitorPages::HealthPath, Lane::Database,
+                          [monitor](const PageRequest &) { return monitor->Health(); }, local});
+        routes.push_back({"GET", MonitorPages::MetricsPath, Lane::Database,
+                          [monitor](const PageRequest &) { return monitor->Metrics(); }, local});
+    }
+    return routes;
 }
 
 const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const char *url) const {
@@ -215,16 +233,38 @@ const HttpFrontEnd::Route *HttpFrontEnd::FindRoute(const char *method, const cha
     return nullptr;
 }
 
+const char *HttpFrontEnd::ProxiedClient(MHD_Connection *connection, const sockaddr *peer) const {
+    if (!m_limits.behindProxy || !IsLoopback(peer))
+        return nullptr;
+    const char *named = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
+    return named && ClientAddressText(named) ? named : nullptr;
+}
+
 std::string HttpFrontEnd::ClientOf(MHD_Connection *connection) const {
     const MHD_ConnectionInfo *info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     const sockaddr *peer = info ? info->client_addr : nullptr;
-    if (m_limits.behindProxy && IsLoopback(peer)) {
-        const char *named = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
-        if (const auto proxied = ClientAddressText(named ? named : ""))
-            return *proxied;
-    }
+    if (const char *proxied = ProxiedClient(connection, peer))
+        return *ClientAddressText(proxied);
     return ClientAddressText(peer);
+}
+
+bool HttpFrontEnd::IsLocalClient(MHD_Connection *connection) const {
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    const sockaddr *peer = info ? info->client_addr : nullptr;
+    if (const char *proxied = ProxiedClient(connection, peer))
+        return IsLoopback(std::string_view(proxied));
+    return IsLoopback(peer);
+}
+
+bool HttpFrontEnd::Send(MHD_Connection *connection, const Exchange &exchange) {
+    const PageReply &reply = *exchange.reply;
+    // Each page by its path, so that the figures hold no address a client made up.
+    if (m_metrics)
+        m_metrics->CountReply(exchange.route ? exchange.route->path : "other", reply.status,
+                              reply.refusal);
+    return SendReply(connection, reply);
 }
 
 bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const char *method,
@@ -245,11 +285,12 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             exchange->reply = Refusal(413, "request body too large");
         }
         if (exchange->reply)
-            return Send(connection, *exchange->reply);
+            return Send(connection, *exchange);
         const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
         exchange->request.act = act ? act : "";
         exchange->request.path = url;
         exchange->request.clientAddress = ClientOf(connection);
+        exchange->request.local = IsLocalClient(connection);
         // A longer header was never a token the server gave out; it is not kept.
         const char *session =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, SessionGuard::HeaderName);
@@ -260,9 +301,9 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
         if (held && std::strlen(held) <= MaximumValidatorsLength)
             exchange->request.ifNoneMatch = held;
-        if (m_sessions && !exchange->request.session.empty() &&
-            m_sessions->IsLive(exchange->request.session))
-            m_idle.ShowedSession(connection);
+        if (m_sessions && !exchange->request.session.empty())
+            if (const auto user = m_sessions->LiveUser(exchange->request.session))
+                m_idle.ShowedSession(connection, *user);
         return true;
     }
     if (*uploadSize > 0) {
@@ -274,7 +315,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             if (exchange->reply)
                 return true;
             exchange->reply = Refusal(413, "request body too large");
-            return Send(connection, *exchange->reply);
+            return Send(connection, *exchange);
         }
         request.body.append(upload, *uploadSize);
         *uploadSize = 0;
@@ -283,10 +324,10 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     // The whole request is in: its time bound no longer applies.
     m_idle.Completed(connection);
     if (exchange->reply)
-        return Send(connection, *exchange->reply);
+        return Send(connection, *exchange);
     if (exchange->route->lane == Lane::Event) {
         exchange->reply = RunPage(*exchange);
-        return Send(connection, *exchange->reply);
+        return Send(connection, *exchange);
     }
     // The connection waits, holding no event thread, until a worker has its reply.
     MHD_suspend_connection(connection);
@@ -379,8 +420,13 @@ void HttpFrontEnd::WatchDeadlines() {
     while (!m_stopping) {
         m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
         const auto now = IdleConnections::Clock::now();
-        m_idle.ShutDownLate(now);
-        m_idle.ShutDownSurplus(now);
+        const int late = m_idle.ShutDownLate(now);
+        const int surplus = m_idle.ShutDownSurplus(now);
+        if (m_metrics) {
+            m_metrics->CountClosedConnections("request too slow", static_cast<std::size_t>(late));
+            m_metrics->CountClosedConnections("too many idle from one address or session",
+                                              static_cast<std::size_t>(surplus));
+        }
     }
 }
 

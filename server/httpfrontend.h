@@ -5,6 +5,7 @@
 #include "gamepages.h"
 #include "idleconnections.h"
 #include "infopages.h"
+#include "monitorpages.h"
 #include "presencepages.h"
 #include "relaypages.h"
 #include "sessionguard.h"
@@ -20,6 +21,7 @@
 
 struct MHD_Connection;
 struct MHD_Daemon;
+struct sockaddr;
 
 /// All pages of the game web server.
 struct ServerPages {
@@ -33,6 +35,8 @@ struct ServerPages {
     /// Checks each request's session; none when the server trusts every request, as on
     /// a closed network.
     SessionGuard *sessions = nullptr;
+    /// The health and metrics pages; none to answer neither.
+    MonitorPages *monitor = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -43,6 +47,9 @@ struct FrontEndLimits {
     unsigned connectionsPerAddress = 64;
     /// Of those, the ones still sending their request; 0 for no limit.
     unsigned idleConnectionsPerAddress = IdleConnections::UsualPerAddress;
+    /// Of the connections showing one account's live session, from any address, the ones
+    /// still sending their request; 0 for no limit. Counted behind a proxy too.
+    unsigned idleConnectionsPerSession = IdleConnections::UsualPerSession;
     /// True when a reverse proxy on this machine forwards the clients: a connection from a
     /// loopback address then stands for the address the proxy names in "X-Real-IP".
     bool behindProxy = false;
@@ -83,7 +90,8 @@ public:
     static constexpr std::size_t RegistrationThreads = 1;
     static constexpr std::size_t RegistrationQueueLength = 8;
 
-    HttpFrontEnd(ServerPages pages, FrontEndLimits limits);
+    /// With `metrics`, every reply and every connection closed by the limits is counted.
+    HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetrics *metrics = nullptr);
     ~HttpFrontEnd();
     HttpFrontEnd(const HttpFrontEnd &) = delete;
     HttpFrontEnd &operator=(const HttpFrontEnd &) = delete;
@@ -108,6 +116,8 @@ private:
         std::string path;
         /// The client, as ClientAddressText writes it.
         std::string clientAddress;
+        /// Whether the client is this machine (behind a proxy: the client the proxy names).
+        bool local = false;
         /// The session token the request carries; empty when none.
         std::string session;
         /// The If-None-Match header: the versions of a page file the browser holds.
@@ -150,6 +160,13 @@ private:
     const Route *FindRoute(const char *method, const char *url) const;
     /// The client of a connection, as the throttle counts it.
     std::string ClientOf(MHD_Connection *connection) const;
+    /// Whether the client of a connection is this machine.
+    bool IsLocalClient(MHD_Connection *connection) const;
+    /// The address a proxy on this machine names as the connection's client, or nothing
+    /// when the connection does not come through one.
+    const char *ProxiedClient(MHD_Connection *connection, const sockaddr *peer) const;
+    /// Queues the exchange's reply and counts it.
+    bool Send(MHD_Connection *connection, const Exchange &exchange);
     /// One call of the library for a request: false closes the connection at once.
     bool Answer(MHD_Connection *connection, const char *url, const char *method, const char *upload,
                 std::size_t *uploadSize, void **context);
@@ -165,6 +182,7 @@ private:
     const FrontEndLimits m_limits;
     const std::vector<Route> m_routes;
     SessionGuard *const m_sessions;
+    ServerMetrics *const m_metrics;
     IdleConnections m_idle;
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;

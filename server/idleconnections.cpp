@@ -4,25 +4,37 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
-void IdleConnections::Opened(const void *key, int socket, const std::string &address,
-                             Clock::time_point now) {
+int IdleConnections::Opened(const void *key, int socket, const std::string &address,
+                            Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     ++m_open;
+    int closed = 0;
     if (m_limits.pressure && m_open > m_limits.pressure) {
-        const Position oldest = std::ranges::find_if(m_idle, Closable);
-        if (oldest != m_idle.end())
+        const Position oldest =
+            std::ranges::find_if(m_idle, [this](const Idle &idle) { return Closable(idle); });
+        if (oldest != m_idle.end()) {
             ShutDown(oldest);
+            closed = 1;
+        }
     }
     m_idle.push_back(Idle{key, socket, now, now + m_limits.requestTime, address});
     const Position added = std::prev(m_idle.end());
     m_byKey[key] = added;
     m_byAddress[address].push_back(added);
+    return closed;
 }
 
-void IdleConnections::ShowedSession(const void *key) {
+void IdleConnections::ShowedSession(const void *key, int user) {
     std::lock_guard lock(m_mutex);
-    if (const auto found = m_byKey.find(key); found != m_byKey.end())
-        found->second->session = true;
+    const auto found = m_byKey.find(key);
+    if (found == m_byKey.end() || found->second->user != 0)
+        return;
+    found->second->user = user;
+    // Kept in arrival order, as the oldest go first.
+    std::vector<Position> &held = m_bySession[user];
+    held.insert(std::ranges::find_if(
+                    held, [&](Position other) { return other->opened > found->second->opened; }),
+                found->second);
 }
 
 void IdleConnections::Completed(const void *key) {
@@ -50,26 +62,36 @@ int IdleConnections::ShutDownLate(Clock::time_point now) {
 }
 
 int IdleConnections::ShutDownSurplus(Clock::time_point now) {
-    if (!m_limits.perAddress)
-        return 0;
     std::lock_guard lock(m_mutex);
     // A player sharing the address with a holder of connections is served: the holder's
-    // oldest go, never the ones still in their first moment.
+    // oldest go, never the ones still in their first moment. An account's live session
+    // counts like an address, so that one login spread over many addresses holds no more.
     std::vector<Position> surplus;
-    for (const auto &[address, connections] : m_byAddress) {
-        std::size_t left = connections.size();
-        for (const Position idle : connections) {
-            if (left <= m_limits.perAddress || now - idle->opened < m_limits.moment)
-                break;
-            if (Closable(*idle)) {
-                surplus.push_back(idle);
-                --left;
-            }
-        }
-    }
+    if (m_limits.perAddress)
+        for (const auto &[address, connections] : m_byAddress)
+            AddSurplus(connections, m_limits.perAddress, now, surplus);
+    if (m_limits.perSession)
+        for (const auto &[user, connections] : m_bySession)
+            AddSurplus(connections, m_limits.perSession, now, surplus);
+    std::ranges::sort(surplus, {}, [](Position idle) { return &*idle; });
+    const auto repeated = std::ranges::unique(surplus);
+    surplus.erase(repeated.begin(), repeated.end());
     for (const Position idle : surplus)
         ShutDown(idle);
     return static_cast<int>(surplus.size());
+}
+
+void IdleConnections::AddSurplus(const std::vector<Position> &group, std::size_t share,
+                                 Clock::time_point now, std::vector<Position> &surplus) const {
+    std::size_t left = group.size();
+    for (const Position idle : group) {
+        if (left <= share || now - idle->opened < m_limits.moment)
+            break;
+        if (Closable(*idle)) {
+            surplus.push_back(idle);
+            --left;
+        }
+    }
 }
 
 std::size_t IdleConnections::OpenCount() const {
@@ -93,10 +115,19 @@ void IdleConnections::Forget(Position idle) {
     std::erase(address->second, idle);
     if (address->second.empty())
         m_byAddress.erase(address);
+    if (idle->user != 0) {
+        const auto session = m_bySession.find(idle->user);
+        std::erase(session->second, idle);
+        if (session->second.empty())
+            m_bySession.erase(session);
+    }
     m_idle.erase(idle);
 }
 
-bool IdleConnections::Closable(const Idle &idle) {
+bool IdleConnections::Closable(const Idle &idle) const {
+    if (idle.user != 0 &&
+        (!m_limits.perSession || m_bySession.at(idle.user).size() <= m_limits.perSession))
+        return false;
     int unread = 0;
-    return !idle.session && !(::ioctl(idle.socket, FIONREAD, &unread) == 0 && unread > 0);
+    return !(::ioctl(idle.socket, FIONREAD, &unread) == 0 && unread > 0);
 }

@@ -1,5 +1,6 @@
 #include "loginkey.h"
 
+#include "confusables.h"
 #include "utf8text.h"
 
 #include <unicode/normalizer2.h>
@@ -63,7 +64,15 @@ bool IsBlankCharacter(char32_t c) {
 std::string NameKey(std::string_view name) {
     if (!DecodeUtf8(name))
         return std::string(name);
-    const icu::UnicodeString folded = Folded(name);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *compatible = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    const auto unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+    const icu::UnicodeString plain =
+        U_SUCCESS(status) ? compatible->normalize(unicode, status) : unicode;
+    // The skeleton keeps the case of what it maps to ("0" becomes "O"), so it is folded again.
+    const icu::UnicodeString folded =
+        Folded(ConfusableSkeleton(Utf8(U_SUCCESS(status) ? plain : unicode)));
     icu::UnicodeString key;
     bool blankBefore = false;
     for (int32_t i = 0; i < folded.length(); i = folded.moveIndex32(i, 1)) {

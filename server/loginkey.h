@@ -16,8 +16,10 @@ std::string LoginKey(std::string_view login);
 /// spaces.
 bool IsBlankCharacter(char32_t c);
 
-/// What two display names are compared by, as a listener hears them: the composed form
-/// after full case folding, every run of blank characters of any kind taken as one space
-/// and none at the ends, so "Ana Souza", "ANA  SOUZA" and "Ana" NO-BREAK SPACE "Souza" are
-/// one name.
+/// What two display names are compared by, as a reader sees them and a listener hears
+/// them: the compatibility form after case folding (full-width and mathematical letters are
+/// plain letters, invisible fillers are dropped), then Unicode's skeleton of look-alike
+/// characters (Cyrillic "а" is Latin "a", "0" is "O") folded again, every run of blank
+/// characters of any kind taken as one space and none at the ends. So "Ana Souza",
+/// "ANA  SOUZA", "Ａｎａ Ｓｏｕｚａ" and "Аna S0uza" are one name.
 std::string NameKey(std::string_view name);

@@ -1,5 +1,6 @@
 // xadrez-server: the game web server the game centre and the game window talk to.
 
+#include "clientaddress.h"
 #include "clock.h"
 #include "gamedatabase.h"
 #include "httpfrontend.h"
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <set>
 #include <sys/resource.h>
 #include <thread>
 
@@ -73,8 +75,9 @@ int main(int argc, char **argv) {
     SessionTable sessions(clock, options.sessions ? &sessionStore : nullptr);
     SessionGuard guard(sessions, database);
     RegistrationLimit registrations(clock);
+    ServerMetrics metrics;
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
-                          &registrations);
+                          &registrations, &metrics);
     PresencePages presencePages(database, presence);
     // Only the games' clocks run faster for a test; sessions and login waits keep real time.
     const FastClock gameClock(clock, options.clockSpeed);
@@ -88,14 +91,19 @@ int main(int argc, char **argv) {
     if (page.Empty())
         std::cerr << "xadrez-server: no browser page at /jogar/: "
                   << (pageFolder.empty() ? "no page folder found" : page.ErrorText()) << "\n";
+    // The monitors are named as the front end counts clients (an IPv6 address by its /64).
+    std::set<std::string> monitors;
+    for (const std::string &address : options.monitorAddresses)
+        monitors.insert(*ClientAddressText(address));
+    MonitorPages monitor(database, presence, metrics, options.databasePath, std::move(monitors));
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
-                                      options.sessions ? &guard : nullptr},
-                          limits);
+                                      options.sessions ? &guard : nullptr, &monitor},
+                          limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
                   << "\n";

@@ -4,6 +4,7 @@
 #include "gamesrequest.h"
 #include "outcomereply.h"
 #include "presenceline.h"
+#include "presencelist.h"
 #include "requestbodies.h"
 #include "wholenumber.h"
 
@@ -38,7 +39,7 @@ Between StateBetween(int caller, int other, const std::vector<GameRecord> &games
 
 } // namespace
 
-PageReply PresencePages::Logs(std::string_view body) {
+PageReply PresencePages::Logs(std::string_view body, const std::string &address) {
     const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
     if (!fields.Ok())
         return Refusal(400, fields.error);
@@ -46,7 +47,7 @@ PageReply PresencePages::Logs(std::string_view body) {
     if (!code)
         return Refusal(400, "txtcod is not a user code");
     if (fields.values[1] == Act::Ping)
-        return Ping(*code);
+        return Ping(*code, address);
     if (fields.values[1] == Act::Logoff) {
         m_presence.Logoff(*code);
         return OutcomeReply(m_database.CancelInvitationsOf(*code));
@@ -54,27 +55,33 @@ PageReply PresencePages::Logs(std::string_view body) {
     return Refusal(400, "unknown act");
 }
 
-PageReply PresencePages::Ping(int code) {
+PageReply PresencePages::Ping(int code, const std::string &address) {
     const auto user = m_database.UserByCode(code);
     if (!user)
         return Refusal(404, "no such user");
-    // Two accounts from before names that sound the same were refused are told apart in
-    // the spoken list by their logins.
-    m_presence.Ping(code, m_database.NameShared(code) ? user->name + " (" + user->login + ")"
-                                                      : user->name);
+    // Two accounts from before names that look or sound the same were refused are told
+    // apart in the spoken list by their logins.
+    m_presence.Ping(
+        code, m_database.NameShared(code) ? user->name + " (" + user->login + ")" : user->name,
+        address);
     const std::vector<GameRecord> games = m_database.OpenGamesOf(code);
+    const std::vector<PresenceTable::Entry> onLine = m_presence.OnLine();
+    // The caller's own line always goes in: the centre takes a reply of four characters or
+    // fewer as a failed ping.
+    PresenceList list;
+    list.caller = code;
+    if (onLine.size() > MaximumLines) {
+        list.partners = m_database.PartnersOf(code);
+        for (const GameRecord &game : games)
+            if (game.stage == GameStage::Invited && game.black == code)
+                list.inviters.insert(game.white);
+    }
     std::string reply;
-    std::size_t lines = 0;
-    for (const auto &entry : m_presence.OnLine()) {
-        // The caller's own line always goes in: the centre takes a reply of four
-        // characters or fewer as a failed ping.
-        if (lines + 1 >= MaximumLines && entry.code != code)
-            continue;
+    for (const auto &entry : list.Lines(onLine, MaximumLines)) {
         const Between between =
             entry.code == code ? Between{} : StateBetween(code, entry.code, games);
         reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
                                      FormatTimeControl(between.control));
-        ++lines;
     }
     return TextReply(reply);
 }

@@ -15,11 +15,12 @@ public:
     PresencePages(GameDatabase &database, PresenceTable &presence)
         : m_database(database), m_presence(presence) {}
 
-    /// "/xadrez/logs.asp": act=ping marks the caller on line and lists everyone on line,
-    /// the caller included, with the invitation state and game between the caller and
-    /// each one; act=logoff takes the caller off line and withdraws their unanswered
-    /// invitations.
-    PageReply Logs(std::string_view body);
+    /// "/xadrez/logs.asp" from the client at `address`: act=ping marks the caller on line
+    /// and lists everyone on line, the caller included, with the invitation state and game
+    /// between the caller and each one (when more are on line than a reply holds, as
+    /// PresenceList chooses); act=logoff takes the caller off line and withdraws their
+    /// unanswered invitations.
+    PageReply Logs(std::string_view body, const std::string &address = {});
     /// "/xadrez/games.asp": act=new invites, with the time control of its optional
     /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
@@ -30,7 +31,7 @@ public:
     PageReply Games(std::string_view body);
 
 private:
-    PageReply Ping(int code);
+    PageReply Ping(int code, const std::string &address);
     PageReply Invite(std::string_view white, std::string_view black, std::string_view clock);
     PageReply Remove(std::string_view game);
     PageReply Start(std::string_view game, std::string_view step, std::string_view clock);

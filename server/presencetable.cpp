@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-void PresenceTable::Ping(int code, const std::string &name) {
+void PresenceTable::Ping(int code, const std::string &name, const std::string &address) {
+    const auto now = m_clock.Now();
     std::lock_guard lock(m_mutex);
-    m_users[code] = Seen{name, m_clock.Now()};
+    const auto found = m_users.find(code);
+    const bool stayed = found != m_users.end() && now - found->second.lastPing <= Lifetime;
+    m_users[code] = Seen{name, address, stayed ? found->second.since : now, now};
 }
 
 void PresenceTable::Logoff(int code) {
@@ -21,7 +24,7 @@ std::vector<PresenceTable::Entry> PresenceTable::OnLine() {
             it = m_users.erase(it);
             continue;
         }
-        entries.push_back(Entry{it->first, it->second.name});
+        entries.push_back(Entry{it->first, it->second.name, it->second.address, it->second.since});
         ++it;
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {

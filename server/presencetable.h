@@ -17,6 +17,10 @@ public:
     struct Entry {
         int code = 0;
         std::string name;
+        /// The client address of the user's last ping, as the front end counts clients.
+        std::string address;
+        /// When the user came on line, for as long as the pings have kept them there.
+        std::chrono::steady_clock::time_point since;
     };
 
     /// How long a ping keeps its user on line.
@@ -24,8 +28,8 @@ public:
 
     explicit PresenceTable(const Clock &clock) : m_clock(clock) {}
 
-    /// Marks the user as on line now.
-    void Ping(int code, const std::string &name);
+    /// Marks the user as on line now, pinging from the client `address`.
+    void Ping(int code, const std::string &name, const std::string &address = {});
     /// Takes the user off line at once.
     void Logoff(int code);
     /// The users on line, ordered by name (then code) so the centre's list stays steady;
@@ -35,6 +39,8 @@ public:
 private:
     struct Seen {
         std::string name;
+        std::string address;
+        std::chrono::steady_clock::time_point since;
         std::chrono::steady_clock::time_point lastPing;
     };
 

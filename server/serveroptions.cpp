@@ -2,6 +2,9 @@
 
 #include "wholenumber.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace {
 
 /// Splits "HOST:PORT" at its last colon.
@@ -25,6 +28,13 @@ bool ReadNumber(const std::string &text, long long lowest, long long highest, in
     return number.has_value();
 }
 
+/// Whether the text is an IPv4 or IPv6 address.
+bool IsAddress(const std::string &text) {
+    in6_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
 } // namespace
 
 ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
@@ -41,7 +51,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
         }
         if (name != "--listen" && name != "--db" && name != "--news" && name != "--page" &&
             name != "--request-seconds" && name != "--connections-per-address" &&
-            name != "--clock-speed") {
+            name != "--clock-speed" && name != "--monitor-from") {
             options.error = "unknown option " + name;
             return options;
         }
@@ -67,6 +77,13 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.error = "--clock-speed takes 1 to 1000";
             return options;
         }
+        if (name == "--monitor-from") {
+            if (!IsAddress(value)) {
+                options.error = "--monitor-from takes an IPv4 or IPv6 address";
+                return options;
+            }
+            options.monitorAddresses.push_back(value);
+        }
         if (name == "--db")
             options.databasePath = value;
         if (name == "--news")
@@ -83,7 +100,7 @@ std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE] [--page DIR]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
            " [--behind-proxy] [--open-protocol]\n"
-           "                     [--clock-speed N]\n"
+           "                     [--clock-speed N] [--monitor-from ADDRESS]...\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
@@ -98,5 +115,8 @@ std::string ServerUsage() {
            "  --open-protocol     trust every request, without sessions: only on a closed\n"
            "                      network or for programs that send no session token\n"
            "  --clock-speed N     for tests only: the games' clocks run N times faster"
-           " (default 1)\n";
+           " (default 1)\n"
+           "  --monitor-from ADDRESS\n"
+           "                      a client besides this machine that may read /saude and\n"
+           "                      /metricas (repeatable; behind a proxy, the client it names)\n";
 }

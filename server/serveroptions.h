@@ -10,7 +10,9 @@
 /// (default 64), --behind-proxy (clients come through a reverse proxy on this machine),
 /// --page DIR (the browser page's folder, served at /jogar/),
 /// --open-protocol (no sessions: every request is trusted, as on a closed network),
-/// --clock-speed N (for tests: the games' clocks run N times faster).
+/// --clock-speed N (for tests: the games' clocks run N times faster),
+/// --monitor-from ADDRESS (repeatable: a client besides this machine that may read the
+/// health and metrics pages).
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
@@ -27,6 +29,9 @@ struct ServerOptions {
     bool sessions = true;
     /// How many times faster than real time the games' clocks run; 1 but in tests.
     int clockSpeed = 1;
+    /// The clients besides this machine that may read the health and metrics pages, as
+    /// written (IPv4 or IPv6 addresses).
+    std::vector<std::string> monitorAddresses;
     /// Why the command line was refused; empty when it was read.
     std::string error;
 };

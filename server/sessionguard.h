@@ -21,9 +21,9 @@ public:
     SessionGuard(SessionTable &sessions, GameDatabase &database)
         : m_sessions(sessions), m_database(database) {}
 
-    /// Whether the token is a live session, without using it: the front end keeps the
-    /// connections of players with one open longest.
-    bool IsLive(std::string_view token) { return m_sessions.IsLive(token); }
+    /// The user whose live session the token is, without using it: the front end keeps the
+    /// connections of players with one open longest, a few for each player.
+    std::optional<int> LiveUser(std::string_view token) { return m_sessions.LiveUser(token); }
     /// "/xadrez/logs.asp": txtcod must be the caller; act=logoff also ends the session.
     std::optional<PageReply> Presence(std::string_view body, std::string_view token);
     /// "/xadrez/games.asp": the inviting user must be the caller; a game cancelled or ended

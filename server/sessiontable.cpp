@@ -73,13 +73,15 @@ std::optional<int> SessionTable::UserOf(std::string_view token) {
     return code;
 }
 
-bool SessionTable::IsLive(std::string_view token) {
+std::optional<int> SessionTable::LiveUser(std::string_view token) {
     if (token.size() != 2 * TokenBytes)
-        return false;
+        return std::nullopt;
     const std::string key = SessionStore::KeyOf(token);
     std::lock_guard lock(m_mutex);
     const auto found = m_sessions.find(key);
-    return found != m_sessions.end() && found->second.expires > m_clock.Now();
+    if (found == m_sessions.end() || found->second.expires <= m_clock.Now())
+        return std::nullopt;
+    return found->second.code;
 }
 
 void SessionTable::End(std::string_view token) {

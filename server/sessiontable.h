@@ -37,9 +37,9 @@ public:
     std::optional<std::string> Begin(int code);
     /// The user whose live session the token is, or nothing; a use keeps the session alive.
     std::optional<int> UserOf(std::string_view token);
-    /// Whether the token is a live session; unlike UserOf, looking does not keep it alive
-    /// and never waits for the store.
-    bool IsLive(std::string_view token);
+    /// The user whose live session the token is, or nothing; unlike UserOf, looking does
+    /// not keep it alive and never waits for the store.
+    std::optional<int> LiveUser(std::string_view token);
     /// Ends the session of the token, if it has one.
     void End(std::string_view token);
 

@@ -1,6 +1,7 @@
 // What an account may hold, and the command line.
 
 #include "accountrules.h"
+#include "loginkey.h"
 #include "serveroptions.h"
 #include "utf8text.h"
 
@@ -50,9 +51,55 @@ TEST(AccountRules, NamesAreHeardInTheSpokenList) {
         {"Ana\u2028Bia", false},       // line separator
         {"Ana\ue000", false},          // private use
         {"Ana\u0085", false},          // a C1 control
+        {"Ana\u3164Bia", false},       // Hangul filler
+        {"\u115f\u1160", false},       // only Hangul choseong and jungseong fillers
+        {"Ana\uffa0", false},          // half-width Hangul filler
+        {"Ana\u2800Bia", false},       // braille blank
+        {"Ana\u034f Bia", false},      // combining grapheme joiner
+        {"Ana\ufe0f", false},          // variation selector
+        {"Ana\u00ad", false},          // soft hyphen
     };
     for (const Case &c : cases)
         EXPECT_EQ(NameProblem(c.name).empty(), c.accepted) << c.name;
+}
+
+TEST(AccountRules, NamesAreWrittenWithPlainLettersOfOneScript) {
+    struct Case {
+        const char *name;
+        bool accepted;
+    } cases[] = {
+        {"João Conceição", true},
+        {"Ângela D'Ávila-Müller", true},
+        {"Ana Souza 2", true},
+        {"Иван Петров", true},                     // all Cyrillic
+        {"Νίκος", true},                           // all Greek
+        {"\u0410na Souza", false},                 // a Cyrillic capital A among Latin letters
+        {"Ana S\u043euza", false},                 // a Cyrillic o
+        {"\u0391na Souza", false},                 // a Greek capital alpha
+        {"\uff21\uff4e\uff41", false},             // full-width
+        {"\U0001d400\U0001d427\U0001d41a", false}, // mathematical bold
+        {"Ana \u00aa", false},                     // an ordinal indicator, a raised "a"
+        {"\ufb01lipe", false},                     // the "fi" ligature
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NameProblem(c.name).empty(), c.accepted) << c.name;
+}
+
+TEST(AccountRules, NamesThatLookAlikeHaveOneKey) {
+    for (const char *alike : {
+             "ANA  SOUZA",
+             "Ana\u00a0Souza",
+             "\u0410na Souza",
+             "\uff21\uff4e\uff41 \uff33\uff4f\uff55\uff5a\uff41",
+             "\U0001d400\U0001d427\U0001d41a \U0001d412\U0001d428\U0001d42e\U0001d433\U0001d41a",
+             "Ana\u3164 Souza",
+             "Ana S0uza",
+             "Ana Souz\u0251",
+         })
+        EXPECT_EQ(NameKey(alike), NameKey("Ana Souza")) << alike;
+    for (const char *other : {"Ana Sousa", "Ána Souza", "Ana Souza 2"})
+        EXPECT_NE(NameKey(other), NameKey("Ana Souza")) << other;
+    EXPECT_EQ(NameKey("Samuel"), NameKey("Sarnuel"));
 }
 
 TEST(Utf8Text, DecodesOnlyValidText) {
@@ -99,12 +146,19 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
     EXPECT_EQ(options.connectionsPerAddress, 0);
     EXPECT_TRUE(options.behindProxy);
     EXPECT_EQ(options.clockSpeed, 60);
+    EXPECT_TRUE(options.monitorAddresses.empty());
+    EXPECT_EQ(ParseServerOptions(
+                  {"--db", "x", "--monitor-from", "10.0.0.5", "--monitor-from", "2001:db8::1"})
+                  .monitorAddresses,
+              (std::vector<std::string>{"10.0.0.5", "2001:db8::1"}));
     for (const std::vector<std::string> &bad :
          std::vector<std::vector<std::string>>{{"--db", "x", "--request-seconds", "0"},
                                                {"--db", "x", "--request-seconds", "-1"},
                                                {"--db", "x", "--connections-per-address", "many"},
                                                {"--db", "x", "--behind-proxy", "yes"},
                                                {"--db", "x", "--clock-speed", "0"},
-                                               {"--db", "x", "--clock-speed", "1001"}})
+                                               {"--db", "x", "--clock-speed", "1001"},
+                                               {"--db", "x", "--monitor-from", "monitor.lan"},
+                                               {"--db", "x", "--monitor-from", "10.0.0.0/8"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());
 }

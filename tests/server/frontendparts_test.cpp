@@ -4,6 +4,7 @@
 #include "boundedworkers.h"
 #include "clientaddress.h"
 #include "idleconnections.h"
+#include "servermetrics.h"
 
 #include <arpa/inet.h>
 #include <array>
@@ -123,7 +124,7 @@ TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
             idle.Opened(connections.Key(i), connections.Server(i), std::string(1, c.addresses[i]),
                         now);
             if (c.marks[i] == 's')
-                idle.ShowedSession(connections.Key(i));
+                idle.ShowedSession(connections.Key(i), 1);
             if (c.marks[i] == 'u')
                 connections.SendToServer(i);
             if (c.marks[i] == 'c')
@@ -139,6 +140,61 @@ TEST(IdleConnections, AnAddressHoldsAFewAndTheOldestWithoutASessionGoFirst) {
         idle.ShutDownSurplus(now + 2s);
         EXPECT_EQ(connections.Pattern(), c.expected) << c.addresses << " " << c.marks;
     }
+}
+
+TEST(IdleConnections, OneAccountsSessionHoldsAFewFromAnyAddress) {
+    // Three idle connections per address and per account, room for six before the pressure
+    // line; every connection comes from an address of its own.
+    const auto now = IdleConnections::Clock::now();
+    const struct {
+        const char *sessions; // per connection in order: the account whose session it
+                              // showed, "." for none
+        const char *expected; // "x" where the connection was shut down after the moment
+    } cases[] = {
+        {"111", "..."},
+        {"1111", "x..."},
+        {"11111", "xx..."},
+        {"11122", "....."},
+        {"1111222", "x......"}, // pressure takes the account beyond its
+                                // share, not a newcomer
+        {"1111..2", "x......"},
+        {"111....", "...x..."},
+    };
+    for (const auto &c : cases) {
+        const int count = static_cast<int>(std::strlen(c.sessions));
+        SocketPairs connections(count);
+        IdleConnections idle({10s, 3, 6, 1s, 3});
+        for (int i = 0; i < count; ++i) {
+            idle.Opened(connections.Key(i), connections.Server(i), std::string(1, 'a' + i), now);
+            if (c.sessions[i] != '.')
+                idle.ShowedSession(connections.Key(i), c.sessions[i] - '0');
+        }
+        idle.ShutDownSurplus(now + 2s);
+        EXPECT_EQ(connections.Pattern(), c.expected) << c.sessions;
+    }
+}
+
+TEST(ServerMetrics, LabelsAreEscapedAndTheReasonsBounded) {
+    ServerMetrics metrics;
+    metrics.CountReply("/xadrez/logs.asp", 403, "a \"quoted\\ reason\nover two lines");
+    for (std::size_t i = 0; i < ServerMetrics::MaximumReasons + 5; ++i)
+        metrics.CountReply("/includes/env.asp", 409, "reason " + std::to_string(i));
+    metrics.CountReply("/includes/env.asp", 409, "reason 0");
+    metrics.CountClosedConnections("request too slow", 3);
+    metrics.CountClosedConnections("server full", 0);
+    const std::string text = metrics.Text({});
+    for (const char *line : {
+             "xadrez_requests_total{page=\"/xadrez/logs.asp\",status=\"403\"} 1\n",
+             "xadrez_requests_total{page=\"/includes/env.asp\",status=\"409\"} 70\n",
+             "xadrez_refused_requests_total{reason=\"a \\\"quoted\\\\ reason\\nover two lines\"} "
+             "1\n",
+             "xadrez_refused_requests_total{reason=\"reason 0\"} 2\n",
+             "xadrez_refused_requests_total{reason=\"other\"} 6\n",
+             "xadrez_closed_connections_total{reason=\"request too slow\"} 3\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("server full"), std::string::npos) << "nothing closed, nothing shown";
+    EXPECT_EQ(text.find("reason 63"), std::string::npos);
 }
 
 TEST(ClientAddress, AProxiedClientIsGroupedAsADirectOne) {

@@ -2,6 +2,7 @@
 
 #include "olderlayout.h"
 #include "pagesfixture.h"
+#include "presencelist.h"
 
 using namespace std::chrono_literals;
 
@@ -234,4 +235,38 @@ TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithT
                                                          Line(2, "Bia", 0, 0));
     for (const std::string &file : files)
         std::remove(file.c_str());
+}
+
+TEST(PresenceList, AFullListKeepsTheCallersPartnersAndSharesTheRestByAddress) {
+    const auto at = [](int seconds) {
+        return std::chrono::steady_clock::time_point{} + 1s * seconds;
+    };
+    // By name, as the table gives them: three users of address x, one each of y and z, the
+    // caller (code 9) and a player the caller knows (code 8), both also on x.
+    const std::vector<PresenceTable::Entry> onLine = {
+        {1, "A1", "x", at(3)},       {2, "A2", "x", at(1)}, {3, "A3", "x", at(2)},
+        {4, "B", "y", at(5)},        {5, "C", "z", at(4)},  {9, "Eu", "x", at(9)},
+        {8, "Parceira", "x", at(9)},
+    };
+    PresenceList list;
+    list.caller = 9;
+    list.partners = {8};
+    const auto codes = [&list, &onLine](std::size_t room) {
+        std::string listed;
+        for (const auto &entry : list.Lines(onLine, room))
+            listed += std::to_string(entry.code);
+        return listed;
+    };
+    EXPECT_EQ(codes(7), "1234598") << "all fit: the table's order";
+    // The first round gives each address its user longest on line: A2 of x (since 1), C
+    // (since 4), B (since 5); the second, x's next: A3.
+    EXPECT_EQ(codes(6), "982345");
+    EXPECT_EQ(codes(5), "98245");
+    EXPECT_EQ(codes(4), "9825");
+    EXPECT_EQ(codes(2), "98");
+    // An invitation to the caller comes first in its address and in its round.
+    list.inviters = {4};
+    EXPECT_EQ(codes(4), "9824");
+    list.inviters = {1};
+    EXPECT_EQ(codes(4), "9815") << "A1 goes before A2 of its address";
 }

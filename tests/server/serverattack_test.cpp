@@ -4,16 +4,21 @@
 #include "damagedfile.h"
 #include "gamedatabase.h"
 #include "httpfrontend.h"
+#include "idleconnections.h"
 #include "passwordhasher.h"
+#include "presencepages.h"
 #include "rawhttp.h"
 #include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
 #include "serverprocess.h"
+#include "sqliteconnection.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -351,6 +356,140 @@ TEST_F(ServerAttackTest, NamesThatSoundLikeAnotherOrStartWithASignAreRefused) {
     EXPECT_EQ(Login("outra", "1234", "127.0.0.1").body, "NOUSER");
 }
 
+TEST_F(ServerAttackTest, LookAlikesOfANameAreRefused) {
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    ASSERT_EQ(http.Post("/login/log_frm.asp?act=add", RegistrationBody("ana", "1234")).status, 200);
+    ASSERT_EQ(http.Post("/login/log_frm.asp?act=add",
+                        "txtlogin=souza&txtnome=Ana+Souza&txtpws=1234&txtpws2=1234")
+                  .status,
+              200);
+    // 409: it looks like "Ana Souza"; 400: it holds what no name may hold.
+    const struct {
+        const char *name;
+        int status;
+        const char *reason;
+    } variants[] = {
+        {"\u0410na Souza", 400, "um só alfabeto"},                // Cyrillic capital A
+        {"\u0410n\u0430 S\u043euz\u0430", 400, "um só alfabeto"}, // Cyrillic a and o
+        {"\u0391na Souza", 400, "um só alfabeto"},                // Greek capital alpha
+        {"\u13aana Souza", 400, "um só alfabeto"},                // Cherokee A
+        {"\uff21\uff4e\uff41 \uff33\uff4f\uff55\uff5a\uff41", 400, "letras comuns"}, // full-width
+        {"\U0001d400\U0001d427\U0001d41a \U0001d412\U0001d428\U0001d42e\U0001d433\U0001d41a", 400,
+         "letras comuns"}, // mathematical bold
+        {"\U0001d5a0\U0001d5c7\U0001d5ba \U0001d5b2\U0001d5c8\U0001d5ce\U0001d5d3\U0001d5ba", 400,
+         "letras comuns"},                         // mathematical sans-serif
+        {"Ana\u3164Souza", 400, "invisíveis"},     // Hangul filler
+        {"Ana Souza\u115f", 400, "invisíveis"},    // Hangul choseong filler
+        {"Ana\uffa0Souza", 400, "invisíveis"},     // half-width Hangul filler
+        {"Ana\u2800Souza", 400, "invisíveis"},     // braille blank
+        {"\u3164\u3164\u3164", 400, "invisíveis"}, // nothing but fillers
+        {"Ana Sou\u200bza", 400, "invisíveis"},    // zero-width space
+        {"Ana Souza\u202e", 400, "invisíveis"},    // right-to-left override
+        {"Ana\u034f Souza", 400, "invisíveis"},    // combining grapheme joiner
+        {"Ana Souza\ufe0f", 400, "invisíveis"},    // variation selector
+        {"Ana S0uza", 409, "soa igual"},           // the digit zero
+        {"Ana Souz\u0251", 409, "soa igual"},      // Latin alpha
+    };
+    const auto encoded = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : hex;
+        }
+        return out;
+    };
+    int made = 0;
+    for (const auto &variant : variants) {
+        const std::string login = "falsa" + std::to_string(++made);
+        const RawReply reply = http.Post("/login/log_frm.asp?act=add",
+                                         "txtlogin=" + login + "&txtnome=" + encoded(variant.name) +
+                                             "&txtpws=1234&txtpws2=1234");
+        EXPECT_EQ(reply.status, variant.status) << variant.name;
+        EXPECT_NE(reply.body.find(variant.reason), std::string::npos) << variant.name;
+        EXPECT_EQ(Login(login, "1234", "127.0.0.1").body, "NOUSER") << variant.name;
+    }
+}
+
+TEST_F(ServerAttackTest, AnOldLookAlikeKeepsItsNameAndIsListedWithItsLogin) {
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        ASSERT_EQ(database.AddUser("ana", "Ana Souza", "-"), GameDatabase::Outcome::Done);
+    }
+    {
+        // An account made when only blanks and case made names alike, its "А" Cyrillic.
+        SqliteConnection old;
+        ASSERT_TRUE(old.Open(server.DatabasePath()));
+        ASSERT_TRUE(old.Execute("INSERT INTO users (login, name, password_hash, login_key,"
+                                " name_key) VALUES ('eva', '\u0410na Souza', '-', 'eva',"
+                                " '\u0430na souza')"));
+    }
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const RawHttp http(server.Port());
+    EXPECT_EQ(http.Post("/xadrez/logs.asp", "txtcod=2&act=ping&").status, 200);
+    const std::string list = http.Post("/xadrez/logs.asp", "txtcod=1&act=ping&").body;
+    EXPECT_NE(list.find("1\tAna Souza (ana)\t"), std::string::npos) << list;
+    EXPECT_NE(list.find("2\t\u0410na Souza (eva)\t"), std::string::npos) << list;
+}
+
+TEST_F(ServerAttackTest, AFloodOfUsersFromManyAddressesDoesNotPushThePlayersOutOfTheList) {
+    constexpr int FakeUsers = 1000;
+    constexpr int FakeAddresses = 200;
+    {
+        GameDatabase database;
+        ASSERT_TRUE(database.Open(server.DatabasePath()));
+        int ana = 0;
+        int bia = 0;
+        ASSERT_EQ(database.AddUser("ana", "Ana", "-", &ana), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("bia", "Bia", "-", &bia), GameDatabase::Outcome::Done);
+        ASSERT_EQ(database.AddUser("cid", "Cid", "-"), GameDatabase::Outcome::Done);
+        // Ana and Bia have played; Ana and Cid never have.
+        ASSERT_EQ(database.CreateStartedGame(ana, bia, &game), GameDatabase::Outcome::Done);
+    }
+    {
+        // The fake accounts, in one transaction; their name keys are made at start. Their
+        // names come before every real player's.
+        SqliteConnection fakes;
+        ASSERT_TRUE(fakes.Open(server.DatabasePath()));
+        std::string insert = "BEGIN; ";
+        for (int i = 0; i < FakeUsers; ++i)
+            insert += "INSERT INTO users (login, name, password_hash, login_key) VALUES ('f" +
+                      std::to_string(i) + "', 'Aaa " + std::to_string(1000 + i) + "', '-', 'f" +
+                      std::to_string(i) + "'); ";
+        ASSERT_TRUE(fakes.Execute((insert + "COMMIT;").c_str()));
+    }
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const auto ping = [this](int code, const std::string &from) {
+        RawHttp http(server.Port());
+        http.sourceAddress = from;
+        return http.Post("/xadrez/logs.asp", "txtcod=" + std::to_string(code) + "&act=ping&").body;
+    };
+    // The three players are on line, each from an address of their own; then the fakes,
+    // five from each of 200 addresses.
+    ping(1, "127.0.0.1");
+    ping(2, "127.0.0.2");
+    ping(3, "127.0.0.3");
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 4; ++t)
+        flood.emplace_back([&, t] {
+            for (int i = t; i < FakeUsers; i += 4)
+                ping(4 + i, "127.0.1." + std::to_string(1 + i % FakeAddresses));
+        });
+    for (auto &thread : flood)
+        thread.join();
+    const std::string anas = ping(1, "127.0.0.1");
+    EXPECT_EQ(std::ranges::count(anas, '\n'), static_cast<long>(PresencePages::MaximumLines));
+    EXPECT_EQ(anas.substr(0, anas.find('\n', anas.find('\n') + 1) + 1),
+              "1\tAna\t0\t0\r\n2\tBia\t0\t0\r\n")
+        << "the caller's line, then the player Ana has played";
+    EXPECT_NE(anas.find("\n3\tCid\t"), std::string::npos) << "alone on its address";
+    const std::string bias = ping(2, "127.0.0.2");
+    EXPECT_NE(bias.find("1\tAna\t"), std::string::npos);
+    EXPECT_NE(bias.find("\n3\tCid\t"), std::string::npos);
+}
+
 TEST_F(ServerAttackTest, ADatabaseWithADamagedPageIsNotServed) {
     {
         GameDatabase database;
@@ -447,6 +586,45 @@ TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnec
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(pings(), 13);
     EXPECT_LE(stillOpen(held), HttpFrontEnd::PressureConnections);
+}
+
+TEST_F(ServerAttackTest, OneAccountsSessionFromManyAddressesHoldsOnlyItsShareOfConnections) {
+    server.sessions = true;
+    // Long enough that the whole-request bound alone would leave every slot held.
+    server.extraArguments = {"--request-seconds", "30"};
+    ASSERT_TRUE(server.Start()) << server.ErrorText();
+    const std::string ana = Register("ana", "certa");
+    const std::string eve = Register("eva", "certa");
+    const std::string anaCode = ana.substr(0, ana.find('\t'));
+    RawHttp anaHttp(server.Port());
+    anaHttp.session = ana.substr(ana.rfind('\t') + 1);
+    anaHttp.timeoutMilliseconds = PromptReplyMilliseconds;
+    // Eva's one login, shown on every connection from 70 addresses, 64 each (more than the
+    // server's slots), each sending its header lines and then nothing of the body.
+    const std::string held =
+        "POST /xadrez/logs.asp HTTP/1.0\r\nX-Zidodi-Sessao: " + eve.substr(eve.rfind('\t') + 1) +
+        "\r\nContent-Length: 100\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int address = 2; address < 72; ++address)
+        for (int i = 0; i < 64; ++i) {
+            connections.push_back(std::make_unique<RawConnection>(
+                server.Port(), ("127.0.0." + std::to_string(address)).c_str()));
+            connections.back()->Send(held);
+        }
+    const auto stillOpen = [&connections] {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(connections, [](auto &c) { return !c->ClosedByServer(); }));
+    };
+    // Past their first moment, only the account's share stays open.
+    for (int wait = 0; wait < 40 && stillOpen() > IdleConnections::UsualPerSession; ++wait)
+        std::this_thread::sleep_for(250ms);
+    EXPECT_LE(stillOpen(), IdleConnections::UsualPerSession);
+    int served = 0;
+    for (int i = 0; i < 13; ++i)
+        served += anaHttp.Post("/xadrez/logs.asp", "txtcod=" + anaCode + "&act=ping&")
+                      .body.find("Nome ana") != std::string::npos;
+    EXPECT_EQ(served, 13);
+    EXPECT_NE(Login("ana", "certa", "127.0.0.1").body.find('\t'), std::string::npos);
 }
 
 TEST_F(ServerAttackTest, AFullDiskKeepsThePlayersOnLineAndSaysWhyALoginFails) {
