@@ -4,8 +4,8 @@
 #include "clock.h"
 #include "gamedatabase.h"
 #include "httpfrontend.h"
+#include "monitorpages.h"
 #include "loginthrottle.h"
-#include "pages.h"
 #include "passwordhasher.h"
 #include "presencetable.h"
 #include "serveroptions.h"
@@ -111,11 +111,13 @@ int main(int argc, char **argv) {
     }
     std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
               << std::endl;
-    // Under systemd: ready once the server answers, and restarted by it when it hangs.
+    // Under systemd: ready once the server answers, and restarted by it when it hangs. The
+    // health page is fetched over the server's own port: the front end, its workers and the
+    // database all have to answer for it.
     const SystemdNotifier notifier;
     const int port = frontEnd.Port();
-    ServerWatchdog watchdog(notifier, [&database, port] {
-        return database.Answers() && PageAnswers(port, ServerPage::News, std::chrono::seconds(5));
+    ServerWatchdog watchdog(notifier, [port] {
+        return PageAnswers(port, MonitorPages::HealthPath, std::chrono::seconds(10));
     });
 
     // A stop asked for while serving is still starting would be lost, so the stopper asks

@@ -8,9 +8,8 @@
 #include <thread>
 
 /// Tells systemd that the server is ready once it first answers, and then, as often as the
-/// unit's watchdog asks, that it still serves: only after a check of the whole server passes
-/// (a page fetched over its own port, the database answering). A server that hangs stops
-/// passing the check, so systemd restarts it.
+/// unit's watchdog asks, that it still serves: only after a check of the whole server passes.
+/// A server that hangs stops passing the check, so systemd restarts it.
 class ServerWatchdog {
 public:
     /// The check: true when the server serves.
