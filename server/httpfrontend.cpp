@@ -17,6 +17,8 @@
 /// A request on its way through the library's calls: the body as it arrives, then the
 /// reply to send.
 struct HttpFrontEnd::Exchange {
+    /// When the request's first line and header lines were in.
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     const Route *route = nullptr;
     PageRequest request;
     std::optional<PageReply> reply;
@@ -263,7 +265,7 @@ bool HttpFrontEnd::Send(MHD_Connection *connection, const Exchange &exchange) {
     // Each page by its path, so that the figures hold no address a client made up.
     if (m_metrics)
         m_metrics->CountReply(exchange.route ? exchange.route->path : "other", reply.status,
-                              reply.refusal);
+                              reply.refusal, std::chrono::steady_clock::now() - exchange.began);
     return SendReply(connection, reply);
 }
 

@@ -1,5 +1,7 @@
 #include "servermetrics.h"
 
+#include <cstdio>
+
 namespace {
 
 /// A label value as the format writes it: backslash, double quote and line end escaped.
@@ -39,9 +41,17 @@ std::string Gauge(const char *name, const char *help, std::uintmax_t value) {
 
 } // namespace
 
-void ServerMetrics::CountReply(std::string_view page, int status, std::string_view refusal) {
+void ServerMetrics::CountReply(std::string_view page, int status, std::string_view refusal,
+                               std::chrono::steady_clock::duration latency) {
+    const double seconds = std::chrono::duration<double>(latency).count();
     std::lock_guard lock(m_mutex);
     ++m_replies[{std::string(page), status}];
+    Latencies &latencies = m_latencies[std::string(page)];
+    for (std::size_t i = 0; i < LatencyBounds.size(); ++i)
+        if (seconds <= LatencyBounds[i])
+            ++latencies.buckets[i];
+    latencies.sumSeconds += seconds;
+    ++latencies.count;
     if (refusal.empty())
         return;
     const bool known = m_refusals.contains(std::string(refusal));
@@ -67,6 +77,24 @@ std::string ServerMetrics::Text(const Gauges &gauges) const {
     for (const auto &[key, count] : m_replies)
         text += "xadrez_requests_total{page=\"" + LabelValue(key.first) + "\",status=\"" +
                 std::to_string(key.second) + "\"} " + std::to_string(count) + "\n";
+    text +=
+        Header("xadrez_request_seconds",
+               "Time from a request's first line to its reply being queued, by page.", "histogram");
+    for (const auto &[page, latencies] : m_latencies) {
+        const std::string label = "page=\"" + LabelValue(page) + "\"";
+        for (std::size_t i = 0; i < LatencyBounds.size(); ++i) {
+            char bound[16];
+            std::snprintf(bound, sizeof bound, "%g", LatencyBounds[i]);
+            text += "xadrez_request_seconds_bucket{" + label + ",le=\"" + bound + "\"} " +
+                    std::to_string(latencies.buckets[i]) + "\n";
+        }
+        char sum[32];
+        std::snprintf(sum, sizeof sum, "%.6f", latencies.sumSeconds);
+        text += "xadrez_request_seconds_bucket{" + label + ",le=\"+Inf\"} " +
+                std::to_string(latencies.count) + "\n" + "xadrez_request_seconds_sum{" + label +
+                "} " + sum + "\n" + "xadrez_request_seconds_count{" + label + "} " +
+                std::to_string(latencies.count) + "\n";
+    }
     text += ByLabel("xadrez_refused_requests_total",
                     "Requests refused, by the reason sent in X-Refusal.", "reason", m_refusals);
     text +=

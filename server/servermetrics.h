@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -24,9 +26,15 @@ public:
         std::uintmax_t databaseBytes = 0;
     };
 
+    /// The upper bounds, in seconds, of the latency histogram's buckets.
+    static constexpr std::array<double, 11> LatencyBounds = {0.005, 0.01, 0.025, 0.05, 0.1, 0.25,
+                                                             0.5,   1,    2.5,   5,    10};
+
     /// A reply sent for `page` (the page's path, or "other" for an address no page
-    /// answers); `refusal` is the reason the reply gave, empty when it refused nothing.
-    void CountReply(std::string_view page, int status, std::string_view refusal);
+    /// answers) `latency` after its request began; `refusal` is the reason the reply gave,
+    /// empty when it refused nothing.
+    void CountReply(std::string_view page, int status, std::string_view refusal,
+                    std::chrono::steady_clock::duration latency = {});
     /// Connections the front end closed before their request was in, for `reason`.
     void CountClosedConnections(std::string_view reason, std::size_t count);
     /// A login refused for an unknown login or a wrong password (a try that had to wait
@@ -37,7 +45,15 @@ public:
     std::string Text(const Gauges &gauges) const;
 
 private:
+    /// One page's latencies: how many replies fell within each bound, their sum and count.
+    struct Latencies {
+        std::array<std::uint64_t, LatencyBounds.size()> buckets{};
+        double sumSeconds = 0;
+        std::uint64_t count = 0;
+    };
+
     mutable std::mutex m_mutex;
+    std::map<std::string, Latencies> m_latencies;
     std::map<std::pair<std::string, int>, std::uint64_t> m_replies;
     std::map<std::string, std::uint64_t> m_refusals;
     std::map<std::string, std::uint64_t> m_closed;

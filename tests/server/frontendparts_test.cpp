@@ -197,6 +197,26 @@ TEST(ServerMetrics, LabelsAreEscapedAndTheReasonsBounded) {
     EXPECT_EQ(text.find("reason 63"), std::string::npos);
 }
 
+TEST(ServerMetrics, LatenciesFallIntoTheirBuckets) {
+    using namespace std::chrono_literals;
+    ServerMetrics metrics;
+    for (const auto latency : {3ms, 40ms, 40ms, 2000ms, 30000ms})
+        metrics.CountReply("/includes/rec.asp", 200, "", latency);
+    const std::string text = metrics.Text({});
+    for (const char *line : {
+             "# TYPE xadrez_request_seconds histogram\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"0.005\"} 1\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"0.025\"} 1\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"0.05\"} 3\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"2.5\"} 4\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"10\"} 4\n",
+             "xadrez_request_seconds_bucket{page=\"/includes/rec.asp\",le=\"+Inf\"} 5\n",
+             "xadrez_request_seconds_sum{page=\"/includes/rec.asp\"} 32.083000\n",
+             "xadrez_request_seconds_count{page=\"/includes/rec.asp\"} 5\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 TEST(ClientAddress, AProxiedClientIsGroupedAsADirectOne) {
     // An IPv6 client is one /64 whether it comes directly or is named by the proxy, so a
     // guesser cannot take a fresh address from its block for every try.
