@@ -129,6 +129,10 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     return {
         {"POST", ServerPage::Login, Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
+        {"POST", ServerPage::PasswordChange, Lane::Hashing,
+         [&accounts](const PageRequest &r) {
+             return accounts.ChangePassword(r.body, r.clientAddress);
+         }},
         {"POST", ServerPage::Presence, Lane::Database,
          [&presence](const PageRequest &r) { return presence.Logs(r.body); },
          guarded(

@@ -31,8 +31,8 @@ std::optional<std::chrono::year_month_day> CopyDate(std::string_view name,
 }
 
 /// The copies of one kind, newest first, with the ones past `keep` marked stale.
-void KeepNewest(std::vector<std::chrono::year_month_day> dates, std::string_view prefix,
-                int keep, std::vector<std::string> &stale) {
+void KeepNewest(std::vector<std::chrono::year_month_day> dates, std::string_view prefix, int keep,
+                std::vector<std::string> &stale) {
     std::sort(dates.begin(), dates.end(), std::greater<>());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < dates.size(); ++i)

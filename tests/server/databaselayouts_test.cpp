@@ -74,9 +74,9 @@ TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
             const auto finished = database.Game(1);
             ASSERT_TRUE(finished);
             EXPECT_EQ(finished->result, 1);
-            EXPECT_EQ(database.RelayLines(1, 0),
-                      (std::vector<std::string>{"Brancas=Ana Souza", "0-PLAY-E2E4-1500",
-                                                "1-ABANDON"}));
+            EXPECT_EQ(
+                database.RelayLines(1, 0),
+                (std::vector<std::string>{"Brancas=Ana Souza", "0-PLAY-E2E4-1500", "1-ABANDON"}));
             const auto playing = database.Game(2);
             ASSERT_TRUE(playing);
             EXPECT_TRUE(playing->Playing());
@@ -92,6 +92,13 @@ TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
             if (version >= 5) {
                 EXPECT_EQ(database.Game(3)->control.baseMs, 300000);
                 EXPECT_EQ(database.StampedRelayLines(3)->front().storedMs, 1765700000000);
+            }
+            // Older accounts come enabled, with their own passwords.
+            EXPECT_FALSE(database.UserByLogin("ana")->disabled);
+            EXPECT_FALSE(database.UserByLogin("ana")->mustChangePassword);
+            if (version >= 6) {
+                EXPECT_TRUE(database.UserByLogin("eva")->disabled);
+                EXPECT_TRUE(database.UserByLogin("fabio")->mustChangePassword);
             }
         }
         EXPECT_EQ(UserVersion(path), UserVersion(fresh)) << "brought to the current layout";
@@ -113,8 +120,7 @@ TEST(DatabaseLayouts, AnUpgradeThatFailsPartWayLeavesTheFileAsItWas) {
     {
         GameDatabase database;
         EXPECT_FALSE(database.Open(path));
-        EXPECT_NE(database.ErrorText().find("refused"), std::string::npos)
-            << database.ErrorText();
+        EXPECT_NE(database.ErrorText().find("refused"), std::string::npos) << database.ErrorText();
     }
     EXPECT_EQ(UserVersion(path), 1);
     SqliteConnection file;
