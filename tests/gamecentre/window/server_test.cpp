@@ -133,11 +133,12 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
                            "provisória.",
                            told, "Nova senha: NOVA SENHA: (senha)",
                            "Nova senha: REPITA A NOVA SENHA: (senha)"}));
-    EXPECT_GE(form.UserCode, 0);
+    const int code = form.UserCode;
+    EXPECT_GE(code, 0);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
     form.close();
     EXPECT_TRUE(PostPage(Site() + "/xadrez/login.asp", "txtlogin=ana&txtpws=nova1&", 30000)
-                    .body.startsWith(QString::number(form.UserCode) + "\t"));
+                    .body.startsWith(QString::number(code) + "\tAna"));
 }
 
 TEST_F(CentreAgainstServer, ADisabledAccountIsToldSoAndNotThatItsPasswordIsWrong) {
