@@ -254,7 +254,7 @@ export function startPage(doc: Document): void {
     first.value = '';
     again.value = '';
     first.focus();
-    if (!same) return say('As duas senhas são diferentes. Digite a nova senha de novo.');
+    if (!same) return say('As duas senhas são diferentes. Digite a senha nova de novo.');
     await enter(await post(page.passwordChange, passwordChangeBody(oneTime.login, oneTime.password, chosen)), oneTime.login);
   });
 
