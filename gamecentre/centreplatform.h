@@ -22,9 +22,10 @@ public:
     virtual int Choose(QWidget *parent, const QString &caption, const QStringList &items,
                        int current, const std::function<void(const QString &)> &heard) = 0;
     /// A one-line field titled `caption` and labelled `label`: the text typed and confirmed
-    /// by Enter, or nothing when Escape closed it.
+    /// by Enter, or nothing when Escape closed it. A `secret` field is a password's: its
+    /// characters are not shown, and at most 8 are taken.
     virtual std::optional<QString> AskText(QWidget *parent, const QString &caption,
-                                           const QString &label) = 0;
+                                           const QString &label, bool secret = false) = 0;
 };
 
 /// Opens a web page in the user's browser.

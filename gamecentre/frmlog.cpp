@@ -1,6 +1,5 @@
 #include "frmlog.h"
 
-#include "loginreply.h"
 #include "secretfieldtexts.h"
 
 #include <QGridLayout>
@@ -60,9 +59,17 @@ void Tfrmlog::cmdokClick() {
     if (m_sending)
         return;
     m_sending = true;
-    const LoginOutcome outcome =
+    LoginOutcome outcome =
         ReadLoginReply(PostPage(m_siteUrl + QLatin1String(ServerPage::Login),
                                 LoginBody(txtlogin->text(), txtpass->text()), kTimeOut));
+    if (outcome.kind == LoginOutcome::MustChangePassword && !m_closed) {
+        const auto changed = ChangePassword(txtpass->text(), outcome.message);
+        if (!changed) {
+            m_sending = false;
+            return;
+        }
+        outcome = *changed;
+    }
     m_sending = false;
     if (m_closed)
         return;
@@ -80,11 +87,39 @@ void Tfrmlog::cmdokClick() {
         if (++Failures >= kMaxFailures)
             reject();
         return;
+    case LoginOutcome::Told:
+    case LoginOutcome::MustChangePassword:
     case LoginOutcome::NoAnswer:
     case LoginOutcome::Unreadable:
         m_dialogs.Inform(this, QStringLiteral("Erro"), outcome.message);
         return;
     }
+}
+
+std::optional<LoginOutcome> Tfrmlog::ChangePassword(const QString &password,
+                                                    const QString &message) {
+    const QString caption = QStringLiteral("Nova senha");
+    m_dialogs.Inform(this, caption, message);
+    const auto first = m_dialogs.AskText(this, caption, QStringLiteral("NOVA SENHA:"), true);
+    if (!first || m_closed)
+        return std::nullopt;
+    const auto again =
+        m_dialogs.AskText(this, caption, QStringLiteral("REPITA A NOVA SENHA:"), true);
+    if (!again || m_closed)
+        return std::nullopt;
+    if (*first != *again) {
+        m_dialogs.Inform(this, QStringLiteral("Erro"),
+                         QStringLiteral("As duas senhas são diferentes. Entre de novo com a "
+                                        "senha provisória."));
+        return std::nullopt;
+    }
+    const LoginOutcome changed =
+        ReadLoginReply(PostPage(m_siteUrl + QLatin1String(ServerPage::PasswordChange),
+                                PasswordChangeBody(txtlogin->text(), password, *first), kTimeOut));
+    // The new password is the one to type from now on.
+    if (changed.kind == LoginOutcome::Accepted)
+        txtpass->setText(*first);
+    return changed;
 }
 
 void Tfrmlog::cmdnewClick() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "centreplatform.h"
+#include "loginreply.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +12,8 @@ class QPushButton;
 
 /// The login dialog: login and password, ENTRAR (the default button), CADASTRAR (the
 /// registration page in the browser) and CANCELAR (also Escape). Three refused logins in
-/// one showing close it with no login.
+/// one showing close it with no login. A one-time password is changed here before the login
+/// goes on.
 class Tfrmlog : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +51,10 @@ public:
     static constexpr int kTimeOut = 30000;
 
 private:
+    /// Asks the new password twice for a one-time `password` and sends it; the server's
+    /// answer, or nothing when the player gave up or typed two different passwords.
+    std::optional<LoginOutcome> ChangePassword(const QString &password, const QString &message);
+
     CentreDialogs &m_dialogs;
     BrowserOpener &m_browser;
     QString m_siteUrl;

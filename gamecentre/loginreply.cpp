@@ -8,6 +8,11 @@ QString LoginBody(const QString &login, const QString &password) {
     return QtText(RequestBody::Login(Utf8(login), Utf8(password)));
 }
 
+QString PasswordChangeBody(const QString &login, const QString &password,
+                           const QString &newPassword) {
+    return QtText(RequestBody::PasswordChange(Utf8(login), Utf8(password), Utf8(newPassword)));
+}
+
 LoginOutcome ReadLoginReply(const TPageReply &reply) {
     LoginOutcome outcome;
     if (!reply.ok) {
@@ -29,6 +34,15 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
     case LoginAnswer::Reading::NotStored:
         outcome.kind = LoginOutcome::NoAnswer;
         outcome.message = QString::fromUtf8(kNotStoredText);
+        break;
+    case LoginAnswer::Reading::Disabled:
+    case LoginAnswer::Reading::NewPasswordRefused:
+    case LoginAnswer::Reading::MustChangePassword:
+        outcome.kind = reading.kind == LoginAnswer::Reading::MustChangePassword
+                           ? LoginOutcome::MustChangePassword
+                           : LoginOutcome::Told;
+        outcome.message = reading.message.empty() ? QString::fromUtf8(kToldFallbackText)
+                                                  : QtText(reading.message);
         break;
     case LoginAnswer::Reading::Unreadable:
         outcome.kind = LoginOutcome::Unreadable;

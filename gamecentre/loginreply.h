@@ -9,14 +9,21 @@
 /// fields by their order).
 QString LoginBody(const QString &login, const QString &password);
 
+/// The body of the change of a one-time password: login, current and new password, exactly
+/// as typed.
+QString PasswordChangeBody(const QString &login, const QString &password,
+                           const QString &newPassword);
+
 /// What the login page's answer means for the dialog.
 struct LoginOutcome {
     enum Kind {
-        Accepted,  ///< code and name read: the dialog closes with the login
-        Refused,   ///< "NOUSER" or "NOPASS": one more refusal
-        NoAnswer,  ///< the request failed or the page was empty: the dialog stays open,
-                   ///< nothing counted
-        Unreadable ///< an answer that is neither a refusal nor a code: likewise
+        Accepted, ///< code and name read: the dialog closes with the login
+        Refused,  ///< "NOUSER" or "NOPASS": one more refusal
+        Told,     ///< the server says why not ("DISABLED", "BADNEW"): shown, nothing counted
+        MustChangePassword, ///< "NEWPASS": the player chooses a new password first
+        NoAnswer,           ///< the request failed or the page was empty: the dialog stays open,
+                            ///< nothing counted
+        Unreadable          ///< an answer that is neither a refusal nor a code: likewise
     };
     Kind kind = NoAnswer;
     int userCode = -1; ///< the code, when accepted
@@ -31,6 +38,8 @@ struct LoginOutcome {
 /// part of it.
 LoginOutcome ReadLoginReply(const TPageReply &reply);
 
+/// The message when the server names a refusal without words.
+inline constexpr const char *kToldFallbackText = "O servidor recusou a entrada desta conta.";
 /// The message of a refused login.
 inline constexpr const char *kRefusalText = "Login ou senha inválida!";
 /// The message when the server could not be reached.

@@ -7,6 +7,7 @@
 #include "qtticker.h"
 #include "screenreaderdetection.h"
 #include "screenreaderquestion.h"
+#include "secretfieldtexts.h"
 #include "serverhosts.h"
 #include "settingsstore.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -91,10 +93,17 @@ int QtCentreDialogs::Choose(QWidget *parent, const QString &caption, const QStri
 }
 
 std::optional<QString> QtCentreDialogs::AskText(QWidget *parent, const QString &caption,
-                                                const QString &label) {
+                                                const QString &label, bool secret) {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
+    if (secret) {
+        dialog.setTextEchoMode(QLineEdit::Password);
+        if (auto *field = dialog.findChild<QLineEdit *>()) {
+            field->setMaxLength(8);
+            SecretFieldTexts::Guard(field);
+        }
+    }
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
     if (dialog.exec() != QDialog::Accepted)

@@ -9,8 +9,8 @@ public:
     bool Ask(QWidget *parent, const QString &caption, const QString &text) override;
     int Choose(QWidget *parent, const QString &caption, const QStringList &items, int current,
                const std::function<void(const QString &)> &heard) override;
-    std::optional<QString> AskText(QWidget *parent, const QString &caption,
-                                   const QString &label) override;
+    std::optional<QString> AskText(QWidget *parent, const QString &caption, const QString &label,
+                                   bool secret = false) override;
 };
 
 /// The desktop's browser.

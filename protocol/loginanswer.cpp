@@ -11,6 +11,10 @@ std::string Accepted(int code, std::string_view name, std::string_view session) 
     return reply;
 }
 
+std::string Told(std::string_view word, std::string_view message) {
+    return std::string(word) + Separator + std::string(message);
+}
+
 Reading Read(std::string_view body) {
     Reading reading;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
@@ -25,6 +29,15 @@ Reading Read(std::string_view body) {
     }
     if (body.empty())
         return reading;
+    const std::string_view word = FieldOf(body, Separator, 0);
+    for (const auto &[told, kind] : {std::pair{Disabled, Reading::Disabled},
+                                     std::pair{MustChangePassword, Reading::MustChangePassword},
+                                     std::pair{NewPasswordRefused, Reading::NewPasswordRefused}})
+        if (word == told) {
+            reading.kind = kind;
+            reading.message = FieldOf(body, Separator, 1);
+            return reading;
+        }
     reading.codeField = FieldOf(body, Separator, 0);
     const auto code = WholeNumberOf(reading.codeField);
     if (!code || *code < 0) {

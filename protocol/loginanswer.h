@@ -14,27 +14,43 @@ inline constexpr std::string_view NoPass = "NOPASS";
 /// The answer when the password was right but the server could not store the session (its
 /// disk is full): the player is told to try later, and no try is counted.
 inline constexpr std::string_view NotStored = "NOSTORE";
+/// The refusal for an account the server's administrator disabled, followed by TAB and
+/// the words to show. Like every word that is not a number, an older program reads it as a
+/// failed login.
+inline constexpr std::string_view Disabled = "DISABLED";
+/// The answer when the password was right but is a one-time password: the player must
+/// choose a new one (ServerPage::PasswordChange) before logging in; TAB and the words to
+/// show follow.
+inline constexpr std::string_view MustChangePassword = "NEWPASS";
+/// The password change page's refusal of the new password, TAB and why.
+inline constexpr std::string_view NewPasswordRefused = "BADNEW";
 /// The separator of the accepted reply's fields.
 inline constexpr char Separator = '\t';
 
 /// The accepted reply: the code, TAB and the name, then TAB and `session` when it is not
 /// empty. No line end follows: the reader would keep it as part of the last field.
 std::string Accepted(int code, std::string_view name, std::string_view session = {});
+/// A refusal word with the words the player is shown: `word` TAB `message`.
+std::string Told(std::string_view word, std::string_view message);
 
 /// What a login reply says.
 struct Reading {
     enum Kind {
-        Accepted,  ///< code, name and perhaps a session token
-        Refused,   ///< the body is "NOUSER" or "NOPASS"
-        Empty,     ///< no body at all (a busy server answers so)
-        NotStored, ///< the body is "NOSTORE": the server could not store the login
-        Unreadable ///< neither: the first field is not a whole number, or a negative one
+        Accepted,           ///< code, name and perhaps a session token
+        Refused,            ///< the body is "NOUSER" or "NOPASS"
+        Empty,              ///< no body at all (a busy server answers so)
+        NotStored,          ///< the body is "NOSTORE": the server could not store the login
+        Disabled,           ///< "DISABLED": the account is disabled; `message` says so
+        MustChangePassword, ///< "NEWPASS": a new password must be chosen; `message` says so
+        NewPasswordRefused, ///< "BADNEW": the new password cannot be used; `message` says why
+        Unreadable          ///< neither: the first field is not a whole number, or a negative one
     };
     Kind kind = Empty;
     int code = -1;         ///< the user code, when accepted (0 or more)
     std::string name;      ///< field 1, when accepted; may be empty
     std::string session;   ///< field 2, when accepted; empty from a server without sessions
     std::string codeField; ///< field 0 as received, to say what was unreadable
+    std::string message;   ///< field 1 of a word the player is told
 };
 
 /// Reads a login reply. Line ends after the body are no part of it (nor of the name); then

@@ -5,6 +5,9 @@
 namespace ServerPage {
 /// The login form post.
 inline constexpr const char *Login = "/xadrez/login.asp";
+/// The change of a one-time password the login refused with "NEWPASS": the login, the
+/// password and the new one; answered like the login.
+inline constexpr const char *PasswordChange = "/xadrez/senha.asp";
 /// Presence: act=ping and act=logoff.
 inline constexpr const char *Presence = "/xadrez/logs.asp";
 /// Invitations and the end of a game: act=new, act=remove, act=start, act=end.

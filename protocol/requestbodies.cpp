@@ -20,6 +20,11 @@ std::string Login(std::string_view login, std::string_view password) {
     return BuildFormBody(BodyFields::Login, {login, password});
 }
 
+std::string PasswordChange(std::string_view login, std::string_view password,
+                           std::string_view newPassword) {
+    return BuildFormBody(BodyFields::PasswordChange, {login, password, newPassword});
+}
+
 std::string Ping(int code) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Ping});
 }

@@ -14,6 +14,8 @@ namespace BodyFields {
 using std::string_view_literals::operator""sv;
 /// Login page: login and password.
 inline constexpr std::array Login = {"txtlogin"sv, "txtpws"sv};
+/// Password change page: login, current password, new password.
+inline constexpr std::array PasswordChange = {"txtlogin"sv, "txtpws"sv, "txtnova"sv};
 /// Presence page (ping, logoff) and the cancel of a game: a code and the act.
 inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
 /// Invitation and start steps: two numbers and the act.
@@ -78,6 +80,9 @@ namespace RequestBody {
 
 /// "/xadrez/login.asp": the login and password exactly as typed.
 std::string Login(std::string_view login, std::string_view password);
+/// "/xadrez/senha.asp": the login, the current password and the new one, as typed.
+std::string PasswordChange(std::string_view login, std::string_view password,
+                           std::string_view newPassword);
 /// "/xadrez/logs.asp" act=ping.
 std::string Ping(int code);
 /// "/xadrez/logs.asp" act=logoff.

@@ -17,15 +17,13 @@ std::string FieldValue(const std::map<std::string, std::string> &fields, const s
 
 } // namespace
 
-PageReply AccountPages::Login(std::string_view body, const std::string &address) {
-    const FormFields fields = ParseFormBody(body, BodyFields::Login);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const std::string login = ComposedText(fields.values[0]);
-    const std::string &password = fields.values[1];
+std::variant<UserRecord, PageReply> AccountPages::Authenticate(std::string_view typedLogin,
+                                                               const std::string &password,
+                                                               const std::string &address) {
+    const std::string login = ComposedText(typedLogin);
     if (!LoginProblem(login).empty())
         return Failed(LoginAnswer::NoUser);
-    const auto user = m_database.UserByLogin(login);
+    auto user = m_database.UserByLogin(login);
     if (!user)
         return Failed(LoginAnswer::NoUser);
     const std::string account = std::to_string(user->code);
@@ -36,9 +34,21 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
     if (!m_hasher.Verify(password, user->passwordHash))
         return Failed(LoginAnswer::NoPass);
     m_throttle.RecordSuccess(account, address);
+    // Only the right password learns that the account is disabled, and it is not told
+    // that the password was wrong.
+    if (user->disabled) {
+        PageReply reply = TextReply(LoginAnswer::Told(LoginAnswer::Disabled, DisabledText));
+        reply.status = 403;
+        reply.refusal = "the account is disabled";
+        return reply;
+    }
+    return std::move(*user);
+}
+
+PageReply AccountPages::Welcome(const UserRecord &user) {
     if (!m_sessions)
-        return TextReply(LoginAnswer::Accepted(user->code, user->name));
-    const auto token = m_sessions->Begin(user->code);
+        return TextReply(LoginAnswer::Accepted(user.code, user.name));
+    const auto token = m_sessions->Begin(user.code);
     // The password was right, so the player is told so, with a word the game centre shows
     // as its own message, rather than an error page.
     if (!token) {
@@ -47,7 +57,50 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
         reply.refusal = "the database failed to store the session";
         return reply;
     }
-    return TextReply(LoginAnswer::Accepted(user->code, user->name, *token));
+    return TextReply(LoginAnswer::Accepted(user.code, user.name, *token));
+}
+
+PageReply AccountPages::Login(std::string_view body, const std::string &address) {
+    const FormFields fields = ParseFormBody(body, BodyFields::Login);
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    auto checked = Authenticate(fields.values[0], fields.values[1], address);
+    if (auto *refusal = std::get_if<PageReply>(&checked))
+        return std::move(*refusal);
+    const auto &user = std::get<UserRecord>(checked);
+    if (user.mustChangePassword) {
+        PageReply reply =
+            TextReply(LoginAnswer::Told(LoginAnswer::MustChangePassword, MustChangeText));
+        reply.status = 403;
+        reply.refusal = "the one-time password must be changed";
+        return reply;
+    }
+    return Welcome(user);
+}
+
+PageReply AccountPages::ChangePassword(std::string_view body, const std::string &address) {
+    const FormFields fields = ParseFormBody(body, BodyFields::PasswordChange);
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    auto checked = Authenticate(fields.values[0], fields.values[1], address);
+    if (auto *refusal = std::get_if<PageReply>(&checked))
+        return std::move(*refusal);
+    const auto &user = std::get<UserRecord>(checked);
+    const std::string &newPassword = fields.values[2];
+    if (auto problem = PasswordProblem(newPassword); !problem.empty()) {
+        PageReply reply = TextReply(LoginAnswer::Told(LoginAnswer::NewPasswordRefused, problem));
+        reply.status = 400;
+        reply.refusal = "the new password breaks the password rules";
+        return reply;
+    }
+    const auto hash = m_hasher.Hash(newPassword);
+    if (!hash || m_database.SetPassword(user.code, *hash, false) != GameDatabase::Outcome::Done) {
+        PageReply reply = TextReply(std::string(LoginAnswer::NotStored));
+        reply.status = 503;
+        reply.refusal = "the database failed to store the new password";
+        return reply;
+    }
+    return Welcome(user);
 }
 
 PageReply AccountPages::Failed(std::string_view answer) {

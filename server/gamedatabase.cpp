@@ -45,8 +45,9 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
 /// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
 /// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
-/// each game's time control and whether its clock decided it, and each relay line's time.
-constexpr long long LayoutVersion = 5;
+/// each game's time control and whether its clock decided it, and each relay line's time;
+/// version 6 adds the administrator's marks on accounts: disabled, and a one-time password.
+constexpr long long LayoutVersion = 6;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -69,6 +70,15 @@ ALTER TABLE games ADD COLUMN timed_out INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE relay_lines ADD COLUMN stored_ms INTEGER;
 )sql";
 
+/// The columns of version 6. Accounts of older files are enabled with their own passwords.
+constexpr const char *AccountStateColumns = R"sql(
+ALTER TABLE users ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN must_change_password INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+constexpr const char *UserColumns =
+    "SELECT code, login, name, password_hash, disabled, must_change_password FROM users ";
+
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by, clock_base_ms,"
     " clock_increment_ms, timed_out FROM games ";
@@ -89,7 +99,12 @@ GameRecord GameFromRow(const SqliteStatement &row) {
 }
 
 UserRecord UserFromRow(const SqliteStatement &row) {
-    return UserRecord{static_cast<int>(row.Integer(0)), row.Text(1), row.Text(2), row.Text(3)};
+    return UserRecord{static_cast<int>(row.Integer(0)),
+                      row.Text(1),
+                      row.Text(2),
+                      row.Text(3),
+                      row.Integer(4) != 0,
+                      row.Integer(5) != 0};
 }
 
 } // namespace
@@ -152,6 +167,7 @@ bool GameDatabase::Upgrade() {
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
         (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
+        (version >= 6 || m_connection.Execute(AccountStateColumns)) &&
         m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
@@ -260,9 +276,10 @@ std::optional<UserRecord> GameDatabase::UserByLogin(std::string_view login) {
     std::lock_guard lock(m_mutex);
     // The login as spelled first, for two old accounts that share a key; then the oldest
     // account with the key.
-    auto query = m_connection.Prepare(
-        "SELECT code, login, name, password_hash FROM users WHERE login = ?1 OR login_key = ?2"
-        " ORDER BY login = ?1 DESC, code LIMIT 1");
+    static const std::string sql = std::string(UserColumns) +
+                                   "WHERE login = ?1 OR login_key = ?2"
+                                   " ORDER BY login = ?1 DESC, code LIMIT 1";
+    auto query = m_connection.Prepare(sql.c_str());
     if (!query.Bind(1, login).Bind(2, key).Step())
         return std::nullopt;
     return UserFromRow(query);
@@ -270,11 +287,87 @@ std::optional<UserRecord> GameDatabase::UserByLogin(std::string_view login) {
 
 std::optional<UserRecord> GameDatabase::UserByCode(int code) {
     std::lock_guard lock(m_mutex);
-    auto query =
-        m_connection.Prepare("SELECT code, login, name, password_hash FROM users WHERE code = ?1");
+    static const std::string sql = std::string(UserColumns) + "WHERE code = ?1";
+    auto query = m_connection.Prepare(sql.c_str());
     if (!query.Bind(1, code).Step())
         return std::nullopt;
     return UserFromRow(query);
+}
+
+std::optional<std::vector<AccountSummary>> GameDatabase::FindAccounts(std::string_view text) {
+    std::lock_guard lock(m_mutex);
+    auto query =
+        m_connection.Prepare("SELECT code, login, name, disabled, created FROM users WHERE ?1 = ''"
+                             " OR instr(lower(login), lower(?1)) > 0 OR instr(lower(name), "
+                             "lower(?1)) > 0 ORDER BY code");
+    query.Bind(1, text);
+    std::vector<AccountSummary> accounts;
+    while (query.Step())
+        accounts.push_back({static_cast<int>(query.Integer(0)), query.Text(1), query.Text(2),
+                            query.Integer(3) != 0, query.Text(4)});
+    if (query.Failed())
+        return std::nullopt;
+    return accounts;
+}
+
+GameDatabase::Outcome GameDatabase::UserChange(const SqliteStatement &change, int code) {
+    if (change.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    auto find = m_connection.Prepare("SELECT 1 FROM users WHERE code = ?1");
+    return find.Bind(1, code).Step() ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::SetDisabled(int code, bool disabled) {
+    std::lock_guard lock(m_mutex);
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    auto update = m_connection.Prepare("UPDATE users SET disabled = ?2 WHERE code = ?1");
+    update.Bind(1, code).Bind(2, disabled ? 1LL : 0LL).Step();
+    Outcome outcome = UserChange(update, code);
+    if (outcome == Outcome::Done && disabled) {
+        // A restart must not bring the disabled account's sessions back.
+        auto forget = m_connection.Prepare("DELETE FROM sessions WHERE user_code = ?1");
+        forget.Bind(1, code).Step();
+        if (forget.Failed())
+            outcome = Outcome::Failed;
+    }
+    if (outcome != Outcome::Done || !m_connection.Execute("COMMIT")) {
+        m_connection.Execute("ROLLBACK");
+        return outcome == Outcome::Done ? Outcome::Failed : outcome;
+    }
+    return outcome;
+}
+
+bool GameDatabase::AccountDisabled(int code) {
+    std::lock_guard lock(m_mutex);
+    auto query = m_connection.Prepare("SELECT disabled FROM users WHERE code = ?1");
+    return !query.Bind(1, code).Step() || query.Integer(0) != 0;
+}
+
+GameDatabase::Outcome GameDatabase::Rename(int code, std::string_view name) {
+    const std::string nameKey = NameKey(name);
+    std::lock_guard lock(m_mutex);
+    {
+        auto other = m_connection.Prepare("SELECT 1 FROM users WHERE name_key = ?2 AND code <> ?1");
+        if (other.Bind(1, code).Bind(2, nameKey).Step())
+            return Outcome::Refused;
+        if (other.Failed())
+            return Outcome::Failed;
+    }
+    auto update = m_connection.Prepare("UPDATE users SET name = ?2, name_key = ?3 WHERE code = ?1");
+    update.Bind(1, code).Bind(2, name).Bind(3, nameKey).Step();
+    return UserChange(update, code);
+}
+
+GameDatabase::Outcome GameDatabase::SetPassword(int code, std::string_view passwordHash,
+                                                bool mustChange) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare(
+        "UPDATE users SET password_hash = ?2, must_change_password = ?3 WHERE code = ?1");
+    update.Bind(1, code).Bind(2, passwordHash).Bind(3, mustChange ? 1LL : 0LL).Step();
+    return UserChange(update, code);
 }
 
 GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number,
@@ -442,6 +535,19 @@ GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timed
         m_connection.Prepare("UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND"
                              " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1)
+        return Outcome::Done;
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+GameDatabase::Outcome GameDatabase::Annul(int number) {
+    std::lock_guard lock(m_mutex);
+    auto update =
+        m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage IN (1, 2)"
+                             " AND result IS NULL AND interrupted_by IS NULL");
+    update.Bind(1, number).Step();
     if (update.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1)

@@ -17,6 +17,21 @@ struct UserRecord {
     std::string login;
     std::string name;
     std::string passwordHash;
+    /// Disabled by the server's administrator: the account cannot log in.
+    bool disabled = false;
+    /// The password is a one-time password the administrator gave: the next login must
+    /// change it.
+    bool mustChangePassword = false;
+};
+
+/// An account as the administrator's list shows it.
+struct AccountSummary {
+    int code = 0;
+    std::string login;
+    std::string name;
+    bool disabled = false;
+    /// When the account was made, "AAAA-MM-DD HH:MM:SS" UTC.
+    std::string created;
 };
 
 /// How far two players have come with a game.
@@ -124,6 +139,21 @@ public:
     /// The account with this code.
     std::optional<UserRecord> UserByCode(int code);
 
+    /// The accounts whose login or name holds `text` (ignoring ASCII case), every account
+    /// for an empty text, by code; nothing on failure.
+    std::optional<std::vector<AccountSummary>> FindAccounts(std::string_view text);
+    /// Disables or re-enables an account; disabling also forgets its stored sessions, in the
+    /// same commit. NotFound without the account.
+    Outcome SetDisabled(int code, bool disabled);
+    /// Whether the account is disabled (a missing account counts as disabled); read from the
+    /// file each time, so that a change another process made is seen at once.
+    bool AccountDisabled(int code);
+    /// Gives an account a new display name; Refused when another account's name sounds the
+    /// same (the same NameKey), NotFound without the account.
+    Outcome Rename(int code, std::string_view name);
+    /// Stores a new password hash, and whether the next login must change that password.
+    Outcome SetPassword(int code, std::string_view passwordHash, bool mustChange);
+
     /// Invitations a user may have waiting or accepted but not started at once; a person
     /// invites a few players at a time.
     static constexpr int MaximumOpenInvitations = 10;
@@ -162,6 +192,9 @@ public:
     /// Records the result of a game being played, `timedOut` when the server's clock decided
     /// it; Refused when it already has one or was interrupted.
     Outcome SetResult(int number, int result, bool timedOut = false);
+    /// Annuls a game being played and not yet over: it ends with no result, as a cancelled
+    /// game. Refused when it is over or not being played.
+    Outcome Annul(int number);
     /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
 
@@ -206,6 +239,9 @@ private:
     bool AddNameKeys();
     /// Writes each account's name key again where NameKey now gives another.
     bool RefreshNameKeys();
+    /// What a stepped change of the user `code` did: Done when it changed the row, else
+    /// Refused or NotFound as the user exists or not. The caller holds the mutex.
+    Outcome UserChange(const SqliteStatement &change, int code);
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,

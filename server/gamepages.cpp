@@ -69,7 +69,9 @@ PageReply GamePages::Poll(std::string_view body) {
     const Side opponent = Opponent(request.side);
     if (const auto move = m_database.TakeMove(request.number, opponent))
         return TextReply(MoveReply(EncodeSquarePair(move->move), move->usedMilliseconds));
-    if (game->interruptedBy == opponent)
+    // A game cancelled while being played (the administrator annulled it) stops both
+    // windows as an interruption does.
+    if (game->interruptedBy == opponent || game->stage == GameStage::Cancelled)
         return TextReply(InterruptedReply());
     if (game->result)
         return TextReply(GameOverReply(*game->result, game->timedOut ? GameReply::TimeOutReason

@@ -135,6 +135,10 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     std::vector<Route> routes = {
         {"POST", ServerPage::Login, Lane::Hashing,
          [&accounts](const PageRequest &r) { return accounts.Login(r.body, r.clientAddress); }},
+        {"POST", ServerPage::PasswordChange, Lane::Hashing,
+         [&accounts](const PageRequest &r) {
+             return accounts.ChangePassword(r.body, r.clientAddress);
+         }},
         {"POST", ServerPage::Presence, Lane::Database,
          [&presence](const PageRequest &r) { return presence.Logs(r.body, r.clientAddress); },
          guarded(

@@ -23,6 +23,17 @@ std::optional<PageReply> NotTheCaller() {
 
 } // namespace
 
+std::optional<int> SessionGuard::Caller(std::string_view token) {
+    const auto caller = m_sessions.UserOf(token);
+    // The account's state is read from the file on every request, so that the administrator's
+    // tool, another process, ends a disabled player's sessions at once.
+    if (caller && m_database.AccountDisabled(*caller)) {
+        m_sessions.End(token);
+        return std::nullopt;
+    }
+    return caller;
+}
+
 SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, int caller) {
     Seat seat;
     const auto number = relayName ? RelayGameNumber(game) : ParseCode(game);
@@ -41,7 +52,7 @@ SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, i
 }
 
 std::optional<PageReply> SessionGuard::Presence(std::string_view body, std::string_view token) {
-    const auto caller = m_sessions.UserOf(token);
+    const auto caller = Caller(token);
     if (!caller)
         return NoSession();
     const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
@@ -53,7 +64,7 @@ std::optional<PageReply> SessionGuard::Presence(std::string_view body, std::stri
 }
 
 std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::string_view token) {
-    const auto caller = m_sessions.UserOf(token);
+    const auto caller = Caller(token);
     if (!caller)
         return NoSession();
     const auto request = ParseGamesRequest(body);
@@ -89,7 +100,7 @@ std::optional<PageReply> SessionGuard::MayTakeStep(std::string_view game, std::s
 }
 
 std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::string_view token) {
-    const auto caller = m_sessions.UserOf(token);
+    const auto caller = Caller(token);
     if (!caller)
         return NoSession();
     const FormFields fields = ParseFormBody(body, BodyFields::RelayWrite);
@@ -105,7 +116,7 @@ std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::st
 
 std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::string_view token,
                                                  std::optional<int> *reader) {
-    const auto caller = m_sessions.UserOf(token);
+    const auto caller = Caller(token);
     if (!caller)
         return NoSession();
     const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
@@ -119,7 +130,7 @@ std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::str
 
 std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::string_view token,
                                                 bool txtidIsCaller) {
-    const auto caller = m_sessions.UserOf(token);
+    const auto caller = Caller(token);
     if (!caller)
         return NoSession();
     // Only the first two fields are read here; whatever follows ends up in txtid.

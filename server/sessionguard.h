@@ -43,6 +43,9 @@ public:
                                       bool txtidIsCaller);
 
 private:
+    /// The user whose live session the token is, unless that account has been disabled
+    /// meanwhile: then the session ends here.
+    std::optional<int> Caller(std::string_view token);
     /// The caller's player number in the game (0 white, 1 black), or the refusal.
     struct Seat {
         int player = 0;

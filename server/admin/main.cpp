@@ -1,6 +1,7 @@
 // xadrez-admin: the host's tool for the game server's database, safe to run while the server
 // serves. Each action writes one line saying what it did, or why it could not.
 
+#include "accountadmin.h"
 #include "backuprotation.h"
 #include "databasebackup.h"
 
@@ -19,8 +20,20 @@ constexpr int WeeklyCopies = 4;
 const char *Usage() {
     return "usage: xadrez-admin --db PATH backup FILE\n"
            "       xadrez-admin --db PATH backup-rotate FOLDER [--date AAAA-MM-DD]\n"
-           "  backup         copies the live database to FILE\n"
-           "  backup-rotate  today's copy in FOLDER, keeping 7 daily and 4 weekly copies\n";
+           "       xadrez-admin --db PATH contas [TEXTO]\n"
+           "       xadrez-admin --db PATH desativar LOGIN | reativar LOGIN\n"
+           "       xadrez-admin --db PATH renomear LOGIN \"Novo Nome\"\n"
+           "       xadrez-admin --db PATH nova-senha LOGIN\n"
+           "       xadrez-admin --db PATH encerrar-partida NUMERO "
+           "brancas|pretas|empate|anulada\n"
+           "  backup            copies the live database to FILE\n"
+           "  backup-rotate     today's copy in FOLDER, keeping 7 daily and 4 weekly copies\n"
+           "  contas            lists the accounts whose login or name holds TEXTO\n"
+           "  desativar         the account cannot log in and its sessions end\n"
+           "  reativar          the account can log in again\n"
+           "  renomear          changes the name the other players see\n"
+           "  nova-senha        prints a one-time password the next login must change\n"
+           "  encerrar-partida  ends a game being played with that result\n";
 }
 
 int UsageError(const std::string &problem) {
@@ -73,6 +86,52 @@ int BackupRotate(const std::string &database, const std::string &folder,
     return 0;
 }
 
+/// The account and game commands: each takes this many arguments after its name.
+struct AccountCommand {
+    const char *name;
+    std::size_t least;
+    std::size_t most;
+};
+constexpr AccountCommand AccountCommands[] = {
+    {"contas", 0, 1},   {"desativar", 1, 1},  {"reativar", 1, 1},
+    {"renomear", 2, 2}, {"nova-senha", 1, 1}, {"encerrar-partida", 2, 2},
+};
+
+int RunAccountCommand(const std::string &database, const std::string &command,
+                      const std::vector<std::string> &rest) {
+    // A wrong path must not leave a new empty database behind.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(database, error))
+        return Failed("no database file at " + database);
+    GameDatabase games;
+    if (!games.Open(database))
+        return Failed("cannot open the database " + database + ": " + games.ErrorText());
+    const PasswordHasher hasher;
+    if (!hasher.Ready())
+        return Failed("libsodium could not start");
+    AccountAdmin admin(games, hasher);
+    AdminResult result;
+    if (command == "contas")
+        result = admin.ListAccounts(rest.empty() ? std::string() : rest[0]);
+    else if (command == "desativar" || command == "reativar")
+        result = admin.SetDisabled(rest[0], command == "desativar");
+    else if (command == "renomear")
+        result = admin.Rename(rest[0], rest[1]);
+    else if (command == "nova-senha")
+        result = admin.ResetPassword(rest[0]);
+    else
+        result = admin.EndGame(rest[0], rest[1]);
+    if (!result.ok)
+        return Failed(command + ": " + result.line);
+    for (const std::string &line : result.listing)
+        std::cout << line << "\n";
+    std::cout << "xadrez-admin: " << command << ": " << result.line << std::endl;
+    // The password goes to the administrator's terminal, apart from the log line.
+    if (!result.secret.empty())
+        std::cerr << "one-time password: " << result.secret << std::endl;
+    return 0;
+}
+
 std::chrono::year_month_day Today() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -108,5 +167,11 @@ int main(int argc, char **argv) {
             return UsageError("not a date: " + rest[2]);
         return BackupRotate(database, rest[0], *today);
     }
+    for (const AccountCommand &known : AccountCommands)
+        if (command == known.name) {
+            if (rest.size() < known.least || rest.size() > known.most)
+                return UsageError(command + " takes other arguments");
+            return RunAccountCommand(database, command, rest);
+        }
     return UsageError("unknown command: " + command);
 }

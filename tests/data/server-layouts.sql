@@ -78,3 +78,11 @@ ALTER TABLE relay_lines ADD COLUMN stored_ms INTEGER;
 INSERT INTO games (white, black, stage, clock_base_ms, clock_increment_ms) VALUES (3, 4, 2, 300000, 2000);
 INSERT INTO relay_lines (game, position, line, stored_ms) VALUES (3, 0, '0-PLAY-C2C4-700', 1765700000000);
 PRAGMA user_version = 5;
+
+-- version 6
+ALTER TABLE users ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN must_change_password INTEGER NOT NULL DEFAULT 0;
+-- One account disabled, one waiting for its one-time password to be changed.
+INSERT INTO users (login, name, password_hash, login_key, name_key, disabled, must_change_password)
+    VALUES ('eva', 'Eva', 'hash-eva', 'eva', 'eva', 1, 0), ('fabio', 'Fábio', 'hash-fabio', 'fabio', 'fabio', 0, 1);
+PRAGMA user_version = 6;

@@ -31,6 +31,12 @@ TEST(LoginAnswer, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"", Reading::Empty, -1, "", ""},
         {"NOSTORE", Reading::NotStored, -1, "", ""},
         {"\r\n", Reading::Empty, -1, "", ""},
+        // Words with what to show: never an acceptance, for an older program neither.
+        {"DISABLED\tConta desativada.", Reading::Disabled, -1, "", ""},
+        {"NEWPASS\tEscolha outra.\r\n", Reading::MustChangePassword, -1, "", ""},
+        {"BADNEW\tCurta demais.", Reading::NewPasswordRefused, -1, "", ""},
+        {"DISABLED", Reading::Disabled, -1, "", ""},
+        {"DISABLEDX\tAna", Reading::Unreadable, -1, "", ""},
     };
     for (const Case &c : cases) {
         const Reading reading = LoginAnswer::Read(c.body);
@@ -39,6 +45,8 @@ TEST(LoginAnswer, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         EXPECT_EQ(reading.name, c.name) << c.body;
         EXPECT_EQ(reading.session, c.session) << c.body;
     }
+    EXPECT_EQ(LoginAnswer::Read("NEWPASS\tEscolha outra.\r\n").message, "Escolha outra.");
+    EXPECT_EQ(LoginAnswer::Read(LoginAnswer::Told(LoginAnswer::Disabled, "Fim.")).message, "Fim.");
 }
 
 TEST(PresenceLine, ReadsNumbersAsFarAsTheyGo) {

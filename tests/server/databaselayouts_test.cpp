@@ -93,6 +93,13 @@ TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
                 EXPECT_EQ(database.Game(3)->control.baseMs, 300000);
                 EXPECT_EQ(database.StampedRelayLines(3)->front().storedMs, 1765700000000);
             }
+            // Older accounts come enabled, with their own passwords.
+            EXPECT_FALSE(database.UserByLogin("ana")->disabled);
+            EXPECT_FALSE(database.UserByLogin("ana")->mustChangePassword);
+            if (version >= 6) {
+                EXPECT_TRUE(database.UserByLogin("eva")->disabled);
+                EXPECT_TRUE(database.UserByLogin("fabio")->mustChangePassword);
+            }
         }
         EXPECT_EQ(UserVersion(path), UserVersion(fresh)) << "brought to the current layout";
     }

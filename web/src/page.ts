@@ -11,9 +11,9 @@ import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
-import { loginBody, page } from './requestbodies';
+import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
-import { readLoginAnswer } from './serverreplies';
+import { LoginReading, readLoginAnswer } from './serverreplies';
 import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
 
@@ -191,19 +191,24 @@ export function startPage(doc: Document): void {
 
   // A second Enter while the login is under way, or once logged in, would make a second centre.
   let loggingIn = false;
-  element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
-    event.preventDefault();
-    if (loggingIn || centre) return;
-    const login = element<HTMLInputElement>(doc, 'login');
-    const password = element<HTMLInputElement>(doc, 'senha');
+  // The login and one-time password the server asked to change, until the change is made.
+  let oneTime: { login: string; password: string } | null = null;
+  const newPasswordForm = element<HTMLFormElement>(doc, 'formulario-nova-senha');
+  const post = async (path: string, text: string) => {
     loggingIn = true;
-    const reply = await client.post(page.login, loginBody(login.value, password.value)).finally(() => (loggingIn = false));
-    const reading = readLoginAnswer(reply.status === 200 ? reply.body : '');
-    password.value = '';
+    const reply = await client.post(path, text).finally(() => (loggingIn = false));
+    // Refusals with words to show come with a refusing status.
+    return readLoginAnswer([200, 400, 403].includes(reply.status) ? reply.body : '');
+  };
+
+  const enter = async (reading: LoginReading, login: string) => {
     if (reading.kind === 'refused') return say('Login ou senha inválida!');
+    if (reading.kind === 'told') return say(reading.message);
     if (reading.kind !== 'accepted') return say('O servidor não respondeu ao login. Tente de novo em instantes.');
+    oneTime = null;
+    newPasswordForm.hidden = true;
     client.setSession(reading.session);
-    account = { code: reading.code, name: reading.name.trim() || login.value };
+    account = { code: reading.code, name: reading.name.trim() || login };
     centre = new Centre(element(doc, 'usuarios'), client, account, {
       say,
       startGame: (entry, playerNumber) => startGame({
@@ -220,6 +225,37 @@ export function startPage(doc: Document): void {
     const others = await centre.start();
     const count = others === 0 ? 'Ninguém mais' : others === 1 ? 'Mais 1 usuário' : `Mais ${others} usuários`;
     say(`Olá, ${account.name}. Você está conectado. ${count} on-line.`);
+  };
+
+  element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    if (loggingIn || centre) return;
+    const login = element<HTMLInputElement>(doc, 'login');
+    const password = element<HTMLInputElement>(doc, 'senha');
+    const typed = password.value;
+    const reading = await post(page.login, loginBody(login.value, typed));
+    password.value = '';
+    if (reading.kind === 'newPassword') {
+      oneTime = { login: login.value, password: typed };
+      newPasswordForm.hidden = false;
+      element(doc, 'nova-senha').focus();
+      return say(reading.message);
+    }
+    return enter(reading, login.value);
+  });
+
+  newPasswordForm.addEventListener('submit', async (event) => {
+    event.preventDefault();
+    if (loggingIn || centre || !oneTime) return;
+    const first = element<HTMLInputElement>(doc, 'nova-senha');
+    const again = element<HTMLInputElement>(doc, 'nova-senha-repetida');
+    const chosen = first.value;
+    const same = chosen === again.value;
+    first.value = '';
+    again.value = '';
+    first.focus();
+    if (!same) return say('As duas senhas são diferentes. Digite a senha nova de novo.');
+    await enter(await post(page.passwordChange, passwordChangeBody(oneTime.login, oneTime.password, chosen)), oneTime.login);
   });
 
   const loadNews = async () => {

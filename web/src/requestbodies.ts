@@ -6,6 +6,7 @@ import { formatTimeControl, noClock, TimeControl } from './timecontrol';
 /** The pages of the game web server. */
 export const page = {
   login: '/xadrez/login.asp',
+  passwordChange: '/xadrez/senha.asp',
   presence: '/xadrez/logs.asp',
   games: '/xadrez/games.asp',
   relayWrite: '/includes/env.asp',
@@ -37,6 +38,11 @@ function body(pairs: [string, string | number][], finalSeparator = true): string
 /** "/xadrez/login.asp": the login and password exactly as typed. */
 export function loginBody(login: string, password: string): string {
   return body([['txtlogin', login], ['txtpws', password]]);
+}
+
+/** "/xadrez/senha.asp": the login, the one-time password and the new one, exactly as typed. */
+export function passwordChangeBody(login: string, password: string, newPassword: string): string {
+  return body([['txtlogin', login], ['txtpws', password], ['txtnova', newPassword]]);
 }
 /** "/xadrez/logs.asp" act=ping. */
 export function pingBody(code: number): string {

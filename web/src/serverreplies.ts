@@ -7,11 +7,18 @@ import { durationWords, noClock, readTimeControl, TimeControl } from './timecont
 export type LoginReading =
   | { kind: 'accepted'; code: number; name: string; session: string }
   | { kind: 'refused' }
+  /** "DISABLED" or "BADNEW": the server says why, in words to show. */
+  | { kind: 'told'; message: string }
+  /** "NEWPASS": the password is a one-time password; a new one must be chosen first. */
+  | { kind: 'newPassword'; message: string }
   | { kind: 'empty' }
   | { kind: 'unreadable'; codeField: string };
 
+/** The login's words that come with what to show. */
+const loginWords: Record<string, 'told' | 'newPassword' | undefined> = { DISABLED: 'told', BADNEW: 'told', NEWPASS: 'newPassword' };
+
 /**
- * Reads a login reply: "NOUSER" or "NOPASS" refuse; otherwise code TAB name (TAB session).
+ * Reads a login reply (also the password change's): "NOUSER" or "NOPASS" refuse; otherwise code TAB name (TAB session).
  * Line ends after the body are no part of it. A negative or non-numeric code is unreadable.
  */
 export function readLoginAnswer(reply: string): LoginReading {
@@ -19,6 +26,8 @@ export function readLoginAnswer(reply: string): LoginReading {
   if (body === 'NOUSER' || body === 'NOPASS') return { kind: 'refused' };
   if (body === '') return { kind: 'empty' };
   const codeField = fieldOf(body, '\t', 0);
+  const told = loginWords[codeField];
+  if (told) return { kind: told, message: fieldOf(body, '\t', 1) || 'O servidor recusou a entrada desta conta.' };
   const code = parseWholeNumber(codeField.trim(), 0, maximumCode);
   if (code === null) return { kind: 'unreadable', codeField };
   return { kind: 'accepted', code, name: fieldOf(body, '\t', 1), session: fieldOf(body, '\t', 2) };

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parsePromotion, parseRelayLine, playLine, promotionLine, splitRelayReply, looksLikeRelayReply, drawOfferLine, abandonLine } from '../src/relayline';
 import {
-  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, relayFilePath, relayReadBody,
+  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, passwordChangeBody, pingBody, pollBody, relayFilePath, relayReadBody,
   relayWriteBody, resendBody, startBody, timeOverBody,
 } from '../src/requestbodies';
 import { encodePosition } from '../src/squares';
@@ -15,6 +15,7 @@ test('request bodies', () => {
   const relay = relayFilePath(1234);
   const table: [string, string][] = [
     [loginBody('ana', 'a&b=c'), 'txtlogin=ana&txtpws=a&b=c&'],
+    [passwordChangeBody('ana', 'k2m&', 'a=b'), 'txtlogin=ana&txtpws=k2m&&txtnova=a=b&'],
     [pingBody(15), 'txtcod=15&act=ping&'],
     [inviteBody(15, 16), 'txtcod=15&txtcod2=16&act=new&'],
     [cancelBody(7), 'txtcod=7&act=remove&'],
@@ -96,6 +97,11 @@ test('login answers', () => {
     ['15', { kind: 'accepted', code: 15, name: '', session: '' }],
     ['-1\tx', { kind: 'unreadable', codeField: '-1' }],
     ['<html>erro</html>', { kind: 'unreadable', codeField: '<html>erro</html>' }],
+    // Words with what to show: not a wrong password, and never an acceptance.
+    ['DISABLED\tConta desativada.', { kind: 'told', message: 'Conta desativada.' }],
+    ['BADNEW\tCurta demais.\r\n', { kind: 'told', message: 'Curta demais.' }],
+    ['NEWPASS\tEscolha outra.', { kind: 'newPassword', message: 'Escolha outra.' }],
+    ['DISABLED', { kind: 'told', message: 'O servidor recusou a entrada desta conta.' }],
   ];
   for (const [reply, reading] of table) assert.deepEqual(readLoginAnswer(reply), reading, reply);
 });

@@ -35,6 +35,9 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"<html>Erro</html>", LoginOutcome::Unreadable, -1, ""},
         {"", LoginOutcome::NoAnswer, -1, ""}, // a busy server's empty page
         {"NOSTORE", LoginOutcome::NoAnswer, -1, ""},
+        {"DISABLED\tConta desativada.", LoginOutcome::Told, -1, ""},
+        {"BADNEW\tCurta demais.", LoginOutcome::Told, -1, ""},
+        {"NEWPASS\tEscolha outra.", LoginOutcome::MustChangePassword, -1, ""},
     };
     for (const Case &c : cases) {
         const LoginOutcome outcome = ReadLoginReply(Answer(c.body));
@@ -49,6 +52,11 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
     EXPECT_EQ(ReadLoginReply(Answer("NOSTORE")).message,
               "O servidor está sem espaço para registrar a sua entrada agora. A senha está "
               "certa; tente de novo mais tarde.");
+    // Not a wrong password: the server's own words are shown.
+    EXPECT_EQ(ReadLoginReply(Answer("DISABLED\tConta desativada.")).message, "Conta desativada.");
+    EXPECT_EQ(ReadLoginReply(Answer("DISABLED")).message,
+              "O servidor recusou a entrada desta conta.");
+    EXPECT_EQ(PasswordChangeBody("ana", "k2m&", "a=b"), "txtlogin=ana&txtpws=k2m&&txtnova=a=b&");
     EXPECT_EQ(ReadLoginReply(Answer("Default.htm")).message,
               "O servidor deu uma resposta inesperada: 'Default.htm' não é um número inteiro "
               "válido.");

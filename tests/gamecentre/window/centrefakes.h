@@ -75,9 +75,9 @@ public:
         m_record.choices.pop_front();
         return answer;
     }
-    std::optional<QString> AskText(QWidget *, const QString &caption,
-                                   const QString &label) override {
-        m_record.shown.append(caption + ": " + label);
+    std::optional<QString> AskText(QWidget *, const QString &caption, const QString &label,
+                                   bool secret = false) override {
+        m_record.shown.append(caption + ": " + label + (secret ? " (senha)" : ""));
         if (m_record.typed.empty())
             return std::nullopt;
         const QString answer = m_record.typed.front();

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <cstdio>
 
 namespace {
 
@@ -85,6 +86,75 @@ TEST_F(CentreAgainstServer, DisconnectGivesTheFocusToConnectAndKeepsTheNews) {
     EXPECT_EQ(record.posts.filter("act=logoff&").size(), 1);
     form.close();
     EXPECT_EQ(record.posts.filter("act=logoff&").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+/// Runs xadrez-admin on the server's database; what it wrote to standard error.
+QString Administer(const ServerProcess &server, const QString &arguments) {
+    const std::string command = std::string(XADREZ_ADMIN_PROGRAM) + " --db '" +
+                                server.DatabasePath() + "' " + arguments.toStdString() +
+                                " 2>&1 >/dev/null";
+    QString errors;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            errors += QString::fromUtf8(buffer, static_cast<int>(got));
+        pclose(pipe);
+    }
+    return errors;
+}
+
+TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesOn) {
+    ASSERT_TRUE(Register("ana", "Ana", "1234"));
+    const QString oneTime = Administer(server, "nova-senha ana").section(": ", 1).trimmed();
+    ASSERT_EQ(oneTime.size(), 8);
+
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, Site()));
+    form.show();
+    // First two different passwords: nothing is sent and the dialog stays open; then the
+    // same one twice.
+    record.typed = {"nova1", "nova2", "nova1", "nova1"};
+    WhenLoginShows([oneTime](Tfrmlog &login) {
+        EnterLogin(login, "ana", oneTime);
+        EnterLogin(login, "ana", oneTime);
+    });
+    form.cmdconnect->click();
+
+    const QString told = "Nova senha: Esta senha é provisória. Escolha agora uma senha nova, de "
+                         "4 a 8 caracteres.";
+    EXPECT_EQ(record.shown,
+              QStringList({told, "Nova senha: NOVA SENHA: (senha)",
+                           "Nova senha: REPITA A NOVA SENHA: (senha)",
+                           "Erro: As duas senhas são diferentes. Entre de novo com a senha "
+                           "provisória.",
+                           told, "Nova senha: NOVA SENHA: (senha)",
+                           "Nova senha: REPITA A NOVA SENHA: (senha)"}));
+    const int code = form.UserCode;
+    EXPECT_GE(code, 0);
+    EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
+    form.close();
+    EXPECT_TRUE(PostPage(Site() + "/xadrez/login.asp", "txtlogin=ana&txtpws=nova1&", 30000)
+                    .body.startsWith(QString::number(code) + "\tAna"));
+}
+
+TEST_F(CentreAgainstServer, ADisabledAccountIsToldSoAndNotThatItsPasswordIsWrong) {
+    ASSERT_TRUE(Register("ana", "Ana", "1234"));
+    Administer(server, "desativar ana");
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, Site()));
+    form.show();
+    WhenLoginShows([](Tfrmlog &login) {
+        EnterLogin(login, "ana", "1234");
+        login.reject();
+    });
+    form.cmdconnect->click();
+    EXPECT_EQ(record.shown,
+              QStringList("Erro: Esta conta foi desativada pelo administrador do servidor."));
+    EXPECT_EQ(form.UserCode, -1);
 }
 
 } // namespace
