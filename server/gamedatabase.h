@@ -33,6 +33,9 @@ enum class GameStage {
 /// Which player of a game, as the game pages number them.
 enum class Side { White = 1, Black = 2 };
 
+/// The result of a game aborted because a side did not make its first move in time.
+inline constexpr int AbortedResult = 3;
+
 /// A game between two users.
 struct GameRecord {
     int number = 0;
@@ -41,7 +44,8 @@ struct GameRecord {
     /// The user who was invited; plays black.
     int black = 0;
     GameStage stage = GameStage::Invited;
-    /// Nothing while playing; 0 a draw, 1 white won, 2 black won.
+    /// Nothing while playing; 0 a draw, 1 white won, 2 black won, AbortedResult when a
+    /// first move was not made in time and the game counts for nothing.
     std::optional<int> result;
     /// The side that interrupted the game, if one did.
     std::optional<Side> interruptedBy;
@@ -49,6 +53,9 @@ struct GameRecord {
     TimeControl control;
     /// Whether the result was decided by the server's clock: the loser's time ran out.
     bool timedOut = false;
+    /// When the game was accepted and its first move became due, in the referee's
+    /// milliseconds; nothing until the referee has seen it being played.
+    std::optional<long long> startedMs;
 
     /// True once both players may send relay lines and game page requests.
     bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }
@@ -145,8 +152,18 @@ public:
     /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
     /// player was told. Refused when the game is no invitation.
     Outcome AcceptInvitation(int number, const TimeControl &confirmed);
-    /// Cancels a game that has not been started by both players.
+    /// Cancels an invitation nobody accepted yet; Refused once it was accepted (an accepted
+    /// game is being played and ends as games do), so an acceptance and a cancellation that
+    /// race cannot both succeed.
     Outcome Cancel(int number);
+    /// Records when a game started, unless it has a start already.
+    Outcome SetStartedMs(int number, long long startedMs);
+    /// A value the server keeps for itself (its last serving time, its clock speed).
+    std::optional<long long> ServerValue(std::string_view name);
+    /// Stores a value the server keeps for itself.
+    Outcome SetServerValue(std::string_view name, long long value);
+    /// How many games the file holds; nothing on failure.
+    std::optional<long long> GameCount();
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
     /// Records the result of a game being played, `timedOut` when the server's clock decided

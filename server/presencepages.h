@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedatabase.h"
+#include "gamereferee.h"
 #include "pagereply.h"
 #include "presencetable.h"
 
@@ -12,8 +13,10 @@ public:
     /// The most lines a presence reply holds: the centre keeps 1001 entries.
     static constexpr std::size_t MaximumLines = 1001;
 
-    PresencePages(GameDatabase &database, PresenceTable &presence)
-        : m_database(database), m_presence(presence) {}
+    /// `referee`, when given, is told when a game is accepted, so that its first move is due
+    /// from then.
+    PresencePages(GameDatabase &database, PresenceTable &presence, GameReferee *referee = nullptr)
+        : m_database(database), m_presence(presence), m_referee(referee) {}
 
     /// "/xadrez/logs.asp": act=ping marks the caller on line and lists everyone on line,
     /// the caller included, with the invitation state and game between the caller and
@@ -24,9 +27,10 @@ public:
     /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
     /// the acceptance's txtrelogio repeats it, so that a centre that knows no clocks plays
-    /// without one), 3 and 4 (the inviting centre started its window), act=end confirms the result
-    /// of a game, which its relay lines decided: a report naming another result, or of a game not
-    /// over, is refused.
+    /// without one; an acceptance and a cancellation that race cannot both succeed, and only
+    /// an invitation nobody accepted can be cancelled), 3 and 4 (the inviting centre started its
+    /// window), act=end confirms the result of a game, which its relay lines decided: a report
+    /// naming another result, or of a game not over, is refused.
     PageReply Games(std::string_view body);
 
 private:
@@ -38,4 +42,5 @@ private:
 
     GameDatabase &m_database;
     PresenceTable &m_presence;
+    GameReferee *m_referee;
 };

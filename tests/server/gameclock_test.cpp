@@ -149,17 +149,20 @@ TEST_F(GameClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused)
     clock.Advance(std::chrono::milliseconds(GameClock::DeliveryGraceMs) + 62'000ms);
     const PageReply late = Append("1-PLAY-E7E5-500");
     EXPECT_EQ(late.status, 409);
-    EXPECT_EQ(late.refusal, "the time ran out");
+    EXPECT_EQ(late.refusal, "game closed: the time ran out");
     EXPECT_EQ(Poll(false), "150||1|tempo");
     EXPECT_EQ(database.Game(number)->timedOut, true);
 }
 
 TEST_F(GameClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {
     StartGame("");
-    ASSERT_EQ(Append("0-PLAY-E2E4-99999999999").body, "OK");
+    // The first moves are made at once: a first move late by a minute aborts the game.
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    ASSERT_EQ(Append("1-PLAY-E7E5-0").body, "OK");
+    ASSERT_EQ(Append("0-PLAY-G1F3-99999999999").body, "OK");
     Read(Black);
     clock.Advance(5h);
-    ASSERT_EQ(Append("1-PLAY-E7E5--7").body, "OK");
+    ASSERT_EQ(Append("1-PLAY-B8C6--7").body, "OK");
     EXPECT_EQ(Clock(true), "|0|18000000|0");
     EXPECT_EQ(Claim(false).status, 409);
     EXPECT_EQ(Poll(true), "");
