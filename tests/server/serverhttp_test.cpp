@@ -269,8 +269,8 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
                     break;
                 // Out of turn: this line only is refused, the game goes on.
                 ASSERT_EQ(reply.status, 409) << scripted.line;
-                ASSERT_TRUE(reply.HeaderValue(Session::RefusalHeader)
-                                .starts_with(RelayRefusal::LinePrefix))
+                ASSERT_TRUE(
+                    reply.HeaderValue(Session::RefusalHeader).starts_with(RelayRefusal::LinePrefix))
                     << scripted.line << ": " << reply.HeaderValue(Session::RefusalHeader);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
