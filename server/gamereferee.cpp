@@ -45,6 +45,8 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     if (!locked.entry)
         return {GameDatabase::Outcome::Failed, "the relay could not be read"};
     Entry &entry = *locked.entry;
+    if (entry.replay->IsResend(line))
+        return {GameDatabase::Outcome::Done, ""};
     const long long now = NowMs();
     RecordClockEnd(record, now);
     // The lines that move or decide may use the whole relay; the others leave room for them.
@@ -61,8 +63,6 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
         return {GameDatabase::Outcome::Refused, record.timedOut || record.result == AbortedResult
                                                     ? ClockEndReason(record)
                                                     : ruling.why};
-    if (ruling.alreadyStored)
-        return {GameDatabase::Outcome::Done, ""};
     const GameDatabase::Outcome outcome =
         m_database.AppendRelayLine(game, line, ruling.result, now);
     // The board has taken the line; when the store did not (the game stopped being played,

@@ -81,12 +81,8 @@ RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedR
     if (line.size() > MaximumCommandLineLength)
         return LineRefused("the line is longer than its command needs");
     const std::string &command = received->command;
-    // A window asked by PANIC writes its last PLAY line again: it is stored already.
-    if (command == Command::Play && line == m_lastPlayLine[player]) {
-        RelayRuling ruling = Accepted();
-        ruling.alreadyStored = true;
-        return ruling;
-    }
+    if (IsResend(line))
+        return Accepted(); // the caller stores nothing: the line is in the relay already
     if (interrupted)
         return GameClosed("the game was interrupted");
     if (command == Command::DrawAccepted)
@@ -225,6 +221,13 @@ bool GameReplay::BoardDrawn() const {
 
 bool GameReplay::OnTurn(int player) const {
     return !m_promotion && (player == 0) == m_board->WhiteToMove();
+}
+
+bool GameReplay::IsResend(std::string_view line) const {
+    // A window asked by PANIC writes its last PLAY line again: it is stored already.
+    const auto received = RelayLine::Parse(line);
+    return received && received->sender <= 1 && received->command == RelayLine::Command::Play &&
+           line == m_lastPlayLine[received->sender];
 }
 
 bool GameReplay::IsLastMoveOf(int player, std::string_view move) const {

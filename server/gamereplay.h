@@ -20,9 +20,6 @@ struct RelayRuling {
     /// The player (0 white, 1 black) whose move the line completed, handing the turn over:
     /// set for a move's PLAY line, or for a promotion's PROMOTION line.
     std::optional<int> mover;
-    /// Set for an accepted line that is the sender's last stored PLAY line sent again (after
-    /// a PANIC): it is answered as stored, and nothing is stored.
-    bool alreadyStored = false;
 };
 
 /// One game as its relay lines have played it, on the project's own rules board: the
@@ -49,12 +46,15 @@ public:
 
     /// Takes the next line of the relay. `recordedResult` is the result the game already
     /// has, `interrupted` whether a player interrupted it; once over, a game takes only
-    /// closing lines that agree with its end, once from each side, and a resend.
+    /// closing lines that agree with its end, once from each side. A resend (IsResend) is
+    /// accepted and changes nothing: the caller does not store it again.
     RelayRuling Take(std::string_view line, std::optional<int> recordedResult = std::nullopt,
                      bool interrupted = false);
     /// Whether a line moves or may decide the game (a move, a promotion's piece, a
     /// resignation, a draw's acceptance, a mate), so that room is always kept for it.
     static bool Decides(std::string_view line);
+    /// Whether `line` is the last PLAY line its sender stored, sent again (after a PANIC).
+    bool IsResend(std::string_view line) const;
     /// Whether `move` ("E2E4", either case) is the last move the player (0 white, 1 black)
     /// made on this board: the only move a resend may carry.
     bool IsLastMoveOf(int player, std::string_view move) const;

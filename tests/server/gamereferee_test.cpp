@@ -201,3 +201,31 @@ TEST_F(GameRefereeTest, TheBoardIsRebuiltFromTheStoredLines) {
     EXPECT_EQ(fresh.Append(number, "1-PLAY-D8H4-1").outcome, GameDatabase::Outcome::Done);
     EXPECT_EQ(database.Game(number)->result, 2);
 }
+
+TEST_F(GameRefereeTest, RefusedLinesNeverMakeTheRefereeRebuildTheGame) {
+    // A relay an older server filled with lines nobody judged, one line short of its cap.
+    for (int i = 1; i < GameDatabase::MaximumRelayLines; ++i)
+        ASSERT_EQ(database.AppendRelayLine(number, "Brancas=" + std::to_string(i)),
+                  GameDatabase::Outcome::Done);
+    GameReferee referee(database, clock);
+    ASSERT_EQ(referee.Append(number, "0-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Done);
+    EXPECT_EQ(referee.Rebuilds(), 1u);
+    const struct {
+        const char *line;
+        const char *why;
+    } refused[] = {
+        {"1-PLAY-E7E5-1", "game closed: the relay is full"},
+        {"1-PANIC-", "line refused: the relay keeps its room for moves"},
+        {"0-PLAY-D2D4-1", "game closed: the relay is full"},
+        {"Pretas=Bia", "line refused: the relay keeps its room for moves"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto &c : refused) {
+            const GameReferee::Appended appended = referee.Append(number, c.line);
+            EXPECT_EQ(appended.outcome, GameDatabase::Outcome::Refused) << c.line;
+            EXPECT_EQ(appended.why, c.why) << c.line;
+        }
+    EXPECT_EQ(referee.Append(number, "0-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Done)
+        << "the resend of the stored move";
+    EXPECT_EQ(referee.Rebuilds(), 1u);
+}
