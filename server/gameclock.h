@@ -20,8 +20,8 @@ public:
     /// within it.
     static constexpr long long DeliveryGraceMs = 3000;
     /// How long each side has for its first move, counted for white from the game's start
-    /// and for black on its own clock: a game whose first moves are not made in it is
-    /// aborted, as on line chess sites, so that nobody can stall a game before it starts.
+    /// (its first relay line) and for black on its own clock: a game whose first moves are not made
+    /// in it is aborted, as on line chess sites, so that nobody can stall a game before it starts.
     static constexpr long long FirstMoveMs = 60000;
 
     explicit GameClock(TimeControl control = {}) : m_control(control) {}

@@ -46,7 +46,7 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 /// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
 /// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
 /// each game's time control and whether its clock decided it, and each relay line's time;
-/// version 6 adds when each game started and the server's own values (server_state).
+/// version 6 adds the server's own values (server_state).
 constexpr long long LayoutVersion = 6;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
@@ -70,10 +70,8 @@ ALTER TABLE games ADD COLUMN timed_out INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE relay_lines ADD COLUMN stored_ms INTEGER;
 )sql";
 
-/// The additions of version 6. A game of an older file gets its start when the referee
-/// first sees it being played.
-constexpr const char *StartColumns = R"sql(
-ALTER TABLE games ADD COLUMN started_ms INTEGER;
+/// The table of version 6: values the server keeps for itself, by name.
+constexpr const char *ServerStateTable = R"sql(
 CREATE TABLE server_state (
     name TEXT PRIMARY KEY,
     value INTEGER NOT NULL
@@ -82,7 +80,7 @@ CREATE TABLE server_state (
 
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by, clock_base_ms,"
-    " clock_increment_ms, timed_out, started_ms FROM games ";
+    " clock_increment_ms, timed_out FROM games ";
 
 GameRecord GameFromRow(const SqliteStatement &row) {
     GameRecord game;
@@ -96,8 +94,6 @@ GameRecord GameFromRow(const SqliteStatement &row) {
         game.interruptedBy = static_cast<Side>(row.Integer(5));
     game.control = TimeControl{row.Integer(6), row.Integer(7)};
     game.timedOut = row.Integer(8) != 0;
-    if (!row.IsNull(9))
-        game.startedMs = row.Integer(9);
     return game;
 }
 
@@ -158,7 +154,7 @@ bool GameDatabase::Upgrade() {
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
         (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
-        (version >= 6 || m_connection.Execute(StartColumns)) &&
+        (version >= 6 || m_connection.Execute(ServerStateTable)) &&
         m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
@@ -390,18 +386,6 @@ GameDatabase::Outcome GameDatabase::Cancel(int number) {
     auto update =
         m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage = 0");
     update.Bind(1, number).Step();
-    if (update.Failed())
-        return Outcome::Failed;
-    if (m_connection.Changes() == 1)
-        return Outcome::Done;
-    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
-}
-
-GameDatabase::Outcome GameDatabase::SetStartedMs(int number, long long startedMs) {
-    std::lock_guard lock(m_mutex);
-    auto update = m_connection.Prepare(
-        "UPDATE games SET started_ms = ?2 WHERE number = ?1 AND started_ms IS NULL");
-    update.Bind(1, number).Bind(2, startedMs).Step();
     if (update.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1)

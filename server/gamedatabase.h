@@ -53,9 +53,6 @@ struct GameRecord {
     TimeControl control;
     /// Whether the result was decided by the server's clock: the loser's time ran out.
     bool timedOut = false;
-    /// When the game was accepted and its first move became due, in the referee's
-    /// milliseconds; nothing until the referee has seen it being played.
-    std::optional<long long> startedMs;
 
     /// True once both players may send relay lines and game page requests.
     bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }
@@ -156,8 +153,6 @@ public:
     /// game is being played and ends as games do), so an acceptance and a cancellation that
     /// race cannot both succeed.
     Outcome Cancel(int number);
-    /// Records when a game started, unless it has a start already.
-    Outcome SetStartedMs(int number, long long startedMs);
     /// A value the server keeps for itself (its last serving time, its clock speed).
     std::optional<long long> ServerValue(std::string_view name);
     /// Stores a value the server keeps for itself.

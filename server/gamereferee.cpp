@@ -77,6 +77,10 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     entry.bytes += line.size();
     std::lock_guard clockLock(m_clockMutex);
     GameClock &clock = m_clocks[game];
+    // The game starts with the first line a window writes (black's window writes the names
+    // as it opens): white's first move is due from then.
+    if (position == 0)
+        clock.Started(now);
     if (ruling.mover)
         clock.MoveMade(*ruling.mover, position, now);
     if (ruling.result)
@@ -144,17 +148,6 @@ std::optional<long long> GameReferee::UsedMs(int game, int player) {
         return std::nullopt;
     std::lock_guard clockLock(m_clockMutex);
     return m_clocks[game].UsedMs(player, NowMs());
-}
-
-void GameReferee::Started(int game) {
-    const long long now = NowMs();
-    const Locked locked = Lock(game);
-    if (!locked.record || m_database.SetStartedMs(game, now) != GameDatabase::Outcome::Done)
-        return;
-    if (locked.entry) {
-        std::lock_guard clockLock(m_clockMutex);
-        m_clocks[game].Started(now);
-    }
 }
 
 std::optional<ClockReply> GameReferee::ClockOf(int game) {
@@ -245,6 +238,9 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
     GameClock clock(record.control);
     long long position = 0;
     std::size_t bytes = 0;
+    // The game started with its first line.
+    if (!lines->empty() && lines->front().storedMs)
+        clock.Started(*lines->front().storedMs);
     for (const StampedLine &stamped : *lines) {
         // Lines an older server stored without judging them are passed over as a refused
         // line would have been; lines stored without a time count no time.
@@ -258,13 +254,6 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         bytes += stamped.line.size();
     }
     const long long now = NowMs();
-    if (record.startedMs) {
-        clock.Started(*record.startedMs);
-    } else if (record.Playing() && !record.result && !record.interruptedBy &&
-               m_database.SetStartedMs(record.number, now) == GameDatabase::Outcome::Done) {
-        // A game accepted before the server kept starts is started when first seen.
-        clock.Started(now);
-    }
     if (m_lastServedMs && *m_lastServedMs < m_startMs)
         clock.Pause(*m_lastServedMs, m_startMs);
     if (record.result || record.interruptedBy)

@@ -68,8 +68,6 @@ public:
     Appended Interrupt(int game, Side side);
     /// The time the server's clock says `player` (0 white, 1 black) has used in the game.
     std::optional<long long> UsedMs(int game, int player);
-    /// The game was accepted: its first move is due from now.
-    void Started(int game);
     /// The game's clock now, or nothing when the game or its relay cannot be read.
     std::optional<ClockReply> ClockOf(int game);
     /// Stores the server's time as its last serving time; called about once a second while

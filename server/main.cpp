@@ -95,7 +95,7 @@ int main(int argc, char **argv) {
     }
     const FastClock gameClock(clock, options.clockSpeed);
     GameReferee referee(database, gameClock);
-    PresencePages presencePages(database, presence, &referee);
+    PresencePages presencePages(database, presence);
     RelayPages relay(database, referee);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);

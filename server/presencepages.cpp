@@ -130,8 +130,6 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step,
         const GameDatabase::Outcome outcome = m_database.AcceptInvitation(*number, *confirmed);
         if (outcome == GameDatabase::Outcome::Refused)
             return Refusal(409, "the invitation was cancelled or accepted already");
-        if (outcome == GameDatabase::Outcome::Done && m_referee)
-            m_referee->Started(*number);
         return OutcomeReply(outcome);
     }
     if (step == std::to_string(StartStep::WindowStarted))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gamedatabase.h"
-#include "gamereferee.h"
 #include "pagereply.h"
 #include "presencetable.h"
 
@@ -13,10 +12,8 @@ public:
     /// The most lines a presence reply holds: the centre keeps 1001 entries.
     static constexpr std::size_t MaximumLines = 1001;
 
-    /// `referee`, when given, is told when a game is accepted, so that its first move is due
-    /// from then.
-    PresencePages(GameDatabase &database, PresenceTable &presence, GameReferee *referee = nullptr)
-        : m_database(database), m_presence(presence), m_referee(referee) {}
+    PresencePages(GameDatabase &database, PresenceTable &presence)
+        : m_database(database), m_presence(presence) {}
 
     /// "/xadrez/logs.asp": act=ping marks the caller on line and lists everyone on line,
     /// the caller included, with the invitation state and game between the caller and
@@ -42,5 +39,4 @@ private:
 
     GameDatabase &m_database;
     PresenceTable &m_presence;
-    GameReferee *m_referee;
 };

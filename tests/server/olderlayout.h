@@ -11,8 +11,8 @@ inline bool MakeOlderLayout(const std::string &path, int version) {
     SqliteConnection older;
     if (!older.Open(path))
         return false;
-    // Version 6: the games' starts and the server's own values.
-    std::string undo = "ALTER TABLE games DROP COLUMN started_ms; DROP TABLE server_state;";
+    // Version 6: the server's own values.
+    std::string undo = "DROP TABLE server_state;";
     // Version 5: the games' clocks and the relay lines' times.
     undo += " ALTER TABLE games DROP COLUMN clock_base_ms;"
             " ALTER TABLE games DROP COLUMN clock_increment_ms;"

@@ -156,10 +156,13 @@ TEST(ServerClock, AGameWhoseFirstMoveIsNotMadeInAMinuteIsAbortedForBoth) {
                                                 ".txt&txtid=" + std::to_string(side) + "&txtmsn=&")
             .body;
     };
+    // Bia's window opens and writes the names: the game has started.
+    ASSERT_EQ(http.Post("/includes/env.asp", relay(games[0]) + "&msg=Pretas=Bia&").body, "OK");
     ASSERT_EQ(http.Post("/includes/env.asp", relay(games[1]) + "&msg=0-PLAY-E2E4-0&").body, "OK");
     EXPECT_EQ(http.Post("/includes/rec.asp", relay(games[1]) + "&indexpos=0&").body,
               "0-PLAY-E2E4-0");
     EXPECT_EQ(poll(games[0], 1), "");
+    EXPECT_EQ(poll(games[1], 2), "");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (const int game : games) {
         EXPECT_EQ(poll(game, 1), "150||3|abortada") << game;
