@@ -5,6 +5,7 @@
 #include "relayrefusal.h"
 #include "squarealphabet.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -71,9 +72,11 @@ RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedR
         // The players' names, which no window acts on, are the only lines without a command.
         if (RelayLine::WriterOf(line) != 1)
             return LineRefused("the relay line has no sender and command");
+        if (IsResend(line))
+            return Accepted(); // the caller stores nothing: the line is in the relay already
         if (interrupted || result)
             return GameClosed(interrupted ? "the game was interrupted" : "the game is over");
-        return TakeName();
+        return TakeName(line);
     }
     const int player = received->sender;
     if (player > 1)
@@ -187,13 +190,13 @@ RelayRuling GameReplay::TakeSideLine(int player, const std::string &command) {
     return Accepted();
 }
 
-RelayRuling GameReplay::TakeName() {
+RelayRuling GameReplay::TakeName(std::string_view line) {
     // Black's window writes both names as the game starts, before its first move.
-    if (m_moves[1] > 0 || m_nameLines >= MaximumNameLines)
+    if (m_moves[1] > 0 || m_nameLines.size() >= MaximumNameLines)
         return LineRefused("the names are written once, at the start");
     if (m_sideLines[1] >= SideLineBudget)
         return LineRefused("the sender has used up its lines that do not move");
-    ++m_nameLines;
+    m_nameLines.emplace_back(line);
     ++m_sideLines[1];
     return Accepted();
 }
@@ -224,9 +227,14 @@ bool GameReplay::OnTurn(int player) const {
 }
 
 bool GameReplay::IsResend(std::string_view line) const {
-    // A window asked by PANIC writes its last PLAY line again: it is stored already.
+    // A window asked by PANIC writes its last PLAY line again, and a black window opened
+    // again writes the names again: both are stored already.
     const auto received = RelayLine::Parse(line);
-    return received && received->sender <= 1 && received->command == RelayLine::Command::Play &&
+    if (!received)
+        return std::any_of(m_nameLines.begin(), m_nameLines.end(), [line](const std::string &name) {
+            return RelayLine::SameLine(name, line);
+        });
+    return received->sender <= 1 && received->command == RelayLine::Command::Play &&
            line == m_lastPlayLine[received->sender];
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TChessBrd;
 
@@ -34,7 +35,7 @@ public:
     /// The most PANIC lines a side may send while it waits for one move of its opponent.
     static constexpr int PanicsPerOpponentMove = 2;
     /// The most name lines a game takes (white's and black's), all before black's first move.
-    static constexpr int MaximumNameLines = 2;
+    static constexpr std::size_t MaximumNameLines = 2;
     /// The longest line with a command the referee takes: the longest a game window writes
     /// is a PLAY line of about 30 characters; only a name line may be longer.
     static constexpr std::size_t MaximumCommandLineLength = 64;
@@ -53,7 +54,8 @@ public:
     /// Whether a line moves or may decide the game (a move, a promotion's piece, a
     /// resignation, a draw's acceptance, a mate), so that room is always kept for it.
     static bool Decides(std::string_view line);
-    /// Whether `line` is the last PLAY line its sender stored, sent again (after a PANIC).
+    /// Whether `line` is the last PLAY line its sender stored, sent again (after a PANIC), or
+    /// a name line stored already (a black window opened again).
     bool IsResend(std::string_view line) const;
     /// Whether `move` ("E2E4", either case) is the last move the player (0 white, 1 black)
     /// made on this board: the only move a resend may carry.
@@ -77,7 +79,7 @@ private:
     RelayRuling TakeClosingAgain(int player);
     /// The lines that neither move nor decide: each spends one of the sender's budget.
     RelayRuling TakeSideLine(int player, const std::string &command);
-    RelayRuling TakeName();
+    RelayRuling TakeName(std::string_view line);
     /// Carries out a legal move on the board and notes how it ends the game, if it does.
     RelayRuling Perform(int player, int from, int to);
     /// Whether the board itself says the game is drawn, so a draw needs no offer.
@@ -96,7 +98,8 @@ private:
     /// The side lines each player has stored, and its PANIC lines since the opponent's move.
     std::array<int, 2> m_sideLines{};
     std::array<int, 2> m_panics{};
-    int m_nameLines = 0;
+    /// The name lines taken, as they came.
+    std::vector<std::string> m_nameLines;
     /// Whether each side has said the game's end again after it was decided.
     std::array<bool, 2> m_closedAgain{};
     std::optional<int> m_result;

@@ -345,7 +345,10 @@ TEST_F(ServerAttackTest, RefusalsSayWhetherTheyCloseTheGameAndAResendIsStoredOnc
     // stored again.
     ASSERT_EQ(append("1-PANIC-").body, "OK");
     EXPECT_EQ(append("0-PLAY-E2E4-1000").body, "OK");
-    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000<BR>1-PANIC-");
+    // A black window opened again writes the names again: stored once too.
+    EXPECT_EQ(append("Pretas=B").body, "OK");
+    EXPECT_EQ(append("Pretas=B").body, "OK");
+    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000<BR>1-PANIC-<BR>Pretas=B");
     const struct {
         std::string line;
         std::string_view prefix;
@@ -396,20 +399,24 @@ TEST_F(ServerAttackTest, FloodingTheRelayOnTheOpponentsTurnLeavesItFreeToMoveRes
     };
     // White writes offers, PANIC lines and names, padded or not, as fast as it can.
     const std::string padding(RelayLine::MaximumLineLength - 20, 'x');
+    const auto relayLines = [&](int number) {
+        const std::string lines =
+            http.Post("/includes/rec.asp", "arq=" + RelayFile(number) + "&indexpos=0&").body;
+        return std::count(lines.begin(), lines.end(), '<') + 1;
+    };
+    // How many lines the flood got into the relay.
     const auto flood = [&](int number) {
-        int stored = 0;
+        const long before = relayLines(number);
         for (int i = 0; i < 400; ++i)
             for (const std::string &line :
                  {"0-EMPATE-"s, "0-PANIC-"s, "0-EMPATE-" + padding, "0-PANIC-" + padding,
                   RelayLine::WhiteName(padding), RelayLine::BlackName("B")}) {
                 const RawReply reply = append(number, line);
-                if (reply.body == "OK")
-                    ++stored;
-                else
+                if (reply.body != "OK")
                     EXPECT_TRUE(reply.HeaderValue(Session::RefusalHeader)
                                     .starts_with(RelayRefusal::LinePrefix));
             }
-        return stored;
+        return relayLines(number) - before;
     };
     EXPECT_LE(flood(game), GameReplay::SideLineBudget);
     EXPECT_EQ(append(game, "1-PLAY-E7E5-1").body, "OK");
