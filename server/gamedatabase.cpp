@@ -289,7 +289,8 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     }
     {
         auto open =
-            m_connection.Prepare("SELECT 1 FROM games WHERE stage IN (0, 1) AND"
+            m_connection.Prepare("SELECT 1 FROM games WHERE stage IN (0, 1) AND result IS NULL AND"
+                                 " interrupted_by IS NULL AND"
                                  " ((white = ?1 AND black = ?2) OR (white = ?2 AND black = ?1))");
         if (open.Bind(1, white).Bind(2, black).Step())
             return Outcome::Refused;
@@ -299,7 +300,8 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     if (stage == GameStage::Invited) {
         // Bounded by what a person plays, so that one account cannot fill the file.
         auto quota = m_connection.Prepare(
-            "SELECT COALESCE(SUM(stage IN (0, 1)), 0),"
+            "SELECT COALESCE(SUM(stage IN (0, 1) AND result IS NULL AND interrupted_by IS NULL), "
+            "0),"
             " COALESCE(SUM(created > datetime('now', '-1 hour')), 0) FROM games WHERE white = ?1");
         if (!quota.Bind(1, white).Step())
             return Outcome::Failed;
@@ -338,6 +340,7 @@ std::optional<GameRecord> GameDatabase::ReadGame(int number) {
 std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
     static const std::string sql = std::string(GameColumns) +
                                    "WHERE (white = ?1 OR black = ?1) AND stage IN (0, 1)"
+                                   " AND result IS NULL AND interrupted_by IS NULL"
                                    " ORDER BY number";
     std::lock_guard lock(m_mutex);
     std::vector<GameRecord> games;

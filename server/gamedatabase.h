@@ -132,7 +132,8 @@ public:
     static constexpr int MaximumInvitationsPerHour = 60;
 
     /// Records white's invitation to black. NotFound when either user is missing; Refused
-    /// when they already have an open game (invited or accepted) in either direction, or
+    /// when they already have an open game (invited, or accepted and not over) in either
+    /// direction, or
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
     /// hour. `control` is the time control the invitation proposes.
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
@@ -141,7 +142,8 @@ public:
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
     std::optional<GameRecord> Game(int number);
-    /// The user's games that are still invitations or accepted but not yet started by white.
+    /// The user's games that are still invitations or accepted but not yet started by white,
+    /// and not over (an accepted game may end, or be aborted, before white's window starts).
     std::vector<GameRecord> OpenGamesOf(int code);
     /// Moves a game from one stage to the next; Refused when it is not in `from`.
     Outcome ChangeStage(int number, GameStage from, GameStage to);

@@ -110,8 +110,8 @@ PageReply GamePages::SetMove(std::string_view body) {
     // replaced by the server's own.
     long long usedMs = *used;
     const auto serverUsed = m_referee.UsedMs(request.number, player);
-    if (serverUsed && (negative || usedMs > *serverUsed + UsedTimeMarginMs))
-        usedMs = *serverUsed;
+    if (negative || (serverUsed && usedMs > *serverUsed + UsedTimeMarginMs))
+        usedMs = serverUsed.value_or(0);
     return OutcomeReply(
         m_database.StoreMove(request.number, request.side, move, usedMs, request.values[4]));
 }

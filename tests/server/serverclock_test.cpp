@@ -56,6 +56,8 @@ TEST(ServerClock, AOneMinuteGameRunsOutAndBothGamePagesSayItOnTime) {
     EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-0&").status, 409);
 }
 
+using namespace std::string_literals;
+
 namespace {
 
 /// A database with Ana and Bia and, when `control` is given, a game between them accepted
@@ -136,16 +138,17 @@ TEST(ServerClock, AGameWhoseFirstMoveIsNotMadeInAMinuteIsAbortedForBoth) {
     server.extraArguments = {"--clock-speed", "60"};
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
-    // Two games Bia accepts, the first of the file: in one white never moves, in the other
-    // black never answers.
-    const int games[2] = {1, 2};
-    for (const int game : games) {
+    // Two games Bia accepts, the first of the file: in the second white never moves (nor
+    // does its centre start its window), in the first black never answers.
+    const int games[2] = {2, 1};
+    for (const int game : {1, 2}) {
         ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body, "OK");
         for (const char *step : {"1", "4"})
-            ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) +
-                                                         "&txtcod2=" + step + "&act=start&")
-                          .body,
-                      "OK");
+            if (game == 1 || step == "1"s)
+                ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) +
+                                                             "&txtcod2=" + step + "&act=start&")
+                              .body,
+                          "OK");
     }
     const auto relay = [](int game) {
         return "arq=\\xadrez\\games\\" + std::to_string(game) + ".txt";
@@ -171,7 +174,9 @@ TEST(ServerClock, AGameWhoseFirstMoveIsNotMadeInAMinuteIsAbortedForBoth) {
     const RawReply late = http.Post("/includes/env.asp", relay(games[0]) + "&msg=0-PLAY-E2E4-0&");
     EXPECT_EQ(late.HeaderValue(Session::RefusalHeader),
               "game closed: a first move was not made in time");
-    // An aborted game counts for nothing: no result may be reported for it.
+    // The players may play again; an aborted game counts for nothing: no result may be
+    // reported for it.
+    EXPECT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body, "OK");
     EXPECT_EQ(http.Post("/xadrez/games.asp",
                         "txtcod=" + std::to_string(games[1]) + "&txtcod2=1&txtcod3=2&act=end&")
                   .status,
