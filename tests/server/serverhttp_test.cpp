@@ -311,11 +311,13 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     const int game = StartGame(Register("ana", "Ana", "1234"), Register("bia", "Bia", "1234"));
     const std::string file = std::to_string(game) + ".txt";
     const std::vector<ScriptedLine> script = RandomGame(7, 300);
+    ASSERT_GE(script.size(), 300u);
     std::vector<std::string> accepted;
     std::atomic<bool> killed = false;
     std::thread writer([&] {
         const RawHttp client(server.Port());
-        for (std::size_t i = 0; !killed && i < script.size(); ++i) {
+        // The last line is kept for the restarted server, however fast the writer is.
+        for (std::size_t i = 0; !killed && i + 1 < script.size(); ++i) {
             const std::string &line = script[i].line;
             if (client.Post("/includes/env.asp", "arq=" + file + "&msg=" + line + "&").body == "OK")
                 accepted.push_back(line);
@@ -345,7 +347,6 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
                   .body.substr(0, script[10].line.size()),
               script[10].line);
     // The restarted server judges from the stored lines: the next move goes on from them.
-    ASSERT_LT(after.size(), script.size());
     const std::string &next = script[after.size()].line;
     EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=" + next + "&").body, "OK");
     after.clear();
