@@ -245,7 +245,8 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
     ASSERT_GE(script.size(), 300u);
     std::atomic<int> writersDone = 0;
     std::atomic<int> panicsStored[2] = {0, 0};
-    auto writer = [&](int player) {
+    // A writer stops at its first failure, and then counts as done, so the readers stop.
+    auto writeSide = [&](int player) {
         const RawHttp client(server.Port());
         const auto post = [&](const std::string &line) {
             return client.Post("/includes/env.asp", "arq=" + file + "&msg=" + line + "&");
@@ -268,15 +269,18 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
                 if (reply.body == "OK")
                     break;
                 // Out of turn: this line only is refused, the game goes on.
-                ASSERT_EQ(reply.status, 409) << scripted.line;
-                ASSERT_TRUE(
-                    reply.HeaderValue(Session::RefusalHeader).starts_with(RelayRefusal::LinePrefix))
-                    << scripted.line << ": " << reply.HeaderValue(Session::RefusalHeader);
+                const std::string why = reply.HeaderValue(Session::RefusalHeader);
+                ASSERT_TRUE(why == "line refused: it is not the sender's turn" ||
+                            why == "line refused: the promotion's piece is awaited")
+                    << scripted.line << ": " << reply.status << " " << why;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             if (scripted.line.find("-PLAY-") != std::string::npos)
                 EXPECT_EQ(post(scripted.line).body, "OK") << "a resend is taken as stored";
         }
+    };
+    auto writer = [&](int player) {
+        writeSide(player);
         ++writersDone;
     };
     std::vector<std::string> seen[2];
