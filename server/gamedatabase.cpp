@@ -34,6 +34,12 @@ CREATE TABLE IF NOT EXISTS games (
 );
 CREATE INDEX IF NOT EXISTS games_by_white ON games(white, stage);
 CREATE INDEX IF NOT EXISTS games_by_black ON games(black, stage);
+-- Values the server keeps for itself, by name (its last serving time, its clock speed);
+-- made on every open, so files of every layout have it.
+CREATE TABLE IF NOT EXISTS server_state (
+    name TEXT PRIMARY KEY,
+    value INTEGER NOT NULL
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS relay_lines (
     game INTEGER NOT NULL REFERENCES games(number),
     position INTEGER NOT NULL,
@@ -45,9 +51,8 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
 /// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
 /// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
-/// each game's time control and whether its clock decided it, and each relay line's time;
-/// version 6 adds the server's own values (server_state).
-constexpr long long LayoutVersion = 6;
+/// each game's time control and whether its clock decided it, and each relay line's time.
+constexpr long long LayoutVersion = 5;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -68,14 +73,6 @@ ALTER TABLE games ADD COLUMN clock_base_ms INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE games ADD COLUMN clock_increment_ms INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE games ADD COLUMN timed_out INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE relay_lines ADD COLUMN stored_ms INTEGER;
-)sql";
-
-/// The table of version 6: values the server keeps for itself, by name.
-constexpr const char *ServerStateTable = R"sql(
-CREATE TABLE server_state (
-    name TEXT PRIMARY KEY,
-    value INTEGER NOT NULL
-) WITHOUT ROWID;
 )sql";
 
 constexpr const char *GameColumns =
@@ -154,7 +151,6 @@ bool GameDatabase::Upgrade() {
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
     if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
         (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
-        (version >= 6 || m_connection.Execute(ServerStateTable)) &&
         m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();

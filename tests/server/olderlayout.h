@@ -4,20 +4,18 @@
 
 #include <string>
 
-/// Turns a database file of the current layout back into the layout of `version` (2 to 5),
+/// Turns a database file of the current layout back into the layout of `version` (2 to 4),
 /// as a server of that version left it: what later versions added is dropped. Tests of the
 /// upgrade start from a current file, so each new version's additions must be undone here.
 inline bool MakeOlderLayout(const std::string &path, int version) {
     SqliteConnection older;
     if (!older.Open(path))
         return false;
-    // Version 6: the server's own values.
-    std::string undo = "DROP TABLE server_state;";
     // Version 5: the games' clocks and the relay lines' times.
-    undo += " ALTER TABLE games DROP COLUMN clock_base_ms;"
-            " ALTER TABLE games DROP COLUMN clock_increment_ms;"
-            " ALTER TABLE games DROP COLUMN timed_out;"
-            " ALTER TABLE relay_lines DROP COLUMN stored_ms;";
+    std::string undo = "ALTER TABLE games DROP COLUMN clock_base_ms;"
+                       " ALTER TABLE games DROP COLUMN clock_increment_ms;"
+                       " ALTER TABLE games DROP COLUMN timed_out;"
+                       " ALTER TABLE relay_lines DROP COLUMN stored_ms;";
     if (version < 4)
         undo += " DROP INDEX users_by_name_key; ALTER TABLE users DROP COLUMN name_key;";
     if (version < 3)
