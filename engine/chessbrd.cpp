@@ -123,17 +123,20 @@ void TChessBrd::SetState(const BoardState &state) {
 }
 
 void TChessBrd::ClearHistory() {
+    m_history.resize(MaxHistoryMoves);
     for (auto &slots : m_history)
         slots.fill(MoveInfo{});
 }
 
 const MoveInfo *TChessBrd::MoveHistory(int moveNumber, bool whiteToMove) const {
-    if (moveNumber < 1 || moveNumber > MaxHistoryMoves)
+    if (moveNumber < 1 || moveNumber > static_cast<int>(m_history.size()))
         return nullptr;
     return &m_history[moveNumber - 1][whiteToMove ? 0 : 1];
 }
 
 MoveInfo *TChessBrd::HistorySlot(int moveNumber, bool whiteToMove) {
+    if (moveNumber > static_cast<int>(m_history.size()) && moveNumber <= MaxRecordedMoves)
+        m_history.resize(moveNumber);
     return const_cast<MoveInfo *>(std::as_const(*this).MoveHistory(moveNumber, whiteToMove));
 }
 

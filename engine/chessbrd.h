@@ -64,7 +64,11 @@ using TPromotionEvent =
 /// chess events in their fixed order. It draws nothing itself; an attached BoardView does.
 class TChessBrd {
 public:
+    /// The moves whose history slots always exist: MoveHistory gives a slot for each.
     static constexpr int MaxHistoryMoves = 256;
+    /// The most moves a game's history records, its slots made as the game reaches them:
+    /// more than any game lasts, the seventy-five-move rule ending every game before.
+    static constexpr int MaxRecordedMoves = 6000;
     static constexpr const char *InitialPosition =
         "rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR";
 
@@ -109,7 +113,8 @@ public:
     /// Empties every history slot, for a position that starts a record of its own.
     void ClearHistory();
 
-    /// The history slot of a move number and side to move, or nullptr outside the table.
+    /// The history slot of a move number and side to move, or nullptr for a move below 1 or
+    /// past both MaxHistoryMoves and the moves the game has reached.
     const MoveInfo *MoveHistory(int moveNumber, bool whiteToMove) const;
 
     /// True while the handlers of OnMate or OnDraw run.
@@ -270,7 +275,11 @@ private:
     int m_searchDepth = 1;
     int m_thinkingBudget = 0;
     TThreadPriority m_thinkingPriority = tpNormal;
-    std::array<std::array<MoveInfo, 2>, MaxHistoryMoves> m_history;
+    /// One pair of slots (white to move, black to move) per move number, from move 1;
+    /// grown past MaxHistoryMoves as a long game needs, so that repetition is judged over
+    /// the whole game.
+    std::vector<std::array<MoveInfo, 2>> m_history =
+        std::vector<std::array<MoveInfo, 2>>(MaxHistoryMoves);
     BoardView *m_view = nullptr;
     std::unique_ptr<TChessThread> m_thread;
 };

@@ -24,6 +24,12 @@ struct GameReply {
     /// The optional fourth field of code 150 when the loser's time ran out on the server's
     /// clock. A window that reads only the result still ends the game.
     static constexpr std::string_view TimeOutReason = "tempo";
+    /// The result of code 150 when the server aborted the game because a side did not make
+    /// its first move in time: nobody won and the game counts for nothing. A window that
+    /// knows only "0", "1" and "2" still ends the game and names no winner.
+    static constexpr std::string_view Aborted = "3";
+    /// The fourth field of code 150 that goes with Aborted.
+    static constexpr std::string_view AbortedReason = "abortada";
 
     enum Kind {
         Nothing,          ///< an empty reply, an unknown code, a code that is not a number
@@ -32,7 +38,7 @@ struct GameReply {
         DrawOfferToBlack, ///< 3
         DrawOfferToWhite, ///< 4
         Interrupted,      ///< 130, or any code beginning with "130"
-        GameOver,         ///< 150: `result` "0" draw, "1" white won, "2" black won
+        GameOver,         ///< 150: `result` "0" draw, "1" white won, "2" black won, "3" aborted
     };
     Kind kind = Nothing;
     std::string text;
@@ -53,6 +59,6 @@ GameReply ParseGameReply(std::string_view reply);
 std::string MoveReply(std::string_view squarePair, long long usedMs);
 /// Code 130: the opponent interrupted the game.
 std::string InterruptedReply();
-/// Code 150: the game is over with the result 0 (a draw), 1 (white won) or 2 (black won),
-/// and a reason field when `reason` is not empty.
+/// Code 150: the game is over with the result 0 (a draw), 1 (white won), 2 (black won) or 3
+/// (aborted), and a reason field when `reason` is not empty.
 std::string GameOverReply(int result, std::string_view reason = {});

@@ -29,6 +29,28 @@ void GameClock::Stop(long long now) {
     m_stopped = true;
 }
 
+void GameClock::Pause(long long from, long long until) {
+    if (m_stopped || until <= from)
+        return;
+    if (m_toMove) {
+        if (m_storedAt >= until)
+            return;
+        m_used[*m_toMove] = UsedMs(*m_toMove, from);
+        m_storedAt = until;
+        m_startedAt.reset();
+    } else if (m_startedGameAt && *m_startedGameAt < until) {
+        m_startedGameAt = *m_startedGameAt + (until - std::max(from, *m_startedGameAt));
+    }
+}
+
+bool GameClock::FirstMoveOverdue(long long now) const {
+    if (m_stopped)
+        return false;
+    if (m_moves[0] == 0)
+        return m_startedGameAt && now - *m_startedGameAt >= FirstMoveMs;
+    return m_moves[1] == 0 && UsedMs(1, now) >= FirstMoveMs;
+}
+
 std::optional<int> GameClock::Running(long long now) const {
     if (m_stopped || !m_toMove)
         return std::nullopt;

@@ -19,6 +19,10 @@ public:
     /// anyway: the relay is read once a second, so a move reaches a connected window well
     /// within it.
     static constexpr long long DeliveryGraceMs = 3000;
+    /// How long each side has for its first move, counted for white from the game's start
+    /// (its first relay line) and for black on its own clock: a game whose first moves are not made
+    /// in it is aborted, as on line chess sites, so that nobody can stall a game before it starts.
+    static constexpr long long FirstMoveMs = 60000;
 
     explicit GameClock(TimeControl control = {}) : m_control(control) {}
 
@@ -34,6 +38,14 @@ public:
     void Delivered(std::optional<int> reader, long long upTo, long long now);
     /// The game ended at `now`: no clock runs any more.
     void Stop(long long now);
+    /// The game started at `now`: white's first move is due within FirstMoveMs.
+    void Started(long long now) { m_startedGameAt = now; }
+    /// The server was not serving from `from` until `until`: that time is charged to nobody.
+    /// A side whose turn it was is charged up to `from`, and its clock starts again as if
+    /// the opponent's move had been stored at `until`; a first move's time is moved on too.
+    void Pause(long long from, long long until);
+    /// Whether a side has not made its first move within FirstMoveMs by `now`.
+    bool FirstMoveOverdue(long long now) const;
 
     /// The side whose clock runs at `now`, if one does.
     std::optional<int> Running(long long now) const;
@@ -62,5 +74,7 @@ private:
     long long m_storedAt = 0;
     /// When the side to move's clock started, once its move reached it.
     std::optional<long long> m_startedAt;
+    /// When the game started, once known.
+    std::optional<long long> m_startedGameAt;
     bool m_stopped = false;
 };

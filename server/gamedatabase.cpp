@@ -34,6 +34,12 @@ CREATE TABLE IF NOT EXISTS games (
 );
 CREATE INDEX IF NOT EXISTS games_by_white ON games(white, stage);
 CREATE INDEX IF NOT EXISTS games_by_black ON games(black, stage);
+-- Values the server keeps for itself, by name (its last serving time, its clock speed);
+-- made on every open, so files of every layout have it.
+CREATE TABLE IF NOT EXISTS server_state (
+    name TEXT PRIMARY KEY,
+    value INTEGER NOT NULL
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS relay_lines (
     game INTEGER NOT NULL REFERENCES games(number),
     position INTEGER NOT NULL,
@@ -391,7 +397,8 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     }
     {
         auto open =
-            m_connection.Prepare("SELECT 1 FROM games WHERE stage IN (0, 1) AND"
+            m_connection.Prepare("SELECT 1 FROM games WHERE stage IN (0, 1) AND result IS NULL AND"
+                                 " interrupted_by IS NULL AND"
                                  " ((white = ?1 AND black = ?2) OR (white = ?2 AND black = ?1))");
         if (open.Bind(1, white).Bind(2, black).Step())
             return Outcome::Refused;
@@ -401,7 +408,8 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     if (stage == GameStage::Invited) {
         // Bounded by what a person plays, so that one account cannot fill the file.
         auto quota = m_connection.Prepare(
-            "SELECT COALESCE(SUM(stage IN (0, 1)), 0),"
+            "SELECT COALESCE(SUM(stage IN (0, 1) AND result IS NULL AND interrupted_by IS NULL), "
+            "0),"
             " COALESCE(SUM(created > datetime('now', '-1 hour')), 0) FROM games WHERE white = ?1");
         if (!quota.Bind(1, white).Step())
             return Outcome::Failed;
@@ -440,6 +448,7 @@ std::optional<GameRecord> GameDatabase::ReadGame(int number) {
 std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
     static const std::string sql = std::string(GameColumns) +
                                    "WHERE (white = ?1 OR black = ?1) AND stage IN (0, 1)"
+                                   " AND result IS NULL AND interrupted_by IS NULL"
                                    " ORDER BY number";
     std::lock_guard lock(m_mutex);
     std::vector<GameRecord> games;
@@ -512,13 +521,38 @@ GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeContr
 GameDatabase::Outcome GameDatabase::Cancel(int number) {
     std::lock_guard lock(m_mutex);
     auto update =
-        m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage IN (0, 1)");
+        m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage = 0");
     update.Bind(1, number).Step();
     if (update.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1)
         return Outcome::Done;
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+std::optional<long long> GameDatabase::ServerValue(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    auto query = m_connection.Prepare("SELECT value FROM server_state WHERE name = ?1");
+    query.Bind(1, name);
+    if (!query.Step())
+        return std::nullopt;
+    return query.Integer(0);
+}
+
+GameDatabase::Outcome GameDatabase::SetServerValue(std::string_view name, long long value) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare("INSERT INTO server_state (name, value) VALUES (?1, ?2)"
+                                       " ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    update.Bind(1, name).Bind(2, value).Step();
+    return update.Failed() ? Outcome::Failed : Outcome::Done;
+}
+
+std::optional<long long> GameDatabase::GameCount() {
+    std::lock_guard lock(m_mutex);
+    auto query = m_connection.Prepare("SELECT COUNT(*) FROM games");
+    if (!query.Step())
+        return std::nullopt;
+    return query.Integer(0);
 }
 
 GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {

@@ -49,6 +49,9 @@ enum class GameStage {
 /// Which player of a game, as the game pages number them.
 enum class Side { White = 1, Black = 2 };
 
+/// The result of a game aborted because a side did not make its first move in time.
+inline constexpr int AbortedResult = 3;
+
 /// A game between two users.
 struct GameRecord {
     int number = 0;
@@ -57,7 +60,8 @@ struct GameRecord {
     /// The user who was invited; plays black.
     int black = 0;
     GameStage stage = GameStage::Invited;
-    /// Nothing while playing; 0 a draw, 1 white won, 2 black won.
+    /// Nothing while playing; 0 a draw, 1 white won, 2 black won, AbortedResult when a
+    /// first move was not made in time and the game counts for nothing.
     std::optional<int> result;
     /// The side that interrupted the game, if one did.
     std::optional<Side> interruptedBy;
@@ -161,7 +165,8 @@ public:
     static constexpr int MaximumInvitationsPerHour = 60;
 
     /// Records white's invitation to black. NotFound when either user is missing; Refused
-    /// when they already have an open game (invited or accepted) in either direction, or
+    /// when they already have an open game (invited, or accepted and not over) in either
+    /// direction, or
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
     /// hour. `control` is the time control the invitation proposes.
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
@@ -170,7 +175,8 @@ public:
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
     std::optional<GameRecord> Game(int number);
-    /// The user's games that are still invitations or accepted but not yet started by white.
+    /// The user's games that are still invitations or accepted but not yet started by white,
+    /// and not over (an accepted game may end, or be aborted, before white's window starts).
     std::vector<GameRecord> OpenGamesOf(int code);
     /// The users the user has invited (to any game, cancelled ones too) or has played (a
     /// game that was accepted): those the user chose, never those who only invited the user.
@@ -185,8 +191,16 @@ public:
     /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
     /// player was told. Refused when the game is no invitation.
     Outcome AcceptInvitation(int number, const TimeControl &confirmed);
-    /// Cancels a game that has not been started by both players.
+    /// Cancels an invitation nobody accepted yet; Refused once it was accepted (an accepted
+    /// game is being played and ends as games do), so an acceptance and a cancellation that
+    /// race cannot both succeed.
     Outcome Cancel(int number);
+    /// A value the server keeps for itself (its last serving time, its clock speed).
+    std::optional<long long> ServerValue(std::string_view name);
+    /// Stores a value the server keeps for itself.
+    Outcome SetServerValue(std::string_view name, long long value);
+    /// How many games the file holds; nothing on failure.
+    std::optional<long long> GameCount();
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
     /// Records the result of a game being played, `timedOut` when the server's clock decided

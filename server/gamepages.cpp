@@ -54,8 +54,11 @@ GameRequest ReadGameRequest(std::string_view body, FieldOrder names) {
     return request;
 }
 
-/// The longest used time taken: a year in milliseconds.
+/// The longest used time read: a year in milliseconds.
 constexpr long long MaximumUsedMilliseconds = 366LL * 24 * 3600 * 1000;
+/// How far a resend's used time may run ahead of the server's figure: the window counts
+/// from the moment it received the opponent's move, the server from the delivery.
+constexpr long long UsedTimeMarginMs = 5000;
 
 } // namespace
 
@@ -73,6 +76,8 @@ PageReply GamePages::Poll(std::string_view body) {
     // windows as an interruption does.
     if (game->interruptedBy == opponent || game->stage == GameStage::Cancelled)
         return TextReply(InterruptedReply());
+    if (game->result == AbortedResult)
+        return TextReply(GameOverReply(*game->result, GameReply::AbortedReason));
     if (game->result)
         return TextReply(GameOverReply(*game->result, game->timedOut ? GameReply::TimeOutReason
                                                                      : std::string_view()));
@@ -85,7 +90,10 @@ PageReply GamePages::SetMove(std::string_view body) {
         return *request.refusal;
     if (EncodeSquarePair(request.values[2]).empty())
         return Refusal(400, "txtply is not a move");
-    const auto used = ParseWholeNumber(request.values[3], 0, MaximumUsedMilliseconds);
+    const std::string_view usedText = request.values[3];
+    const bool negative = usedText.starts_with('-');
+    const auto used =
+        ParseWholeNumber(negative ? usedText.substr(1) : usedText, 0, MaximumUsedMilliseconds);
     if (!used)
         return Refusal(400, "txttime is not a time in milliseconds");
     if (!IsEncodedPosition(request.values[4]))
@@ -97,10 +105,17 @@ PageReply GamePages::SetMove(std::string_view body) {
     // reach only the opponent's board.
     if (!m_database.Game(request.number))
         return OutcomeReply(GameDatabase::Outcome::NotFound);
-    if (!m_referee.IsLastMoveOf(request.number, request.side == Side::White ? 0 : 1, move))
+    const int player = request.side == Side::White ? 0 : 1;
+    if (!m_referee.IsLastMoveOf(request.number, player, move))
         return Refusal(409, "txtply is not the side's last move");
+    // The opponent's window shows the figure: one the server's clock cannot support is
+    // replaced by the server's own.
+    long long usedMs = *used;
+    const auto serverUsed = m_referee.UsedMs(request.number, player);
+    if (negative || (serverUsed && usedMs > *serverUsed + UsedTimeMarginMs))
+        usedMs = serverUsed.value_or(0);
     return OutcomeReply(
-        m_database.StoreMove(request.number, request.side, move, *used, request.values[4]));
+        m_database.StoreMove(request.number, request.side, move, usedMs, request.values[4]));
 }
 
 PageReply GamePages::SetCommand(std::string_view body) {
@@ -109,7 +124,11 @@ PageReply GamePages::SetCommand(std::string_view body) {
         return *request.refusal;
     if (request.values[2] != InterruptCommand)
         return Refusal(400, "unknown command");
-    return OutcomeReply(m_database.SetInterrupted(request.number, request.side));
+    const GameReferee::Appended interrupted = m_referee.Interrupt(request.number, request.side);
+    PageReply reply = OutcomeReply(interrupted.outcome);
+    if (reply.status != 200 && !interrupted.why.empty())
+        reply.refusal = interrupted.why;
+    return reply;
 }
 
 PageReply GamePages::TimeOver(std::string_view body) {

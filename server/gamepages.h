@@ -16,13 +16,17 @@ public:
 
     /// "/xadrez/chgetlance.asp": "1|" the opponent's move "|" used time, once; "130" when
     /// the opponent interrupted; "150||" result when the game is over, with "|tempo" after
-    /// it when the server's clock ended it; empty otherwise. A limited game whose side to
-    /// move has run out of time is ended by this poll.
+    /// it when the server's clock ended it, "150||3|abortada" when a first move was not made
+    /// in time; empty otherwise. A game whose side to move has run out of time, or whose
+    /// first move is overdue, is ended by this poll.
     PageReply Poll(std::string_view body);
     /// "/xadrez/chsetlance.asp": keeps the side's move for the opponent's next poll; only
-    /// the last move the side made through the relay may be sent again.
+    /// the last move the side made through the relay may be sent again. A used time the
+    /// server's clock cannot support (negative, or well beyond the server's figure) is
+    /// replaced by the server's figure.
     PageReply SetMove(std::string_view body);
-    /// "/xadrez/chsetcommand.asp": txtcmd 130 interrupts the game.
+    /// "/xadrez/chsetcommand.asp": txtcmd 130 interrupts the game, unless the server's clock
+    /// has ended it first (then refused with 409, and the time-out recorded).
     PageReply SetCommand(std::string_view body);
     /// "/xadrez/chgamerover.asp": the other side's clock ran out; txtid names the winner.
     /// Only the server's clock decides: a claim before the time is up is refused with 409

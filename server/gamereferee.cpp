@@ -1,37 +1,86 @@
 #include "gamereferee.h"
 
 #include "relayline.h"
+#include "relayrefusal.h"
 
 #include <algorithm>
 
+namespace {
+
+std::string GameClosed(std::string_view why) {
+    return std::string(RelayRefusal::GameClosedPrefix).append(why);
+}
+
+/// Why a game whose result the server's clock decided takes no more lines.
+std::string ClockEndReason(const GameRecord &record) {
+    if (record.result == AbortedResult)
+        return GameClosed("a first move was not made in time");
+    return GameClosed(record.timedOut ? "the time ran out" : "the game is over");
+}
+
+long long Milliseconds(std::chrono::system_clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+} // namespace
+
+GameReferee::GameReferee(GameDatabase &database, const Clock &clock)
+    : m_database(database), m_clock(clock), m_steadyStart(clock.Now()),
+      m_startMs(Milliseconds(clock.WallNow())),
+      m_lastServedMs(database.ServerValue(HeartbeatName)) {
+    // A server whose clock ran faster than the time of day (a test's clock speed) carries on
+    // from where it stopped, so that the stored times stay in order.
+    if (m_lastServedMs)
+        m_startMs = std::max(m_startMs, *m_lastServedMs);
+}
+
 GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
-    // One line at a time across all games: each is judged against the state the lines
-    // before it left, and the database takes its writes one at a time anyway.
-    std::lock_guard lock(m_mutex);
-    auto record = m_database.Game(game);
-    if (!record)
+    const bool decides = GameReplay::Decides(line);
+    Locked locked = Lock(game);
+    if (!locked.record)
         return {GameDatabase::Outcome::NotFound, "no such game"};
-    if (!record->Playing())
-        return {GameDatabase::Outcome::Refused, "the game is not being played"};
-    Entry *entry = EntryOf(game, *record);
-    if (!entry)
+    GameRecord &record = *locked.record;
+    if (!record.Playing())
+        return {GameDatabase::Outcome::Refused, GameClosed("the game is not being played")};
+    if (!locked.entry)
         return {GameDatabase::Outcome::Failed, "the relay could not be read"};
+    Entry &entry = *locked.entry;
+    if (entry.replay->IsResend(line))
+        return {GameDatabase::Outcome::Done, ""};
     const long long now = NowMs();
-    RecordTimeOut(*record, now);
+    RecordClockEnd(record, now);
+    // The lines that move or decide may use the whole relay; the others leave room for them.
+    const long long lineRoom = GameDatabase::MaximumRelayLines - (decides ? 0 : ReservedLines);
+    const std::size_t byteRoom = GameDatabase::MaximumRelayBytes - (decides ? 0 : ReservedBytes);
+    if (entry.lines + 1 > lineRoom || entry.bytes + line.size() > byteRoom)
+        return {GameDatabase::Outcome::Refused,
+                decides ? GameClosed("the relay is full")
+                        : std::string(RelayRefusal::LinePrefix)
+                              .append("the relay keeps its room for moves")};
     const RelayRuling ruling =
-        entry->replay->Take(line, record->result, record->interruptedBy.has_value());
+        entry.replay->Take(line, record.result, record.interruptedBy.has_value());
     if (!ruling.accepted)
-        return {GameDatabase::Outcome::Refused, record->timedOut ? "the time ran out" : ruling.why};
+        return {GameDatabase::Outcome::Refused, record.timedOut || record.result == AbortedResult
+                                                    ? ClockEndReason(record)
+                                                    : ruling.why};
     const GameDatabase::Outcome outcome =
         m_database.AppendRelayLine(game, line, ruling.result, now);
-    // The board has taken the line; when the store did not, it is rebuilt from what is stored.
+    // The board has taken the line; when the store did not (the game stopped being played,
+    // the disk failed), it is rebuilt from what is stored.
     if (outcome != GameDatabase::Outcome::Done) {
-        Forget(game);
-        return {outcome, outcome == GameDatabase::Outcome::Refused ? "the relay is full" : ""};
+        entry.loaded = false;
+        return {outcome, outcome == GameDatabase::Outcome::Refused
+                             ? GameClosed("the game is not being played")
+                             : ""};
     }
-    const long long position = entry->lines++;
+    const long long position = entry.lines++;
+    entry.bytes += line.size();
     std::lock_guard clockLock(m_clockMutex);
     GameClock &clock = m_clocks[game];
+    // The game starts with the first line a window writes (black's window writes the names
+    // as it opens): white's first move is due from then.
+    if (position == 0)
+        clock.Started(now);
     if (ruling.mover)
         clock.MoveMade(*ruling.mover, position, now);
     if (ruling.result)
@@ -40,10 +89,8 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
 }
 
 bool GameReferee::IsLastMoveOf(int game, int player, std::string_view move) {
-    std::lock_guard lock(m_mutex);
-    const auto record = m_database.Game(game);
-    const Entry *entry = record ? EntryOf(game, *record) : nullptr;
-    return entry && entry->replay->IsLastMoveOf(player, move);
+    const Locked locked = Lock(game);
+    return locked.entry && locked.entry->replay->IsLastMoveOf(player, move);
 }
 
 void GameReferee::Delivered(int game, std::optional<int> reader, long long upTo) {
@@ -55,15 +102,14 @@ void GameReferee::Delivered(int game, std::optional<int> reader, long long upTo)
 }
 
 std::optional<GameRecord> GameReferee::DecideTimeOut(int game) {
-    std::lock_guard lock(m_mutex);
-    auto record = m_database.Game(game);
-    // Only a limited game being played can run out of time; the others need no board.
-    if (!record || !record->control.Limited() || !record->Playing() || record->result ||
-        record->interruptedBy)
-        return record;
-    if (EntryOf(game, *record))
-        RecordTimeOut(*record, NowMs());
-    return record;
+    const auto stored = m_database.Game(game);
+    // Only a game being played can run out of time or be aborted; the others need no board.
+    if (!stored || !stored->Playing() || stored->result || stored->interruptedBy)
+        return stored;
+    Locked locked = Lock(game);
+    if (locked.record && locked.entry)
+        RecordClockEnd(*locked.record, NowMs());
+    return locked.record;
 }
 
 GameDatabase::Outcome GameReferee::ClaimTimeOut(int game, int loser) {
@@ -74,52 +120,127 @@ GameDatabase::Outcome GameReferee::ClaimTimeOut(int game, int loser) {
                                                                   : GameDatabase::Outcome::Refused;
 }
 
-std::optional<ClockReply> GameReferee::ClockOf(int game) {
-    const auto record = DecideTimeOut(game);
-    std::lock_guard lock(m_mutex);
-    if (!record || !EntryOf(game, *record))
-        return std::nullopt;
+GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
+    Locked locked = Lock(game);
+    if (!locked.record)
+        return {GameDatabase::Outcome::NotFound, "no such game"};
+    GameRecord &record = *locked.record;
     const long long now = NowMs();
+    // A time-out already due is the game's end; an interruption cannot escape it.
+    if (locked.entry)
+        RecordClockEnd(record, now);
+    if (record.result)
+        return {GameDatabase::Outcome::Refused, ClockEndReason(record)};
+    const GameDatabase::Outcome outcome = m_database.SetInterrupted(game, side);
+    if (outcome == GameDatabase::Outcome::Refused)
+        return {outcome, GameClosed(record.interruptedBy ? "the game was interrupted"
+                                                         : "the game is not being played")};
+    if (outcome == GameDatabase::Outcome::Done && locked.entry) {
+        std::lock_guard clockLock(m_clockMutex);
+        m_clocks[game].Stop(now);
+    }
+    return {outcome, ""};
+}
+
+std::optional<long long> GameReferee::UsedMs(int game, int player) {
+    const Locked locked = Lock(game);
+    if (!locked.entry)
+        return std::nullopt;
+    std::lock_guard clockLock(m_clockMutex);
+    return m_clocks[game].UsedMs(player, NowMs());
+}
+
+std::optional<ClockReply> GameReferee::ClockOf(int game) {
+    Locked locked = Lock(game);
+    if (!locked.record || !locked.entry)
+        return std::nullopt;
+    const GameRecord &record = *locked.record;
+    const long long now = NowMs();
+    RecordClockEnd(*locked.record, now);
     std::lock_guard clockLock(m_clockMutex);
     GameClock &clock = m_clocks[game];
     // An interrupted game, or one ended by a page rather than a line, stops its clock here.
-    if (record->result || record->interruptedBy || !record->Playing())
+    if (record.result || record.interruptedBy || !record.Playing())
         clock.Stop(now);
     return clock.Reply(now);
 }
 
-void GameReferee::RecordTimeOut(GameRecord &record, long long now) {
-    if (!record.control.Limited() || record.result || record.interruptedBy)
+void GameReferee::Heartbeat() {
+    m_database.SetServerValue(HeartbeatName, NowMs());
+}
+
+void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
+    if (!record.Playing() || record.result || record.interruptedBy)
         return;
-    std::optional<int> loser;
+    std::optional<int> result;
+    bool timedOut = false;
     {
         std::lock_guard clockLock(m_clockMutex);
-        loser = m_clocks[record.number].OutOfTime(now);
+        const GameClock &clock = m_clocks[record.number];
+        if (const auto loser = clock.OutOfTime(now)) {
+            result = WinOf(1 - *loser);
+            timedOut = true;
+        } else if (clock.FirstMoveOverdue(now)) {
+            result = AbortedResult;
+        }
     }
     // The relay reads wait for the clock lock, never for the disk: it is not held here.
-    if (!loser ||
-        m_database.SetResult(record.number, WinOf(1 - *loser), true) != GameDatabase::Outcome::Done)
+    if (!result ||
+        m_database.SetResult(record.number, *result, timedOut) != GameDatabase::Outcome::Done)
         return;
     {
         std::lock_guard clockLock(m_clockMutex);
         m_clocks[record.number].Stop(now);
     }
-    record.result = WinOf(1 - *loser);
-    record.timedOut = true;
+    record.result = result;
+    record.timedOut = timedOut;
 }
 
-GameReferee::Entry *GameReferee::EntryOf(int game, const GameRecord &record) {
-    const auto kept = m_games.find(game);
-    if (kept != m_games.end()) {
-        kept->second.lastUse = ++m_uses;
-        return &kept->second;
+GameReferee::Locked GameReferee::Lock(int game) {
+    Locked locked;
+    {
+        std::lock_guard lock(m_mutex);
+        std::shared_ptr<Entry> &slot = m_games[game];
+        if (!slot)
+            slot = std::make_shared<Entry>();
+        slot->lastUse = ++m_uses;
+        locked.entry = slot;
+        if (m_games.size() > MaximumGames) {
+            // Only an entry nobody holds may go: a game being judged keeps its one board.
+            auto oldest = m_games.end();
+            for (auto it = m_games.begin(); it != m_games.end(); ++it)
+                if (it->second.use_count() == 1 &&
+                    (oldest == m_games.end() || it->second->lastUse < oldest->second->lastUse))
+                    oldest = it;
+            if (oldest != m_games.end()) {
+                std::lock_guard clockLock(m_clockMutex);
+                m_clocks.erase(oldest->first);
+                m_games.erase(oldest);
+            }
+        }
     }
-    const auto lines = m_database.StampedRelayLines(game);
+    locked.lock = std::unique_lock(locked.entry->mutex);
+    locked.record = m_database.Game(game);
+    if (!locked.record || (!locked.entry->loaded && !Load(*locked.entry, *locked.record))) {
+        // The entry stays locked until the caller is done; it is only not to be used.
+        locked.lock.unlock();
+        locked.entry.reset();
+    }
+    return locked;
+}
+
+bool GameReferee::Load(Entry &entry, const GameRecord &record) {
+    const auto lines = m_database.StampedRelayLines(record.number);
     if (!lines)
-        return nullptr;
+        return false;
+    ++m_rebuilds;
     auto replay = std::make_unique<GameReplay>();
     GameClock clock(record.control);
     long long position = 0;
+    std::size_t bytes = 0;
+    // The game started with its first line.
+    if (!lines->empty() && lines->front().storedMs)
+        clock.Started(*lines->front().storedMs);
     for (const StampedLine &stamped : *lines) {
         // Lines an older server stored without judging them are passed over as a refused
         // line would have been; lines stored without a time count no time.
@@ -130,33 +251,24 @@ GameReferee::Entry *GameReferee::EntryOf(int game, const GameRecord &record) {
         if (ruling.accepted && ruling.result)
             clock.Stop(at);
         ++position;
+        bytes += stamped.line.size();
     }
+    const long long now = NowMs();
+    if (m_lastServedMs && *m_lastServedMs < m_startMs)
+        clock.Pause(*m_lastServedMs, m_startMs);
     if (record.result || record.interruptedBy)
-        clock.Stop(NowMs());
-    if (m_games.size() >= MaximumGames) {
-        const auto oldest =
-            std::min_element(m_games.begin(), m_games.end(), [](const auto &a, const auto &b) {
-                return a.second.lastUse < b.second.lastUse;
-            });
-        Forget(oldest->first);
-    }
-    Entry &entry = m_games[game];
+        clock.Stop(now);
     entry.replay = std::move(replay);
     entry.lines = position;
-    entry.lastUse = ++m_uses;
+    entry.bytes = bytes;
+    entry.loaded = true;
     std::lock_guard clockLock(m_clockMutex);
-    m_clocks[game] = clock;
-    return &entry;
-}
-
-void GameReferee::Forget(int game) {
-    m_games.erase(game);
-    std::lock_guard clockLock(m_clockMutex);
-    m_clocks.erase(game);
+    m_clocks[record.number] = clock;
+    return true;
 }
 
 long long GameReferee::NowMs() const {
-    return m_wallStartMs +
+    return m_startMs +
            std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now() - m_steadyStart)
                .count();
 }

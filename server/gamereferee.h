@@ -6,6 +6,7 @@
 #include "gamedatabase.h"
 #include "gamereplay.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,31 +16,38 @@
 #include <string_view>
 
 /// Keeps the board and the clock of every game being played and lets into a game's relay
-/// only the lines legal for their sender at that moment; the results the board, the
-/// players' closing lines and the server's clock decide are stored with the line or the
-/// request that decides them. A game's board and clock are rebuilt from its stored lines
-/// and their times when not in memory, so a restart loses nothing but the moments the moves
-/// reached their readers (a rebuilt clock takes the latest, DeliveryGraceMs after storing).
+/// only the lines that mean something for their sender at that moment; the results the
+/// board, the players' closing lines and the server's clock decide are stored with the line
+/// or the request that decides them. A game's board and clock are rebuilt from its stored
+/// lines and their times when not in memory, so a restart loses nothing but the moments the
+/// moves reached their readers (a rebuilt clock takes the latest, DeliveryGraceMs after
+/// storing). Each game is judged under its own lock: one game's lines never wait for
+/// another's, and the time the server was not serving is charged to nobody.
 class GameReferee {
 public:
     /// How many games' boards are kept; the least recently used go first.
     static constexpr std::size_t MaximumGames = 1024;
+    /// Lines kept free at the end of every relay for the lines that move or decide the game:
+    /// the other lines are refused once the relay holds more than the rest.
+    static constexpr int ReservedLines = 1000;
+    /// Text kept free at the end of every relay for the lines that move or decide the game.
+    static constexpr std::size_t ReservedBytes = 256 * 1024;
+    /// The name under which the database keeps the server's last serving time.
+    static constexpr std::string_view HeartbeatName = "heartbeat_ms";
 
-    /// `clock` gives the server's time for the games' clocks.
-    GameReferee(GameDatabase &database, const Clock &clock)
-        : m_database(database), m_clock(clock), m_steadyStart(clock.Now()),
-          m_wallStartMs(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            clock.WallNow().time_since_epoch())
-                            .count()) {}
+    /// `clock` gives the server's time for the games' clocks. The time between the last
+    /// heartbeat stored in `database` and now was not served, and is charged to nobody.
+    GameReferee(GameDatabase &database, const Clock &clock);
 
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
         GameDatabase::Outcome outcome = GameDatabase::Outcome::Done;
         std::string why;
     };
-    /// Appends one line to a game's relay when it is legal now; Refused (and nothing
-    /// stored) when it is not. A line that comes after the side to move's time ran out is
-    /// refused, and the time-out recorded.
+    /// Appends one line to a game's relay when it means something now; Refused (and nothing
+    /// stored) when it does not, with a reason RelayRefusal reads. A line that comes after
+    /// the side to move's time ran out is refused, and the time-out recorded; a side's last
+    /// PLAY line sent again is Done and stored only once.
     Appended Append(int game, std::string_view line);
     /// Whether `move` is the last move `player` (0 white, 1 black) made in the game.
     bool IsLastMoveOf(int game, int player, std::string_view move);
@@ -48,48 +56,75 @@ public:
     /// opponent's move is among them starts now. Touches only memory.
     void Delivered(int game, std::optional<int> reader, long long upTo);
     /// The game as stored, after recording a time-out when the server's clock says the side
-    /// to move has run out; nothing when there is no such game.
+    /// to move has run out, or an abort when a first move is overdue; nothing when there is
+    /// no such game.
     std::optional<GameRecord> DecideTimeOut(int game);
     /// A player's claim that `loser` (0 white, 1 black) ran out of time: Done when the
     /// server's clock agrees (the result is recorded once; a repeated claim is Done too),
     /// Refused and nothing changed when it does not, NotFound without the game.
     GameDatabase::Outcome ClaimTimeOut(int game, int loser);
+    /// `side` interrupts the game: Refused when the server's clock has ended it first (the
+    /// time-out is recorded before), when it is over or not being played.
+    Appended Interrupt(int game, Side side);
+    /// The time the server's clock says `player` (0 white, 1 black) has used in the game.
+    std::optional<long long> UsedMs(int game, int player);
     /// The game's clock now, or nothing when the game or its relay cannot be read.
     std::optional<ClockReply> ClockOf(int game);
+    /// Stores the server's time as its last serving time; called about once a second while
+    /// serving.
+    void Heartbeat();
+    /// How many times a game's board was rebuilt from its stored lines.
+    std::uint64_t Rebuilds() const { return m_rebuilds; }
 
 private:
     struct Entry {
+        /// Guards the rest; held while the game's line is judged and stored.
+        std::mutex mutex;
+        /// Whether `replay` and the game's clock hold the stored lines.
+        bool loaded = false;
         std::unique_ptr<GameReplay> replay;
-        /// How many lines the game's relay holds.
+        /// How many lines, and how much text, the game's relay holds.
         long long lines = 0;
+        std::size_t bytes = 0;
+        /// Guarded by m_mutex.
         std::uint64_t lastUse = 0;
     };
+    /// A game's entry, locked, with its record as stored; the entry is nullptr when the game
+    /// or its relay cannot be read.
+    struct Locked {
+        std::shared_ptr<Entry> entry;
+        std::unique_lock<std::mutex> lock;
+        std::optional<GameRecord> record;
+    };
 
-    /// The game's replay, rebuilt with its clock from its stored lines when needed; nullptr
-    /// when the database cannot give them. The caller holds m_mutex.
-    Entry *EntryOf(int game, const GameRecord &record);
-    /// Records the time-out when the side to move's time has run out at `now` and updates
-    /// `record`. The caller holds m_mutex and has the game's entry.
-    void RecordTimeOut(GameRecord &record, long long now);
-    /// Forgets a game's board and clock, to be rebuilt from what is stored. The caller holds
-    /// m_mutex.
-    void Forget(int game);
+    /// The game's entry, locked and loaded, rebuilt with its clock from its stored lines
+    /// when needed.
+    Locked Lock(int game);
+    /// Rebuilds an entry's board and clock from the game's stored lines; the caller holds
+    /// the entry's lock.
+    bool Load(Entry &entry, const GameRecord &record);
+    /// Records the time-out when the side to move's time has run out at `now`, or the abort
+    /// when a first move is overdue, and updates `record`. The caller holds the entry.
+    void RecordClockEnd(GameRecord &record, long long now);
     /// The server's time in milliseconds since 1970 UTC: the time of day when the referee
-    /// started, carried on by the clock that never goes back, so that the machine's time
-    /// being set (a step of its network time) neither charges nor gives back time to the
-    /// player whose clock runs. Stored times stay times of day, for a restart to read.
+    /// started (or the last heartbeat, if later), carried on by the clock that never goes
+    /// back, so that the machine's time being set neither charges nor gives back time to
+    /// the player whose clock runs. Stored times stay times of day, for a restart to read.
     long long NowMs() const;
 
     GameDatabase &m_database;
     const Clock &m_clock;
     const std::chrono::steady_clock::time_point m_steadyStart;
-    const long long m_wallStartMs;
-    /// Guards m_games and every change of the games' boards and clocks.
+    long long m_startMs = 0;
+    /// The last heartbeat of the server before this one started, if one was stored.
+    std::optional<long long> m_lastServedMs;
+    /// Guards m_games and m_uses.
     std::mutex m_mutex;
-    std::map<int, Entry> m_games;
+    std::map<int, std::shared_ptr<Entry>> m_games;
     std::uint64_t m_uses = 0;
-    /// Guards m_clocks; taken after m_mutex, or alone by the relay reads, which never wait
-    /// for a line being written to disk.
+    std::atomic<std::uint64_t> m_rebuilds = 0;
+    /// Guards m_clocks; taken after an entry's lock, or alone by the relay reads, which
+    /// never wait for a line being written to disk.
     std::mutex m_clockMutex;
     std::map<int, GameClock> m_clocks;
 };

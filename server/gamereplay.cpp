@@ -2,8 +2,10 @@
 
 #include "chessbrd.h"
 #include "relayline.h"
+#include "relayrefusal.h"
 #include "squarealphabet.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -12,8 +14,16 @@ RelayRuling Accepted(std::optional<int> result = std::nullopt) {
     return RelayRuling{true, {}, result, std::nullopt};
 }
 
-RelayRuling Refused(std::string why) {
-    return RelayRuling{false, std::move(why), std::nullopt, std::nullopt};
+/// A refusal of this line only: the writer goes on with its next.
+RelayRuling LineRefused(std::string_view why) {
+    return RelayRuling{false, std::string(RelayRefusal::LinePrefix).append(why), std::nullopt,
+                       std::nullopt};
+}
+
+/// A refusal that says the game takes no more lines.
+RelayRuling GameClosed(std::string_view why) {
+    return RelayRuling{false, std::string(RelayRefusal::GameClosedPrefix).append(why), std::nullopt,
+                       std::nullopt};
 }
 
 std::string UpperCase(std::string_view text) {
@@ -42,66 +52,84 @@ GameReplay::GameReplay() : m_board(std::make_unique<TChessBrd>(TChessBrd::Engine
 
 GameReplay::~GameReplay() = default;
 
+bool GameReplay::Decides(std::string_view line) {
+    namespace Command = RelayLine::Command;
+    const auto received = RelayLine::Parse(line);
+    if (!received)
+        return false;
+    const std::string &command = received->command;
+    return command == Command::Play || command == Command::Promotion ||
+           command == Command::DrawAccepted || command == Command::Abandon ||
+           command == Command::Mate;
+}
+
 RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedResult,
                              bool interrupted) {
     namespace Command = RelayLine::Command;
+    const std::optional<int> result = recordedResult ? recordedResult : m_result;
     const auto received = RelayLine::Parse(line);
     if (!received) {
         // The players' names, which no window acts on, are the only lines without a command.
-        if (RelayLine::WriterOf(line) == 1)
-            return Accepted();
-        return Refused("the relay line has no sender and command");
+        if (RelayLine::WriterOf(line) != 1)
+            return LineRefused("the relay line has no sender and command");
+        if (IsResend(line))
+            return Accepted(); // the caller stores nothing: the line is in the relay already
+        if (interrupted || result)
+            return GameClosed(interrupted ? "the game was interrupted" : "the game is over");
+        return TakeName(line);
     }
     const int player = received->sender;
     if (player > 1)
-        return Refused("the sender is neither 0 nor 1");
+        return LineRefused("the sender is neither 0 nor 1");
+    if (line.size() > MaximumCommandLineLength)
+        return LineRefused("the line is longer than its command needs");
     const std::string &command = received->command;
-    if (command == Command::Panic)
-        return Accepted();
+    if (IsResend(line))
+        return Accepted(); // the caller stores nothing: the line is in the relay already
     if (interrupted)
-        return Refused("the game was interrupted");
-    const std::optional<int> result = recordedResult ? recordedResult : m_result;
+        return GameClosed("the game was interrupted");
     if (command == Command::DrawAccepted)
         return TakeDrawAcceptance(player, result);
     // A closing line is taken again only when it agrees with the game's end.
     if (command == Command::Abandon) {
         if (result && *result != WinOf(1 - player))
-            return Refused("the game ended otherwise");
+            return GameClosed("the game ended otherwise");
         if (result)
-            return Accepted();
+            return TakeClosingAgain(player);
         m_result = WinOf(1 - player);
         return Accepted(m_result);
     }
     if (command == Command::Mate) {
-        if (m_mated != player || result != WinOf(1 - player))
-            return Refused("the sender is not mated on the board");
-        return Accepted();
+        if (result && *result != WinOf(1 - player))
+            return GameClosed("the game ended otherwise");
+        if (m_mated != player || !result)
+            return LineRefused("the sender is not mated on the board");
+        return TakeClosingAgain(player);
     }
     if (result)
-        return Refused("the game is over");
+        return GameClosed("the game is over");
     if (command == Command::Play)
-        return TakeMove(player, received->args.empty() ? std::string() : received->args[0]);
+        return TakeMove(player, received->args.empty() ? std::string() : received->args[0], line);
     if (command == Command::Promotion)
         return TakePromotion(player, line);
-    if (command == Command::DrawOffer) {
-        m_drawOffered[player] = true;
-        return Accepted();
-    }
-    return Refused("unknown command");
+    if (command == Command::DrawOffer || command == Command::Panic)
+        return TakeSideLine(player, command);
+    return LineRefused("unknown command");
 }
 
-RelayRuling GameReplay::TakeMove(int player, const std::string &move) {
+RelayRuling GameReplay::TakeMove(int player, const std::string &move, std::string_view line) {
     if (m_promotion)
-        return Refused("the promotion's piece is awaited");
-    if ((player == 0) != m_board->WhiteToMove())
-        return Refused("it is not the sender's turn");
+        return LineRefused("the promotion's piece is awaited");
+    if (!OnTurn(player))
+        return LineRefused("it is not the sender's turn");
     const std::string pair = EncodeSquarePair(move);
     if (pair.empty())
-        return Refused("not a move");
+        return LineRefused("not a move");
     const SquarePair squares = DecodeSquarePair(pair);
     if (!m_board->IsLegalMove(squares.from, squares.to))
-        return Refused("an illegal move");
+        return LineRefused("an illegal move");
     m_lastMove[player] = UpperCase(move);
+    m_lastPlayLine[player] = line;
     const char piece = m_board->PieceAt(squares.from);
     const int lastRank = player == 0 ? 8 : 1;
     if ((piece == 'P' || piece == 'p') && SquareRank(squares.to) == lastRank) {
@@ -115,11 +143,11 @@ RelayRuling GameReplay::TakeMove(int player, const std::string &move) {
 RelayRuling GameReplay::TakePromotion(int player, std::string_view line) {
     const auto choice = RelayLine::ParsePromotion(*RelayLine::Parse(line));
     if (!choice)
-        return Refused("not a promotion square and piece");
+        return LineRefused("not a promotion square and piece");
     if (!m_promotion || m_promotion->player != player || m_promotion->to != choice->square)
-        return Refused("no pawn of the sender waits for promotion there");
+        return LineRefused("no pawn of the sender waits for promotion there");
     if (choice->piece == 'p')
-        return Refused("a pawn cannot promote to a pawn");
+        return LineRefused("a pawn cannot promote to a pawn");
     m_board->SetPromotionPiece(choice->piece);
     const PendingPromotion promotion = *m_promotion;
     m_promotion.reset();
@@ -128,16 +156,56 @@ RelayRuling GameReplay::TakePromotion(int player, std::string_view line) {
 
 RelayRuling GameReplay::TakeDrawAcceptance(int player, std::optional<int> result) {
     if (result)
-        return *result == 0 ? Accepted() : Refused("the game ended otherwise");
+        return *result == 0 ? TakeClosingAgain(player) : GameClosed("the game ended otherwise");
     if (!m_drawOffered[1 - player] && !BoardDrawn())
-        return Refused("no draw was offered and the board is not drawn");
+        return LineRefused("no draw was offered and the board is not drawn");
     m_result = 0;
     return Accepted(0);
 }
 
+RelayRuling GameReplay::TakeClosingAgain(int player) {
+    // Each window says the end once (the mated side's MATE, its own acceptance); more of the
+    // same would only fill the relay.
+    if (m_closedAgain[player])
+        return GameClosed("the game is over and the sender said so already");
+    m_closedAgain[player] = true;
+    return Accepted();
+}
+
+RelayRuling GameReplay::TakeSideLine(int player, const std::string &command) {
+    if (m_sideLines[player] >= SideLineBudget)
+        return LineRefused("the sender has used up its lines that do not move");
+    if (command == RelayLine::Command::Panic) {
+        if (m_panics[player] >= PanicsPerOpponentMove)
+            return LineRefused("PANIC was sent already for the awaited move");
+        ++m_panics[player];
+    } else {
+        if (m_drawOffered[player])
+            return LineRefused("the sender's draw offer is still open");
+        if (!OnTurn(player))
+            return LineRefused("a draw is offered only on the sender's turn");
+        m_drawOffered[player] = true;
+    }
+    ++m_sideLines[player];
+    return Accepted();
+}
+
+RelayRuling GameReplay::TakeName(std::string_view line) {
+    // Black's window writes both names as the game starts, before its first move.
+    if (m_moves[1] > 0 || m_nameLines.size() >= MaximumNameLines)
+        return LineRefused("the names are written once, at the start");
+    if (m_sideLines[1] >= SideLineBudget)
+        return LineRefused("the sender has used up its lines that do not move");
+    m_nameLines.emplace_back(line);
+    ++m_sideLines[1];
+    return Accepted();
+}
+
 RelayRuling GameReplay::Perform(int player, int from, int to) {
     if (!m_board->PerformMove(static_cast<Square>(from), static_cast<Square>(to)))
-        return Refused("an illegal move");
+        return LineRefused("an illegal move");
+    ++m_moves[player];
+    m_panics[1 - player] = 0;
     if (m_mated)
         m_result = WinOf(player);
     else if (m_stalemate || m_board->GameDrawReason() != DrawReason::None)
@@ -152,6 +220,22 @@ bool GameReplay::BoardDrawn() const {
     // claim is the acceptance line itself.
     return m_stalemate || m_board->GameDrawReason() != DrawReason::None ||
            m_board->ClaimableDraw() != DrawReason::None;
+}
+
+bool GameReplay::OnTurn(int player) const {
+    return !m_promotion && (player == 0) == m_board->WhiteToMove();
+}
+
+bool GameReplay::IsResend(std::string_view line) const {
+    // A window asked by PANIC writes its last PLAY line again, and a black window opened
+    // again writes the names again: both are stored already.
+    const auto received = RelayLine::Parse(line);
+    if (!received)
+        return std::any_of(m_nameLines.begin(), m_nameLines.end(), [line](const std::string &name) {
+            return RelayLine::SameLine(name, line);
+        });
+    return received->sender <= 1 && received->command == RelayLine::Command::Play &&
+           line == m_lastPlayLine[received->sender];
 }
 
 bool GameReplay::IsLastMoveOf(int player, std::string_view move) const {

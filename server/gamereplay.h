@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TChessBrd;
 
@@ -12,7 +13,8 @@ class TChessBrd;
 struct RelayRuling {
     /// Whether the line may be stored and passed on to the other window.
     bool accepted = false;
-    /// Why it was refused, for the refusal's header.
+    /// Why it was refused, for the refusal's header: it starts with RelayRefusal's
+    /// GameClosedPrefix when the game takes no more lines, else with its LinePrefix.
     std::string why;
     /// The result the line ends the game with: 0 a draw, 1 white won, 2 black won.
     std::optional<int> result;
@@ -24,9 +26,20 @@ struct RelayRuling {
 /// One game as its relay lines have played it, on the project's own rules board: the
 /// position, a promotion waiting for its piece, the draw offers made, the players' last
 /// moves and the result the board or a closing line decided. Each line is taken only when
-/// it is legal for its sender at that moment; a refused line changes nothing.
+/// it means something for its sender at that moment; a refused line changes nothing.
 class GameReplay {
 public:
+    /// The most lines each side may store that neither move nor decide the game (draw
+    /// offers, PANIC, the names): they cannot fill the relay before the moves that matter.
+    static constexpr int SideLineBudget = 24;
+    /// The most PANIC lines a side may send while it waits for one move of its opponent.
+    static constexpr int PanicsPerOpponentMove = 2;
+    /// The most name lines a game takes (white's and black's), all before black's first move.
+    static constexpr std::size_t MaximumNameLines = 2;
+    /// The longest line with a command the referee takes: the longest a game window writes
+    /// is a PLAY line of about 30 characters; only a name line may be longer.
+    static constexpr std::size_t MaximumCommandLineLength = 64;
+
     GameReplay();
     ~GameReplay();
     GameReplay(const GameReplay &) = delete;
@@ -34,14 +47,23 @@ public:
 
     /// Takes the next line of the relay. `recordedResult` is the result the game already
     /// has, `interrupted` whether a player interrupted it; once over, a game takes only
-    /// closing lines that agree with its end, the names and PANIC.
+    /// closing lines that agree with its end, once from each side. A resend (IsResend) is
+    /// accepted and changes nothing: the caller does not store it again.
     RelayRuling Take(std::string_view line, std::optional<int> recordedResult = std::nullopt,
                      bool interrupted = false);
+    /// Whether a line moves or may decide the game (a move, a promotion's piece, a
+    /// resignation, a draw's acceptance, a mate), so that room is always kept for it.
+    static bool Decides(std::string_view line);
+    /// Whether `line` is the last PLAY line its sender stored, sent again (after a PANIC), or
+    /// a name line stored already (a black window opened again).
+    bool IsResend(std::string_view line) const;
     /// Whether `move` ("E2E4", either case) is the last move the player (0 white, 1 black)
     /// made on this board: the only move a resend may carry.
     bool IsLastMoveOf(int player, std::string_view move) const;
     /// The result the board or the closing lines decided, if any.
     std::optional<int> Result() const { return m_result; }
+    /// How many moves `player` (0 white, 1 black) has completed.
+    int MovesOf(int player) const { return m_moves[player]; }
 
 private:
     /// A pawn moved to its last rank, waiting for the PROMOTION line that names the piece.
@@ -51,19 +73,35 @@ private:
         int to = 0;
     };
 
-    RelayRuling TakeMove(int player, const std::string &move);
+    RelayRuling TakeMove(int player, const std::string &move, std::string_view line);
     RelayRuling TakePromotion(int player, std::string_view line);
     RelayRuling TakeDrawAcceptance(int player, std::optional<int> result);
+    RelayRuling TakeClosingAgain(int player);
+    /// The lines that neither move nor decide: each spends one of the sender's budget.
+    RelayRuling TakeSideLine(int player, const std::string &command);
+    RelayRuling TakeName(std::string_view line);
     /// Carries out a legal move on the board and notes how it ends the game, if it does.
     RelayRuling Perform(int player, int from, int to);
     /// Whether the board itself says the game is drawn, so a draw needs no offer.
     bool BoardDrawn() const;
+    /// Whether it is `player`'s turn to move on the board, no promotion waiting.
+    bool OnTurn(int player) const;
 
     std::unique_ptr<TChessBrd> m_board;
     std::optional<PendingPromotion> m_promotion;
     /// Whether each player (0 white, 1 black) has offered a draw; an offer stays open.
     std::array<bool, 2> m_drawOffered{};
     std::array<std::string, 2> m_lastMove;
+    /// Each side's last stored PLAY line, as it came.
+    std::array<std::string, 2> m_lastPlayLine;
+    std::array<int, 2> m_moves{};
+    /// The side lines each player has stored, and its PANIC lines since the opponent's move.
+    std::array<int, 2> m_sideLines{};
+    std::array<int, 2> m_panics{};
+    /// The name lines taken, as they came.
+    std::vector<std::string> m_nameLines;
+    /// Whether each side has said the game's end again after it was decided.
+    std::array<bool, 2> m_closedAgain{};
     std::optional<int> m_result;
     /// The player mated on the board, if one is.
     std::optional<int> m_mated;

@@ -14,14 +14,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <iostream>
+#include <mutex>
 #include <pthread.h>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
 
 namespace {
+
+/// The name under which the database keeps the clock speed its games were played at.
+constexpr std::string_view ClockSpeedName = "clock_speed";
 
 /// Each connection is a file; the usual soft limit of 1024 would cap the connections far
 /// below what the front end is built to hold.
@@ -78,10 +83,24 @@ int main(int argc, char **argv) {
     ServerMetrics metrics;
     AccountPages accounts(database, hasher, throttle, options.sessions ? &sessions : nullptr,
                           &registrations, &metrics);
-    PresencePages presencePages(database, presence);
     // Only the games' clocks run faster for a test; sessions and login waits keep real time.
+    // Games stored at one speed would be judged wrongly at another.
+    const auto storedSpeed = database.ServerValue(ClockSpeedName);
+    const auto games = database.GameCount();
+    if (storedSpeed && *storedSpeed != options.clockSpeed && games.value_or(1) > 0) {
+        std::cerr << "xadrez-server: the database's games were played with --clock-speed "
+                  << *storedSpeed << ", not " << options.clockSpeed << "\n";
+        return 1;
+    }
+    if (storedSpeed != options.clockSpeed &&
+        database.SetServerValue(ClockSpeedName, options.clockSpeed) !=
+            GameDatabase::Outcome::Done) {
+        std::cerr << "xadrez-server: cannot write to the database\n";
+        return 1;
+    }
     const FastClock gameClock(clock, options.clockSpeed);
     GameReferee referee(database, gameClock);
+    PresencePages presencePages(database, presence);
     RelayPages relay(database, referee);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
@@ -131,8 +150,26 @@ int main(int argc, char **argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
+    // The last serving time tells a restart how long the server was away: that time is
+    // charged to no player's clock.
+    std::mutex heartbeatMutex;
+    std::condition_variable heartbeatWake;
+    bool heartbeatEnd = false;
+    std::thread heartbeat([&] {
+        std::unique_lock lock(heartbeatMutex);
+        do
+            referee.Heartbeat();
+        while (
+            !heartbeatWake.wait_for(lock, std::chrono::seconds(1), [&] { return heartbeatEnd; }));
+    });
     const bool served = frontEnd.Run();
     finished = true;
+    {
+        std::lock_guard lock(heartbeatMutex);
+        heartbeatEnd = true;
+    }
+    heartbeatWake.notify_one();
+    heartbeat.join();
     if (!served) {
         std::cerr << "xadrez-server: the HTTP front end could not start\n";
         // Serving ended without a signal: wake the stopper so it can be joined.

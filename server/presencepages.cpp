@@ -119,7 +119,10 @@ PageReply PresencePages::Remove(std::string_view game) {
     const auto number = ParseCode(game);
     if (!number)
         return Refusal(400, "txtcod is not a game number");
-    return OutcomeReply(m_database.Cancel(*number));
+    const GameDatabase::Outcome outcome = m_database.Cancel(*number);
+    if (outcome == GameDatabase::Outcome::Refused)
+        return Refusal(409, "the game was accepted or has ended: it can no longer be cancelled");
+    return OutcomeReply(outcome);
 }
 
 PageReply PresencePages::Start(std::string_view game, std::string_view step,
@@ -130,8 +133,12 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step,
     const auto confirmed = ParseTimeControl(clock);
     if (!confirmed)
         return Refusal(400, "txtrelogio is not a time control");
-    if (step == std::to_string(StartStep::Accepted))
-        return OutcomeReply(m_database.AcceptInvitation(*number, *confirmed));
+    if (step == std::to_string(StartStep::Accepted)) {
+        const GameDatabase::Outcome outcome = m_database.AcceptInvitation(*number, *confirmed);
+        if (outcome == GameDatabase::Outcome::Refused)
+            return Refusal(409, "the invitation was cancelled or accepted already");
+        return OutcomeReply(outcome);
+    }
     if (step == std::to_string(StartStep::WindowStarted))
         return OutcomeReply(
             m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));

@@ -25,9 +25,10 @@ public:
     /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
     /// the acceptance's txtrelogio repeats it, so that a centre that knows no clocks plays
-    /// without one), 3 and 4 (the inviting centre started its window), act=end confirms the result
-    /// of a game, which its relay lines decided: a report naming another result, or of a game not
-    /// over, is refused.
+    /// without one; an acceptance and a cancellation that race cannot both succeed, and only
+    /// an invitation nobody accepted can be cancelled), 3 and 4 (the inviting centre started its
+    /// window), act=end confirms the result of a game, which its relay lines decided: a report
+    /// naming another result, or of a game not over, is refused.
     PageReply Games(std::string_view body);
 
 private:

@@ -16,9 +16,12 @@ public:
         : m_database(database), m_referee(referee) {}
 
     /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
-    /// and answers only once it is on disk; a line not legal for its sender at that moment
-    /// (a move out of turn or against the rules, a result the game does not support) is
-    /// refused with 409 and changes nothing.
+    /// and answers only once it is on disk; a line that means nothing for its sender at that
+    /// moment (a move out of turn or against the rules, a result the game does not support,
+    /// an offer out of place, a side line past its budget) is refused with 409 and changes
+    /// nothing, its X-Refusal reason saying whether the game is closed or only the line is
+    /// refused (RelayRefusal). A side's last PLAY line sent again is answered "OK" and
+    /// stored once.
     PageReply Append(std::string_view body);
     /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
     /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most

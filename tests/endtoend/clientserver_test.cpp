@@ -111,10 +111,12 @@ TEST_F(ClientAgainstServer, TwoPlayersInviteAcceptAndRelayTheirMoves) {
     const QString page = "txtcod=" + game + ".txt";
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
     EXPECT_EQ(Post("/xadrez/chsetlance.asp", page +
-                                                 "&txtid=1&txtply=E2E4&txttime=8500&txttab="
+                                                 "&txtid=1&txtply=E2E4&txttime=0&txttab="
                                                  "07#16#25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&"),
               "OK");
-    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "1|QA|8500");
+    // The used time is one the server's clock supports: no clock ran before white's first
+    // move (a larger figure would be replaced by the server's).
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "1|QA|0");
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&"), "");
     EXPECT_EQ(Post("/xadrez/chsetcommand.asp", page + "&txtid=2&txtcmd=130&txtmsg=&"), "OK");
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&"), "130");

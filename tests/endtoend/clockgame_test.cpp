@@ -179,15 +179,19 @@ TEST_F(ClockGame, AWindowStartedAgainShowsTheTimesTheServerKeeps) {
 TEST_F(ClockGame, AnAcceptanceWithoutTheClockPlaysAGameWithoutALimit) {
     // Ana's centre invites to a one-minute game; João's knows no clocks: its acceptance
     // repeats none, and the windows are started with the six parameters alone. A game
-    // minute passes in two real seconds.
-    MakeGame(30, OneMinute, {});
+    // minute passes in six real seconds.
+    MakeGame(10, OneMinute, {});
     OpenBoth(std::nullopt);
     Play(*white, *black, "e2e4", BlackTurn);
-    // João thinks longer than a minute of the server's clock.
-    WaitUntil([] { return false; }, 3000);
-    EXPECT_EQ(GamePage(false), "");
     Play(*black, *white, "e7e5", WhiteTurn);
-    EXPECT_EQ(RelayLines().mid(2), QStringList({"0-PLAY-E2E4", "1-PLAY-E7E5"}));
+    Play(*white, *black, "g1f3", BlackTurn);
+    // João thinks longer than a minute of the server's clock; only a first move must come
+    // within a minute.
+    WaitUntil([] { return false; }, 7000);
+    EXPECT_EQ(GamePage(false), "");
+    Play(*black, *white, "b8c6", WhiteTurn);
+    EXPECT_EQ(RelayLines().mid(2),
+              QStringList({"0-PLAY-E2E4", "1-PLAY-E7E5", "0-PLAY-G1F3", "1-PLAY-B8C6"}));
     const std::optional<ClockReply> clock = ServerClock();
     ASSERT_TRUE(clock);
     EXPECT_FALSE(clock->control.Limited());

@@ -5,6 +5,7 @@
 #include "olderlayout.h"
 #include "pagesfixture.h"
 #include "requestbodies.h"
+#include "squarealphabet.h"
 
 #include <cstdio>
 
@@ -81,6 +82,35 @@ TEST(GameClock, TheServersClockGoingBackChargesNothing) {
     EXPECT_EQ(clock.LeftMs(Black, 1'000), 60'000);
 }
 
+TEST(GameClock, TimeTheServerWasAwayIsChargedToNobody) {
+    // Black's clock ran from 1 s to the last heartbeat at 5 s; the server came back at 65 s.
+    GameClock clock = BlackToMove({60'000, 0}, 1'000);
+    clock.Pause(5'000, 65'000);
+    EXPECT_EQ(clock.LeftMs(Black, 65'000), 56'000);
+    EXPECT_EQ(clock.Running(65'000), std::nullopt) << "the move reaches black again first";
+    EXPECT_EQ(clock.LeftMs(Black, 70'000 + GameClock::DeliveryGraceMs), 51'000);
+    // Before the first move, white's minute is moved on by the time away.
+    GameClock waiting(TimeControl{});
+    waiting.Started(0);
+    waiting.Pause(50'000, 150'000);
+    EXPECT_FALSE(waiting.FirstMoveOverdue(159'999));
+    EXPECT_TRUE(waiting.FirstMoveOverdue(160'000));
+}
+
+TEST(GameClock, EachSidesFirstMoveIsDueWithinAMinute) {
+    GameClock clock(TimeControl{});
+    clock.Started(0);
+    EXPECT_FALSE(clock.FirstMoveOverdue(GameClock::FirstMoveMs - 1));
+    EXPECT_TRUE(clock.FirstMoveOverdue(GameClock::FirstMoveMs));
+    // Black's minute runs on its own clock: from the moment white's move reaches it.
+    clock.MoveMade(White, 0, 30'000);
+    clock.Delivered(Black, 1, 31'000);
+    EXPECT_FALSE(clock.FirstMoveOverdue(31'000 + GameClock::FirstMoveMs - 1));
+    EXPECT_TRUE(clock.FirstMoveOverdue(31'000 + GameClock::FirstMoveMs));
+    clock.MoveMade(Black, 1, 40'000);
+    EXPECT_FALSE(clock.FirstMoveOverdue(1'000'000)) << "later moves have no such limit";
+}
+
 class GameClockPagesTest : public PagesFixture {
 protected:
     void SetUp() override {
@@ -149,17 +179,20 @@ TEST_F(GameClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused)
     clock.Advance(std::chrono::milliseconds(GameClock::DeliveryGraceMs) + 62'000ms);
     const PageReply late = Append("1-PLAY-E7E5-500");
     EXPECT_EQ(late.status, 409);
-    EXPECT_EQ(late.refusal, "the time ran out");
+    EXPECT_EQ(late.refusal, "game closed: the time ran out");
     EXPECT_EQ(Poll(false), "150||1|tempo");
     EXPECT_EQ(database.Game(number)->timedOut, true);
 }
 
 TEST_F(GameClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {
     StartGame("");
-    ASSERT_EQ(Append("0-PLAY-E2E4-99999999999").body, "OK");
+    // The first moves are made at once: a first move late by a minute aborts the game.
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    ASSERT_EQ(Append("1-PLAY-E7E5-0").body, "OK");
+    ASSERT_EQ(Append("0-PLAY-G1F3-99999999999").body, "OK");
     Read(Black);
     clock.Advance(5h);
-    ASSERT_EQ(Append("1-PLAY-E7E5--7").body, "OK");
+    ASSERT_EQ(Append("1-PLAY-B8C6--7").body, "OK");
     EXPECT_EQ(Clock(true), "|0|18000000|0");
     EXPECT_EQ(Claim(false).status, 409);
     EXPECT_EQ(Poll(true), "");
@@ -179,6 +212,31 @@ TEST_F(GameClockPagesTest, TheClockSurvivesARestartOfTheServer) {
     GameReferee restarted(database, clock);
     GamePages pages(database, restarted);
     EXPECT_EQ(pages.Clock(RequestBody::Clock(file, true)).body, "300+5|288000|297000|1");
+}
+
+TEST_F(GameClockPagesTest, AResentUsedTimeTheClockCannotSupportIsReplacedByTheServersFigure) {
+    StartGame("300+0");
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    Read(Black);
+    clock.Advance(10s);
+    ASSERT_EQ(Append("1-PLAY-E7E5-10000").body, "OK");
+    const struct {
+        const char *used;
+        const char *passedOn;
+    } cases[] = {
+        {"31622400000", "10000"}, // 366 days
+        {"-5", "10000"},
+        {"14000", "14000"}, // within the margin: the window counts from its own reading
+        {"9000", "9000"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(game.SetMove("txtcod=" + file +
+                               "&txtid=2&txtply=E7E5&txttime=" + std::string(c.used) + "&txttab=#&")
+                      .body,
+                  "OK")
+            << c.used;
+        EXPECT_EQ(Poll(true), "1|" + EncodeSquarePair("E7E5") + "|" + c.passedOn) << c.used;
+    }
 }
 
 TEST_F(GameClockPagesTest, SettingTheMachinesTimeNeitherChargesNorGivesBackTime) {

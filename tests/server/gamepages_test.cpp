@@ -35,7 +35,8 @@ TEST_F(GamePagesTest, AResentMoveReachesTheOpponentOnce) {
     EXPECT_EQ(Poll(2), "");
     EXPECT_EQ(SetMove(1, "E2E4", "8500").body, "OK");
     EXPECT_EQ(Poll(1), "") << "a window does not receive its own move";
-    EXPECT_EQ(Poll(2), "1|QA|8500");
+    // No clock runs before white's first move: the server's figure replaces the window's.
+    EXPECT_EQ(Poll(2), "1|QA|0");
     EXPECT_EQ(Poll(2), "");
     EXPECT_EQ(SetMove(2, "e7e5", "3000").body, "OK");
     EXPECT_EQ(Poll(1), "1|cs|3000");
@@ -69,7 +70,8 @@ TEST_F(GamePagesTest, BadRequestsAreRefusedAndChangeNothing) {
     } moves[] = {
         {"txtcod=" + file + "&txtid=3&txtply=E2E4&txttime=1&txttab=#&", 400},
         {"txtcod=" + file + "&txtid=1&txtply=E2E9&txttime=1&txttab=#&", 400},
-        {"txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=-1&txttab=#&", 400},
+        // A negative time is replaced by the server's figure; E2E4 was never played.
+        {"txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=-1&txttab=#&", 409},
         {"txtcod=" + file + "&txtid=1&txtply=E2E4&txttime=1&txttab=<b>&", 400},
         {"txtcod=../" + file + "&txtid=1&txtply=E2E4&txttime=1&txttab=#&", 400},
         {"txtcod=9999.txt&txtid=1&txtply=E2E4&txttime=1&txttab=#&", 404},

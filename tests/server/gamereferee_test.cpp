@@ -30,6 +30,14 @@ const std::vector<std::string> Stalemate =
     Moves({"E2E3", "A7A5", "D1H5", "A8A6", "H5A5", "H7H5", "H2H4", "A6H6", "A5C7", "F7F6", "C7D7",
            "E8F7", "D7B7", "D8D3", "B7B8", "D3H7", "B8C8", "F7G6", "C8E6"});
 
+/// White's pawn takes the rook on a8 and becomes a queen that mates along the back rank:
+/// the PLAY line first, then the PROMOTION line.
+const std::vector<std::string> PromotionMate =
+    Moves({"A2A4", "B7B5", "A4B5", "B8C6", "H2H3", "C6E5", "H3H4", "C8B7",
+           "A1A2", "B7E4", "A2A1", "E4F5", "A1A2", "C7C5", "A2A1", "D8B6",
+           "A1A2", "B6H6", "B5B6", "H6G6", "B6B7", "G6H6", "B7A8"}) +
+    std::vector<std::string>{"0-PROMOTION-1-q-"};
+
 /// A game whose captures leave a king and a bishop against a bare king.
 std::vector<std::string> NoMatingMaterialGame() {
     return Moves({"C2C3", "A7A6", "G2G4", "B8C6", "B2B3", "D7D5", "E2E4", "C8G4", "E4D5", "D8D5",
@@ -91,6 +99,8 @@ TEST_F(GameRefereeTest, EveryWayAGameEndsIsRecordedWithItsResult) {
         const char *result; ///< as code 150 reports it
     } cases[] = {
         {"mate on the board, then the mated side's MATE", FoolsMate + std::vector{"0-MATE-"s}, "2"},
+        {"a promotion that mates, then the mated side's MATE",
+         PromotionMate + std::vector{"1-MATE-"s}, "1"},
         {"a resignation by black", Moves({"E2E4"}) + std::vector{"1-ABANDON-"s}, "1"},
         {"a resignation by white before any move", {"0-ABANDON-"}, "2"},
         {"a draw offered by white and accepted by black",
@@ -190,4 +200,32 @@ TEST_F(GameRefereeTest, TheBoardIsRebuiltFromTheStoredLines) {
     EXPECT_EQ(fresh.Append(number, "1-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Refused);
     EXPECT_EQ(fresh.Append(number, "1-PLAY-D8H4-1").outcome, GameDatabase::Outcome::Done);
     EXPECT_EQ(database.Game(number)->result, 2);
+}
+
+TEST_F(GameRefereeTest, RefusedLinesNeverMakeTheRefereeRebuildTheGame) {
+    // A relay an older server filled with lines nobody judged, one line short of its cap.
+    for (int i = 1; i < GameDatabase::MaximumRelayLines; ++i)
+        ASSERT_EQ(database.AppendRelayLine(number, "Brancas=" + std::to_string(i)),
+                  GameDatabase::Outcome::Done);
+    GameReferee referee(database, clock);
+    ASSERT_EQ(referee.Append(number, "0-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Done);
+    EXPECT_EQ(referee.Rebuilds(), 1u);
+    const struct {
+        const char *line;
+        const char *why;
+    } refused[] = {
+        {"1-PLAY-E7E5-1", "game closed: the relay is full"},
+        {"1-PANIC-", "line refused: the relay keeps its room for moves"},
+        {"0-PLAY-D2D4-1", "game closed: the relay is full"},
+        {"Pretas=Bia", "line refused: the relay keeps its room for moves"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto &c : refused) {
+            const GameReferee::Appended appended = referee.Append(number, c.line);
+            EXPECT_EQ(appended.outcome, GameDatabase::Outcome::Refused) << c.line;
+            EXPECT_EQ(appended.why, c.why) << c.line;
+        }
+    EXPECT_EQ(referee.Append(number, "0-PLAY-E2E4-1").outcome, GameDatabase::Outcome::Done)
+        << "the resend of the stored move";
+    EXPECT_EQ(referee.Rebuilds(), 1u);
 }

@@ -3,6 +3,7 @@
 
 #include "damagedfile.h"
 #include "gamedatabase.h"
+#include "gamereplay.h"
 #include "httpfrontend.h"
 #include "idleconnections.h"
 #include "passwordhasher.h"
@@ -11,7 +12,9 @@
 #include "registrationlimit.h"
 #include "relayline.h"
 #include "relaypages.h"
+#include "relayrefusal.h"
 #include "serverprocess.h"
+#include "session.h"
 #include "sqliteconnection.h"
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 /// A reply arrives well within this, however loaded the machine; before the front end was
 /// event-driven a poll during the slow-client attack took 45 s.
@@ -275,7 +279,11 @@ TEST_F(ServerAttackTest, AGuesserElsewhereDoesNotLockTheOwnerOut) {
 }
 
 TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
+    const std::string line =
+        RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'));
+    int stored = 0;
     {
+        // A relay an older server let fill with long lines: the database's cap holds.
         GameDatabase database;
         ASSERT_TRUE(database.Open(server.DatabasePath()));
         int white = 0;
@@ -283,20 +291,209 @@ TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {
         database.AddUser("w", "W", "-", &white);
         database.AddUser("b", "B", "-", &black);
         ASSERT_EQ(database.CreateStartedGame(white, black, &game), GameDatabase::Outcome::Done);
+        while (database.AppendRelayLine(game, line) == GameDatabase::Outcome::Done)
+            ++stored;
     }
+    EXPECT_EQ(stored, static_cast<int>(GameDatabase::MaximumRelayBytes / line.size()));
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
-    const std::string line =
-        RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'));
-    int stored = 0;
-    while (http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&").body ==
-           "OK")
-        ++stored;
-    EXPECT_EQ(stored, static_cast<int>(GameDatabase::MaximumRelayBytes / line.size()));
+    // A move still fits; a line that neither moves nor decides finds no room.
+    const RawReply side =
+        http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=1-PANIC-&");
+    EXPECT_EQ(side.status, 409);
+    EXPECT_EQ(side.HeaderValue(Session::RefusalHeader),
+              "line refused: the relay keeps its room for moves");
+    EXPECT_EQ(http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=0-PLAY-E2E4-1&").body,
+              "OK");
     const RawReply first =
         http.Post("/includes/rec.asp", "arq=" + RelayFile(game) + "&indexpos=0&");
     EXPECT_LE(first.body.size(), GameDatabase::MaximumReadBytes);
     EXPECT_GT(first.body.size(), GameDatabase::MaximumReadBytes - line.size() - 4);
+}
+
+TEST_F(ServerAttackTest, APromotionThatMatesIsAWinOnBothGamePages) {
+    StartWithGame(); // the relay holds 0-PLAY-E2E4-1000: a game of its own is made here
+    const RawHttp http(server.Port());
+    ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body, "OK");
+    const int mated = game + 1;
+    ASSERT_EQ(
+        http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(mated) + "&txtcod2=1&act=start&")
+            .body,
+        "OK");
+    const std::string relay = "arq=" + RelayFile(mated) + "&msg=";
+    const char *moves[] = {"A2A4", "B7B5", "A4B5", "B8C6", "H2H3", "C6E5", "H3H4", "C8B7",
+                           "A1A2", "B7E4", "A2A1", "E4F5", "A1A2", "C7C5", "A2A1", "D8B6",
+                           "A1A2", "B6H6", "B5B6", "H6G6", "B6B7", "G6H6", "B7A8"};
+    for (int i = 0; i < static_cast<int>(std::size(moves)); ++i)
+        ASSERT_EQ(
+            http.Post("/includes/env.asp", relay + RelayLine::Play(i % 2, moves[i], 1) + "&").body,
+            "OK")
+            << moves[i];
+    // The pawn that took the rook on a8 becomes a queen and mates along the back rank.
+    ASSERT_EQ(http.Post("/includes/env.asp", relay + "0-PROMOTION-1-q-&").body, "OK");
+    const std::string page = "txtcod=" + std::to_string(mated) + ".txt&txtid=";
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "1&txtmsn=&").body, "150||1");
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "2&txtmsn=&").body, "150||1");
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "1-MATE-&").body, "OK");
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "1-PLAY-H6H5-1&")
+                  .HeaderValue(Session::RefusalHeader),
+              "game closed: the game is over");
+}
+
+TEST_F(ServerAttackTest, RefusalsSayWhetherTheyCloseTheGameAndAResendIsStoredOnce) {
+    StartWithGame(); // the relay holds 0-PLAY-E2E4-1000: black is to move
+    const RawHttp http(server.Port());
+    const auto append = [&](const std::string &line) {
+        return http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=" + line + "&");
+    };
+    // The window answers a PANIC with its last PLAY line: stored already, so taken and not
+    // stored again.
+    ASSERT_EQ(append("1-PANIC-").body, "OK");
+    EXPECT_EQ(append("0-PLAY-E2E4-1000").body, "OK");
+    // A black window opened again writes the names again: stored once too.
+    EXPECT_EQ(append("Pretas=B").body, "OK");
+    EXPECT_EQ(append("Pretas=B").body, "OK");
+    EXPECT_EQ(Poll().body, "0-PLAY-E2E4-1000<BR>1-PANIC-<BR>Pretas=B");
+    const struct {
+        std::string line;
+        std::string_view prefix;
+    } refused[] = {
+        {"0-PLAY-D2D4-1", RelayRefusal::LinePrefix},    // out of turn
+        {"1-PLAY-E7E4-1", RelayRefusal::LinePrefix},    // illegal
+        {"0-EMPATE-", RelayRefusal::LinePrefix},        // an offer out of turn
+        {"0-PLAY-E2E4-1001", RelayRefusal::LinePrefix}, // not the stored line: out of turn
+        {"1-MATE-", RelayRefusal::LinePrefix},          // nobody is mated
+        {"0-ACEITOEMPATE-", RelayRefusal::LinePrefix},  // no offer
+        {"1-PANIC-", RelayRefusal::LinePrefix},         // allowed twice per awaited move
+        {"1-PANIC-", RelayRefusal::LinePrefix},         //
+        {"0-PLAY-" + std::string(60, '1'), RelayRefusal::LinePrefix}, // padded
+    };
+    ASSERT_EQ(append("1-PANIC-").body, "OK");
+    for (const auto &c : refused) {
+        const RawReply reply = append(c.line);
+        EXPECT_EQ(reply.status, 409) << c.line;
+        EXPECT_TRUE(reply.HeaderValue(Session::RefusalHeader).starts_with(c.prefix))
+            << c.line << ": " << reply.HeaderValue(Session::RefusalHeader);
+    }
+    EXPECT_EQ(append("1-PLAY-E7E5-900").body, "OK") << "the writer goes on after a refused line";
+    EXPECT_EQ(append("1-ABANDON-").body, "OK");
+    for (const std::string line : {"0-PLAY-D2D4-1", "1-PLAY-D7D5-1", "0-EMPATE-", "1-PANIC-"}) {
+        const RawReply reply = append(line);
+        EXPECT_EQ(reply.status, 409) << line;
+        EXPECT_TRUE(
+            reply.HeaderValue(Session::RefusalHeader).starts_with(RelayRefusal::GameClosedPrefix))
+            << line << ": " << reply.HeaderValue(Session::RefusalHeader);
+    }
+    EXPECT_EQ(append("1-PLAY-E7E5-900").body, "OK") << "the resend of a stored move, even now";
+}
+
+TEST_F(ServerAttackTest, FloodingTheRelayOnTheOpponentsTurnLeavesItFreeToMoveResignAndAccept) {
+    StartWithGame(); // the relay holds 0-PLAY-E2E4-1000: black is to move
+    const RawHttp http(server.Port());
+    ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body, "OK");
+    const int second = game + 1;
+    ASSERT_EQ(
+        http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(second) + "&txtcod2=1&act=start&")
+            .body,
+        "OK");
+    ASSERT_EQ(
+        http.Post("/includes/env.asp", "arq=" + RelayFile(second) + "&msg=0-PLAY-E2E4-0&").body,
+        "OK");
+    const auto append = [&](int number, const std::string &line) {
+        return http.Post("/includes/env.asp", "arq=" + RelayFile(number) + "&msg=" + line + "&");
+    };
+    // White writes offers, PANIC lines and names, padded or not, as fast as it can.
+    const std::string padding(RelayLine::MaximumLineLength - 20, 'x');
+    const auto relayLines = [&](int number) {
+        const std::string lines =
+            http.Post("/includes/rec.asp", "arq=" + RelayFile(number) + "&indexpos=0&").body;
+        return std::count(lines.begin(), lines.end(), '<') + 1;
+    };
+    // How many lines the flood got into the relay.
+    const auto flood = [&](int number) {
+        const long before = relayLines(number);
+        for (int i = 0; i < 400; ++i)
+            for (const std::string &line :
+                 {"0-EMPATE-"s, "0-PANIC-"s, "0-EMPATE-" + padding, "0-PANIC-" + padding,
+                  RelayLine::WhiteName(padding), RelayLine::BlackName("B")}) {
+                const RawReply reply = append(number, line);
+                if (reply.body != "OK")
+                    EXPECT_TRUE(reply.HeaderValue(Session::RefusalHeader)
+                                    .starts_with(RelayRefusal::LinePrefix));
+            }
+        return relayLines(number) - before;
+    };
+    EXPECT_LE(flood(game), GameReplay::SideLineBudget);
+    EXPECT_EQ(append(game, "1-PLAY-E7E5-1").body, "OK");
+    EXPECT_EQ(append(game, "0-EMPATE-").body, "OK") << "an offer on white's own turn";
+    EXPECT_LE(flood(game), GameReplay::SideLineBudget);
+    EXPECT_EQ(append(game, "1-ACEITOEMPATE-").body, "OK");
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp",
+                        "txtcod=" + std::to_string(game) + ".txt&txtid=1&txtmsn=&")
+                  .body,
+              "150||0");
+
+    EXPECT_LE(flood(second), GameReplay::SideLineBudget);
+    EXPECT_EQ(append(second, "1-ABANDON-").body, "OK");
+    EXPECT_EQ(http.Post("/xadrez/chgetlance.asp",
+                        "txtcod=" + std::to_string(second) + ".txt&txtid=1&txtmsn=&")
+                  .body,
+              "150||1");
+}
+
+TEST_F(ServerAttackTest, AnAcceptanceAndACancellationThatRaceNeverBothSucceed) {
+    StartWithGame(); // users 1 and 2, a game being played between them
+    const RawHttp http(server.Port());
+    EXPECT_EQ(
+        http.Post("/xadrez/games.asp", "txtcod=" + std::to_string(game) + "&act=remove&").status,
+        409)
+        << "a game with moves is not cancelled";
+    ASSERT_EQ(http.Post("/includes/env.asp", "arq=" + RelayFile(game) + "&msg=1-ABANDON-&").body,
+              "OK");
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_EQ(http.Post("/xadrez/games.asp", "txtcod=1&txtcod2=2&act=new&").body, "OK");
+        const std::string number = std::to_string(game + 1 + round);
+        std::atomic<bool> go = false;
+        RawReply accepted;
+        RawReply cancelled;
+        std::thread accepting([&] {
+            const RawHttp client(server.Port());
+            while (!go) {
+            }
+            accepted =
+                client.Post("/xadrez/games.asp", "txtcod=" + number + "&txtcod2=1&act=start&");
+        });
+        std::thread cancelling([&] {
+            const RawHttp client(server.Port());
+            while (!go) {
+            }
+            cancelled = client.Post("/xadrez/games.asp", "txtcod=" + number + "&act=remove&");
+        });
+        go = true;
+        accepting.join();
+        cancelling.join();
+        // Exactly one wins; the other is refused with its reason.
+        EXPECT_NE(accepted.status == 200, cancelled.status == 200) << round;
+        const RawReply &lost = accepted.status == 200 ? cancelled : accepted;
+        EXPECT_EQ(lost.status, 409);
+        EXPECT_FALSE(lost.HeaderValue(Session::RefusalHeader).empty());
+        // The loser of the race is shown what happened: the game started, or is gone.
+        http.Post("/xadrez/logs.asp", "txtcod=2&act=ping&");
+        const std::string ping = http.Post("/xadrez/logs.asp", "txtcod=1&act=ping&").body;
+        const std::size_t line = ping.find("\r\n2\t") + 2;
+        const std::string invited = ping.substr(line, ping.find("\r\n", line) - line);
+        EXPECT_EQ(invited.substr(invited.rfind('\t') + 1), accepted.status == 200 ? number : "0")
+            << ping;
+        if (accepted.status == 200) {
+            ASSERT_EQ(
+                http.Post("/xadrez/games.asp", "txtcod=" + number + "&txtcod2=4&act=start&").body,
+                "OK");
+            ASSERT_EQ(http.Post("/includes/env.asp",
+                                "arq=" + RelayFile(game + 1 + round) + "&msg=0-ABANDON-&")
+                          .body,
+                      "OK");
+        }
+    }
 }
 
 TEST_F(ServerAttackTest, ForgedResultsAreRefusedAndTheOpponentsPagesDoNotChange) {

@@ -1,7 +1,10 @@
 // A real xadrez-server process, spoken to the way the game programs speak to it.
 
+#include "randomgame.h"
 #include "rawhttp.h"
+#include "relayrefusal.h"
 #include "serverprocess.h"
+#include "session.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -12,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-/// A relay line the server keeps however often it comes, telling the writer (0 or 1) and
-/// a count: a name line, which no board judges.
-std::string NumberedLine(int writer, int count) {
-    return "Brancas=" + std::to_string(writer) + "-" + std::to_string(count);
-}
 
 /// Percent-encodes a form value the way a browser does.
 std::string FormEncode(const std::string &value) {
@@ -165,8 +162,9 @@ TEST_F(ServerHttpTest, EveryPageAnswersWhatTheProgramsRelyOn) {
                                                  "25#3#4#89abcdef#MNOPQRST#U.#V\\#XZ#W#Y#&")
             .body,
         "OK");
+    // No clock runs before white's first move: the server's figure replaces the window's.
     EXPECT_EQ(http->Post("/xadrez/chgetlance.asp", "txtcod=" + file + "&txtid=2&txtmsn=&").body,
-              "1|QA|8500");
+              "1|QA|0");
     EXPECT_EQ(
         http->Post("/xadrez/chsetcommand.asp", "txtcod=" + file + "&txtid=2&txtcmd=130&txtmsg=&")
             .body,
@@ -240,16 +238,49 @@ TEST_F(ServerHttpTest, BadRequestsAreRefusedCleanlyAndOthersAreStillServed) {
 TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
     const int game = StartGame(Register("ana", "Ana", "1234"), Register("bia", "Bia", "1234"));
     const std::string file = "\\xadrez\\games\\" + std::to_string(game) + ".txt";
-    constexpr int LinesEach = 150;
+    // Each window writes its moves as they come; a move written before the opponent's is
+    // refused for itself and written again, a PANIC now and then asks for the opponent's
+    // move, and every move is sent a second time as a PANIC's answer would.
+    const std::vector<ScriptedLine> script = RandomGame(7, 300);
+    ASSERT_GE(script.size(), 300u);
     std::atomic<int> writersDone = 0;
-    auto writer = [&](int player) {
+    std::atomic<int> panicsStored[2] = {0, 0};
+    // A writer stops at its first failure, and then counts as done, so the readers stop.
+    auto writeSide = [&](int player) {
         const RawHttp client(server.Port());
-        for (int i = 0; i < LinesEach; ++i)
-            EXPECT_EQ(client
-                          .Post("/includes/env.asp",
-                                "arq=" + file + "&msg=" + NumberedLine(player, i) + "&")
-                          .body,
-                      "OK");
+        const auto post = [&](const std::string &line) {
+            return client.Post("/includes/env.asp", "arq=" + file + "&msg=" + line + "&");
+        };
+        int count = 0;
+        for (const ScriptedLine &scripted : script) {
+            if (scripted.player != player)
+                continue;
+            if (++count % 7 == 0) {
+                const RawReply panic = post(std::to_string(player) + "-PANIC-");
+                if (panic.body == "OK")
+                    ++panicsStored[player];
+                else
+                    EXPECT_TRUE(panic.HeaderValue(Session::RefusalHeader)
+                                    .starts_with(RelayRefusal::LinePrefix))
+                        << panic.HeaderValue(Session::RefusalHeader);
+            }
+            for (;;) {
+                const RawReply reply = post(scripted.line);
+                if (reply.body == "OK")
+                    break;
+                // Out of turn: this line only is refused, the game goes on.
+                const std::string why = reply.HeaderValue(Session::RefusalHeader);
+                ASSERT_TRUE(why == "line refused: it is not the sender's turn" ||
+                            why == "line refused: the promotion's piece is awaited")
+                    << scripted.line << ": " << reply.status << " " << why;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (scripted.line.find("-PLAY-") != std::string::npos)
+                EXPECT_EQ(post(scripted.line).body, "OK") << "a resend is taken as stored";
+        }
+    };
+    auto writer = [&](int player) {
+        writeSide(player);
         ++writersDone;
     };
     std::vector<std::string> seen[2];
@@ -263,26 +294,39 @@ TEST_F(ServerHttpTest, TwoWritersAndTwoReadersShareOneRelay) {
                              std::thread(reader, 1)};
     for (auto &thread : threads)
         thread.join();
-    ASSERT_EQ(seen[0].size(), 2u * LinesEach);
     EXPECT_EQ(seen[0], seen[1]);
-    int next[2] = {0, 0};
+    std::vector<std::string> moves;
+    int panics[2] = {0, 0};
     for (const std::string &line : seen[0]) {
-        const int player = line[NumberedLine(0, 0).size() - 3] - '0';
-        EXPECT_EQ(line, NumberedLine(player, next[player]++));
+        if (line.find("-PANIC-") != std::string::npos)
+            ++panics[line[0] - '0'];
+        else
+            moves.push_back(line);
     }
+    ASSERT_EQ(moves.size(), script.size());
+    for (std::size_t i = 0; i < script.size(); ++i)
+        EXPECT_EQ(moves[i], script[i].line);
+    EXPECT_EQ(panics[0], panicsStored[0]);
+    EXPECT_EQ(panics[1], panicsStored[1]);
+    EXPECT_GT(panics[0] + panics[1], 0);
 }
 
 TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     const int game = StartGame(Register("ana", "Ana", "1234"), Register("bia", "Bia", "1234"));
     const std::string file = std::to_string(game) + ".txt";
+    const std::vector<ScriptedLine> script = RandomGame(7, 300);
+    ASSERT_GE(script.size(), 300u);
     std::vector<std::string> accepted;
     std::atomic<bool> killed = false;
     std::thread writer([&] {
         const RawHttp client(server.Port());
-        for (int i = 0; !killed; ++i) {
-            const std::string line = NumberedLine(0, i);
+        // The last line is kept for the restarted server, however fast the writer is.
+        for (std::size_t i = 0; !killed && i + 1 < script.size(); ++i) {
+            const std::string &line = script[i].line;
             if (client.Post("/includes/env.asp", "arq=" + file + "&msg=" + line + "&").body == "OK")
                 accepted.push_back(line);
+            else
+                break;
         }
     });
     std::vector<std::string> before;
@@ -304,12 +348,14 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
     // Positions are the same after the restart: asking from position 10 gives line 10.
     EXPECT_EQ(client.Post("/includes/rec.asp", "arq=" + file + "&indexpos=10&")
-                  .body.substr(0, NumberedLine(0, 10).size()),
-              NumberedLine(0, 10));
-    EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=Brancas=after&").body, "OK");
+                  .body.substr(0, script[10].line.size()),
+              script[10].line);
+    // The restarted server judges from the stored lines: the next move goes on from them.
+    const std::string &next = script[after.size()].line;
+    EXPECT_EQ(client.Post("/includes/env.asp", "arq=" + file + "&msg=" + next + "&").body, "OK");
     after.clear();
     PollRelay(client, file, after);
-    EXPECT_EQ(after.back(), "Brancas=after");
+    EXPECT_EQ(after.back(), next);
 }
 
 TEST_F(ServerHttpTest, StopsCleanlyOnTerm) {

@@ -127,12 +127,17 @@ TEST(Moves, CapturedCornerRookRemovesTheRightForGood) {
     EXPECT_TRUE(board.CastlingAllowed() & WhiteQueenSide);
 }
 
-TEST(Moves, PastTheHistoryTableTheGameGoesOnUnrecorded) {
-    TChessBrd board;
-    board.SetState({TChessBrd::InitialPosition, true, AllCastlingRights, None, 255});
-    ASSERT_EQ(PlayMoves(board, "g1f3 g8f6 f3g1 f6g8 b1c3 b8c6 c3b1 c6b8"), 8);
-    EXPECT_EQ(board.CurrentMove(), 259);
-    EXPECT_EQ(board.MoveHistory(257, true), nullptr);
-    EXPECT_FALSE(board.IsThreefoldRepetition());
-    EXPECT_TRUE(board.IsLegalMove(E2, E4));
+TEST(Moves, PastTheFirstHistoryTableTheGameIsStillRecorded) {
+    // A game's board and a referee's board, without an engine, judge repetition over the
+    // whole game.
+    for (const TChessBrd::Engine engine : {TChessBrd::Engine::With, TChessBrd::Engine::Without}) {
+        TChessBrd board(engine);
+        board.SetState({TChessBrd::InitialPosition, true, AllCastlingRights, None, 255});
+        ASSERT_EQ(PlayMoves(board, "g1f3 g8f6 f3g1 f6g8 b1c3 b8c6 c3b1 c6b8"), 8);
+        EXPECT_EQ(board.CurrentMove(), 259);
+        ASSERT_NE(board.MoveHistory(257, true), nullptr);
+        EXPECT_TRUE(board.IsThreefoldRepetition());
+        EXPECT_TRUE(board.IsLegalMove(E2, E4));
+        EXPECT_EQ(board.ClaimDraw(), DrawReason::ThreefoldRepetition);
+    }
 }
