@@ -4,6 +4,7 @@
 #include "gamereply.h"
 #include "pagefetch.h"
 #include "pages.h"
+#include "refusedlinewords.h"
 #include "relayline.h"
 #include "relayname.h"
 #include "requestbodies.h"
@@ -24,8 +25,8 @@ constexpr int ResignRetryMs = 500;
 /// Endings after which the server has nothing more to take from this game.
 bool ServerEndedIt(GameEnd end) {
     return end == GameEnd::InterruptedByServer || end == GameEnd::ResultFromServer ||
-           end == GameEnd::SessionEnded || end == GameEnd::OwnTimeOut ||
-           end == GameEnd::OpponentTimeOut;
+           end == GameEnd::ClosedByServer || end == GameEnd::SessionEnded ||
+           end == GameEnd::OwnTimeOut || end == GameEnd::OpponentTimeOut;
 }
 
 /// The ending code 150 tells of: a time-out when its reason says so and it names a winner,
@@ -56,13 +57,8 @@ OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &g
         if (!End(GameEnd::SessionEnded))
             m_gamePoll.stop();
     };
-    // A line the server will never take (a game over or full, a line it refuses) is said,
-    // once per exchange, instead of being retried for ever.
-    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
-        if (OnSendFailed)
-            OnSendFailed(QStringLiteral("Partida on-line"),
-                         QStringLiteral("O servidor recusou um envio desta partida; seu oponente "
-                                        "não vai recebê-lo."));
+    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &refused) {
+        LinesRefused(refused);
     };
     m_gamePoll.setInterval(GamePollMs);
     connect(&m_gamePoll, &QTimer::timeout, this, &OnlineGame::GamePollTick);
@@ -210,6 +206,20 @@ void OnlineGame::Receive(const QString &text) {
             ResendOwnLine();
         }
     }
+}
+
+void OnlineGame::LinesRefused(const std::vector<RefusedRelayLine> &refused) {
+    // A line the server will never take is said, once per exchange, instead of being retried
+    // for ever: what it was, and whether the game goes on.
+    if (OnSendFailed)
+        OnSendFailed(QStringLiteral("Partida on-line"), RefusedLinesText(refused));
+    if (!m_relay.GameClosed() || m_state != Live)
+        return;
+    // The server takes nothing more: the game is over there. The game pages say how it
+    // ended; until one of its endings is known here, the game ends as closed, so that no
+    // later move is played as if the opponent would receive it.
+    GamePollTick();
+    End(GameEnd::ClosedByServer);
 }
 
 void OnlineGame::ResendOwnLine() {

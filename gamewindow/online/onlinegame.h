@@ -129,6 +129,8 @@ public:
 
 private:
     void Receive(const QString &text);
+    /// Tells the player of lines the server did not take; a game the server closed ends.
+    void LinesRefused(const std::vector<RefusedRelayLine> &refused);
     void ResendOwnLine();
     void PollServer();
     /// Reads the server's clock page, for a game with a clock.

@@ -388,6 +388,51 @@ TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
     EXPECT_EQ(server.relay, QStringList({"0-PLAY-E2E4-0"}));
 }
 
+TEST_F(OnlineWindow, ALineRefusedForItselfIsToldAndTheResignationAfterItStillGoesOut) {
+    OpenOnline(0);
+    PlayByKeys("e2e4");
+    // The opponent asks for the move again; the server refuses the copy for itself.
+    server.refusedLines["0-PLAY-E2E4-0"] = "line refused: the same move again";
+    speech.lines.clear();
+    Receive({"1-PANIC-"});
+    const QString told = "O servidor não aceitou a sua jogada de E2 para E4; a partida continua.";
+    EXPECT_EQ(dialogs.shown, QStringList({"Partida on-line: " + told}));
+    EXPECT_TRUE(speech.lines.contains("text " + told));
+    EXPECT_TRUE(window->online.IsLive());
+    dialogs.confirmations = {true};
+    window->close();
+    EXPECT_EQ(server.relay.last(), "0-ABANDON-");
+}
+
+TEST_F(OnlineWindow, AGameTheServerClosedIsToldAndEndsAndNoMoveIsSentAfter) {
+    OpenOnline(0);
+    server.closedWith = "game closed: the game is over";
+    PlayByKeys("e2e4");
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown[0], "Partida on-line: O servidor já encerrou esta partida e não "
+                                "registrou a sua jogada de E2 para E4.");
+    EXPECT_TRUE(window->online.IsOver());
+    EXPECT_TRUE(window->windowTitle().contains("encerrada pelo servidor"));
+    EXPECT_TRUE(speech.lines.contains("text O servidor encerrou esta partida: nenhuma jogada "
+                                      "será mais enviada ao seu oponente."));
+    // The board goes on as a board only: nothing more is written, or refused aloud again.
+    const qsizetype writes = server.PostsTo("includes/env.asp").size();
+    const qsizetype shown = dialogs.shown.size();
+    Receive({"1-PLAY-E7E5-10"});
+    PlayByKeys("d2d4");
+    EXPECT_EQ(server.PostsTo("includes/env.asp").size(), writes);
+    EXPECT_EQ(dialogs.shown.size(), shown);
+
+    // When the game pages know how it ended, the game ends in those words.
+    OpenOnline(0);
+    dialogs.shown.clear();
+    server.result = "2";
+    PlayByKeys("e2e4");
+    EXPECT_TRUE(window->online.IsOver());
+    EXPECT_TRUE(dialogs.shown.contains("Final do jogo: As pretas venceram o jogo."))
+        << dialogs.shown.join(" / ").toStdString();
+}
+
 TEST_F(OnlineWindow, ARefusedSessionEndsTheOnlineGameWithOneMessage) {
     // Without a session the window was started by hand; with one, the server ended it.
     const std::pair<QString, QString> cases[] = {
