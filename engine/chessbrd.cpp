@@ -339,6 +339,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     --m_movesUnderWay;
     if (OnPaint)
         OnPaint(this);
+    if (OnMoveComplete)
+        OnMoveComplete(this, oldSq, newSq);
     // An engine that is let go looks again whether the computer is to move.
     if (m_thread)
         m_thread->PositionChanged();

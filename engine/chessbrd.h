@@ -226,6 +226,9 @@ public:
     /// raised once. OnNoMatingMaterial: a move left a dead position. OnThreefoldPosition and
     /// OnFiftyMoves: a move made a draw claimable by repetition or by the fifty-move rule.
     TNotifyEvent OnDraw, OnNoMatingMaterial, OnThreefoldPosition, OnFiftyMoves, OnPaint;
+    /// A legal move is complete: its last event and test have run and the board stands in
+    /// the new position (another move may still be under way around it).
+    TMoveEvent OnMoveComplete;
     /// The outside engine failed (see SetExternalEngine); the text says why, in Portuguese.
     std::function<void(TChessBrd *sender, const std::string &why)> OnEngineFailure;
 

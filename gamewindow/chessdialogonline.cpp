@@ -34,6 +34,7 @@ void Tfrmchessdialog::ConnectOnline() {
     online.OnTrouble = [this] { SayConnectionLost(); };
     online.OnServerClock = [this](const ClockReply &reading) { ReceiveServerClock(reading); };
     online.MoveUnderWay = [this] { return xad.MoveUnderWay(); };
+    xad.OnMoveComplete = [this](TChessBrd *, Square, Square) { online.MoveComplete(); };
 }
 
 void Tfrmchessdialog::StartOnline(const StartParameters &start) {

@@ -177,34 +177,58 @@ void OnlineGame::QueueResend(const QString &encodedPosition) {
 }
 
 void OnlineGame::Receive(const QString &text) {
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        // A line after the ending (in the same reply) is not acted on.
+    m_unhandled += text.split(QLatin1Char('\n'));
+    HandleReceived();
+}
+
+void OnlineGame::MoveComplete() {
+    // Posted: the board's caller finishes its own work on the move first.
+    if (!m_unhandled.isEmpty())
+        QTimer::singleShot(0, this, &OnlineGame::HandleReceived);
+}
+
+void OnlineGame::HandleReceived() {
+    // One line at a time, in relay order, and never while the board is carrying out a move
+    // (the announcement lets the window's events run before the move is complete): the
+    // lines wait for MoveComplete. A line acted on may itself run events; the lines after it
+    // wait for it.
+    if (m_handling)
+        return;
+    m_handling = true;
+    while (!m_unhandled.isEmpty() && !(MoveUnderWay && MoveUnderWay())) {
+        // A line after the ending is not acted on.
         if (m_state != Live)
-            return;
-        const auto received = RelayLine::Parse(Utf8(line));
-        // The relay holds both players' lines; the names lines carry no command.
-        if (!received || received->sender == m_seat.playerNumber)
-            continue;
-        namespace Command = RelayLine::Command;
-        const std::string &command = received->command;
-        if (command == Command::Play) {
-            if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)
-                OnOpponentMove(QtText(received->args[0]));
-        } else if (command == Command::Abandon) {
-            End(GameEnd::OpponentResigned);
-        } else if (command == Command::DrawOffer) {
-            if (OnDrawOffer)
-                OnDrawOffer();
-        } else if (command == Command::DrawAccepted) {
-            End(GameEnd::DrawAcceptedByOpponent);
-        } else if (command == Command::Mate) {
-            End(GameEnd::OpponentMated);
-        } else if (command == Command::Promotion) {
-            if (OnPromotion)
-                OnPromotion(QtTexts(received->args));
-        } else if (command == Command::Panic) {
-            ResendOwnLine();
-        }
+            m_unhandled.clear();
+        else
+            Act(m_unhandled.takeFirst());
+    }
+    m_handling = false;
+}
+
+void OnlineGame::Act(const QString &line) {
+    const auto received = RelayLine::Parse(Utf8(line));
+    // The relay holds both players' lines; the names lines carry no command.
+    if (!received || received->sender == m_seat.playerNumber)
+        return;
+    namespace Command = RelayLine::Command;
+    const std::string &command = received->command;
+    if (command == Command::Play) {
+        if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)
+            OnOpponentMove(QtText(received->args[0]));
+    } else if (command == Command::Abandon) {
+        End(GameEnd::OpponentResigned);
+    } else if (command == Command::DrawOffer) {
+        if (OnDrawOffer)
+            OnDrawOffer();
+    } else if (command == Command::DrawAccepted) {
+        End(GameEnd::DrawAcceptedByOpponent);
+    } else if (command == Command::Mate) {
+        End(GameEnd::OpponentMated);
+    } else if (command == Command::Promotion) {
+        if (OnPromotion)
+            OnPromotion(QtTexts(received->args));
+    } else if (command == Command::Panic) {
+        ResendOwnLine();
     }
 }
 
@@ -398,7 +422,8 @@ void OnlineGame::HandleReply(const GameReply &reply) {
             OnServerMessage(QtText(reply.text));
         break;
     case GameReply::OpponentMove:
-        if (OnServerMove)
+        // Never inside a move the board is still carrying out; the next poll says it again.
+        if (OnServerMove && !(MoveUnderWay && MoveUnderWay()))
             OnServerMove(reply.from, reply.to, reply.usedMs);
         break;
     case GameReply::DrawOfferToBlack:

@@ -2,6 +2,7 @@
 #include "editlabel.h"
 #include "onlinewindow.h"
 #include "promotionlist.h"
+#include "spokenwords.h"
 #include "squarealphabet.h"
 #include "wiretext.h"
 
@@ -99,6 +100,69 @@ TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
     EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
     // with the focus, so that a screen reader is where the keys go
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
+}
+
+TEST_F(OnlineWindow, AReplyArrivingWhileTheOwnMoveIsSaidWaitsForThatMoveToBeComplete) {
+    // The relay is read while the player's move is being said, which runs the window's
+    // events before the board has finished the move (the en passant square, the rook).
+    const struct {
+        const char *name;
+        std::string position;
+        Square from, to;
+        QString reply;
+        std::vector<std::pair<Square, char>> after;
+        QString record;
+        std::pair<Square, char> madeOn; ///< a square of the position the reply was made on
+    } cases[] = {
+        {"en passant",
+         PositionWith({{E1, 'K'}, {D2, 'P'}, {E8, 'k'}, {E4, 'p'}}),
+         D2,
+         D4,
+         "1-PLAY-E4D3-10",
+         {{D3, 'p'}, {D4, ' '}, {E4, ' '}},
+         "D2D4 E4D3",
+         {D4, 'P'}},
+        {"castling",
+         PositionWith({{E1, 'K'},
+                       {H1, 'R'},
+                       {F2, 'P'},
+                       {G2, 'P'},
+                       {H2, 'P'},
+                       {E8, 'k'},
+                       {H8, 'r'},
+                       {F7, 'p'},
+                       {G7, 'p'},
+                       {H7, 'p'}}),
+         E1,
+         G1,
+         "1-PLAY-E8G8-10",
+         {{G1, 'K'}, {F1, 'R'}, {H1, ' '}, {G8, 'k'}, {F8, 'r'}},
+         "E1G1 E8G8",
+         {F1, 'R'}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOnline(0);
+        window->xad.SetPosition(c.position);
+        const int moveNumber = window->xad.CurrentMove();
+        server.relay = {c.reply};
+        speech.lines.clear();
+        speech.processEventsWhileSaying = true;
+        QTimer::singleShot(0, window.get(), [this] { window->online.Relay().RelayPoll(); });
+        ASSERT_TRUE(window->xad.MakeMove(c.from, c.to));
+        speech.processEventsWhileSaying = false;
+        Settle();
+        for (const auto &[square, piece] : c.after)
+            EXPECT_EQ(window->xad.PieceAt(square), piece) << SquareName(square).toStdString();
+        EXPECT_TRUE(window->xad.WhiteToMove());
+        EXPECT_FALSE(speech.Said().join(' ').contains("jogadailegal.wav"));
+        EXPECT_EQ(window->xad.PartidaTexto(), QStringList({c.record}));
+        // The reply was judged on the finished move: the position it was played in is the one
+        // after the player's move, whole.
+        const MoveInfo *before = window->xad.MoveHistory(moveNumber, false);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->Position[c.madeOn.first - 1], c.madeOn.second);
+    }
 }
 
 TEST_F(OnlineWindow, PanicRewritesTheLastOwnMoveOnly) {
