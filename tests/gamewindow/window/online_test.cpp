@@ -97,6 +97,8 @@ TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
     ASSERT_EQ(written.size(), 2) << written.join(" / ").toStdString();
     EXPECT_TRUE(written[0].startsWith("0-PLAY-B7B8-"));
     EXPECT_EQ(written[1], "0-PROMOTION-2-n-");
+    // What the pawn became is said once chosen.
+    EXPECT_TRUE(speech.lines.contains("say 0 promook.wav cb.wav"));
     EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
     // with the focus, so that a screen reader is where the keys go
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
