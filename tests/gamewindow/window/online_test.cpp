@@ -76,7 +76,7 @@ TEST_F(OnlineWindow, APromotionTravelsAsPlayThenPromotion) {
     Receive({"0-PROMOTION-5-n-"});
     EXPECT_EQ(window->xad.PieceAt(E8), 'N');
     EXPECT_FALSE(window->xad.WhiteToMove());
-    EXPECT_EQ(speech.lines.last(), "now promook.wav");
+    EXPECT_EQ(speech.lines.last(), "say 0 promook.wav cb.wav");
     // A second PROMOTION line for the same square is not acted on.
     Receive({"0-PROMOTION-5-q-"});
     EXPECT_EQ(window->xad.PieceAt(E8), 'N');
@@ -102,6 +102,49 @@ TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
     EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
     // with the focus, so that a screen reader is where the keys go
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
+}
+
+TEST_F(OnlineWindow, AReceivedPromotionIsJudgedWithItsPiece) {
+    // White's b7-b8=Q on black's board: a check on the open rank, a mate behind the pawns.
+    const struct {
+        std::string position;
+        const char *said;
+        bool mate;
+    } cases[] = {
+        {PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {A6, 'p'}}), "check.wav", false},
+        {PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {G7, 'p'}, {H7, 'p'}}),
+         "mate.wav deitou.wav", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        OpenOnline(1);
+        window->xad.SetPosition(c.position);
+        speech.lines.clear();
+        Receive({"0-PLAY-B7B8-100", "0-PROMOTION-2-q-"});
+        EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
+        const QStringList said = speech.Said();
+        const qsizetype promoted = said.indexOf("promook.wav db.wav");
+        EXPECT_GE(promoted, 1) << said.join(" / ").toStdString();
+        EXPECT_GT(said.indexOf(c.said), promoted) << said.join(" / ").toStdString();
+        EXPECT_EQ(Written().contains("1-MATE-"), c.mate);
+        EXPECT_EQ(window->online.IsOver(), c.mate);
+    }
+}
+
+TEST_F(OnlineWindow, AnOwnPromotionThatMatesIsSaidAsMate) {
+    OpenOnline(0);
+    window->xad.SetPosition(PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {G7, 'p'}, {H7, 'p'}}));
+    speech.lines.clear();
+    Press(Qt::Key_F2);
+    QTimer::singleShot(0, [this] { QTest::keyClick(window->lstpro, Qt::Key_Return); });
+    Type("b7b8");
+    Settle();
+    EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
+    const QStringList said = speech.Said();
+    EXPECT_GT(said.indexOf("mate.wav deitou.wav"), said.indexOf("promook.wav db.wav"));
+    EXPECT_GE(said.indexOf("promook.wav db.wav"), 0) << said.join(" / ").toStdString();
+    EXPECT_EQ(Written().mid(0, 2), QStringList({"0-PLAY-B7B8-0", "0-PROMOTION-2-q-"}));
+    EXPECT_TRUE(window->online.IsOver());
 }
 
 TEST_F(OnlineWindow, AReplyArrivingWhileTheOwnMoveIsSaidWaitsForThatMoveToBeComplete) {
