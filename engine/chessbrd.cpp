@@ -205,9 +205,9 @@ void TChessBrd::DrawSquare(Square sq) {
         m_view->DrawSquareNow(sq);
 }
 
-bool TChessBrd::MakeMove(Square oldSq, Square newSq) {
+bool TChessBrd::MakeMove(Square oldSq, Square newSq, char promotion) {
     StopThinking();
-    const bool done = PerformMove(oldSq, newSq);
+    const bool done = PerformMove(oldSq, newSq, promotion);
     StartThinking();
     return done;
 }
@@ -216,6 +216,8 @@ void TChessBrd::DoMate(Square oldSq, Square newSq) {
     if (OnMate)
         OnMate(this, oldSq, newSq);
 }
+
+void TChessBrd::Promoted(Square) {}
 
 void TChessBrd::DoCheck(Square oldSq, Square newSq) {
     if (OnCheck)
@@ -235,13 +237,12 @@ MoveInfo *TChessBrd::StoreHistory() {
     return slot;
 }
 
-void TChessBrd::PromotePawn(Square sq) {
-    const char upper =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(m_promotionPiece)));
+void TChessBrd::PromotePawn(Square sq, char piece) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(piece)));
     m_board[sq] = SquareRank(sq) == 8 ? upper : static_cast<char>(upper + 32);
 }
 
-bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
+bool TChessBrd::PerformMove(Square oldSq, Square newSq, char promotion) {
     m_inGameEndEvent = false;
     if (!IsLegalMove(oldSq, newSq))
         return false;
@@ -271,13 +272,20 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
         OnCapture(this, oldSq, newSq, captured);
 
     if ((moved == 'P' || moved == 'p') && (SquareRank(newSq) == 8 || SquareRank(newSq) == 1)) {
-        if (OnPromotion) {
-            char piece = m_promotionPiece;
+        // The piece the mover chose for this move (the computer's search, the opponent's
+        // line), else the player's last choice; only a choice made here stays for the next.
+        const bool chosenByMover = IsPromotionLetter(promotion);
+        const char given = chosenByMover ? promotion : m_promotionPiece;
+        char piece = given;
+        if (OnPromotion)
             OnPromotion(this, oldSq, newSq, piece);
+        if (!IsPromotionLetter(piece))
+            piece = given;
+        else if (!chosenByMover)
             SetPromotionPiece(piece);
-        }
-        PromotePawn(newSq);
+        PromotePawn(newSq, piece);
         DrawSquare(newSq);
+        Promoted(newSq);
     }
 
     if (newSq == m_enPassant &&
@@ -342,6 +350,8 @@ bool TChessBrd::PerformMove(Square oldSq, Square newSq) {
     --m_movesUnderWay;
     if (OnPaint)
         OnPaint(this);
+    if (OnMoveComplete)
+        OnMoveComplete(this, oldSq, newSq);
     // An engine that is let go looks again whether the computer is to move.
     if (m_thread)
         m_thread->PositionChanged();

@@ -168,11 +168,15 @@ public:
     /// InitGame, then repaint.
     void NewGame();
     /// Stops the engine, carries out the move, lets the engine go on; false for an
-    /// illegal move, which changes nothing.
-    virtual bool MakeMove(Square oldSq, Square newSq);
+    /// illegal move, which changes nothing. `promotion` as for PerformMove.
+    virtual bool MakeMove(Square oldSq, Square newSq, char promotion = 0);
     /// Checks the move and carries it out with all its events; false (and no event) when
-    /// it is illegal.
-    bool PerformMove(Square oldSq, Square newSq);
+    /// it is illegal. `promotion` ("q", "r", "b" or "n", either case) is the piece a pawn
+    /// reaching the last rank becomes by its mover's own choice (the computer's search, the
+    /// opponent's line); without it the pawn becomes PromotionPiece, the player's last
+    /// choice. OnPromotion may change either; only a piece not given here is kept as
+    /// PromotionPiece for the next promotion.
+    bool PerformMove(Square oldSq, Square newSq, char promotion = 0);
 
     /// Legality for the side to move in the current position.
     bool IsLegalMove(int oldSq, int newSq) const;
@@ -231,12 +235,17 @@ public:
     /// raised once. OnNoMatingMaterial: a move left a dead position. OnThreefoldPosition and
     /// OnFiftyMoves: a move made a draw claimable by repetition or by the fifty-move rule.
     TNotifyEvent OnDraw, OnNoMatingMaterial, OnThreefoldPosition, OnFiftyMoves, OnPaint;
+    /// A legal move is complete: its last event and test have run and the board stands in
+    /// the new position (another move may still be under way around it).
+    TMoveEvent OnMoveComplete;
     /// The outside engine failed (see SetExternalEngine); the text says why, in Portuguese.
     std::function<void(TChessBrd *sender, const std::string &why)> OnEngineFailure;
 
 protected:
     virtual void DoMate(Square oldSq, Square newSq);
     virtual void DoCheck(Square oldSq, Square newSq);
+    /// A pawn on sq has just become its promoted piece (after OnPromotion).
+    virtual void Promoted(Square sq);
 
 private:
     bool PawnMoveOK(int oldSq, int newSq) const;
@@ -253,7 +262,7 @@ private:
     /// Writes the current position into its history slot and returns the slot, or nullptr
     /// past the table. The move's squares are the caller's to fill.
     MoveInfo *StoreHistory();
-    void PromotePawn(Square sq);
+    void PromotePawn(Square sq, char piece);
     /// The end-of-game tests after a move (steps after the castling rights): check, mate,
     /// the draws that end the game at once and the claims that become possible.
     void AfterMoveTests(Square oldSq, Square newSq, bool givesCheck);

@@ -8,6 +8,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <string_view>
+
+namespace {
+
+/// The letters of the pieces a pawn may become, from Knight to Queen.
+constexpr std::string_view PromotionLetters = "nbrq";
+
+} // namespace
 
 TChessThread::TChessThread(TChessBrd &board)
     : m_board(board), m_windowObject(std::make_unique<QObject>()) {
@@ -162,10 +170,14 @@ void TChessThread::RunDelivery(std::uint64_t id, EngineMove move) {
             return;
         m_deliveryRunning = true;
     }
-    // The board promotes to its own PromotionPiece: only the squares go over.
+    // A pawn becomes the piece the search chose, never the player's last choice; a move
+    // chosen without one (a beginner's slip) promotes to a queen.
+    const char promotion = move.promote >= Engine::Knight && move.promote <= Engine::Queen
+                               ? PromotionLetters[move.promote - Engine::Knight]
+                               : 'q';
     m_inDelivery = true;
-    const bool accepted =
-        m_board.PerformMove(static_cast<Square>(move.from + 1), static_cast<Square>(move.to + 1));
+    const bool accepted = m_board.PerformMove(static_cast<Square>(move.from + 1),
+                                              static_cast<Square>(move.to + 1), promotion);
     m_inDelivery = false;
     {
         std::lock_guard lock(m_mutex);
@@ -282,6 +294,11 @@ std::optional<EngineMove> TChessThread::ExternalMove(ExternalEngine &engine,
         EngineMove move;
         move.from = static_cast<std::uint8_t>(square(answer->move, 0));
         move.to = static_cast<std::uint8_t>(square(answer->move, 2));
+        // "e7e8n": the piece after the squares.
+        if (answer->move.size() > 4)
+            if (const auto at = PromotionLetters.find(answer->move[4]);
+                at != std::string_view::npos)
+                move.promote = static_cast<std::uint8_t>(Engine::Knight + at);
         if (m_board.IsLegalMove(move.from + 1, move.to + 1))
             return move;
         why = "o motor externo propôs uma jogada ilegal";

@@ -344,6 +344,11 @@ void TForm1::ktlogPing() {
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
                                        UserName, accepted.Control),
                   true);
+        // The game keeps the control of the acceptance: a different one is never silent.
+        const QString clockNews = AcceptedControlText(
+            accepted.Name, m_invitedControls.take(accepted.Code), accepted.Control);
+        if (!clockNews.isEmpty())
+            SayFailure(QStringLiteral("Relógio"), clockNews);
     }
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
@@ -378,6 +383,7 @@ void TForm1::lstuserKeyDown(int key) {
                 return;
             const TKTLogin::Outcome outcome = m_ktlog.SendInvite(e.Code, *control);
             if (outcome == TKTLogin::Outcome::Done) {
+                m_invitedControls[e.Code] = *control;
                 m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
                 // The item shows what the invitation waits for now, not at the next ping.
                 m_ktlog.PingSoon();

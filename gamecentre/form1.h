@@ -6,6 +6,7 @@
 #include "textafterclips.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QSet>
 
@@ -123,6 +124,8 @@ private:
     TKTLoginDialog m_dlglogin;
     TKTLogin m_ktlog;
     QSet<int> m_startedGames; ///< games whose window was started here: never a second one
+    /// The time control of the last invitation sent to each user, by user code.
+    QHash<int, TimeControl> m_invitedControls;
     bool m_connecting = false;
     QElapsedTimer m_listFocused; ///< since the list last got the focus
     /// How long after the list gets the focus a screen reader is taken to read its item.

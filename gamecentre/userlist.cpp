@@ -88,3 +88,13 @@ QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int>
             accepted.append(user);
     return accepted;
 }
+
+QString AcceptedControlText(const QString &name, const TimeControl &invited,
+                            const TimeControl &accepted) {
+    if (accepted == invited)
+        return {};
+    if (!accepted.Limited())
+        return QStringLiteral("%1 aceitou sem relógio: a partida não terá relógio.").arg(name);
+    return QStringLiteral("%1 aceitou com outro relógio: a partida será de %2.")
+        .arg(name, TimeControlWords(accepted));
+}

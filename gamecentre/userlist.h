@@ -39,3 +39,9 @@ inline const QString kNobodyOnLine = QStringLiteral("nenhum jogador on-line");
 /// The entries whose invitation the other user has accepted (state 2) and whose game has
 /// not been started here yet: the inviting side starts each of them once.
 QVector<TUser> AcceptedGamesToStart(const QVector<TUser> &users, const QSet<int> &startedGames);
+
+/// What the inviter is told when `name` accepted an invitation with another time control
+/// than the `invited` one, as a peer that knows no clocks does ("Ana aceitou sem relógio: a
+/// partida não terá relógio."); empty when the acceptance kept it.
+QString AcceptedControlText(const QString &name, const TimeControl &invited,
+                            const TimeControl &accepted);

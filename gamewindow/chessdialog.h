@@ -203,8 +203,10 @@ private:
     /// The draw offer once it is the player's turn: sent on line, explained against the
     /// computer.
     void OfferDraw();
-    /// The opponent's pawn reached the last rank: its piece comes by a PROMOTION line.
-    void AwaitOpponentPromotion(Square to);
+    /// When the opponent's move from..to is a legal promotion, keeps it until its PROMOTION
+    /// line brings the piece (the opponent stays to move meanwhile) and says so: true. False
+    /// for any other move.
+    bool AwaitOpponentPromotion(Square from, Square to);
     /// The server's clock of an online game replaces the local count.
     void ReceiveServerClock(const ClockReply &reading);
     void SayConnectionLost();
@@ -383,4 +385,6 @@ private:
     Square m_promotionAwaited = None; ///< where the opponent's promoted piece is to come
     bool m_boardEnded = false;        ///< the board ended the game (mate, no mating material)
     bool m_closingByEnd = false;      ///< an ending closes the window: nothing more to ask
+    /// Where the opponent's pawn that waits for its promotion piece stands.
+    Square m_promotionAwaitedFrom = None;
 };

@@ -118,12 +118,8 @@ void Tfrmchessdialog::xadPromotion(Square to, char &piece) {
             piece = m_replayPromotions.takeFirst();
         return;
     }
+    // The computer's pawn, or the opponent's, becomes what its mover chose.
     const bool playersPawn = IsWhiteLetter(xad.PieceAt(to)) != xad.PlayBlack();
-    if (!playersPawn && IsOnline()) {
-        AwaitOpponentPromotion(to);
-        return;
-    }
-    // The computer's pawn becomes what the board chose.
     if (!playersPawn)
         return;
     // The keys and the focus go together, so that what a screen reader says has the focus

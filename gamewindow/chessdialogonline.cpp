@@ -4,6 +4,7 @@
 
 #include "chessboardview.h"
 
+#include "movetext.h"
 #include "pagefetch.h"
 #include "relayline.h"
 #include "squarealphabet.h"
@@ -34,6 +35,7 @@ void Tfrmchessdialog::ConnectOnline() {
     online.OnTrouble = [this] { SayConnectionLost(); };
     online.OnServerClock = [this](const ClockReply &reading) { ReceiveServerClock(reading); };
     online.MoveUnderWay = [this] { return xad.MoveUnderWay(); };
+    xad.OnMoveComplete = [this](TChessBrd *, Square, Square) { online.MoveComplete(); };
 }
 
 void Tfrmchessdialog::StartOnline(const StartParameters &start) {
@@ -64,27 +66,42 @@ void Tfrmchessdialog::ReceivePlay(const QString &move) {
     // request) is already on the board: it is not refused as an illegal move.
     if (PlayerToMove() && move.compare(LastMoveText(), Qt::CaseInsensitive) == 0)
         return;
+    const auto squares = ParseMoveText(move);
+    if (squares && AwaitOpponentPromotion(squares->from, squares->to))
+        return;
     // The board checks the move and announces it, or refuses it as illegal.
     xad.PlayMoveText(move);
+}
+
+bool Tfrmchessdialog::AwaitOpponentPromotion(Square from, Square to) {
+    const char pawn = xad.PlayBlack() ? 'P' : 'p';
+    const bool promotes = xad.PieceAt(from) == pawn && SquareRank(to) == (pawn == 'P' ? 8 : 1) &&
+                          xad.IsLegalMove(from, to);
+    if (!promotes)
+        return false;
+    // The move is made once its piece is known, so that the board judges the position with
+    // that piece (a check, a mate); until then the opponent, who is choosing, is to move.
+    if (m_promotionAwaited != to || m_promotionAwaitedFrom != from) {
+        m_promotionAwaitedFrom = from;
+        m_promotionAwaited = to;
+        xad.Speech().Say(QStringLiteral("waitpromo.wav"), true);
+    }
+    return true;
 }
 
 void Tfrmchessdialog::ReceivePromotion(const QStringList &args) {
     const auto choice =
         RelayLine::ParsePromotion({0, std::string(RelayLine::Command::Promotion), Utf8Texts(args)});
-    // Only the opponent's pawn that has just reached the last rank may change, once.
-    if (!choice || m_promotionAwaited == None || choice->square != m_promotionAwaited)
+    // Only the opponent's pawn waiting on its last move may promote, once, and never stay a
+    // pawn.
+    const Square from = m_promotionAwaitedFrom;
+    const Square to = m_promotionAwaited;
+    if (!choice || to == None || choice->square != to || choice->piece == 'p')
         return;
     m_promotionAwaited = None;
-    const char piece =
-        xad.PlayBlack() ? static_cast<char>(choice->piece - 'a' + 'A') : choice->piece;
-    std::string position = xad.Position();
-    position[choice->square - 1] = piece;
-    xad.StopThinking();
-    xad.SetPosition(position);
-    xad.Repaint();
-    xad.Speech().SayNow(QStringLiteral("promook.wav"));
-    xad.SetWhiteToMove(!xad.PlayBlack());
-    RefreshTitle();
+    m_promotionAwaitedFrom = None;
+    // The board carries out the move with its piece, says it and judges it.
+    xad.MakeMove(from, to, choice->piece);
 }
 
 void Tfrmchessdialog::DrawOfferReceived() {
@@ -101,6 +118,9 @@ void Tfrmchessdialog::ReceiveOpponentMoveFromServer(int from, int to, qint64 use
     if (PlayerToMove() || !xad.IsLegalMove(from, to))
         return;
     clock.SetUsed(xad.PlayBlack(), usedMs);
+    // A promotion waits for its piece, which only the relay brings.
+    if (AwaitOpponentPromotion(static_cast<Square>(from), static_cast<Square>(to)))
+        return;
     xad.PlayMoveText(QtText(MoveTextOf(from, to)));
 }
 
@@ -167,13 +187,6 @@ void Tfrmchessdialog::OfferDraw() {
         online.SendDrawOffer();
         xad.Speech().SayText(QStringLiteral("Pedido de empate enviado"));
     }
-}
-
-void Tfrmchessdialog::AwaitOpponentPromotion(Square to) {
-    // The board has passed the move on; it stays with the opponent until the piece comes.
-    m_promotionAwaited = to;
-    xad.SetWhiteToMove(xad.PlayBlack());
-    xad.Speech().Say(QStringLiteral("waitpromo.wav"), true);
 }
 
 void Tfrmchessdialog::ReceiveServerClock(const ClockReply &reading) {

@@ -118,6 +118,14 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
         news.closesWindow = true;
         break;
     }
+    case GameEnd::ClosedByServer:
+        // The refused lines have been told in a box already: the words alone follow it.
+        news.clips = QStringLiteral("cair.wav");
+        news.clipsAtOnce = true;
+        news.text = QStringLiteral("O servidor encerrou esta partida: nenhuma jogada será mais "
+                                   "enviada ao seu oponente.");
+        news.state = QStringLiteral("encerrada pelo servidor");
+        break;
     case GameEnd::SessionEnded:
         // Without a session the window was not started by the game centre; with one, the
         // server has ended it (the centre disconnected, or the account logged in elsewhere).

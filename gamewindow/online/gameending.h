@@ -17,6 +17,7 @@ enum class GameEnd {
     InterruptedByServer,    ///< the game pages answered 130: the opponent interrupted
     ResultFromServer,       ///< the game pages answered 150 with the result
     SessionEnded,           ///< the server refused the game for want of a live session
+    ClosedByServer,         ///< the server takes no more lines, and gave no other ending
 };
 
 /// What the player is told of an ending: a sound, words for the screen reader and a box,

@@ -9,12 +9,13 @@ namespace {
 
 /// How a reply to a relay write counts. Only "OK" proves the line stored; any other page
 /// without an error leaves the read-back to decide, since a server need not answer with a
-/// body at all. 400 and 409 are the server's final word on the line.
+/// body at all. 400 and 409 are the server's final word on the line; a 409's reason says
+/// whether it refuses the line alone or the whole game.
 RelayWriteReply WriteOutcome(const TPageReply &reply) {
     if (reply.status == 400)
         return RelayWriteReply::Malformed;
     if (reply.status == 409)
-        return RelayWriteReply::GameClosed;
+        return ConflictReply(reply.refusal);
     const bool page =
         reply.ok && (reply.status == 0 || (reply.status >= 200 && reply.status < 300));
     if (!page)
@@ -115,7 +116,7 @@ void TKTComm::Make(const RelayRequest &request) {
     if (NoteSessionRefusal(reply))
         return;
     const RelayWriteReply outcome = WriteOutcome(reply);
-    m_outbox.WriteAnswered(request.id, outcome);
+    m_outbox.WriteAnswered(request.id, outcome, reply.refusal);
     NoteOutcome(outcome != RelayWriteReply::NoAnswer);
 }
 

@@ -53,6 +53,8 @@ public:
     std::function<void()> OnSessionRefused;
     /// Whether the server refused the relay for want of a live session.
     bool SessionRefused() const { return m_outbox.SessionEnded(); }
+    /// Whether the server said the game takes no more lines.
+    bool GameClosed() const { return m_outbox.GameClosed(); }
     /// Raised after an exchange in which lines were given up, with those lines (in wire form)
     /// and why: the server refused them, or the game takes no more lines. Once per exchange,
     /// so that the player hears it once however many lines were waiting.

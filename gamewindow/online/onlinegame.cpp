@@ -4,6 +4,7 @@
 #include "gamereply.h"
 #include "pagefetch.h"
 #include "pages.h"
+#include "refusedlinewords.h"
 #include "relayline.h"
 #include "relayname.h"
 #include "requestbodies.h"
@@ -24,8 +25,8 @@ constexpr int ResignRetryMs = 500;
 /// Endings after which the server has nothing more to take from this game.
 bool ServerEndedIt(GameEnd end) {
     return end == GameEnd::InterruptedByServer || end == GameEnd::ResultFromServer ||
-           end == GameEnd::SessionEnded || end == GameEnd::OwnTimeOut ||
-           end == GameEnd::OpponentTimeOut;
+           end == GameEnd::ClosedByServer || end == GameEnd::SessionEnded ||
+           end == GameEnd::OwnTimeOut || end == GameEnd::OpponentTimeOut;
 }
 
 /// The ending code 150 tells of: a time-out when its reason says so and it names a winner,
@@ -56,13 +57,8 @@ OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &g
         if (!End(GameEnd::SessionEnded))
             m_gamePoll.stop();
     };
-    // A line the server will never take (a game over or full, a line it refuses) is said,
-    // once per exchange, instead of being retried for ever.
-    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &) {
-        if (OnSendFailed)
-            OnSendFailed(QStringLiteral("Partida on-line"),
-                         QStringLiteral("O servidor recusou um envio desta partida; seu oponente "
-                                        "não vai recebê-lo."));
+    m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &refused) {
+        LinesRefused(refused);
     };
     m_gamePoll.setInterval(GamePollMs);
     connect(&m_gamePoll, &QTimer::timeout, this, &OnlineGame::GamePollTick);
@@ -181,35 +177,73 @@ void OnlineGame::QueueResend(const QString &encodedPosition) {
 }
 
 void OnlineGame::Receive(const QString &text) {
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        // A line after the ending (in the same reply) is not acted on.
+    m_unhandled += text.split(QLatin1Char('\n'));
+    HandleReceived();
+}
+
+void OnlineGame::MoveComplete() {
+    // Posted: the board's caller finishes its own work on the move first.
+    if (!m_unhandled.isEmpty())
+        QTimer::singleShot(0, this, &OnlineGame::HandleReceived);
+}
+
+void OnlineGame::HandleReceived() {
+    // One line at a time, in relay order, and never while the board is carrying out a move
+    // (the announcement lets the window's events run before the move is complete): the
+    // lines wait for MoveComplete. A line acted on may itself run events; the lines after it
+    // wait for it.
+    if (m_handling)
+        return;
+    m_handling = true;
+    while (!m_unhandled.isEmpty() && !(MoveUnderWay && MoveUnderWay())) {
+        // A line after the ending is not acted on.
         if (m_state != Live)
-            return;
-        const auto received = RelayLine::Parse(Utf8(line));
-        // The relay holds both players' lines; the names lines carry no command.
-        if (!received || received->sender == m_seat.playerNumber)
-            continue;
-        namespace Command = RelayLine::Command;
-        const std::string &command = received->command;
-        if (command == Command::Play) {
-            if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)
-                OnOpponentMove(QtText(received->args[0]));
-        } else if (command == Command::Abandon) {
-            End(GameEnd::OpponentResigned);
-        } else if (command == Command::DrawOffer) {
-            if (OnDrawOffer)
-                OnDrawOffer();
-        } else if (command == Command::DrawAccepted) {
-            End(GameEnd::DrawAcceptedByOpponent);
-        } else if (command == Command::Mate) {
-            End(GameEnd::OpponentMated);
-        } else if (command == Command::Promotion) {
-            if (OnPromotion)
-                OnPromotion(QtTexts(received->args));
-        } else if (command == Command::Panic) {
-            ResendOwnLine();
-        }
+            m_unhandled.clear();
+        else
+            Act(m_unhandled.takeFirst());
     }
+    m_handling = false;
+}
+
+void OnlineGame::Act(const QString &line) {
+    const auto received = RelayLine::Parse(Utf8(line));
+    // The relay holds both players' lines; the names lines carry no command.
+    if (!received || received->sender == m_seat.playerNumber)
+        return;
+    namespace Command = RelayLine::Command;
+    const std::string &command = received->command;
+    if (command == Command::Play) {
+        if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)
+            OnOpponentMove(QtText(received->args[0]));
+    } else if (command == Command::Abandon) {
+        End(GameEnd::OpponentResigned);
+    } else if (command == Command::DrawOffer) {
+        if (OnDrawOffer)
+            OnDrawOffer();
+    } else if (command == Command::DrawAccepted) {
+        End(GameEnd::DrawAcceptedByOpponent);
+    } else if (command == Command::Mate) {
+        End(GameEnd::OpponentMated);
+    } else if (command == Command::Promotion) {
+        if (OnPromotion)
+            OnPromotion(QtTexts(received->args));
+    } else if (command == Command::Panic) {
+        ResendOwnLine();
+    }
+}
+
+void OnlineGame::LinesRefused(const std::vector<RefusedRelayLine> &refused) {
+    // A line the server will never take is said, once per exchange, instead of being retried
+    // for ever: what it was, and whether the game goes on.
+    if (OnSendFailed)
+        OnSendFailed(QStringLiteral("Partida on-line"), RefusedLinesText(refused));
+    if (!m_relay.GameClosed() || m_state != Live)
+        return;
+    // The server takes nothing more: the game is over there. The game pages say how it
+    // ended; until one of its endings is known here, the game ends as closed, so that no
+    // later move is played as if the opponent would receive it.
+    GamePollTick();
+    End(GameEnd::ClosedByServer);
 }
 
 void OnlineGame::ResendOwnLine() {
@@ -388,7 +422,8 @@ void OnlineGame::HandleReply(const GameReply &reply) {
             OnServerMessage(QtText(reply.text));
         break;
     case GameReply::OpponentMove:
-        if (OnServerMove)
+        // Never inside a move the board is still carrying out; the next poll says it again.
+        if (OnServerMove && !(MoveUnderWay && MoveUnderWay()))
             OnServerMove(reply.from, reply.to, reply.usedMs);
         break;
     case GameReply::DrawOfferToBlack:

@@ -92,6 +92,10 @@ public:
     /// One tick of the game pages' poll (the timer's event).
     void GamePollTick();
 
+    /// The board has completed a move: the received lines that waited for it are acted on,
+    /// from the event loop.
+    void MoveComplete();
+
     /// The relay component, the game pages' timer and queue, and the bytes counted.
     TKTComm &Relay() { return m_relay; }
     QTimer &GamePollTimer() { return m_gamePoll; }
@@ -129,6 +133,12 @@ public:
 
 private:
     void Receive(const QString &text);
+    /// Acts on the received lines in order while no move is under way on the board.
+    void HandleReceived();
+    /// Acts on one received line.
+    void Act(const QString &line);
+    /// Tells the player of lines the server did not take; a game the server closed ends.
+    void LinesRefused(const std::vector<RefusedRelayLine> &refused);
     void ResendOwnLine();
     void PollServer();
     /// Reads the server's clock page, for a game with a clock.
@@ -163,4 +173,6 @@ private:
     QString m_ownLastMove; ///< the player's last move, for "Reenviar jogada"
     qint64 m_ownLastUsed = 0;
     bool m_timeOutClaimed = false; ///< since the last reading of the server's clock
+    QStringList m_unhandled;       ///< received lines not yet acted on, in relay order
+    bool m_handling = false;       ///< HandleReceived is acting on a line
 };

@@ -1,9 +1,15 @@
 #include "relayoutbox.h"
 
 #include "relayline.h"
+#include "relayrefusal.h"
 #include "wiretext.h"
 
 #include <algorithm>
+
+RelayWriteReply ConflictReply(const QString &reason) {
+    return RelayRefusal::ClosesGame(Utf8(reason)) ? RelayWriteReply::GameClosed
+                                                  : RelayWriteReply::LineRefused;
+}
 
 void RelayOutbox::Give(const QString &line) {
     const int serial = m_nextSerial++;
@@ -77,7 +83,7 @@ RelayRequest RelayOutbox::Write(Pending &line) {
     return write;
 }
 
-void RelayOutbox::WriteAnswered(int id, RelayWriteReply reply) {
+void RelayOutbox::WriteAnswered(int id, RelayWriteReply reply, const QString &serverReason) {
     const bool ofRound = id != 0 && id == m_request;
     if (!ofRound && (id == 0 || id != m_urgentRequest))
         return;
@@ -94,6 +100,10 @@ void RelayOutbox::WriteAnswered(int id, RelayWriteReply reply) {
         return;
     case RelayWriteReply::Malformed:
         Refuse(written->serial, RelayLineRefusal::Malformed);
+        return;
+    case RelayWriteReply::LineRefused:
+        // Only this line: the game goes on, and so do the lines given after it.
+        Refuse(written->serial, RelayLineRefusal::LineRefused, serverReason);
         return;
     case RelayWriteReply::GameClosed:
         m_gameClosed = true;
@@ -176,9 +186,9 @@ void RelayOutbox::RemoveUnseen(int serial) {
     std::erase_if(m_unseen, [serial](const Unseen &u) { return u.serial == serial; });
 }
 
-void RelayOutbox::Refuse(int serial, RelayLineRefusal reason) {
+void RelayOutbox::Refuse(int serial, RelayLineRefusal reason, const QString &serverReason) {
     if (const Pending *line = Find(serial))
-        m_refused.push_back({line->line, reason});
+        m_refused.push_back({line->line, reason, serverReason});
     RemovePending(serial);
     RemoveUnseen(serial);
 }

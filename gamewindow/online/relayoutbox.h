@@ -20,24 +20,32 @@ struct RelayRequest {
 
 /// How the server answered a write.
 enum class RelayWriteReply {
-    Stored,     ///< "OK": the line is in the relay
-    Answered,   ///< another page without an error: the line may be stored, the read-back says
-    Malformed,  ///< 400: this line can never be stored
-    GameClosed, ///< 409: the game is over or its relay full; no line can be stored any more
-    NoAnswer,   ///< no reply, a cut reply or an error page: the line may or may not be stored
+    Stored,      ///< "OK": the line is in the relay
+    Answered,    ///< another page without an error: the line may be stored, the read-back says
+    Malformed,   ///< 400: this line can never be stored
+    GameClosed,  ///< 409 saying the game is closed (or giving no reason): no line can be stored
+    LineRefused, ///< 409 refusing this line alone (a repeated move, an offer out of place)
+    NoAnswer,    ///< no reply, a cut reply or an error page: the line may or may not be stored
 };
+
+/// How a 409 counts, by the reason the server gave with it (empty when it gave none): a
+/// reason that closes the game closes it, any other refuses the one line it answers.
+RelayWriteReply ConflictReply(const QString &reason);
 
 /// Why a line given to the outbox will never reach the relay.
 enum class RelayLineRefusal {
-    Malformed,  ///< the server refused the line itself
-    GameClosed, ///< the game takes no more lines
-    NotStored,  ///< the server kept answering without storing it
+    Malformed,   ///< the server refused the line itself
+    GameClosed,  ///< the game takes no more lines
+    NotStored,   ///< the server kept answering without storing it
+    LineRefused, ///< the server refused this line for itself; the lines after it go on
 };
 
 /// A line the outbox gave up, in wire form, with the reason.
 struct RefusedRelayLine {
     QString line;
     RelayLineRefusal reason;
+    /// The server's own reason for a line it refused for itself, as it gave it.
+    QString serverReason = {};
 };
 
 /// The relay client's bookkeeping, with no network and no timer: the lines given to be
@@ -48,7 +56,9 @@ struct RefusedRelayLine {
 /// outcome is unknown the relay is read back before anything else is written; the line is
 /// written again only when a read-back that reaches the relay's end does not show it, so a
 /// line whose reply alone was lost is never stored twice. Refusals that no retry can mend end
-/// the line and are reported; a session the server ended stops everything.
+/// the line and are reported: a line refused for itself ends alone and the next goes on,
+/// while a game the server closed ends every line; a session the server ended stops
+/// everything.
 ///
 /// The owner drives it in rounds (one per timer tick or per batch of new lines): it calls
 /// `BeginRound`, then asks `Next` and makes each request until `Next` says nothing is left.
@@ -67,8 +77,8 @@ public:
     /// already out of turn.
     RelayRequest NextUrgent();
 
-    /// The reply to write request `id`.
-    void WriteAnswered(int id, RelayWriteReply reply);
+    /// The reply to write request `id`; `serverReason` is the reason a refusal gave.
+    void WriteAnswered(int id, RelayWriteReply reply, const QString &serverReason = {});
     /// The reply to read request `id`: the relay's lines from the asked line number on
     /// (none when the relay holds no more).
     void ReadAnswered(int id, const QStringList &lines);
@@ -132,7 +142,7 @@ private:
     Pending *Find(int serial);
     void RemovePending(int serial);
     void RemoveUnseen(int serial);
-    void Refuse(int serial, RelayLineRefusal reason);
+    void Refuse(int serial, RelayLineRefusal reason, const QString &serverReason = {});
     /// Takes a line just read: the first unseen line equal to it is in the relay.
     void Notice(const QString &line);
     /// A read from request `id` reached the relay's end: the doubts it covers are settled.

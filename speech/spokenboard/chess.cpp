@@ -67,6 +67,13 @@ void TChess::DoCheck(Square oldSq, Square newSq) {
     Say(QStringLiteral("check.wav"), false);
 }
 
+void TChess::Promoted(Square sq) {
+    const SpokenMove promotion = DescribePromotion(PieceAt(sq));
+    m_oldStringPlay += QLatin1Char(' ') + promotion.text;
+    m_lastSpokenMove += QLatin1Char(' ') + promotion.clips;
+    Say(promotion.clips, false);
+}
+
 void TChess::DoMate(Square oldSq, Square newSq) {
     Say(QStringLiteral("mate.wav deitou.wav"), true);
     TChessBrd::DoMate(oldSq, newSq);

@@ -240,6 +240,9 @@ protected:
     void DoCheck(Square oldSq, Square newSq) override;
     /// Says "mate.wav deitou.wav", then raises OnMate.
     void DoMate(Square oldSq, Square newSq) override;
+    /// Says what the pawn became ("promook.wav db.wav"), as a protected announcement after
+    /// the move's, and adds it to the move's text and to the repeated move.
+    void Promoted(Square sq) override;
 
 private:
     void MoveMade(Square oldSq, Square newSq);

@@ -57,3 +57,8 @@ SpokenMove DescribeMove(char moved, char captured, Square from, Square to, TMode
     }
     return move;
 }
+
+SpokenMove DescribePromotion(char piece) {
+    return {QStringLiteral("promovido a ") + PieceWord(piece),
+            QStringLiteral("promook.wav ") + PieceColourClip(piece)};
+}

@@ -25,3 +25,8 @@ struct SpokenMove {
 /// castling whatever the position. A capture is said the same way in every mode and names
 /// the destination only.
 SpokenMove DescribeMove(char moved, char captured, Square from, Square to, TModeSpeak mode);
+
+/// What a pawn became, said right after its move: "promook.wav db.wav" ("promoção feita,
+/// dama branca"), text "promovido a rainha". piece is the new piece's letter, in its colour's
+/// case.
+SpokenMove DescribePromotion(char piece);

@@ -7,7 +7,8 @@
 // outcome is unknown the relay is read back before anything else is written; the line is
 // written again only when a read-back that reaches the relay's end does not show it, so a
 // line whose reply alone was lost is never stored twice. Refusals no retry can mend end the
-// line and are reported; a session the server ended stops everything.
+// line and are reported: a line refused for itself ends alone and the next goes on, while a
+// game the server closed ends every line; a session the server ended stops everything.
 //
 // The owner drives it in rounds (one per timer tick or per batch of new lines): beginRound,
 // then next() and each request made until next() says nothing is left.
@@ -21,23 +22,39 @@ export type RelayRequest =
 
 /**
  * How the server answered a write: "stored" ("OK"), "answered" (another page without an
- * error), "malformed" (400), "gameClosed" (409), "noAnswer" (no reply, a cut one, an error).
+ * error), "malformed" (400), "gameClosed" (409 saying the game is closed, or giving no
+ * reason), "lineRefused" (409 refusing this line alone), "noAnswer" (no reply, a cut one, an
+ * error).
  */
-export type RelayWriteReply = 'stored' | 'answered' | 'malformed' | 'gameClosed' | 'noAnswer';
+export type RelayWriteReply =
+  'stored' | 'answered' | 'malformed' | 'gameClosed' | 'lineRefused' | 'noAnswer';
 
-/** Why a line given will never reach the relay. */
-export type RelayLineRefusal = 'malformed' | 'gameClosed' | 'notStored';
+/** Why a line given will never reach the relay; after "lineRefused" the next lines go on. */
+export type RelayLineRefusal = 'malformed' | 'gameClosed' | 'notStored' | 'lineRefused';
 
 /** A line given up, in wire form, with the reason. */
 export interface RefusedRelayLine {
   line: string;
   reason: RelayLineRefusal;
+  /** The server's own reason for a line it refused for itself, as it gave it. */
+  serverReason?: string;
 }
 
-/** The write reply a status and body count as. */
-export function writeReplyOf(status: number, body: string): RelayWriteReply {
+/** The start of a 409's reason (the X-Refusal header) whose game takes no more lines. */
+const gameClosedPrefix = 'game closed: ';
+
+/**
+ * How a 409 counts by its reason: a reason that closes the game (or none, from a server that
+ * gave none) closes it; any other refuses the one line it answers.
+ */
+export function conflictReply(reason: string): RelayWriteReply {
+  return reason === '' || reason.startsWith(gameClosedPrefix) ? 'gameClosed' : 'lineRefused';
+}
+
+/** The write reply a status, body and refusal reason count as. */
+export function writeReplyOf(status: number, body: string, refusal = ''): RelayWriteReply {
   if (status === 400) return 'malformed';
-  if (status === 409) return 'gameClosed';
+  if (status === 409) return conflictReply(refusal);
   if (status < 200 || status >= 300) return 'noAnswer';
   return body.trim() === 'OK' ? 'stored' : 'answered';
 }
@@ -134,8 +151,8 @@ export class RelayOutbox {
     return write;
   }
 
-  /** The reply to write request `id`. */
-  writeAnswered(id: number, reply: RelayWriteReply): void {
+  /** The reply to write request `id`; `serverReason` is the reason a refusal gave. */
+  writeAnswered(id: number, reply: RelayWriteReply, serverReason = ''): void {
     const ofRound = id !== 0 && id === this.request;
     if (!ofRound && (id === 0 || id !== this.urgentRequest)) return;
     if (ofRound) this.request = 0;
@@ -149,6 +166,10 @@ export class RelayOutbox {
         return;
       case 'malformed':
         this.refuse(written.serial, 'malformed');
+        return;
+      case 'lineRefused':
+        // Only this line: the game goes on, and so do the lines given after it.
+        this.refuse(written.serial, 'lineRefused', serverReason);
         return;
       case 'gameClosed':
         this.gameClosed = true;
@@ -250,9 +271,13 @@ export class RelayOutbox {
     this.unseen = this.unseen.filter((u) => u.serial !== serial);
   }
 
-  private refuse(serial: number, reason: RelayLineRefusal): void {
+  private refuse(serial: number, reason: RelayLineRefusal, serverReason = ''): void {
     const line = this.find(serial);
-    if (line) this.refused.push({ line: line.line, reason });
+    if (line) {
+      const refused: RefusedRelayLine = { line: line.line, reason };
+      if (serverReason !== '') refused.serverReason = serverReason;
+      this.refused.push(refused);
+    }
     this.removePending(serial);
     this.removeUnseen(serial);
   }

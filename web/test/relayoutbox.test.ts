@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/relay-outbox-cases.json';
-import { RelayOutbox, RelayWriteReply, RefusedRelayLine } from '../src/relayoutbox';
+import { RelayOutbox, RelayWriteReply, RefusedRelayLine, writeReplyOf } from '../src/relayoutbox';
 
 type Step = [string, ...(string | number | boolean)[]];
 const cases = table.cases as { name: string; steps: Step[] }[];
@@ -12,9 +12,16 @@ const cases = table.cases as { name: string; steps: Step[] }[];
 const writeReplies: Record<string, RelayWriteReply> = {
   OK: 'stored', page: 'answered', '400': 'malformed', '409': 'gameClosed', none: 'noAnswer',
 };
-const refusalNames = { malformed: 'malformed', gameClosed: 'closed', notStored: 'unstored' };
+const refusalNames = {
+  malformed: 'malformed', gameClosed: 'closed', notStored: 'unstored', lineRefused: 'line',
+};
 
+/** The refusal reason a reply's name gives ("409 line refused: ..."), empty for none. */
+const reasonOf = (name: unknown): string => (String(name).startsWith('409 ') ? String(name).slice(4) : '');
+
+/** A reply's name in the cases; "409 REASON" is a 409 with that reason, counted as the page counts it. */
 function reply(name: unknown): RelayWriteReply {
+  if (String(name).startsWith('409 ')) return writeReplyOf(409, '', reasonOf(name));
   const found = writeReplies[String(name)];
   assert.ok(found, `unknown reply ${String(name)}`);
   return found;
@@ -55,10 +62,10 @@ function run(steps: Step[]): void {
       }
       case 'reply':
         if (args[1] === 'urgent') {
-          outbox.writeAnswered(urgent, reply(args[0]));
+          outbox.writeAnswered(urgent, reply(args[0]), reasonOf(args[0]));
           [answered, urgent] = [urgent, 0];
         } else {
-          outbox.writeAnswered(request, reply(args[0]));
+          outbox.writeAnswered(request, reply(args[0]), reasonOf(args[0]));
           [answered, request] = [request, 0];
         }
         break;
@@ -81,7 +88,8 @@ function run(steps: Step[]): void {
         if (refused.length === 0) refused = outbox.takeRefused();
         const first = refused.shift();
         assert.ok(first, `${where}: no line was given up`);
-        assert.deepEqual([refusalNames[first.reason], first.line], args, where);
+        assert.deepEqual([refusalNames[first.reason], first.line], args.slice(0, 2), where);
+        if (args.length > 2) assert.equal(first.serverReason, args[2], where);
         break;
       }
       case 'waiting':

@@ -126,12 +126,14 @@ TEST_F(EngineBoard, ComputerMatedWhateverItPlaysStillMoves) {
     EXPECT_EQ(moves[0], "a5a4");
 }
 
-TEST_F(EngineBoard, EnginePromotionBecomesTheBoardsPromotionPiece) {
+TEST_F(EngineBoard, EnginePromotionBecomesThePieceTheSearchChose) {
+    // The player's last choice (the board's PromotionPiece) is not the computer's; a handler
+    // may still change it.
     struct Case {
         char promotionPiece; // 0: leave the default
         char handlerChoice;  // 0: no OnPromotion handler
         char expected;
-    } cases[] = {{0, 0, 'Q'}, {'r', 0, 'R'}, {0, 'n', 'N'}};
+    } cases[] = {{0, 0, 'Q'}, {'r', 0, 'Q'}, {'n', 0, 'Q'}, {0, 'n', 'N'}};
     for (const Case &c : cases) {
         TChessBrd promoting;
         ASSERT_TRUE(LoadFen(promoting, "8/P6k/8/8/8/8/8/K7 w - - 0 1", nullptr));
@@ -146,6 +148,22 @@ TEST_F(EngineBoard, EnginePromotionBecomesTheBoardsPromotionPiece) {
         ASSERT_TRUE(WaitFor([&] { return !promoting.WhiteToMove(); }));
         EXPECT_EQ(promoting.PieceAt(A8), c.expected);
     }
+}
+
+TEST_F(EngineBoard, TheComputerUnderpromotesWhenItsSearchSaysSo) {
+    // f7-f8=N mates at once; a rook there (the player's last choice) would not even check.
+    Load("6br/5Ppk/7p/8/8/8/8/K7 w - - 0 1");
+    board.SetPromotionPiece('r');
+    bool mated = false;
+    board.OnCheck = [](TChessBrd *, Square, Square) {};
+    board.OnMate = [&](TChessBrd *, Square, Square) { mated = true; };
+    board.SetSearchDepth(2);
+    board.SetComputerPlaysWhite(true);
+    ASSERT_TRUE(WaitForMoves(1));
+    EXPECT_EQ(moves[0], "f7f8");
+    EXPECT_EQ(board.PieceAt(F8), 'N');
+    EXPECT_TRUE(mated);
+    EXPECT_EQ(board.PromotionPiece(), 'r') << "the player's choice stays for the player";
 }
 
 TEST_F(EngineBoard, StopInsideTheEnginesMoveReturnsAndParksTheEngine) {

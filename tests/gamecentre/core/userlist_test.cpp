@@ -58,4 +58,16 @@ TEST(UserList, AnAcceptedGameIsStartedOnce) {
     EXPECT_TRUE(AcceptedGamesToStart(users, {40}).isEmpty());
 }
 
+TEST(UserList, AnAcceptanceWithoutTheInvitedClockIsSaid) {
+    const TimeControl none;
+    const TimeControl tenPlusFive{600000, 5000};
+    const TimeControl five{300000, 0};
+    EXPECT_EQ(AcceptedControlText("Ana", tenPlusFive, tenPlusFive), QString());
+    EXPECT_EQ(AcceptedControlText("Ana", none, none), QString());
+    EXPECT_EQ(AcceptedControlText("Ana", tenPlusFive, none),
+              "Ana aceitou sem relógio: a partida não terá relógio.");
+    EXPECT_EQ(AcceptedControlText("Ana", tenPlusFive, five),
+              "Ana aceitou com outro relógio: a partida será de 5 minutos.");
+}
+
 } // namespace

@@ -508,6 +508,21 @@ TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
     EXPECT_EQ(record.launches.last(), QStringList({"1", "42", "7", "15", "Dora", "Eu"}));
 }
 
+TEST_F(CentreList, ATimedInvitationAcceptedWithoutItsClockIsSaidToTheInviter) {
+    Ping("12\tAna\t0\t0\r\n14\tCaio\t0\t0\r\n");
+    record.choices = {2, 2};
+    Press(0, Qt::Key_Return);
+    Press(1, Qt::Key_Return);
+    record.shown.clear();
+    // Ana's acceptance does not repeat the clock (a peer that knows none); Caio's does.
+    Ping("12\tAna\t2\t41\r\n14\tCaio\t2\t42\t600+5\r\n");
+    ASSERT_EQ(record.launches.size(), 2);
+    EXPECT_EQ(record.launches[0], QStringList({"0", "41", "7", "12", "Ana", "Eu"}));
+    const QString told = "Ana aceitou sem relógio: a partida não terá relógio.";
+    EXPECT_EQ(record.shown, QStringList({"Relógio: " + told}));
+    EXPECT_TRUE(record.said.contains("text " + told));
+}
+
 TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {
     Ping("13\tBia\t1\t40\r\n");
     startReplies = {TPageReply{false, "Default.htm", "Connection closed without a reply"},

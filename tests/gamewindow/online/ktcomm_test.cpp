@@ -28,7 +28,7 @@ struct FakeRelay {
             if (whileWriting)
                 std::exchange(whileWriting, nullptr)();
             if (writeStatus != 200)
-                return {true, "", {}, writeStatus, "not possible in the game's present state"};
+                return {true, "", {}, writeStatus, "game closed: the game is over"};
             if (writesLost > 0) {
                 --writesLost;
                 reply.error = "connection refused";

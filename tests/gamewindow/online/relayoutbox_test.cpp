@@ -46,7 +46,16 @@ QStringList Texts(const QJsonArray &step, qsizetype first) {
     return texts;
 }
 
+/// The refusal reason a reply's name gives ("409 line refused: ..."), empty for none.
+QString ReasonOf(const QString &name) {
+    return name.startsWith(QLatin1String("409 ")) ? name.mid(4) : QString();
+}
+
+/// A reply's name in the cases; "409 REASON" is a 409 with that reason, counted as the
+/// window counts it.
 RelayWriteReply WriteReplyNamed(const QString &name) {
+    if (name.startsWith(QLatin1String("409 ")))
+        return ConflictReply(ReasonOf(name));
     static const std::map<QString, RelayWriteReply> replies = {
         {"OK", RelayWriteReply::Stored},     {"page", RelayWriteReply::Answered},
         {"400", RelayWriteReply::Malformed}, {"409", RelayWriteReply::GameClosed},
@@ -65,6 +74,8 @@ QString RefusalName(RelayLineRefusal reason) {
         return "closed";
     case RelayLineRefusal::NotStored:
         return "unstored";
+    case RelayLineRefusal::LineRefused:
+        return "line";
     }
     return {};
 }
@@ -105,7 +116,8 @@ private:
             m_urgent = request.id;
         } else if (verb == "reply") {
             int &id = step.size() > 2 && step[2] == "urgent" ? m_urgent : m_request;
-            m_outbox.WriteAnswered(id, WriteReplyNamed(step[1].toString()));
+            m_outbox.WriteAnswered(id, WriteReplyNamed(step[1].toString()),
+                                   ReasonOf(step[1].toString()));
             m_answered = std::exchange(id, 0);
         } else if (verb == "lines") {
             m_outbox.ReadAnswered(m_request, Texts(step, 1));
@@ -126,6 +138,9 @@ private:
             ASSERT_FALSE(m_refused.empty()) << "no line was given up";
             EXPECT_EQ(RefusalName(m_refused.front().reason), step[1].toString());
             EXPECT_EQ(m_refused.front().line, step[2].toString());
+            if (step.size() > 3) {
+                EXPECT_EQ(m_refused.front().serverReason, step[3].toString());
+            }
             m_refused.erase(m_refused.begin());
         } else if (verb == "waiting") {
             EXPECT_EQ(m_outbox.Waiting(), step[1].toInt());

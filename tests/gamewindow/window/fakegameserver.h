@@ -2,6 +2,7 @@
 
 #include "pagefetch.h"
 
+#include <QMap>
 #include <QStringList>
 #include <deque>
 
@@ -22,6 +23,10 @@ struct FakeGameServer {
     QString clock;        ///< the clock page's reply; empty: the page answers nothing useful
     int whiteCode = 7;
     int blackCode = 9;
+    /// Relay lines (wire form) the relay refuses for themselves: 409 with this reason.
+    QMap<QString, QString> refusedLines;
+    /// When set, the relay takes no more lines: every write gets 409 with this reason.
+    QString closedWith;
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
@@ -31,7 +36,12 @@ struct FakeGameServer {
         if (sessionEnded)
             return {true, "", {}, 403, kNoSessionRefusal};
         if (page == "includes/env.asp") {
-            relay.append(body.section("&msg=", 1));
+            const QString line = body.section("&msg=", 1);
+            if (!closedWith.isEmpty())
+                return {true, "", {}, 409, closedWith};
+            if (refusedLines.contains(line))
+                return {true, "", {}, 409, refusedLines[line]};
+            relay.append(line);
             return {true, "OK", {}, 200, {}};
         }
         if (page == "includes/rec.asp") {

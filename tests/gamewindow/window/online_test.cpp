@@ -2,6 +2,7 @@
 #include "editlabel.h"
 #include "onlinewindow.h"
 #include "promotionlist.h"
+#include "spokenwords.h"
 #include "squarealphabet.h"
 #include "wiretext.h"
 
@@ -75,7 +76,7 @@ TEST_F(OnlineWindow, APromotionTravelsAsPlayThenPromotion) {
     Receive({"0-PROMOTION-5-n-"});
     EXPECT_EQ(window->xad.PieceAt(E8), 'N');
     EXPECT_FALSE(window->xad.WhiteToMove());
-    EXPECT_EQ(speech.lines.last(), "now promook.wav");
+    EXPECT_EQ(speech.lines.last(), "say 0 promook.wav cb.wav");
     // A second PROMOTION line for the same square is not acted on.
     Receive({"0-PROMOTION-5-q-"});
     EXPECT_EQ(window->xad.PieceAt(E8), 'N');
@@ -96,9 +97,117 @@ TEST_F(OnlineWindow, TheOwnPromotionIsAskedAndWrittenAfterThePlayLine) {
     ASSERT_EQ(written.size(), 2) << written.join(" / ").toStdString();
     EXPECT_TRUE(written[0].startsWith("0-PLAY-B7B8-"));
     EXPECT_EQ(written[1], "0-PROMOTION-2-n-");
+    // What the pawn became is said once chosen.
+    EXPECT_TRUE(speech.lines.contains("say 0 promook.wav cb.wav"));
     EXPECT_TRUE(window->txtcom->Active()); // text-move mode comes back after the list
     // with the focus, so that a screen reader is where the keys go
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(window->txtcom));
+}
+
+TEST_F(OnlineWindow, AReceivedPromotionIsJudgedWithItsPiece) {
+    // White's b7-b8=Q on black's board: a check on the open rank, a mate behind the pawns.
+    const struct {
+        std::string position;
+        const char *said;
+        bool mate;
+    } cases[] = {
+        {PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {A6, 'p'}}), "check.wav", false},
+        {PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {G7, 'p'}, {H7, 'p'}}),
+         "mate.wav deitou.wav", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        OpenOnline(1);
+        window->xad.SetPosition(c.position);
+        speech.lines.clear();
+        Receive({"0-PLAY-B7B8-100", "0-PROMOTION-2-q-"});
+        EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
+        const QStringList said = speech.Said();
+        const qsizetype promoted = said.indexOf("promook.wav db.wav");
+        EXPECT_GE(promoted, 1) << said.join(" / ").toStdString();
+        EXPECT_GT(said.indexOf(c.said), promoted) << said.join(" / ").toStdString();
+        EXPECT_EQ(Written().contains("1-MATE-"), c.mate);
+        EXPECT_EQ(window->online.IsOver(), c.mate);
+    }
+}
+
+TEST_F(OnlineWindow, AnOwnPromotionThatMatesIsSaidAsMate) {
+    OpenOnline(0);
+    window->xad.SetPosition(PositionWith({{B7, 'P'}, {A1, 'K'}, {H8, 'k'}, {G7, 'p'}, {H7, 'p'}}));
+    speech.lines.clear();
+    Press(Qt::Key_F2);
+    QTimer::singleShot(0, [this] { QTest::keyClick(window->lstpro, Qt::Key_Return); });
+    Type("b7b8");
+    Settle();
+    EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
+    const QStringList said = speech.Said();
+    EXPECT_GT(said.indexOf("mate.wav deitou.wav"), said.indexOf("promook.wav db.wav"));
+    EXPECT_GE(said.indexOf("promook.wav db.wav"), 0) << said.join(" / ").toStdString();
+    EXPECT_EQ(Written().mid(0, 2), QStringList({"0-PLAY-B7B8-0", "0-PROMOTION-2-q-"}));
+    EXPECT_TRUE(window->online.IsOver());
+}
+
+TEST_F(OnlineWindow, AReplyArrivingWhileTheOwnMoveIsSaidWaitsForThatMoveToBeComplete) {
+    // The relay is read while the player's move is being said, which runs the window's
+    // events before the board has finished the move (the en passant square, the rook).
+    const struct {
+        const char *name;
+        std::string position;
+        Square from, to;
+        QString reply;
+        std::vector<std::pair<Square, char>> after;
+        QString record;
+        std::pair<Square, char> madeOn; ///< a square of the position the reply was made on
+    } cases[] = {
+        {"en passant",
+         PositionWith({{E1, 'K'}, {D2, 'P'}, {E8, 'k'}, {E4, 'p'}}),
+         D2,
+         D4,
+         "1-PLAY-E4D3-10",
+         {{D3, 'p'}, {D4, ' '}, {E4, ' '}},
+         "D2D4 E4D3",
+         {D4, 'P'}},
+        {"castling",
+         PositionWith({{E1, 'K'},
+                       {H1, 'R'},
+                       {F2, 'P'},
+                       {G2, 'P'},
+                       {H2, 'P'},
+                       {E8, 'k'},
+                       {H8, 'r'},
+                       {F7, 'p'},
+                       {G7, 'p'},
+                       {H7, 'p'}}),
+         E1,
+         G1,
+         "1-PLAY-E8G8-10",
+         {{G1, 'K'}, {F1, 'R'}, {H1, ' '}, {G8, 'k'}, {F8, 'r'}},
+         "E1G1 E8G8",
+         {F1, 'R'}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOnline(0);
+        window->xad.SetPosition(c.position);
+        const int moveNumber = window->xad.CurrentMove();
+        server.relay = {c.reply};
+        speech.lines.clear();
+        speech.processEventsWhileSaying = true;
+        QTimer::singleShot(0, window.get(), [this] { window->online.Relay().RelayPoll(); });
+        ASSERT_TRUE(window->xad.MakeMove(c.from, c.to));
+        speech.processEventsWhileSaying = false;
+        Settle();
+        for (const auto &[square, piece] : c.after)
+            EXPECT_EQ(window->xad.PieceAt(square), piece) << SquareName(square).toStdString();
+        EXPECT_TRUE(window->xad.WhiteToMove());
+        EXPECT_FALSE(speech.Said().join(' ').contains("jogadailegal.wav"));
+        EXPECT_EQ(window->xad.PartidaTexto(), QStringList({c.record}));
+        // The reply was judged on the finished move: the position it was played in is the one
+        // after the player's move, whole.
+        const MoveInfo *before = window->xad.MoveHistory(moveNumber, false);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->Position[c.madeOn.first - 1], c.madeOn.second);
+    }
 }
 
 TEST_F(OnlineWindow, PanicRewritesTheLastOwnMoveOnly) {
@@ -386,6 +495,51 @@ TEST_F(OnlineWindow, AServerThatIsDownLosesNoMove) {
     server.down = false;
     window->online.Relay().RelayPoll();
     EXPECT_EQ(server.relay, QStringList({"0-PLAY-E2E4-0"}));
+}
+
+TEST_F(OnlineWindow, ALineRefusedForItselfIsToldAndTheResignationAfterItStillGoesOut) {
+    OpenOnline(0);
+    PlayByKeys("e2e4");
+    // The opponent asks for the move again; the server refuses the copy for itself.
+    server.refusedLines["0-PLAY-E2E4-0"] = "line refused: the same move again";
+    speech.lines.clear();
+    Receive({"1-PANIC-"});
+    const QString told = "O servidor não aceitou a sua jogada de E2 para E4; a partida continua.";
+    EXPECT_EQ(dialogs.shown, QStringList({"Partida on-line: " + told}));
+    EXPECT_TRUE(speech.lines.contains("text " + told));
+    EXPECT_TRUE(window->online.IsLive());
+    dialogs.confirmations = {true};
+    window->close();
+    EXPECT_EQ(server.relay.last(), "0-ABANDON-");
+}
+
+TEST_F(OnlineWindow, AGameTheServerClosedIsToldAndEndsAndNoMoveIsSentAfter) {
+    OpenOnline(0);
+    server.closedWith = "game closed: the game is over";
+    PlayByKeys("e2e4");
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown[0], "Partida on-line: O servidor já encerrou esta partida e não "
+                                "registrou a sua jogada de E2 para E4.");
+    EXPECT_TRUE(window->online.IsOver());
+    EXPECT_TRUE(window->windowTitle().contains("encerrada pelo servidor"));
+    EXPECT_TRUE(speech.lines.contains("text O servidor encerrou esta partida: nenhuma jogada "
+                                      "será mais enviada ao seu oponente."));
+    // The board goes on as a board only: nothing more is written, or refused aloud again.
+    const qsizetype writes = server.PostsTo("includes/env.asp").size();
+    const qsizetype shown = dialogs.shown.size();
+    Receive({"1-PLAY-E7E5-10"});
+    PlayByKeys("d2d4");
+    EXPECT_EQ(server.PostsTo("includes/env.asp").size(), writes);
+    EXPECT_EQ(dialogs.shown.size(), shown);
+
+    // When the game pages know how it ended, the game ends in those words.
+    OpenOnline(0);
+    dialogs.shown.clear();
+    server.result = "2";
+    PlayByKeys("e2e4");
+    EXPECT_TRUE(window->online.IsOver());
+    EXPECT_TRUE(dialogs.shown.contains("Final do jogo: As pretas venceram o jogo."))
+        << dialogs.shown.join(" / ").toStdString();
 }
 
 TEST_F(OnlineWindow, ARefusedSessionEndsTheOnlineGameWithOneMessage) {

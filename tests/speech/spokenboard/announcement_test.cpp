@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 #include "moveannouncement.h"
+#include "movetext.h"
 
 using AnnouncementTest = BoardTest;
 
@@ -90,17 +91,43 @@ TEST(MoveAnnouncement, APieceLetterOutsideTheSixGivesEmptyWords) {
               QStringLiteral("p.wav E4.wav"));
 }
 
-TEST_F(AnnouncementTest, SaysEnPassantAndPromotionAsPlainPawnMoves) {
+TEST_F(AnnouncementTest, SaysEnPassantAsAPlainPawnMoveAndAPromotionWithItsNewPiece) {
     Start("4k3/3p4/8/4P3/8/8/8/4K3", false);
     board->PlayMoveText(QStringLiteral("D7D5"));
     board->PlayMoveText(QStringLiteral("E5D6"));
     EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pb.wav de.wav E5.wav até.wav D6.wav"));
     EXPECT_EQ(board->PieceAt(D5), ' ');
 
-    Start("4k3/P7/8/8/8/8/8/4K3");
-    board->PlayMoveText(QStringLiteral("A7A8"));
-    EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pb.wav de.wav A7.wav até.wav A8.wav"));
-    EXPECT_EQ(board->PieceAt(A8), 'Q');
+    // The move as a pawn move, then what the pawn became, both protected.
+    const struct {
+        const char *fen;
+        bool whiteToMove;
+        const char *play;
+        char chosen; // the piece the mover chose; 0: the board's own (the player's last)
+        const char16_t *moveClips;
+        const char16_t *promotion;
+        const char16_t *text;
+    } cases[] = {
+        {"4k3/P7/8/8/8/8/8/4K3", true, "A7A8", 0, u"jogar.wav pb.wav de.wav A7.wav até.wav A8.wav",
+         u"promook.wav db.wav", u"peão branco de A7.wav até A8.wav promovido a rainha"},
+        {"1n2k3/P7/8/8/8/8/8/4K3", true, "A7B8", 'n', u"jogar.wav pb.wav tomou.wav cp.wav B8.wav",
+         u"promook.wav cb.wav", u"peão branco tomou cavalo promovido a cavalo"},
+        {"4k3/8/8/8/8/8/p7/4K3", false, "A2A1", 'r',
+         u"jogar.wav pp.wav de.wav A2.wav até.wav A1.wav", u"promook.wav tp.wav",
+         u"peão preto de A2.wav até A1.wav promovido a torre"},
+    };
+    for (const auto &c : cases) {
+        Start(c.fen, c.whiteToMove);
+        const std::optional<MoveSquares> squares = ParseMoveText(QLatin1String(c.play));
+        ASSERT_TRUE(squares);
+        ASSERT_TRUE(board->MakeMove(squares->from, squares->to, c.chosen));
+        EXPECT_EQ(speaker->Clips().mid(speaker->Clips().size() - 2),
+                  QStringList({QString::fromUtf16(c.moveClips), QString::fromUtf16(c.promotion)}));
+        EXPECT_FALSE(speaker->said.back().interruptible);
+        EXPECT_EQ(board->OldStringPlay(), QString::fromUtf16(c.text));
+        EXPECT_EQ(board->LastSpokenMove(),
+                  QString::fromUtf16(c.moveClips).mid(10) + ' ' + QString::fromUtf16(c.promotion));
+    }
 }
 
 TEST_F(AnnouncementTest, NamesWhatReallyStoodOnTheSquareAfterTheBoardCompletedAMove) {
