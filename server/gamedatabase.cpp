@@ -681,6 +681,17 @@ std::optional<std::vector<GameDatabase::PlayedGame>> GameDatabase::GamesBeingPla
     return games;
 }
 
+std::optional<std::vector<int>> GameDatabase::WaitingInvitations() {
+    std::lock_guard lock(m_mutex);
+    std::vector<int> numbers;
+    auto query = m_connection.Prepare("SELECT number FROM games WHERE stage = 0 ORDER BY number");
+    while (query.Step())
+        numbers.push_back(static_cast<int>(query.Integer(0)));
+    if (query.Failed())
+        return std::nullopt;
+    return numbers;
+}
+
 GameDatabase::Outcome GameDatabase::SetResultIfUnchanged(int number, int result, bool timedOut,
                                                          long long lines) {
     std::lock_guard lock(m_mutex);

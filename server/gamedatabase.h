@@ -229,6 +229,8 @@ public:
     };
     /// Every game being played; nothing on failure.
     std::optional<std::vector<PlayedGame>> GamesBeingPlayed();
+    /// The invitations that wait for an answer; nothing on failure.
+    std::optional<std::vector<int>> WaitingInvitations();
     /// Records the result of a game being played only while its relay still holds `lines`
     /// lines, so that a line stored meanwhile keeps the game going; Refused otherwise.
     Outcome SetResultIfUnchanged(int number, int result, bool timedOut, long long lines);

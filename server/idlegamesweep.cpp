@@ -1,6 +1,7 @@
 #include "idlegamesweep.h"
 
 #include "gamereplay.h"
+#include "serverlog.h"
 
 IdleEnding IdleEndingOf(const GameReplay &replay, bool limited) {
     if (replay.MovesOf(0) == 0 || replay.MovesOf(1) == 0)
@@ -51,7 +52,31 @@ int IdleGameSweep::SweepOnce() {
     }
     // Games over or gone are forgotten.
     m_seen = std::move(seen);
-    return ended;
+    return ended + CancelUnanswered(now);
+}
+
+int IdleGameSweep::CancelUnanswered(std::chrono::steady_clock::time_point now) {
+    const auto invitations = m_database.WaitingInvitations();
+    if (!invitations)
+        return 0;
+    std::map<int, std::chrono::steady_clock::time_point> waiting;
+    int cancelled = 0;
+    for (const int number : *invitations) {
+        const auto earlier = m_waiting.find(number);
+        const auto since = earlier != m_waiting.end() ? earlier->second : now;
+        // Only an invitation still waiting is cancelled: one accepted meanwhile is played.
+        if (now - since >= IdleLimit &&
+            m_database.ChangeStage(number, GameStage::Invited, GameStage::Cancelled) ==
+                GameDatabase::Outcome::Done) {
+            ServerLog::Event("invitation " + std::to_string(number) +
+                             " cancelled: no answer for a day");
+            ++cancelled;
+            continue;
+        }
+        waiting[number] = since;
+    }
+    m_waiting = std::move(waiting);
+    return cancelled;
 }
 
 bool IdleGameSweep::End(int number, long long lines) {

@@ -24,8 +24,9 @@ struct IdleEnding {
 /// a limit and the server cannot tell who left: a draw by abandonment.
 IdleEnding IdleEndingOf(const GameReplay &replay, bool limited);
 
-/// Ends the games being played that got no relay line for IdleLimit, so that games left
-/// open do not hold their players' share of unfinished games and their relays for ever.
+/// Ends the games being played that got no relay line for IdleLimit, and cancels the
+/// invitations nobody answered in that time, so that games left open do not hold their
+/// players' share of unfinished games and their relays for ever.
 /// The time is counted from the game's last new line seen by this sweep, or from the
 /// moment the sweep first saw the game: a restart gives every game the whole limit again,
 /// so time the server did not serve is charged to nobody.
@@ -43,8 +44,8 @@ public:
     IdleGameSweep(const IdleGameSweep &) = delete;
     IdleGameSweep &operator=(const IdleGameSweep &) = delete;
 
-    /// Looks at every game being played once and ends those idle for IdleLimit; returns
-    /// how many it ended.
+    /// Looks at every game being played and every invitation once, and ends those idle for
+    /// IdleLimit; returns how many it ended.
     int SweepOnce();
     /// Sweeps every `period` of real time on a thread of its own until destroyed.
     void Run(std::chrono::steady_clock::duration period);
@@ -52,6 +53,8 @@ public:
 private:
     /// Ends one idle game as its stored lines played it, unless a line came meanwhile.
     bool End(int number, long long lines);
+    /// Cancels the invitations that waited IdleLimit; returns how many.
+    int CancelUnanswered(std::chrono::steady_clock::time_point now);
 
     struct Seen {
         long long lines = 0;
@@ -62,6 +65,8 @@ private:
     const Clock &m_clock;
     /// The games being played at the last sweep; touched only by the sweeping thread.
     std::map<int, Seen> m_seen;
+    /// The invitations waiting at the last sweep, with when the sweep first saw each.
+    std::map<int, std::chrono::steady_clock::time_point> m_waiting;
     std::mutex m_mutex;
     std::condition_variable m_stopAsked;
     bool m_stopping = false;

@@ -110,13 +110,15 @@ TEST_F(ServerBoundsTest, TwoAccountsInCollusionHoldAtMostTenUnfinishedGames) {
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", GamePage(fair, 1)).body, "150||2");
 }
 
-TEST_F(ServerBoundsTest, AGameWithNoRelayLineForADayIsEndedAndBothPagesSaySo) {
+TEST_F(ServerBoundsTest,
+       AGameWithNoRelayLineForADayIsEndedAndBothPagesSaySoAsIsAnUnansweredInvitation) {
     const TimeControl tenMinutes{600'000, 0};
     int onTime = 0;
     int neverAnswered = 0;
     int neverBegun = 0;
     int bothMoved = 0;
     int fair = 0;
+    int unanswered = 0;
     {
         GameDatabase database;
         ASSERT_TRUE(database.Open(server.DatabasePath()));
@@ -126,6 +128,7 @@ TEST_F(ServerBoundsTest, AGameWithNoRelayLineForADayIsEndedAndBothPagesSaySo) {
         neverBegun = PlayedGame(database, 5, 6, {});
         bothMoved = PlayedGame(database, 1, 4, {"0-PLAY-E2E4-1", "1-PLAY-E7E5-1", "0-PLAY-G1F3-1"});
         fair = PlayedGame(database, 7, 8, {"0-PLAY-E2E4-1", "1-PLAY-E7E5-1"});
+        ASSERT_EQ(database.CreateInvitation(2, 3, &unanswered), GameDatabase::Outcome::Done);
     }
     // A day of the games' clock in a little over four real seconds.
     server.extraArguments = {"--clock-speed", "20000"};
@@ -161,6 +164,9 @@ TEST_F(ServerBoundsTest, AGameWithNoRelayLineForADayIsEndedAndBothPagesSaySo) {
                 << "game " << ending.game << " side " << side;
     EXPECT_EQ(Post("/xadrez/chgetlance.asp", GamePage(fair, 1)).body, "");
     EXPECT_EQ(Post("/includes/env.asp", Relay(fair) + fairMoves[played] + "&").body, "OK");
+    // Bia's invitation to Caio, never answered, was withdrawn: Caio can no longer accept it.
+    EXPECT_EQ(Post("/xadrez/games.asp", RequestBody::Start(unanswered, StartStep::Accepted)).status,
+              409);
 }
 
 TEST_F(ServerBoundsTest, PastTheDailyCeilingOnlyLinesThatNeitherMoveNorDecideAreRefused) {
