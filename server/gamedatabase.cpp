@@ -681,6 +681,24 @@ std::optional<std::vector<GameDatabase::PlayedGame>> GameDatabase::GamesBeingPla
     return games;
 }
 
+std::optional<std::map<int, std::size_t>> GameDatabase::RelayBytesSince(long long sinceMs) {
+    std::lock_guard lock(m_mutex);
+    // Only games made in the last two days are read, so that a start does not read every
+    // relay the file ever kept; a game older than that still written to is not counted.
+    auto query = m_connection.Prepare(
+        "SELECT CASE WHEN SUBSTR(r.line, 1, 2) = '0-' THEN g.white ELSE g.black END AS writer,"
+        " SUM(LENGTH(CAST(r.line AS BLOB))) FROM games AS g JOIN relay_lines AS r"
+        " ON r.game = g.number WHERE g.created > datetime('now', '-2 days') AND"
+        " r.stored_ms >= ?1 GROUP BY writer");
+    query.Bind(1, sinceMs);
+    std::map<int, std::size_t> written;
+    while (query.Step())
+        written[static_cast<int>(query.Integer(0))] = static_cast<std::size_t>(query.Integer(1));
+    if (query.Failed())
+        return std::nullopt;
+    return written;
+}
+
 std::optional<std::vector<int>> GameDatabase::WaitingInvitations() {
     std::lock_guard lock(m_mutex);
     std::vector<int> numbers;

@@ -4,6 +4,7 @@
 #include "sqliteconnection.h"
 #include "timecontrol.h"
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -229,6 +230,10 @@ public:
     };
     /// Every game being played; nothing on failure.
     std::optional<std::vector<PlayedGame>> GamesBeingPlayed();
+    /// The relay bytes each account wrote from `sinceMs` (milliseconds since 1970 UTC) on,
+    /// by the games' codes and the lines' senders (the names are black's); nothing on
+    /// failure.
+    std::optional<std::map<int, std::size_t>> RelayBytesSince(long long sinceMs);
     /// The invitations that wait for an answer; nothing on failure.
     std::optional<std::vector<int>> WaitingInvitations();
     /// Records the result of a game being played only while its relay still holds `lines`

@@ -109,6 +109,12 @@ int main(int argc, char **argv) {
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(IdleGameSweep::Period) /
         options.clockSpeed);
     RelayAllowance allowance(gameClock);
+    const long long startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  gameClock.WallNow().time_since_epoch())
+                                  .count();
+    if (const auto written = database.RelayBytesSince(
+            startMs - std::chrono::milliseconds(RelayAllowance::Day).count()))
+        allowance.Seed(*written);
     RelayPages relay(database, referee, &allowance);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);

@@ -1,5 +1,11 @@
 #include "relayallowance.h"
 
+void RelayAllowance::Seed(const std::map<int, std::size_t> &written) {
+    std::lock_guard lock(m_mutex);
+    for (const auto &[account, bytes] : written)
+        m_written[account] += bytes;
+}
+
 bool RelayAllowance::Exceeds(int account, std::size_t bytes) {
     std::lock_guard lock(m_mutex);
     TurnDay();

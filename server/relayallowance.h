@@ -11,7 +11,8 @@
 /// generous for real play: a chess game's relay is tens of kilobytes for both players, so
 /// DailyBytes is some fifty long games a day for one account. Every line counts; only lines
 /// that neither move nor decide a game are refused past the ceiling, so that no game in
-/// progress is ever stopped by it. Kept in memory: a restart begins a new day. Thread-safe.
+/// progress is ever stopped by it. Kept in memory, and filled at start with what each
+/// account wrote in the last day. Thread-safe.
 class RelayAllowance {
 public:
     /// The relay bytes one account may write in a day before its other lines are refused.
@@ -22,6 +23,8 @@ public:
     /// `clock` is the games' clock (faster under --clock-speed).
     explicit RelayAllowance(const Clock &clock) : m_clock(clock), m_dayStart(clock.Now()) {}
 
+    /// Counts what the accounts wrote before this day began (account, bytes).
+    void Seed(const std::map<int, std::size_t> &written);
     /// Whether `bytes` more would take the account past DailyBytes today.
     bool Exceeds(int account, std::size_t bytes);
     /// The account wrote `bytes` to a relay.

@@ -12,6 +12,7 @@
 #include "serverprocess.h"
 #include "session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -170,44 +171,55 @@ TEST_F(ServerBoundsTest,
 }
 
 TEST_F(ServerBoundsTest, PastTheDailyCeilingOnlyLinesThatNeitherMoveNorDecideAreRefused) {
-    int games[3] = {};
+    int current = 0;
     int fair = 0;
     {
+        // Bia has written her day's relay bytes in three games of long name lines, as a server
+        // that took them let her; the count survives the restart.
         GameDatabase database;
         ASSERT_TRUE(database.Open(server.DatabasePath()));
         AddUsers(database, {"ana", "bia", "caio", "dora"});
-        for (int &game : games)
+        const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        std::size_t written = 0;
+        while (written < RelayAllowance::DailyBytes) {
+            int game = 0;
             ASSERT_EQ(database.CreateStartedGame(1, 2, &game), GameDatabase::Outcome::Done);
+            for (;;) {
+                const std::size_t length =
+                    std::min(RelayLine::MaximumLineLength, RelayAllowance::DailyBytes - written);
+                const std::string line = RelayLine::WhiteName(
+                    std::string(length - RelayLine::WhiteName("").size(), 'x'));
+                if (database.AppendRelayLine(game, line, std::nullopt, now) !=
+                    GameDatabase::Outcome::Done)
+                    break;
+                written += line.size();
+                if (written == RelayAllowance::DailyBytes)
+                    break;
+            }
+        }
+        current = PlayedGame(database, 1, 2, {});
         fair = PlayedGame(database, 3, 4, {});
     }
     ASSERT_TRUE(server.Start()) << server.ErrorText();
-    // Bia writes the longest name lines into every relay she plays, until the server stops her.
-    const std::string line =
-        RelayLine::WhiteName(std::string(RelayLine::MaximumLineLength - 8, 'x'));
-    std::size_t written = 0;
-    RawReply refused;
-    for (const int game : games) {
-        while ((refused = Post("/includes/env.asp", Relay(game) + line + "&")).body == "OK")
-            written += line.size();
-        if (refused.HeaderValue(Session::RefusalHeader).find("today") != std::string::npos)
-            break;
-    }
-    EXPECT_LE(written, RelayAllowance::DailyBytes);
-    EXPECT_GT(written + line.size(), RelayAllowance::DailyBytes);
+    const auto append = [this](int game, const std::string &line) {
+        return Post("/includes/env.asp", Relay(game) + line + "&");
+    };
+    EXPECT_EQ(append(current, "0-PLAY-E2E4-1").body, "OK");
+    // Her draw offer finds no room; her move, Ana's offer and her acceptance still do.
+    const RawReply refused = append(current, "1-EMPATE-");
     EXPECT_EQ(refused.status, 409);
     const std::string reason = refused.HeaderValue(Session::RefusalHeader);
     EXPECT_EQ(reason, std::string(RelayRefusal::LinePrefix) +
                           "the account has written its relay bytes for today");
     EXPECT_FALSE(RelayRefusal::ClosesGame(reason));
-    // Her game in progress still goes on: moves and endings always fit.
-    const std::string last = Relay(games[2]);
-    EXPECT_EQ(Post("/includes/env.asp", last + "0-PLAY-E2E4-1&").body, "OK");
-    EXPECT_EQ(Post("/includes/env.asp", last + "1-PLAY-E7E5-1&").body, "OK");
-    EXPECT_EQ(Post("/includes/env.asp", last + line + "&").status, 409);
-    EXPECT_EQ(Post("/includes/env.asp", last + "1-ABANDON-&").body, "OK");
-    EXPECT_EQ(Post("/xadrez/chgetlance.asp", GamePage(games[2], 2)).body, "150||1");
+    EXPECT_EQ(append(current, "1-PLAY-E7E5-1").body, "OK");
+    EXPECT_EQ(append(current, "0-EMPATE-").body, "OK");
+    EXPECT_EQ(append(current, "1-ACEITOEMPATE-").body, "OK");
+    EXPECT_EQ(Post("/xadrez/chgetlance.asp", GamePage(current, 1)).body, "150||0");
     // Caio and Dora write their names, an offer and moves as ever.
     for (const char *fairLine : {"Brancas=Caio", "Pretas=Dora", "0-PLAY-E2E4-1", "1-EMPATE-",
                                  "1-PLAY-E7E5-1", "0-ACEITOEMPATE-"})
-        EXPECT_EQ(Post("/includes/env.asp", Relay(fair) + fairLine + "&").body, "OK") << fairLine;
+        EXPECT_EQ(append(fair, fairLine).body, "OK") << fairLine;
 }
