@@ -6,6 +6,7 @@
 #include "loginanswer.h"
 #include "loginkey.h"
 #include "requestbodies.h"
+#include "serverlog.h"
 #include "utf8text.h"
 
 namespace {
@@ -29,8 +30,11 @@ std::variant<UserRecord, PageReply> AccountPages::Authenticate(std::string_view 
     const std::string account = std::to_string(user->code);
     // A try that comes too early is refused like a wrong password, without hashing; a try
     // taken counts as wrong until the password proves right.
-    if (!m_throttle.TryBegin(account, address))
+    if (!m_throttle.TryBegin(account, address)) {
+        ServerLog::Refusal("login throttled after wrong passwords",
+                           ServerLog::Quoted(user->login) + " from " + address);
         return Failed(LoginAnswer::NoPass);
+    }
     if (!m_hasher.Verify(password, user->passwordHash))
         return Failed(LoginAnswer::NoPass);
     m_throttle.RecordSuccess(account, address);
@@ -75,6 +79,7 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
         reply.refusal = "the one-time password must be changed";
         return reply;
     }
+    ServerLog::Event("login " + ServerLog::Quoted(user.login) + " from " + address);
     return Welcome(user);
 }
 
@@ -142,6 +147,7 @@ PageReply AccountPages::Register(const std::map<std::string, std::string> &field
     if (free && m_registrations && !m_registrations->TryTake(address)) {
         form.problems.push_back({"txtlogin", "Muitas contas foram criadas a partir desta conexão. "
                                              "Tente novamente daqui a uma hora."});
+        ServerLog::Refusal("too many accounts from one address", address);
         return HtmlReply(RegistrationPage(form), 429);
     }
     if (free) {

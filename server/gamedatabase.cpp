@@ -1,6 +1,7 @@
 #include "gamedatabase.h"
 
 #include "loginkey.h"
+#include "serverlog.h"
 
 #include <algorithm>
 
@@ -102,6 +103,19 @@ GameRecord GameFromRow(const SqliteStatement &row) {
     game.control = TimeControl{row.Integer(6), row.Integer(7)};
     game.timedOut = row.Integer(8) != 0;
     return game;
+}
+
+/// A game's end in the server's log.
+void LogEnd(int number, int result, bool timedOut, std::string_view how) {
+    std::string words = result == 0               ? "a draw"
+                        : result == 1             ? "white won"
+                        : result == 2             ? "black won"
+                        : result == AbortedResult ? "aborted, nobody won"
+                                                  : "result " + std::to_string(result);
+    if (timedOut)
+        words += " on time";
+    ServerLog::Event("game " + std::to_string(number) + " ended: " + words +
+                     (how.empty() ? "" : " (" + std::string(how) + ")"));
 }
 
 UserRecord UserFromRow(const SqliteStatement &row) {
@@ -416,6 +430,11 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         if (quota.Integer(0) >= MaximumOpenInvitations ||
             quota.Integer(1) >= MaximumInvitationsPerHour)
             return Outcome::Refused;
+        const auto unfinished = CountUnfinished(white);
+        if (!unfinished)
+            return Outcome::Failed;
+        if (*unfinished >= MaximumUnfinishedGames)
+            return Outcome::Refused;
     }
     auto insert = m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
                                        " clock_increment_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -430,6 +449,23 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     if (number)
         *number = static_cast<int>(m_connection.LastInsertId());
     return Outcome::Done;
+}
+
+int GameDatabase::UnfinishedGamesOf(int code) {
+    std::lock_guard lock(m_mutex);
+    return CountUnfinished(code).value_or(MaximumUnfinishedGames);
+}
+
+std::optional<int> GameDatabase::CountUnfinished(int code) {
+    // An invitation counts for the one who sent it only: invitations received cost nothing
+    // until accepted, so nobody can fill another's count.
+    auto query = m_connection.Prepare(
+        "SELECT COUNT(*) FROM games WHERE (white = ?1 AND stage = 0) OR"
+        " ((white = ?1 OR black = ?1) AND stage IN (1, 2) AND result IS NULL AND"
+        " interrupted_by IS NULL)");
+    if (!query.Bind(1, code).Step())
+        return std::nullopt;
+    return static_cast<int>(query.Integer(0));
 }
 
 std::optional<GameRecord> GameDatabase::Game(int number) {
@@ -502,6 +538,14 @@ GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, Game
 
 GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeControl &confirmed) {
     std::lock_guard lock(m_mutex);
+    if (const auto invitation = ReadGame(number);
+        invitation && invitation->stage == GameStage::Invited) {
+        const auto unfinished = CountUnfinished(invitation->black);
+        if (!unfinished)
+            return Outcome::Failed;
+        if (*unfinished >= MaximumUnfinishedGames)
+            return Outcome::Refused;
+    }
     // The right-hand sides read the row as it was before the update.
     auto update = m_connection.Prepare(
         "UPDATE games SET stage = 1,"
@@ -513,8 +557,10 @@ GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeContr
     update.Bind(1, number).Bind(2, confirmed.baseMs).Bind(3, confirmed.incrementMs).Step();
     if (update.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1)
+    if (m_connection.Changes() == 1) {
+        LogStart(number);
         return Outcome::Done;
+    }
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
@@ -571,8 +617,10 @@ GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timed
     update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Step();
     if (update.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1)
+    if (m_connection.Changes() == 1) {
+        LogEnd(number, result, timedOut, {});
         return Outcome::Done;
+    }
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
@@ -597,8 +645,85 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     update.Bind(1, number).Bind(2, static_cast<long long>(side)).Step();
     if (update.Failed())
         return Outcome::Failed;
-    if (m_connection.Changes() == 1)
+    if (m_connection.Changes() == 1) {
+        ServerLog::Event("game " + std::to_string(number) + " ended: interrupted by " +
+                         (side == Side::White ? "white" : "black") + ", nobody won");
         return Outcome::Done;
+    }
+    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+void GameDatabase::LogStart(int number) {
+    auto query = m_connection.Prepare(
+        "SELECT w.login, b.login, g.clock_base_ms, g.clock_increment_ms FROM games AS g"
+        " JOIN users AS w ON w.code = g.white JOIN users AS b ON b.code = g.black"
+        " WHERE g.number = ?1");
+    if (!query.Bind(1, number).Step())
+        return;
+    const TimeControl control{query.Integer(2), query.Integer(3)};
+    ServerLog::Event("game " + std::to_string(number) +
+                     " started: " + ServerLog::Quoted(query.Text(0)) + " (white) against " +
+                     ServerLog::Quoted(query.Text(1)) + " (black), " +
+                     (control.Limited() ? "clock " + FormatTimeControl(control) : "no clock"));
+}
+
+std::optional<std::vector<GameDatabase::PlayedGame>> GameDatabase::GamesBeingPlayed() {
+    std::lock_guard lock(m_mutex);
+    std::vector<PlayedGame> games;
+    auto query = m_connection.Prepare(
+        "SELECT number, (SELECT COALESCE(MAX(position) + 1, 0) FROM relay_lines"
+        " WHERE game = number) FROM games WHERE stage IN (1, 2) AND result IS NULL AND"
+        " interrupted_by IS NULL ORDER BY number");
+    while (query.Step())
+        games.push_back(PlayedGame{static_cast<int>(query.Integer(0)), query.Integer(1)});
+    if (query.Failed())
+        return std::nullopt;
+    return games;
+}
+
+std::optional<std::map<int, std::size_t>> GameDatabase::RelayBytesSince(long long sinceMs) {
+    std::lock_guard lock(m_mutex);
+    // Only games made in the last two days are read, so that a start does not read every
+    // relay the file ever kept; a game older than that still written to is not counted.
+    auto query = m_connection.Prepare(
+        "SELECT CASE WHEN SUBSTR(r.line, 1, 2) = '0-' THEN g.white ELSE g.black END AS writer,"
+        " SUM(LENGTH(CAST(r.line AS BLOB))) FROM games AS g JOIN relay_lines AS r"
+        " ON r.game = g.number WHERE g.created > datetime('now', '-2 days') AND"
+        " r.stored_ms >= ?1 GROUP BY writer");
+    query.Bind(1, sinceMs);
+    std::map<int, std::size_t> written;
+    while (query.Step())
+        written[static_cast<int>(query.Integer(0))] = static_cast<std::size_t>(query.Integer(1));
+    if (query.Failed())
+        return std::nullopt;
+    return written;
+}
+
+std::optional<std::vector<int>> GameDatabase::WaitingInvitations() {
+    std::lock_guard lock(m_mutex);
+    std::vector<int> numbers;
+    auto query = m_connection.Prepare("SELECT number FROM games WHERE stage = 0 ORDER BY number");
+    while (query.Step())
+        numbers.push_back(static_cast<int>(query.Integer(0)));
+    if (query.Failed())
+        return std::nullopt;
+    return numbers;
+}
+
+GameDatabase::Outcome GameDatabase::SetResultIfUnchanged(int number, int result, bool timedOut,
+                                                         long long lines) {
+    std::lock_guard lock(m_mutex);
+    auto update = m_connection.Prepare(
+        "UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND result IS NULL AND"
+        " interrupted_by IS NULL AND stage IN (1, 2) AND"
+        " (SELECT COALESCE(MAX(position) + 1, 0) FROM relay_lines WHERE game = ?1) = ?4");
+    update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Bind(4, lines).Step();
+    if (update.Failed())
+        return Outcome::Failed;
+    if (m_connection.Changes() == 1) {
+        LogEnd(number, result, timedOut, "no relay line for a day");
+        return Outcome::Done;
+    }
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
@@ -621,6 +746,8 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
     }
     if (outcome == Outcome::Done)
         m_relayCache.Append(game, std::string(line));
+    if (outcome == Outcome::Done && result)
+        LogEnd(game, *result, false, "relay line " + ServerLog::Quoted(line));
     return outcome;
 }
 

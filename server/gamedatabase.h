@@ -4,6 +4,7 @@
 #include "sqliteconnection.h"
 #include "timecontrol.h"
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -164,11 +165,19 @@ public:
     /// Invitations a user may send in an hour: more than anyone plays.
     static constexpr int MaximumInvitationsPerHour = 60;
 
+    /// The most games an account may have unfinished at once: the invitations it sent that
+    /// wait for an answer and the games it plays that are not over. Each may fill a relay,
+    /// so this bounds what an account (or a few in collusion) can hold open on the disk.
+    static constexpr int MaximumUnfinishedGames = 10;
+    /// How many unfinished games (as MaximumUnfinishedGames counts them) the account has.
+    int UnfinishedGamesOf(int code);
+
     /// Records white's invitation to black. NotFound when either user is missing; Refused
     /// when they already have an open game (invited, or accepted and not over) in either
     /// direction, or
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
-    /// hour. `control` is the time control the invitation proposes.
+    /// hour, or MaximumUnfinishedGames unfinished. `control` is the time control the
+    /// invitation proposes.
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
                              const TimeControl &control = {});
     /// Makes a game directly in the Started stage, for tools that prepare a database.
@@ -189,7 +198,8 @@ public:
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when
     /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
-    /// player was told. Refused when the game is no invitation.
+    /// player was told. Refused when the game is no invitation, or when the accepting player
+    /// has MaximumUnfinishedGames unfinished.
     Outcome AcceptInvitation(int number, const TimeControl &confirmed);
     /// Cancels an invitation nobody accepted yet; Refused once it was accepted (an accepted
     /// game is being played and ends as games do), so an acceptance and a cancellation that
@@ -211,6 +221,24 @@ public:
     Outcome Annul(int number);
     /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
+
+    /// A game being played (accepted, not over, not interrupted) and how many relay lines
+    /// it holds.
+    struct PlayedGame {
+        int number = 0;
+        long long lines = 0;
+    };
+    /// Every game being played; nothing on failure.
+    std::optional<std::vector<PlayedGame>> GamesBeingPlayed();
+    /// The relay bytes each account wrote from `sinceMs` (milliseconds since 1970 UTC) on,
+    /// by the games' codes and the lines' senders (the names are black's); nothing on
+    /// failure.
+    std::optional<std::map<int, std::size_t>> RelayBytesSince(long long sinceMs);
+    /// The invitations that wait for an answer; nothing on failure.
+    std::optional<std::vector<int>> WaitingInvitations();
+    /// Records the result of a game being played only while its relay still holds `lines`
+    /// lines, so that a line stored meanwhile keeps the game going; Refused otherwise.
+    Outcome SetResultIfUnchanged(int number, int result, bool timedOut, long long lines);
 
     /// Appends one line to a game's relay, and with it, in the same commit, the result the
     /// line ends the game with, if any. Refused when the game is not being played or its
@@ -260,6 +288,11 @@ private:
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
                        const TimeControl &control = {});
+    /// Writes a game's start, with its players and clock, to the server's log; the caller
+    /// holds the mutex.
+    void LogStart(int number);
+    /// UnfinishedGamesOf for a caller that holds the mutex; nothing on failure.
+    std::optional<int> CountUnfinished(int code);
     /// Stores one relay line; the caller holds the mutex.
     Outcome InsertRelayLine(int game, std::string_view line, std::optional<long long> storedMs);
     std::optional<GameRecord> ReadGame(int number);

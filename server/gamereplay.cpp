@@ -242,3 +242,9 @@ bool GameReplay::IsLastMoveOf(int player, std::string_view move) const {
     return player >= 0 && player <= 1 && !m_lastMove[player].empty() &&
            m_lastMove[player] == UpperCase(move);
 }
+
+int GameReplay::Awaited() const {
+    if (m_promotion)
+        return m_promotion->player;
+    return m_board->WhiteToMove() ? 0 : 1;
+}

@@ -64,6 +64,9 @@ public:
     std::optional<int> Result() const { return m_result; }
     /// How many moves `player` (0 white, 1 black) has completed.
     int MovesOf(int player) const { return m_moves[player]; }
+    /// The player (0 white, 1 black) the game waits for: the one whose promotion's piece is
+    /// awaited, else the side to move on the board.
+    int Awaited() const;
 
 private:
     /// A pawn moved to its last rank, waiting for the PROMOTION line that names the piece.

@@ -3,6 +3,7 @@
 #include "browserform.h"
 #include "clientaddress.h"
 #include "pages.h"
+#include "serverlog.h"
 #include "session.h"
 
 #include <cstring>
@@ -25,6 +26,16 @@ struct HttpFrontEnd::Exchange {
 };
 
 namespace {
+
+/// Connections closed before their request was in, for `reason`: counted for the monitors
+/// and written to the log, since each closing blocks a client that held the server up.
+void CountClosed(ServerMetrics *metrics, std::string_view reason, int count) {
+    if (count <= 0)
+        return;
+    if (metrics)
+        metrics->CountClosedConnections(reason, static_cast<std::size_t>(count));
+    ServerLog::Refusal(reason, std::to_string(count) + " connections closed");
+}
 
 /// The longest session header kept.
 constexpr std::size_t MaximumSessionLength = 2 * SessionTable::TokenBytes;
@@ -95,9 +106,7 @@ struct HttpFrontEnd::Callbacks {
         const int closed =
             frontEnd->m_idle.Opened(connection, info ? info->connect_fd : -1,
                                     frontEnd->ClientOf(connection), IdleConnections::Clock::now());
-        if (frontEnd->m_metrics)
-            frontEnd->m_metrics->CountClosedConnections("server full",
-                                                        static_cast<std::size_t>(closed));
+        CountClosed(frontEnd->m_metrics, "server full", closed);
     }
 };
 
@@ -346,6 +355,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     });
     if (!queued) {
         exchange->reply = Refusal(503, "busy: too many requests waiting");
+        ServerLog::Refusal(exchange->reply->refusal, exchange->route->path);
         MHD_resume_connection(connection);
     }
     return true;
@@ -428,11 +438,8 @@ void HttpFrontEnd::WatchDeadlines() {
         const auto now = IdleConnections::Clock::now();
         const int late = m_idle.ShutDownLate(now);
         const int surplus = m_idle.ShutDownSurplus(now);
-        if (m_metrics) {
-            m_metrics->CountClosedConnections("request too slow", static_cast<std::size_t>(late));
-            m_metrics->CountClosedConnections("too many idle from one address or session",
-                                              static_cast<std::size_t>(surplus));
-        }
+        CountClosed(m_metrics, "request too slow", late);
+        CountClosed(m_metrics, "too many idle from one address or session", surplus);
     }
 }
 

@@ -4,10 +4,12 @@
 #include "clock.h"
 #include "gamedatabase.h"
 #include "httpfrontend.h"
-#include "monitorpages.h"
+#include "idlegamesweep.h"
 #include "loginthrottle.h"
+#include "monitorpages.h"
 #include "passwordhasher.h"
 #include "presencetable.h"
+#include "serverlog.h"
 #include "serveroptions.h"
 #include "serverwatchdog.h"
 #include "staticfiles.h"
@@ -72,6 +74,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     const SteadyClock clock;
+    ServerLog::Start(std::cerr, clock);
     LoginThrottle throttle(clock);
     PresenceTable presence(clock);
     // Sessions are kept in the database, so that a restart or a crash ends no one's game; the
@@ -101,7 +104,18 @@ int main(int argc, char **argv) {
     const FastClock gameClock(clock, options.clockSpeed);
     GameReferee referee(database, gameClock);
     PresencePages presencePages(database, presence);
-    RelayPages relay(database, referee);
+    IdleGameSweep sweep(database, gameClock);
+    sweep.Run(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(IdleGameSweep::Period) /
+        options.clockSpeed);
+    RelayAllowance allowance(gameClock);
+    const long long startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  gameClock.WallNow().time_since_epoch())
+                                  .count();
+    if (const auto written = database.RelayBytesSince(
+            startMs - std::chrono::milliseconds(RelayAllowance::Day).count()))
+        allowance.Seed(*written);
+    RelayPages relay(database, referee, &allowance);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
     const std::string pageFolder =
@@ -130,6 +144,8 @@ int main(int argc, char **argv) {
     }
     std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
               << std::endl;
+    ServerLog::Event("started, listening on " + options.host + ":" +
+                     std::to_string(frontEnd.Port()));
     // Under systemd: ready once the server answers, and restarted by it when it hangs. The
     // health page is fetched over the server's own port: the front end, its workers and the
     // database all have to answer for it.
@@ -176,5 +192,7 @@ int main(int argc, char **argv) {
         pthread_kill(stopper.native_handle(), SIGTERM);
     }
     stopper.join();
+    ServerLog::Event(served ? "stopped" : "stopped: the HTTP front end could not start");
+    ServerLog::Finish();
     return served ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "presenceline.h"
 #include "presencelist.h"
 #include "requestbodies.h"
+#include "serverlog.h"
 #include "wholenumber.h"
 
 namespace {
@@ -112,6 +113,8 @@ PageReply PresencePages::Invite(std::string_view white, std::string_view black,
     const auto control = ParseTimeControl(clock);
     if (!control)
         return Refusal(400, "txtrelogio is not a time control");
+    if (auto refusal = UnfinishedRefusal(*inviting))
+        return *refusal;
     return OutcomeReply(m_database.CreateInvitation(*inviting, *invited, nullptr, *control));
 }
 
@@ -133,6 +136,10 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step,
     const auto confirmed = ParseTimeControl(clock);
     if (!confirmed)
         return Refusal(400, "txtrelogio is not a time control");
+    if (const auto invitation = m_database.Game(*number);
+        invitation && invitation->stage == GameStage::Invited)
+        if (auto refusal = UnfinishedRefusal(invitation->black))
+            return *refusal;
     if (step == std::to_string(StartStep::Accepted)) {
         const GameDatabase::Outcome outcome = m_database.AcceptInvitation(*number, *confirmed);
         if (outcome == GameDatabase::Outcome::Refused)
@@ -179,4 +186,13 @@ PageReply PresencePages::End(std::string_view game, std::string_view winner,
     if (record->result != result)
         return Refusal(409, "the game has not ended so");
     return TextReply("OK");
+}
+
+std::optional<PageReply> PresencePages::UnfinishedRefusal(int code) {
+    if (m_database.UnfinishedGamesOf(code) < GameDatabase::MaximumUnfinishedGames)
+        return std::nullopt;
+    ServerLog::Refusal("too many unfinished games", "account " + std::to_string(code));
+    return Refusal(409, "too many unfinished games: the account has " +
+                            std::to_string(GameDatabase::MaximumUnfinishedGames) +
+                            " invitations sent or games not over");
 }

@@ -4,6 +4,7 @@
 #include "pagereply.h"
 #include "presencetable.h"
 
+#include <optional>
 #include <string_view>
 
 /// The game centre's pages: who is on line, and the invitations between players.
@@ -37,6 +38,9 @@ private:
     PageReply Remove(std::string_view game);
     PageReply Start(std::string_view game, std::string_view step, std::string_view clock);
     PageReply End(std::string_view game, std::string_view winner, std::string_view reporter);
+    /// The refusal, with its reason, when the account has GameDatabase's
+    /// MaximumUnfinishedGames unfinished and may begin no other game.
+    std::optional<PageReply> UnfinishedRefusal(int code);
 
     GameDatabase &m_database;
     PresenceTable &m_presence;

@@ -3,6 +3,7 @@
 #include "gamedatabase.h"
 #include "gamereferee.h"
 #include "pagereply.h"
+#include "relayallowance.h"
 
 #include <optional>
 #include <string>
@@ -12,8 +13,10 @@
 /// named after the game number.
 class RelayPages {
 public:
-    RelayPages(GameDatabase &database, GameReferee &referee)
-        : m_database(database), m_referee(referee) {}
+    /// With `allowance`, each account's relay bytes of the day are counted, and past its
+    /// ceiling the lines that neither move nor decide a game are refused.
+    RelayPages(GameDatabase &database, GameReferee &referee, RelayAllowance *allowance = nullptr)
+        : m_database(database), m_referee(referee), m_allowance(allowance) {}
 
     /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
     /// and answers only once it is on disk; a line that means nothing for its sender at that
@@ -31,6 +34,11 @@ public:
     PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt);
 
 private:
+    /// The account that writes `line` to the game's relay, if the game has a player of the
+    /// line's number.
+    std::optional<int> WriterAccount(int game, std::string_view line);
+
     GameDatabase &m_database;
     GameReferee &m_referee;
+    RelayAllowance *m_allowance;
 };

@@ -73,8 +73,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.error = "--connections-per-address takes 0 (no limit) to 100000";
             return options;
         }
-        if (name == "--clock-speed" && !ReadNumber(value, 1, 1000, options.clockSpeed)) {
-            options.error = "--clock-speed takes 1 to 1000";
+        if (name == "--clock-speed" && !ReadNumber(value, 1, 100000, options.clockSpeed)) {
+            options.error = "--clock-speed takes 1 to 100000";
             return options;
         }
         if (name == "--monitor-from") {

@@ -157,7 +157,7 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
                                                {"--db", "x", "--connections-per-address", "many"},
                                                {"--db", "x", "--behind-proxy", "yes"},
                                                {"--db", "x", "--clock-speed", "0"},
-                                               {"--db", "x", "--clock-speed", "1001"},
+                                               {"--db", "x", "--clock-speed", "100001"},
                                                {"--db", "x", "--monitor-from", "monitor.lan"},
                                                {"--db", "x", "--monitor-from", "10.0.0.0/8"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -49,6 +50,11 @@ bool ServerProcess::Start() {
     m_pid = fork();
     if (m_pid == 0) {
         dup2(output[1], STDOUT_FILENO);
+        if (!logFile.empty()) {
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(log, STDERR_FILENO);
+            close(log);
+        }
         close(output[0]);
         close(output[1]);
         std::vector<const char *> arguments = {"xadrez-server",  "--listen", listen.c_str(), "--db",

@@ -41,6 +41,9 @@ public:
 
     /// Options given to the server after the folder's, such as "--request-seconds" "2".
     std::vector<std::string> extraArguments;
+    /// When not empty, the server's standard error (its log) is written to this file
+    /// instead of the test's.
+    std::string logFile;
     /// Whether the server checks sessions. Off unless a test asks: most tests speak the
     /// programs' protocol as it is, without a session token.
     bool sessions = false;
