@@ -74,8 +74,9 @@ void Tfrmchessdialog::CreateMenus() {
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
-    mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {},
-                        &Tfrmchessdialog::mnuempateClick);
+    mnuempate =
+        AddItem(arquivo, QStringLiteral("Aceitar convite de empate"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &Tfrmchessdialog::mnuempateClick);
     mnuempate->setVisible(false);
     CreateDrawClaimItem(arquivo);
     AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
@@ -193,6 +194,11 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return;
     if (ReviewKeyDown(key, mods))
         return;
+    // The hidden acceptance item takes no shortcut: the key is answered all the same.
+    if (key == Qt::Key_E && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        mnuempateClick();
+        return;
+    }
     if (key == Qt::Key_F11)
         xad.SpeakOpeningName();
     if (key == Qt::Key_F8)
