@@ -48,7 +48,7 @@ const char *const kWordClips[] = {
 };
 
 const char *const kPieceWords[] = {"peão.wav",  "torre.wav",  "cavalo.wav",
-                                   "bispo.wav", "rainha.wav", "rei.wav"};
+                                   "bispo.wav", "dama.wav", "rei.wav"};
 
 const QString kPieceLetters = QStringLiteral("ptcbdr");
 const QString kColourLetters = QStringLiteral("bp");

@@ -5,7 +5,7 @@
 #include <QString>
 
 /// The Portuguese word of a piece letter in either case ("peão", "torre", "cavalo", "bispo",
-/// "rainha", "rei"); empty for anything else.
+/// "dama", "rei"); empty for anything else.
 QString PieceWord(char letter);
 
 /// The letter a piece's clip names begin with ("p", "t", "c", "b", "d", "r": the Portuguese
