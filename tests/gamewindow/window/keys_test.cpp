@@ -148,7 +148,8 @@ TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
     const QStringList events = QueueEvents();
     const qsizetype prompt = events.indexOf("play promotion.wav");
     ASSERT_GE(prompt, 0) << events.join(", ").toStdString();
-    EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav");
+    // The rook on b8 checks the king on a8.
+    EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(), "now torre.wav, play check.wav");
 }
 
 TEST_F(WindowTest, APromotionMadeWhileAnAnnouncementSoundsIsPromptedWhileTheListIsOpen) {
@@ -179,14 +180,15 @@ TEST_F(WindowTest, APromotionMadeWhileAnAnnouncementSoundsIsPromptedWhileTheList
     window->xad.Speech().Say("jogar.wav pp.wav de.wav G7.wav G6.wav", false);
     EXPECT_TRUE(promptedWhileOpen);
     EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
-    // The announcement sounding is heard whole, once, then the player's move, then the prompt.
+    // The announcement sounding is heard whole, once, then the player's move, then the prompt,
+    // then the queen's check.
     const QStringList events = QueueEvents();
     const qsizetype first = events.indexOf("play jogar.wav");
     ASSERT_GE(first, 0) << events.join(", ").toStdString();
     EXPECT_EQ(events.mid(first).join(", "),
               "play jogar.wav, play pp.wav, play de.wav, play G7.wav, play G6.wav, "
               "play jogar.wav, play pb.wav, play de.wav, play B7.wav, play até.wav, "
-              "play B8.wav, play promotion.wav");
+              "play B8.wav, play promotion.wav, play check.wav");
 }
 
 TEST_F(WindowTest, KeysTypedWhileTheTextPromptSoundsAreNotLost) {
