@@ -87,6 +87,15 @@ QString SquareInWords(char piece, int sq) {
     return QStringLiteral("%1 %2 em %3").arg(word, QLatin1String(colour), SquareName(sq));
 }
 
+QString NothingReachedWords(char piece, int sq) {
+    const QString square = SquareInWords(piece, sq);
+    if (PieceWord(piece).isEmpty())
+        return square + QStringLiteral(": nenhuma peça nesta casa");
+    if (PieceLetter(piece) == QLatin1String("r"))
+        return square + QStringLiteral(": o Enter não diz o alcance do rei");
+    return square + QStringLiteral(" não alcança nenhuma peça");
+}
+
 QString MoveTextInWords(const QString &moveText) {
     QString words = moveText;
     return words.remove(QStringLiteral(".wav"));

@@ -35,6 +35,10 @@ QString TraditionalMove(char piece, int to);
 /// branco em E2", "torre preta em A8"), or the empty square ("E3 vazia").
 QString SquareInWords(char piece, int sq);
 
+/// Enter's answer when the cursor's square reaches no piece: "cavalo branco em B1 não
+/// alcança nenhuma peça", "E4 vazia: nenhuma peça nesta casa"; kings are not asked.
+QString NothingReachedWords(char piece, int sq);
+
 /// A move's text in words, without the clip extension its squares carry ("peão preto de
 /// C7.wav até C6.wav" becomes "peão preto de C7 até C6").
 QString MoveTextInWords(const QString &moveText);
