@@ -178,6 +178,8 @@ private:
     /// order (the board's own choice once they run out). The caller switches AutoPlay off.
     void ReplayRecord(const QStringList &lines, const QList<char> &promotions);
     void mnumanualClick();
+    /// "Sobre": the program, its version, its licence and where its source is.
+    void mnusobreClick();
     void txtcomOk();
     void txtcomCancel();
     void txtgoOk();

@@ -1,6 +1,7 @@
 // The game window's menus, its own keys, the two spoken entries and the move replay.
 #include "chessdialog.h"
 
+#include "abouttext.h"
 #include "chessboardview.h"
 #include "editlabel.h"
 #include "menuaccessible.h"
@@ -152,6 +153,7 @@ void Tfrmchessdialog::CreateMenus() {
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
             &Tfrmchessdialog::mnumanualClick);
+    AddItem(ajuda, QStringLiteral("Sobre"), {}, &Tfrmchessdialog::mnusobreClick);
     Fala1Click();
 }
 
@@ -323,6 +325,10 @@ void Tfrmchessdialog::txtgoCancel() {
 void Tfrmchessdialog::mnumanualClick() {
     dlghlp.Execute(this);
     ReturnToBoard();
+}
+
+void Tfrmchessdialog::mnusobreClick() {
+    TellPlayer(QStringLiteral("Sobre"), AboutText(QStringLiteral("ktchess, a janela de jogo")));
 }
 
 void Tfrmchessdialog::mnuvisualizarClick() {

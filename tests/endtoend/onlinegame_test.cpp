@@ -37,10 +37,11 @@ protected:
                                                     chessTxt);
         ASSERT_TRUE(white->Problem().isEmpty()) << white->Problem().toStdString();
         ASSERT_TRUE(black->Problem().isEmpty()) << black->Problem().toStdString();
-        ASSERT_TRUE(white->WaitForWindow("^Zidodi com - João - você joga com as brancas"))
+        ASSERT_TRUE(white->WaitForWindow("^Zidodi - partida com João - você joga com as brancas"))
             << white->Heard().join(' ').toStdString() << " | "
             << white->WindowTitles().join(" / ").toStdString();
-        ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana Maria - você joga com as pretas"));
+        ASSERT_TRUE(
+            black->WaitForWindow("^Zidodi - partida com Ana Maria - você joga com as pretas"));
         ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
         ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
     }
