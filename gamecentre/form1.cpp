@@ -125,7 +125,7 @@ void TForm1::BuildMenu() {
                                        &TForm1::cmdmicropretasClick);
     // F1 answers in every state of the window, before the login as after it.
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
-    mnumanual = ajuda->addAction(QStringLiteral("Manual..."), this, &TForm1::mnumanualClick);
+    mnumanual = ajuda->addAction(QStringLiteral("Manual"), this, &TForm1::mnumanualClick);
     mnumanual->setShortcut(QKeySequence(Qt::Key_F1));
     mnusobre = ajuda->addAction(QStringLiteral("Sobre"), this, &TForm1::mnusobreClick);
 }

@@ -49,7 +49,7 @@ public:
     void ktlogPing();
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
-    /// "Manual..." (F1): the manual of both programs.
+    /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
     void mnusobreClick();

@@ -74,7 +74,7 @@ TEST(CentreWindow, F1OpensTheManualBeforeAndAfterTheLoginAndAjudaHasSobre) {
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(form.mnumanual->text(), "Manual...");
+    EXPECT_EQ(form.mnumanual->text(), "Manual"); // no dots: a screen reader reads them one by one
     // Before the login the focus is on CONECTAR; after it, on the list.
     for (const bool connected : {false, true}) {
         if (connected) {
