@@ -7,7 +7,7 @@ TEST(SpokenWords, NamesEveryPieceInEitherCase) {
         const char16_t *word;
         const char *clipLetter;
     } cases[] = {
-        {'P', u"peão", "p"},   {'r', u"torre", "t"}, {'N', u"cavalo", "c"}, {'b', u"bispo", "b"},
+        {'P', u"peão", "p"}, {'r', u"torre", "t"}, {'N', u"cavalo", "c"}, {'b', u"bispo", "b"},
         {'Q', u"dama", "d"}, {'k', u"rei", "r"},   {' ', u"", ""},        {'x', u"", ""},
     };
     for (const auto &c : cases) {
