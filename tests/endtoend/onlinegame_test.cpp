@@ -133,7 +133,7 @@ TEST_F(OnlineGame, ADrawOfferAndItsAcceptance) {
 TEST_F(OnlineGame, AResignationByClosing) {
     OpenBoth(QuickPollMs);
     white->Press({"alt+a", "Up", "Return"}); // Abandonar a partida...
-    ASSERT_TRUE(white->Answer("Abandonar"));
+    ASSERT_TRUE(white->AnswerYes("Abandonar"));
     EXPECT_TRUE(white->WaitForExit());
     // The box may come while the window still speaks its greeting; the clips that end
     // the game are heard whole once it is answered.
@@ -148,7 +148,7 @@ TEST_F(OnlineGame, AnInterruptionReachesTheOtherSideThroughTheServer) {
     black->Press(
         {"alt+f", "Right", "Up", "Up", "Up", "Return"}); // Ferramentas, Forçar leitura no site
     white->Press({"alt+a", "Up", "Up", "Return"});       // Interromper a partida...
-    ASSERT_TRUE(white->Answer("Interromper a partida"));
+    ASSERT_TRUE(white->AnswerYes("Interromper a partida"));
     EXPECT_TRUE(white->WaitForExit());
     ASSERT_TRUE(black->WaitForWindow("^Jogo interrompido$", 15000));
     ASSERT_TRUE(black->Answer("Jogo interrompido"));

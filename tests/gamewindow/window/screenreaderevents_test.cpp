@@ -156,7 +156,7 @@ void EnterOnTheNextQuestion(QuestionSeen &seen) {
         poll->deleteLater();
         seen.name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
         auto *button = qobject_cast<QPushButton *>(box->focusWidget());
-        seen.focusedButton = button ? button->text() : QString();
+        seen.focusedButton = button ? button->text().remove('&') : QString();
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
     poll->start();
