@@ -1,8 +1,11 @@
 #include "form1.h"
 
+#include "abouttext.h"
 #include "clockchoices.h"
+#include "currentitemnews.h"
 #include "enterpressesbuttons.h"
 #include "gameparameters.h"
+#include "helpdialog.h"
 #include "menubarkey.h"
 #include "pagefetch.h"
 #include "pages.h"
@@ -120,6 +123,19 @@ void TForm1::BuildMenu() {
                                  &TForm1::cmdmicroClick);
     mnumicropretas = exibir->addAction(QStringLiteral("Você joga com as pretas"), this,
                                        &TForm1::cmdmicropretasClick);
+    // F1 answers in every state of the window, before the login as after it.
+    QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
+    mnumanual = ajuda->addAction(QStringLiteral("Manual"), this, &TForm1::mnumanualClick);
+    mnumanual->setShortcut(QKeySequence(Qt::Key_F1));
+    mnusobre = ajuda->addAction(QStringLiteral("Sobre"), this, &TForm1::mnusobreClick);
+}
+
+void TForm1::mnumanualClick() {
+    THelpDialog::Manual().Execute(this);
+}
+
+void TForm1::mnusobreClick() {
+    Tell(QStringLiteral("Sobre"), AboutText(QStringLiteral("zebrun, o centro de jogos")));
 }
 
 QString TForm1::DefaultCaption() const {
@@ -220,6 +236,10 @@ void TForm1::SessionEnded() {
 }
 
 void TForm1::SayFailure(const QString &caption, const QString &text) {
+    Tell(caption, text);
+}
+
+void TForm1::Tell(const QString &caption, const QString &text) {
     // A screen reader reads the box itself; said as well, the two would talk over each other.
     if (!m_services.screenReaderRunning)
         m_services.speaker->SayText(text);
@@ -421,7 +441,8 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     QStringList items;
     for (const TimeControl &control : choices)
         items.append(TimeControlWords(control));
-    items.append(QStringLiteral("Personalizado..."));
+    // Dots would be read one by one ("ponto ponto ponto"): the item says what it does.
+    items.append(QString::fromUtf8(kTypedTimeControl));
     const int chosen = m_services.dialogs->Choose(
         this, QStringLiteral("Relógio da partida com ") + otherName, items,
         static_cast<int>(choices.indexOf(remembered)), [this](const QString &item) {
@@ -476,12 +497,7 @@ void TForm1::AcceptInvitation(const TUser &inviting) {
 }
 
 void TForm1::AnnounceCurrentUser() {
-    const int row = lstuser->currentRow();
-    if (!QAccessible::isActive() || !lstuser->hasFocus() || row < 0)
-        return;
-    QAccessibleEvent focus(lstuser, QAccessible::Focus);
-    focus.setChild(row);
-    QAccessible::updateAccessibility(&focus);
+    AnnounceCurrentItem(lstuser);
 }
 
 void TForm1::NameUserList() {

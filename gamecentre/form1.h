@@ -50,6 +50,13 @@ public:
     void ktlogPing();
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
+    /// "Manual" (F1): the manual of both programs.
+    void mnumanualClick();
+    /// "Sobre": the program, its version, its licence and where its source is.
+    void mnusobreClick();
+
+    /// The clock list's last item, which asks for a time control typed by the player.
+    static constexpr const char *kTypedTimeControl = "Personalizado: digitar o tempo";
 
     // The window's controls (public so that tests can press and read them).
     QTabWidget *PageControl1;
@@ -66,6 +73,8 @@ public:
     QAction *mnusair;
     QAction *mnumicro;
     QAction *mnumicropretas;
+    QAction *mnumanual;
+    QAction *mnusobre;
 
     /// The presence cycle.
     TKTLogin &ktlog() { return m_ktlog; }
@@ -94,11 +103,13 @@ private:
     /// Tells the player, by a box (and by speech when no screen reader reads the box), that
     /// a request did not go through.
     void SayFailure(const QString &caption, const QString &text);
+    /// Shows a box, and says its text too when no screen reader reads the box.
+    void Tell(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
-    /// time first (a typed one stays on the list), or "Personalizado..." to type one, and
+    /// time first (a typed one stays on the list), or kTypedTimeControl to type one, and
     /// remembers the answer; nothing when the player closed the list or typed no valid one.
     std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
-    /// "Personalizado...": the control the player types; nothing when it is closed, or said
+    /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();
     /// Accepts the invitation of `inviting` (Enter on an item in state 1): its game window

@@ -1,5 +1,6 @@
 #include "programcentre.h"
 
+#include "currentitemnews.h"
 #include "desktopscreenreaderprobe.h"
 #include "ktlogin.h"
 #include "pagefetch.h"
@@ -86,6 +87,8 @@ int QtCentreDialogs::Choose(QWidget *parent, const QString &caption, const QStri
             heard(t);
     });
     list->setCurrentRow(current);
+    // The screen reader hears the item the list opens on, after its name.
+    AnnounceCurrentItemOnFocus(list);
     list->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return -1;

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -23,14 +22,7 @@ namespace {
 QString CaptionFor(const StartParameters &start) {
     if (start.mode != StartParameters::OnlineGame)
         return QStringLiteral("Zidodi");
-    return QStringLiteral("Zidodi com - ") + start.opponentName;
-}
-
-QStringList ManualLines() {
-    QFile file(QStringLiteral(":/manual/manual.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("O manual não foi encontrado.")};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    return QStringLiteral("Zidodi - partida com ") + start.opponentName;
 }
 
 } // namespace
@@ -53,8 +45,7 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     CreateBoard();
     CreateSidePanel();
     CreateMenus();
-    dlghlp.Caption = QStringLiteral("Manual do Zebrun");
-    dlghlp.Text = ManualLines();
+    dlghlp = THelpDialog::Manual();
     ConnectOnline();
     FormCreate();
     LinkScreenReader();

@@ -148,6 +148,12 @@ private:
     void xadCheck();
     void xadPromotion(Square to, char &piece);
     void mnuguestempateClick();
+    /// Whether there is a game to resign or interrupt; when not, the player hears
+    /// `noGameWords`, or that the game is over.
+    bool MayEndGame(const QString &noGameWords);
+    /// Ends a game against the computer (resigned, interrupted, lost or won on time) with
+    /// its result said; the window stays open with the game on the board.
+    void EndLocalGame(GameEnd end);
     void mnuwaitClick();
     void mnudesistirClick();
     bool FormCloseQuery();
@@ -172,6 +178,8 @@ private:
     /// order (the board's own choice once they run out). The caller switches AutoPlay off.
     void ReplayRecord(const QStringList &lines, const QList<char> &promotions);
     void mnumanualClick();
+    /// "Sobre": the program, its version, its licence and where its source is.
+    void mnusobreClick();
     void txtcomOk();
     void txtcomCancel();
     void txtgoOk();

@@ -111,18 +111,7 @@ void Tfrmchessdialog::CheckTimeOut() {
 }
 
 void Tfrmchessdialog::EndLocalGameOnTime(bool playerLost) {
-    // The computer neither finishes its search nor answers a later move.
-    xad.StopThinking();
-    xad.SetAutoPlay(false);
-    clock.Stop(m_services.ticks->Now());
-    m_boardEnded = true;
-    // The computer has no name: its time-out is the opponent's ("O tempo do seu oponente").
-    EndingNews news =
-        NewsOfEnd(playerLost ? GameEnd::OwnTimeOut : GameEnd::OpponentTimeOut, !xad.PlayBlack());
-    // The window stays open: the game can still be looked at and saved.
-    news.closesWindow = false;
-    HearEnd(news);
-    ShowEnd(news);
+    EndLocalGame(playerLost ? GameEnd::OwnTimeOut : GameEnd::OpponentTimeOut);
 }
 
 void Tfrmchessdialog::ApplyComputerBudget() {

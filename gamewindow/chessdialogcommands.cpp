@@ -1,6 +1,7 @@
 // The game window's menus, its own keys, the two spoken entries and the move replay.
 #include "chessdialog.h"
 
+#include "abouttext.h"
 #include "chessboardview.h"
 #include "editlabel.h"
 #include "menuaccessible.h"
@@ -74,8 +75,9 @@ void Tfrmchessdialog::CreateMenus() {
     mnuguestempate = AddItem(arquivo, QStringLiteral("Sugerir empate..."), {},
                              &Tfrmchessdialog::mnuguestempateClick);
     // Shown only when the opponent on line offers a draw.
-    mnuempate = AddItem(arquivo, QStringLiteral("Aceitar convite de empate"), {},
-                        &Tfrmchessdialog::mnuempateClick);
+    mnuempate =
+        AddItem(arquivo, QStringLiteral("Aceitar convite de empate"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &Tfrmchessdialog::mnuempateClick);
     mnuempate->setVisible(false);
     CreateDrawClaimItem(arquivo);
     AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
@@ -151,6 +153,7 @@ void Tfrmchessdialog::CreateMenus() {
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
             &Tfrmchessdialog::mnumanualClick);
+    AddItem(ajuda, QStringLiteral("Sobre"), {}, &Tfrmchessdialog::mnusobreClick);
     Fala1Click();
 }
 
@@ -193,6 +196,11 @@ void Tfrmchessdialog::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return;
     if (ReviewKeyDown(key, mods))
         return;
+    // The hidden acceptance item takes no shortcut: the key is answered all the same.
+    if (key == Qt::Key_E && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        mnuempateClick();
+        return;
+    }
     if (key == Qt::Key_F11)
         xad.SpeakOpeningName();
     if (key == Qt::Key_F8)
@@ -317,6 +325,10 @@ void Tfrmchessdialog::txtgoCancel() {
 void Tfrmchessdialog::mnumanualClick() {
     dlghlp.Execute(this);
     ReturnToBoard();
+}
+
+void Tfrmchessdialog::mnusobreClick() {
+    TellPlayer(QStringLiteral("Sobre"), AboutText(QStringLiteral("ktchess, a janela de jogo")));
 }
 
 void Tfrmchessdialog::mnuvisualizarClick() {

@@ -44,7 +44,10 @@ void Tfrmchessdialog::mnupedirempateClick() {
     if (IsOnline()) {
         // The opponent's window must end the game too: on line a draw is agreed.
         xad.Speech().SayText(
-            QStringLiteral("Na partida pela internet, use Sugerir empate ao adversário"));
+            mnuempate->isVisible()
+                ? QStringLiteral("Seu oponente propôs empate: para aceitar, tecle Control Shift E")
+                : QStringLiteral("Na partida pela internet o empate é combinado: use Arquivo, "
+                                 "Sugerir empate, para propor empate ao seu oponente"));
         return;
     }
     if (GameOver()) {

@@ -158,21 +158,43 @@ void Tfrmchessdialog::mnuguestempateClick() {
     OfferDraw();
 }
 
+bool Tfrmchessdialog::MayEndGame(const QString &noGameWords) {
+    if (gameMode == StartParameters::NoGame) {
+        xad.Speech().SayText(noGameWords);
+        return false;
+    }
+    if (GameOver()) {
+        xad.Speech().SayText(QStringLiteral("A partida já terminou"));
+        return false;
+    }
+    return true;
+}
+
 void Tfrmchessdialog::mnuwaitClick() {
+    if (!MayEndGame(QStringLiteral("Não há partida em andamento para interromper")))
+        return;
     if (!m_services.dialogs->Confirm(
             this, QStringLiteral("Interromper a partida"),
-            QStringLiteral("Tem certeza de que deseja interromper a partida?")))
+            QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No))
         return;
-    // An online game tells the server, which tells the opponent, and closes the window;
-    // any other closes without asking more.
-    if (online.End(GameEnd::InterruptedByPlayer))
-        return;
-    m_closingByEnd = true;
-    close();
+    // An online game tells the server, which tells the opponent, and closes the window; a
+    // game against the computer ends here and stays on the board.
+    if (!online.End(GameEnd::InterruptedByPlayer))
+        EndLocalGame(GameEnd::InterruptedByPlayer);
 }
 
 void Tfrmchessdialog::mnudesistirClick() {
-    close();
+    // On line, closing the window resigns, after the same question.
+    if (IsOnline()) {
+        close();
+        return;
+    }
+    if (!MayEndGame(QStringLiteral("Não há partida em andamento para abandonar")))
+        return;
+    if (m_services.dialogs->Confirm(this, QStringLiteral("Abandonar"),
+                                    QStringLiteral("Tem certeza de que deseja abandonar o jogo?"),
+                                    StartsOn::No))
+        EndLocalGame(GameEnd::OwnResignation);
 }
 
 bool Tfrmchessdialog::FormCloseQuery() {
@@ -186,11 +208,25 @@ bool Tfrmchessdialog::FormCloseQuery() {
     if (online.IsLive()) {
         if (!m_services.dialogs->Confirm(
                 this, QStringLiteral("Abandonar"),
-                QStringLiteral("Tem certeza de que deseja abandonar o jogo?")))
+                QStringLiteral("Tem certeza de que deseja abandonar o jogo?"), StartsOn::No))
             return false;
         online.End(GameEnd::OwnResignation);
     }
     return true;
+}
+
+void Tfrmchessdialog::EndLocalGame(GameEnd end) {
+    // The computer neither finishes its search nor answers a later move.
+    xad.StopThinking();
+    xad.SetAutoPlay(false);
+    clock.Stop(m_services.ticks->Now());
+    m_boardEnded = true;
+    // The computer has no name: its time-out is the opponent's ("O tempo do seu oponente").
+    EndingNews news = NewsOfEnd(end, !xad.PlayBlack());
+    // The window stays open: the game can still be looked at, reviewed and saved.
+    news.closesWindow = false;
+    HearEnd(news);
+    ShowEnd(news);
 }
 
 void Tfrmchessdialog::RefreshTitle() {

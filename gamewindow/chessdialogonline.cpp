@@ -110,6 +110,9 @@ void Tfrmchessdialog::DrawOfferReceived() {
     mnuguestempate->setVisible(false);
     mnuempate->setVisible(true);
     xad.Speech().Say(QStringLiteral("recebeconviteempate.wav"), false);
+    // The clip is not all: the screen reader hears the offer and the one key that accepts.
+    SayTextAfterClips(QStringLiteral("Seu oponente propõe empate. Para aceitar, tecle Control "
+                                     "Shift E; para recusar, continue jogando."));
 }
 
 void Tfrmchessdialog::ReceiveOpponentMoveFromServer(int from, int to, qint64 usedMs) {
@@ -166,8 +169,13 @@ void Tfrmchessdialog::mnureenviarClick() {
 }
 
 void Tfrmchessdialog::mnuempateClick() {
-    if (MayRun(WindowCommand::AcceptDraw))
-        online.End(GameEnd::DrawAcceptedByPlayer);
+    if (!MayRun(WindowCommand::AcceptDraw))
+        return;
+    if (!mnuempate->isVisible()) {
+        xad.Speech().SayText(QStringLiteral("Não há proposta de empate para aceitar"));
+        return;
+    }
+    online.End(GameEnd::DrawAcceptedByPlayer);
 }
 
 void Tfrmchessdialog::OfferDraw() {
@@ -183,9 +191,10 @@ void Tfrmchessdialog::OfferDraw() {
         return;
     if (m_services.dialogs->Confirm(
             this, QStringLiteral("Empate"),
-            QStringLiteral("Tem certeza de que deseja enviar o pedido de empate?"))) {
+            QStringLiteral("Tem certeza de que deseja sugerir empate ao seu oponente?"),
+            StartsOn::Yes)) {
         online.SendDrawOffer();
-        xad.Speech().SayText(QStringLiteral("Pedido de empate enviado"));
+        xad.Speech().SayText(QStringLiteral("Proposta de empate enviada"));
     }
 }
 

@@ -69,7 +69,11 @@ void Tfrmchessdialog::mnuexportpgnClick() {
                             .arg(name, writeError));
         return;
     }
-    xad.Speech().SayText(QStringLiteral("Partida exportada"));
+    // The player chose the file in a dialog that is gone: the words say where it went.
+    const QFileInfo written(name);
+    xad.Speech().SayText(
+        QStringLiteral("Partida exportada no arquivo %1, na pasta %2")
+            .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
 }
 
 void Tfrmchessdialog::mnuimportpgnClick() {

@@ -75,6 +75,8 @@ void Tfrmchessdialog::mnurevisarClick() {
     board.SetPlayBlack(xad.PlayBlack());
     board.SetModoSpeak(xad.ModoSpeak());
     board.SetSpeakSqquare(xad.SpeakSqquare());
+    // A screen reader reads the review's squares as it reads the game's: once.
+    board.SetScreenReaderSaysCursor(xad.ScreenReaderSaysCursor());
     board.SetState(xad.State());
     board.SetRealPosition(xad.RealPosition());
     TChess::SetSpeechMuted(muted);
@@ -104,9 +106,8 @@ void Tfrmchessdialog::ReviewAnalysed(const std::vector<EngineAnswer> &judged) {
     m_review->mistakes = FindMistakes(m_review->game, judged, m_review->playerWhite);
     m_review->analysed = true;
     const int count = static_cast<int>(m_review->mistakes.size());
-    QString words = QStringLiteral("Análise pronta: ") + MistakeCountWords(count) +
-                    (count == 1 ? QStringLiteral(" seu. ") : QStringLiteral(" seus. "));
-    xad.Speech().SayText(words + (count ? ReviewKeys : QStringLiteral("Esc: voltar à partida.")));
+    xad.Speech().SayText(AnalysisDoneWords(count) + QLatin1Char(' ') +
+                         (count ? ReviewKeys : QStringLiteral("Esc: voltar à partida.")));
 }
 
 void Tfrmchessdialog::SayReviewProgress() {

@@ -40,6 +40,8 @@ void Tfrmchessdialog::LinkScreenReader() {
 
 void Tfrmchessdialog::SetScreenReaderMode(bool on) {
     xad.SetScreenReaderSaysCursor(on);
+    if (m_review)
+        m_review->board.SetScreenReaderSaysCursor(on);
     mnuleitor->setChecked(on);
 }
 

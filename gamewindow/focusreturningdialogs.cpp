@@ -9,8 +9,9 @@ void FocusReturningDialogs::Inform(QWidget *parent, const QString &caption, cons
     m_returnFocus();
 }
 
-bool FocusReturningDialogs::Confirm(QWidget *parent, const QString &caption, const QString &text) {
-    return Then([&] { return m_dialogs->Confirm(parent, caption, text); });
+bool FocusReturningDialogs::Confirm(QWidget *parent, const QString &caption, const QString &text,
+                                    StartsOn startsOn) {
+    return Then([&] { return m_dialogs->Confirm(parent, caption, text, startsOn); });
 }
 
 QString FocusReturningDialogs::SaveFileName(QWidget *parent, const QString &initialPath,

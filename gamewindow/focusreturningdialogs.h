@@ -16,7 +16,8 @@ public:
                           std::function<void()> returnFocus);
 
     void Inform(QWidget *parent, const QString &caption, const QString &text) override;
-    bool Confirm(QWidget *parent, const QString &caption, const QString &text) override;
+    bool Confirm(QWidget *parent, const QString &caption, const QString &text,
+                 StartsOn startsOn) override;
     QString SaveFileName(QWidget *parent, const QString &initialPath, const QString &filter,
                          const QString &defaultSuffix) override;
     QString OpenFileName(QWidget *parent, const QString &initialPath,

@@ -13,7 +13,7 @@ struct PromotionItem {
 };
 
 const PromotionItem Items[] = {
-    {"Rainha", "rainha.wav", 'q'},
+    {"Dama", "dama.wav", 'q'},
     {"Torre", "torre.wav", 'r'},
     {"Bispo", "bispo.wav", 'b'},
     {"Cavalo", "cavalo.wav", 'n'},

@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <functional>
 
-/// The promotion choice "Rainha", "Torre", "Bispo", "Cavalo": hidden until a pawn of the
+/// The promotion choice "Dama", "Torre", "Bispo", "Cavalo": hidden until a pawn of the
 /// player's reaches the last rank. Moving through it says each piece's word clip; Enter or a
-/// double click takes the selected piece, Esc takes the queen. A pawn cannot stay a pawn, so
-/// the list does not offer it.
+/// double click takes the selected piece, Esc takes the queen ("Dama"). A pawn cannot stay a pawn,
+/// so the list does not offer it.
 class PromotionList : public QListWidget {
     Q_OBJECT
 public:

@@ -10,12 +10,14 @@ void QtWindowDialogs::Inform(QWidget *parent, const QString &caption, const QStr
     box.exec();
 }
 
-bool QtWindowDialogs::Confirm(QWidget *parent, const QString &caption, const QString &text) {
+bool QtWindowDialogs::Confirm(QWidget *parent, const QString &caption, const QString &text,
+                              StartsOn startsOn) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    // Alt+S and Alt+N answer whatever button has the focus.
+    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(startsOn == StartsOn::Yes ? yes : no);
     box.setAccessibleName(caption);
     box.exec();
     return box.clickedButton() == yes;

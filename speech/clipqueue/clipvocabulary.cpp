@@ -47,8 +47,8 @@ const char *const kWordClips[] = {
     "convite2.wav",
 };
 
-const char *const kPieceWords[] = {"peão.wav",  "torre.wav",  "cavalo.wav",
-                                   "bispo.wav", "rainha.wav", "rei.wav"};
+const char *const kPieceWords[] = {"peão.wav",  "torre.wav", "cavalo.wav",
+                                   "bispo.wav", "dama.wav",  "rei.wav"};
 
 const QString kPieceLetters = QStringLiteral("ptcbdr");
 const QString kColourLetters = QStringLiteral("bp");

@@ -136,13 +136,17 @@ public:
     void ListLine(Direction direction);
     /// The clips of the pieces that the piece under the cursor reaches, of both colours.
     QString SeenFromCursor() const;
+    /// Enter: says what the piece under the cursor reaches, or in words that it reaches
+    /// nothing, so that the key is never met with silence.
+    void SayWhatTheCursorReaches();
     /// Says which pieces reach the cursor square, with their colour and square.
     void SeeingCursor();
     /// Says every piece of one colour, even when speech is muted.
     void SpeakPieces(bool white);
     /// Says the cursor square and its colour, whatever stands on it.
     void SpeakCursorSquare();
-    /// Hands the name of the opening last chosen to the screen reader.
+    /// Hands the screen reader the opening the game's moves so far belong to, or a sentence
+    /// saying that none is known (F11).
     void SpeakOpeningName();
 
     // --- Moves ----------------------------------------------------------------------------
@@ -281,6 +285,8 @@ private:
     QList<qint64> m_moveTimes;
     std::string m_prevPosition;
     std::string m_startPosition;
+    /// The game's record starts from the start position, so that openings can fit it.
+    bool m_recordFromInitialPosition = true;
     quint32 m_moveStartTick = 0;
 
     int m_realPosition = E7;

@@ -4,6 +4,8 @@
 #include "chess.h"
 
 #include "movetext.h"
+#include "openingwords.h"
+#include "positionwords.h"
 #include "spokenwords.h"
 #include "squarequeries.h"
 
@@ -106,13 +108,13 @@ bool TChess::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (plain)
-            Say(SeenFromCursor(), true);
+            SayWhatTheCursorReaches();
         else if (ctrl)
             SeeingCursor();
         return !shift;
     case Qt::Key_A:
         if (plain)
-            m_speaker->SayText(QString::fromLatin1(Position()));
+            m_speaker->SayText(PositionInWords(Position(), WhiteToMove()));
         return plain;
     case Qt::Key_S:
         if (ctrl)
@@ -232,6 +234,14 @@ QString TChess::SeenFromCursor() const {
     return described.join(QLatin1Char(' '));
 }
 
+void TChess::SayWhatTheCursorReaches() {
+    const QString reached = SeenFromCursor();
+    if (!reached.isEmpty())
+        Say(reached, true);
+    else if (!s_speechMuted)
+        m_speaker->SayText(NothingReachedWords(PieceAt(m_realPosition), m_realPosition));
+}
+
 void TChess::SeeingCursor() {
     const int target = m_realPosition;
     const std::string position = Position();
@@ -266,7 +276,8 @@ void TChess::SpeakCursorSquare() {
 }
 
 void TChess::SpeakOpeningName() {
-    m_speaker->SayText(m_openingName);
+    m_speaker->SayText(OpeningInWords(OpeningOfGame(m_book, m_partidaTexto),
+                                      !m_partidaTexto.isEmpty(), m_recordFromInitialPosition));
 }
 
 // --- Moves from the keyboard ----------------------------------------------------------------

@@ -77,6 +77,7 @@ void TChess::StartFromPosition(const std::string &position, bool whiteToMove) {
 
     m_moveStartTick = m_ticks->Now();
     m_prevPosition = Position();
+    m_recordFromInitialPosition = whiteToMove && position == TChessBrd::InitialPosition;
     StartRecords();
     m_pickedSquare = None;
     if (OnGameStart)

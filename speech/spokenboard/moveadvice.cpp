@@ -31,7 +31,7 @@ int PieceValue(char letter) {
 /// "a torre em A8": the article agrees with the piece word ("o peão", "o bispo").
 QString PieceOnSquare(char letter, int sq) {
     const QString word = PieceWord(letter);
-    const bool feminine = word == QStringLiteral("torre") || word == QStringLiteral("rainha");
+    const bool feminine = word == QStringLiteral("torre") || word == QStringLiteral("dama");
     return (feminine ? QStringLiteral("a ") : QStringLiteral("o ")) + word +
            QStringLiteral(" em ") + SquareName(sq);
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 /// A suggested move in words, as a coach says it: "cavalo de G1 para F3", "bispo de C4 toma
-/// peão em F7", "roque pequeno", "peão de E7 para E8 e vira rainha". The state is the
+/// peão em F7", "roque pequeno", "peão de E7 para E8 e vira dama". The state is the
 /// position the move is played from; empty when the move is illegal there.
 QString SuggestedMoveWords(const BoardState &state, Square from, Square to);
 

@@ -62,3 +62,9 @@ QString MistakeCountWords(int count) {
         return QStringLiteral("nenhum erro");
     return Counted(count, QStringLiteral("erro"), QStringLiteral("erros"));
 }
+
+QString AnalysisDoneWords(int count) {
+    // "seu" agrees with the number of the words before it: "nenhum erro", "um erro".
+    return QStringLiteral("Análise pronta: ") + MistakeCountWords(count) +
+           (count <= 1 ? QStringLiteral(" seu.") : QStringLiteral(" seus."));
+}

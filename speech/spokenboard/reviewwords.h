@@ -18,3 +18,7 @@ QString MistakeWords(const Mistake &mistake);
 
 /// How many mistakes the review found: "nenhum erro", "um erro", "três erros".
 QString MistakeCountWords(int count);
+
+/// The end of the analysis: "Análise pronta: nenhum erro seu.", "Análise pronta: dois erros
+/// seus.".
+QString AnalysisDoneWords(int count);

@@ -12,8 +12,8 @@ struct PieceNames {
 };
 
 constexpr PieceNames Pieces[] = {
-    {'p', u"peão", "p"},  {'r', u"torre", "t"},  {'n', u"cavalo", "c"},
-    {'b', u"bispo", "b"}, {'q', u"rainha", "d"}, {'k', u"rei", "r"},
+    {'p', u"peão", "p"},  {'r', u"torre", "t"}, {'n', u"cavalo", "c"},
+    {'b', u"bispo", "b"}, {'q', u"dama", "d"},  {'k', u"rei", "r"},
 };
 
 const PieceNames *NamesOf(char letter) {
@@ -26,10 +26,10 @@ const PieceNames *NamesOf(char letter) {
 
 /// Descriptive notation names each file by the piece that starts on it.
 constexpr const char16_t *FileClips[] = {
-    u"torre.wav da.wav rainha.wav",
-    u"cavalo.wav da.wav rainha.wav",
-    u"bispo.wav da.wav rainha.wav",
-    u"rainha.wav",
+    u"torre.wav da.wav dama.wav",
+    u"cavalo.wav da.wav dama.wav",
+    u"bispo.wav da.wav dama.wav",
+    u"dama.wav",
     u"rei.wav",
     u"bispo.wav do.wav rei.wav",
     u"cavalo.wav do.wav rei.wav",
@@ -81,10 +81,19 @@ QString SquareInWords(char piece, int sq) {
     if (word.isEmpty())
         return SquareName(sq) + QStringLiteral(" vazia");
     // Rook and queen are feminine words in Portuguese.
-    const bool feminine = word == QLatin1String("torre") || word == QLatin1String("rainha");
+    const bool feminine = word == QLatin1String("torre") || word == QLatin1String("dama");
     const char *colour =
         IsWhiteLetter(piece) ? (feminine ? "branca" : "branco") : (feminine ? "preta" : "preto");
     return QStringLiteral("%1 %2 em %3").arg(word, QLatin1String(colour), SquareName(sq));
+}
+
+QString NothingReachedWords(char piece, int sq) {
+    const QString square = SquareInWords(piece, sq);
+    if (PieceWord(piece).isEmpty())
+        return square + QStringLiteral(": nenhuma peça nesta casa");
+    if (PieceLetter(piece) == QLatin1String("r"))
+        return square + QStringLiteral(": o Enter não diz o alcance do rei");
+    return square + QStringLiteral(" não alcança nenhuma peça");
 }
 
 QString MoveTextInWords(const QString &moveText) {

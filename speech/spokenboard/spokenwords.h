@@ -5,7 +5,7 @@
 #include <QString>
 
 /// The Portuguese word of a piece letter in either case ("peão", "torre", "cavalo", "bispo",
-/// "rainha", "rei"); empty for anything else.
+/// "dama", "rei"); empty for anything else.
 QString PieceWord(char letter);
 
 /// The letter a piece's clip names begin with ("p", "t", "c", "b", "d", "r": the Portuguese
@@ -34,6 +34,10 @@ QString TraditionalMove(char piece, int to);
 /// A square in words for the screen reader: the piece, its colour and the square ("peão
 /// branco em E2", "torre preta em A8"), or the empty square ("E3 vazia").
 QString SquareInWords(char piece, int sq);
+
+/// Enter's answer when the cursor's square reaches no piece: "cavalo branco em B1 não
+/// alcança nenhuma peça", "E4 vazia: nenhuma peça nesta casa"; kings are not asked.
+QString NothingReachedWords(char piece, int sq);
 
 /// A move's text in words, without the clip extension its squares carry ("peão preto de
 /// C7.wav até C6.wav" becomes "peão preto de C7 até C6").

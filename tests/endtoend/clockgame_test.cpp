@@ -48,7 +48,7 @@ protected:
         auto window = std::make_unique<GameWindowProcess>(parameters, site, site, QuickRelayMs);
         EXPECT_TRUE(window->Problem().isEmpty()) << window->Problem().toStdString();
         const QString colour = parameters[0] == "0" ? "brancas" : "pretas";
-        EXPECT_TRUE(window->WaitForWindow("^Zidodi com - " + parameters[4] +
+        EXPECT_TRUE(window->WaitForWindow("^Zidodi - partida com " + parameters[4] +
                                           " - você joga com as " + colour))
             << window->WindowTitles().join(" / ").toStdString();
         // A window started mid-game may say the moves it reads right after the greeting.

@@ -130,12 +130,20 @@ void GameWindowProcess::Type(const QString &text) {
 }
 
 bool GameWindowProcess::Answer(const QString &boxTitle) {
+    return PressOnBox(boxTitle, QStringLiteral("Return"));
+}
+
+bool GameWindowProcess::AnswerYes(const QString &boxTitle) {
+    return PressOnBox(boxTitle, QStringLiteral("alt+s"));
+}
+
+bool GameWindowProcess::PressOnBox(const QString &boxTitle, const QString &key) {
     const QString exact = "^" + boxTitle + "$";
     if (!WaitForWindow(exact))
         return false;
     // A key that comes before the box has its focus is lost: press again while it stays.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        Press({"Return"}, exact);
+        Press({key}, exact);
         if (WaitUntil([&] { return !WindowTitles().contains(boxTitle); }, 2000))
             return true;
     }

@@ -31,6 +31,8 @@ public:
     /// Waits for the message box with this title and presses Enter on it (its default
     /// button) until it has gone; false when it never came or never went.
     bool Answer(const QString &boxTitle);
+    /// The same with Alt+S, "Sim", for a question that starts on "Não".
+    bool AnswerYes(const QString &boxTitle);
     /// Waits until a window whose title matches the regular expression exists.
     bool WaitForWindow(const QString &title, int timeoutMs = 20000) const;
     /// The titles of its windows.
@@ -45,6 +47,8 @@ public:
     bool WaitForExit(int timeoutMs = 20000);
 
 private:
+    /// Waits for the message box with this title and presses `key` on it until it has gone.
+    bool PressOnBox(const QString &boxTitle, const QString &key);
     /// Starts a private X server and checks that it takes a client; false after three tries.
     bool StartDisplay();
     /// Stops the X server, if one runs.

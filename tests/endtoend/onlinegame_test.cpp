@@ -37,10 +37,11 @@ protected:
                                                     chessTxt);
         ASSERT_TRUE(white->Problem().isEmpty()) << white->Problem().toStdString();
         ASSERT_TRUE(black->Problem().isEmpty()) << black->Problem().toStdString();
-        ASSERT_TRUE(white->WaitForWindow("^Zidodi com - João - você joga com as brancas"))
+        ASSERT_TRUE(white->WaitForWindow("^Zidodi - partida com João - você joga com as brancas"))
             << white->Heard().join(' ').toStdString() << " | "
             << white->WindowTitles().join(" / ").toStdString();
-        ASSERT_TRUE(black->WaitForWindow("^Zidodi com - Ana Maria - você joga com as pretas"));
+        ASSERT_TRUE(
+            black->WaitForWindow("^Zidodi - partida com Ana Maria - você joga com as pretas"));
         ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
         ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
     }
@@ -132,7 +133,7 @@ TEST_F(OnlineGame, ADrawOfferAndItsAcceptance) {
 TEST_F(OnlineGame, AResignationByClosing) {
     OpenBoth(QuickPollMs);
     white->Press({"alt+a", "Up", "Return"}); // Abandonar a partida...
-    ASSERT_TRUE(white->Answer("Abandonar"));
+    ASSERT_TRUE(white->AnswerYes("Abandonar"));
     EXPECT_TRUE(white->WaitForExit());
     // The box may come while the window still speaks its greeting; the clips that end
     // the game are heard whole once it is answered.
@@ -147,7 +148,7 @@ TEST_F(OnlineGame, AnInterruptionReachesTheOtherSideThroughTheServer) {
     black->Press(
         {"alt+f", "Right", "Up", "Up", "Up", "Return"}); // Ferramentas, Forçar leitura no site
     white->Press({"alt+a", "Up", "Up", "Return"});       // Interromper a partida...
-    ASSERT_TRUE(white->Answer("Interromper a partida"));
+    ASSERT_TRUE(white->AnswerYes("Interromper a partida"));
     EXPECT_TRUE(white->WaitForExit());
     ASSERT_TRUE(black->WaitForWindow("^Jogo interrompido$", 15000));
     ASSERT_TRUE(black->Answer("Jogo interrompido"));

@@ -113,5 +113,8 @@ TEST(ReviewWords, PawnsAndCountsInWords) {
     EXPECT_EQ(MistakeCountWords(0).toStdString(), "nenhum erro");
     EXPECT_EQ(MistakeCountWords(1).toStdString(), "um erro");
     EXPECT_EQ(MistakeCountWords(3).toStdString(), "três erros");
+    EXPECT_EQ(AnalysisDoneWords(0).toStdString(), "Análise pronta: nenhum erro seu.");
+    EXPECT_EQ(AnalysisDoneWords(1).toStdString(), "Análise pronta: um erro seu.");
+    EXPECT_EQ(AnalysisDoneWords(2).toStdString(), "Análise pronta: dois erros seus.");
     EXPECT_EQ(CountWords(25).toStdString(), "25");
 }

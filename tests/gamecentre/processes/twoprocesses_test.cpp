@@ -312,8 +312,8 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAGameToItsEn
     if (HasFatalFailure())
         return;
 
-    const QString white = "^Zidodi com - Bia - ";
-    const QString black = "^Zidodi com - Ana Maria - ";
+    const QString white = "^Zidodi - partida com Bia - ";
+    const QString black = "^Zidodi - partida com Ana Maria - ";
     auto keys = [&](const QString &window, const QStringList &pressed) {
         return display.Xdotool(QStringList{"search", "--sync", "--onlyvisible", "--name", window,
                                            "windowactivate", "--sync", "key", "--delay", "150"} +

@@ -2,6 +2,7 @@
 // events of a real window, on an X display with the accessibility bus running.
 #include "centrefakes.h"
 #include "form1.h"
+#include "programcentre.h"
 
 #include <QAccessible>
 #include <QListWidget>
@@ -59,6 +60,31 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
     QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(before);
     EXPECT_EQ(s_focused, QStringList({"Bia"}));
+}
+
+TEST(CentreListFocus, TheClockListNamesTheItemItOpensOn) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+        << "no accessibility bus";
+    s_focused.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
+    // Escape once the list has shown and its first events have gone out.
+    QTimer poll;
+    poll.setInterval(20);
+    int ticksOpen = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+        if (!QApplication::activeModalWidget() || !list || ++ticksOpen < 5)
+            return;
+        poll.stop();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    poll.start();
+    QtCentreDialogs dialogs;
+    dialogs.Choose(nullptr, "Relógio da partida com Ana",
+                   {"Sem relógio", "5 minutos", "30 minutos"}, 2, {});
+    QAccessible::installUpdateHandler(before);
+    EXPECT_EQ(s_focused.value(s_focused.size() - 1), "30 minutos")
+        << s_focused.join('|').toStdString();
 }
 
 } // namespace

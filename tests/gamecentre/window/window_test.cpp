@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -65,6 +66,52 @@ TEST(CentreWindow, ComputerGamesStartInEitherStateAndAMissingGameWindowIsSaid) {
     form.mnumicro->trigger();
     EXPECT_EQ(record.shown, QStringList({"Erro: Não foi possível abrir a janela de jogo "
                                          "(ktchess). Verifique a instalação do jogo."}));
+}
+
+TEST(CentreWindow, F1OpensTheManualBeforeAndAfterTheLoginAndAjudaHasSobre) {
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, kSite));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.mnumanual->text(), "Manual"); // no dots: a screen reader reads them one by one
+    // Before the login the focus is on CONECTAR; after it, on the list.
+    for (const bool connected : {false, true}) {
+        if (connected) {
+            // No window manager here gives the window back its activation.
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            form.lstuser->setEnabled(true);
+            form.lstuser->setFocus();
+        }
+        QString title;
+        QString text;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            title = dialog->windowTitle();
+            if (auto *shown = dialog->findChild<QPlainTextEdit *>())
+                text = shown->toPlainText();
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        });
+        poll.start();
+        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 3000)) << connected;
+        EXPECT_EQ(title, "Manual do Zebrun") << connected;
+        EXPECT_TRUE(text.contains("Enter num nome convida essa pessoa")) << connected;
+    }
+    form.mnusobre->trigger();
+    const QString about = "Zidodi Xadrez: zebrun, o centro de jogos, versão 0.1. Software livre "
+                          "sob a licença GNU GPL, versão 3 ou posterior (GPL-3.0-or-later): você "
+                          "pode usar, estudar, modificar e redistribuir o programa nos termos "
+                          "dessa licença, sem garantia. O código-fonte acompanha o programa e está "
+                          "em /usr/share/doc/zidodi.";
+    EXPECT_EQ(record.shown, QStringList({"Sobre: " + about}));
+    EXPECT_EQ(record.said, QStringList({"text " + about}));
 }
 
 TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
@@ -432,8 +479,9 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
 TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
     Ping("12\tAna\t0\t0\r\n");
     record.posts.clear();
-    const QString list = "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
-                         "15 minutos mais 10 segundos por jogada | 30 minutos | Personalizado...";
+    const QString list =
+        "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
+        "15 minutos mais 10 segundos por jogada | 30 minutos | Personalizado: digitar o tempo";
     // Escape sends nothing.
     record.choices = {-1};
     Press(0, Qt::Key_Return);
@@ -464,7 +512,7 @@ TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
     record.choices = {-1};
     Press(0, Qt::Key_Return);
     EXPECT_TRUE(record.lists.last().endsWith(
-        "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado... "
+        "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado: digitar o tempo "
         "[7 minutos mais 3 segundos por jogada]"));
 }
 

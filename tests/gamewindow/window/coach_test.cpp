@@ -14,10 +14,10 @@ TEST_F(WindowTest, TheCoachSuggestsAMoveAndSaysWhy) {
     Press(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(speech.lines.last(), "text Pensando na sugestão");
     ASSERT_TRUE(WaitForSaid(speech, "text Sugestão: "));
-    EXPECT_TRUE(speech.lines.contains("text Sugestão: torre de D1 toma rainha em D5"))
+    EXPECT_TRUE(speech.lines.contains("text Sugestão: torre de D1 toma dama em D5"))
         << speech.lines.join('|').toStdString();
     Press(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(speech.lines.last(), "text torre de D1 toma rainha em D5: ganha a rainha em D5");
+    EXPECT_EQ(speech.lines.last(), "text torre de D1 toma dama em D5: ganha a dama em D5");
 }
 
 TEST_F(WindowTest, WithoutAnOutsideEngineThereAreNoStrongLevels) {
@@ -92,6 +92,6 @@ TEST_F(WindowTest, TheInstalledStockfishPlaysTheStrongLevelsAndCoaches) {
     speech.lines.clear();
     Press(Qt::Key_J, Qt::ControlModifier);
     ASSERT_TRUE(WaitForSaid(speech, "text Sugestão: "));
-    EXPECT_TRUE(speech.lines.contains("text Sugestão: torre de D1 toma rainha em D5"))
+    EXPECT_TRUE(speech.lines.contains("text Sugestão: torre de D1 toma dama em D5"))
         << speech.lines.join('|').toStdString();
 }

@@ -65,14 +65,63 @@ TEST_F(WindowTest, DrawCommandsThatCannotActSayWhy) {
     }
 }
 
-TEST_F(WindowTest, InterruptingAsksThenClosesWithoutMore) {
-    Open({"0", "0"});
-    window->MenuItem("Interromper a partida...")->trigger();
-    EXPECT_TRUE(window->isVisible());
-    dialogs.confirmations = {true};
-    window->MenuItem("Interromper a partida...")->trigger();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(dialogs.shown.size(), 2);
+TEST_F(WindowTest, ResigningOrInterruptingAgainstTheComputerAsksThenEndsTheGameOnTheBoard) {
+    const struct {
+        const char *item;
+        const char *question;
+        const char *words;
+        const char *state;
+    } cases[] = {
+        {"Abandonar a partida...", "Abandonar: Tem certeza de que deseja abandonar o jogo?",
+         "Você abandonou a partida. As pretas venceram o jogo.", "você abandonou"},
+        {"Interromper a partida...",
+         "Interromper a partida: Tem certeza de que deseja interromper a partida?",
+         "Você interrompeu a partida. Ninguém venceu.", "interrompida"},
+    };
+    for (const auto &c : cases) {
+        Open({"0", "0"});
+        window->xad.PlayMoveText("E2E4"); // the book answers
+        const std::string position = window->xad.Position();
+        const QStringList record = window->xad.PartidaTexto();
+        dialogs.shown.clear();
+        dialogs.startedOn.clear();
+        // "Não" keeps the game going.
+        window->MenuItem(c.item)->trigger();
+        EXPECT_FALSE(window->GameOver()) << c.item;
+        dialogs.confirmations = {true};
+        speech.lines.clear();
+        window->MenuItem(c.item)->trigger();
+        EXPECT_EQ(dialogs.shown, QStringList({c.question, c.question})) << c.item;
+        EXPECT_EQ(dialogs.startedOn, QList<StartsOn>({StartsOn::No, StartsOn::No})) << c.item;
+        // The game ends in words and stays on the board, to be reviewed and saved.
+        EXPECT_TRUE(window->GameOver()) << c.item;
+        EXPECT_TRUE(window->isVisible()) << c.item;
+        EXPECT_TRUE(speech.lines.contains(QStringLiteral("text ") + c.words))
+            << speech.lines.join(" / ").toStdString();
+        EXPECT_TRUE(window->windowTitle().contains(c.state)) << c.item;
+        EXPECT_EQ(window->xad.Position(), position) << c.item;
+        EXPECT_EQ(window->xad.PartidaTexto(), record) << c.item;
+        EXPECT_TRUE(window->MenuItem("Revisar a partida")->isEnabled()) << c.item;
+        // Asked again, nothing more is lost and nothing new starts.
+        speech.lines.clear();
+        window->MenuItem(c.item)->trigger();
+        EXPECT_EQ(speech.lines, QStringList({"text A partida já terminou"})) << c.item;
+        EXPECT_EQ(dialogs.shown.size(), 2) << c.item;
+        EXPECT_EQ(window->xad.Position(), position) << c.item;
+        window->close();
+    }
+}
+
+TEST_F(WindowTest, WithoutAGameResigningAndInterruptingSayThatThereIsNone) {
+    Open({});
+    for (const char *item : {"Abandonar a partida...", "Interromper a partida..."}) {
+        speech.lines.clear();
+        window->MenuItem(item)->trigger();
+        EXPECT_EQ(speech.lines.size(), 1) << item;
+        EXPECT_TRUE(speech.lines.value(0).startsWith("text Não há partida em andamento")) << item;
+        EXPECT_TRUE(window->isVisible()) << item;
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(WindowTest, EveryDrawThatEndsAGameIsSaidAndMarksItOver) {

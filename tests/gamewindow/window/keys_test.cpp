@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "abouttext.h"
 #include "chessboardview.h"
 #include "editlabel.h"
 #include "promotionlist.h"
@@ -81,12 +82,39 @@ TEST_F(WindowTest, PiecesListsAndTheOpeningName) {
     Press(Qt::Key_F8);
     EXPECT_TRUE(speech.Said()[1].startsWith("pb.wav A2.wav"));
 
-    window->xad.PlayMoveText("E2E4"); // the book answers and names its opening
-    const QString opening = window->xad.OpeningName();
-    ASSERT_FALSE(opening.isEmpty());
+    // F11 names the opening the moves so far belong to, whichever the book chose to play.
+    window->xad.SetAutoPlay(false);
+    const struct {
+        const char *move;
+        const char *words;
+    } steps[] = {
+        {nullptr, "Nenhum lance jogado: a abertura ainda não começou"},
+        {"E2E4", "Nenhuma abertura completa ainda: estes lances começam 22 aberturas"},
+        {"E7E5", "Nenhuma abertura completa ainda: estes lances começam 18 aberturas"},
+        {"G1F3", "Nenhuma abertura completa ainda: estes lances começam 12 aberturas"},
+        {"B8C6", "Nenhuma abertura completa ainda: estes lances começam 7 aberturas"},
+        {"C2C3", "Abertura Ponziani"},
+    };
+    for (const auto &step : steps) {
+        if (step.move)
+            window->xad.PlayMoveText(step.move);
+        speech.lines.clear();
+        Press(Qt::Key_F11);
+        EXPECT_EQ(speech.lines,
+                  QStringList({QStringLiteral("text ") + QString::fromUtf8(step.words)}))
+            << (step.move ? step.move : "start");
+    }
+}
+
+TEST_F(WindowTest, SobreSaysTheProgramItsVersionLicenceAndSource) {
+    Open({"0", "0"});
     speech.lines.clear();
-    Press(Qt::Key_F11);
-    EXPECT_EQ(speech.lines, QStringList({"text " + opening}));
+    window->MenuItem("Sobre")->trigger();
+    // The words themselves are the centre's test's; here, the game window names itself.
+    const QString about = AboutText("ktchess, a janela de jogo");
+    EXPECT_TRUE(about.contains("GPL-3.0-or-later"));
+    EXPECT_EQ(dialogs.shown, QStringList({"Sobre: " + about}));
+    EXPECT_EQ(speech.lines, QStringList({"text " + about}));
 }
 
 TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
@@ -122,7 +150,7 @@ TEST_F(WindowTest, PromotionListForThePlayersPawnOnly) {
     QStringList offered;
     for (int row = 0; row < window->lstpro->count(); ++row)
         offered.append(window->lstpro->item(row)->text());
-    EXPECT_EQ(offered, QStringList({"Rainha", "Torre", "Bispo", "Cavalo"}));
+    EXPECT_EQ(offered, QStringList({"Dama", "Torre", "Bispo", "Cavalo"}));
     // The computer's pawn promotes without asking.
     window->xad.PlayMoveText("G2G1");
     EXPECT_EQ(window->xad.PieceAt(G1), 'n');
@@ -148,7 +176,7 @@ TEST_F(WindowTest, ThePromotionPromptIsHeardWholeBeforeThePiecesOfTheList) {
     const QStringList events = QueueEvents();
     const qsizetype prompt = events.indexOf("play promotion.wav");
     ASSERT_GE(prompt, 0) << events.join(", ").toStdString();
-    // Then what the pawn became, and the check it gives.
+    // Then what the pawn became, and the check it gives: the rook on b8 checks the king on a8.
     EXPECT_EQ(events.mid(prompt + 1).join(", ").toStdString(),
               "now torre.wav, play promook.wav, play tb.wav, play check.wav");
 }
@@ -182,7 +210,7 @@ TEST_F(WindowTest, APromotionMadeWhileAnAnnouncementSoundsIsPromptedWhileTheList
     EXPECT_TRUE(promptedWhileOpen);
     EXPECT_EQ(window->xad.PieceAt(B8), 'Q');
     // The announcement sounding is heard whole, once, then the player's move, then the prompt,
-    // then what the pawn became.
+    // then what the pawn became and the queen's check.
     const QStringList events = QueueEvents();
     const qsizetype first = events.indexOf("play jogar.wav");
     ASSERT_GE(first, 0) << events.join(", ").toStdString();

@@ -231,11 +231,28 @@ TEST_F(OnlineWindow, DrawOfferAndAcceptance) {
     Settle();
     EXPECT_EQ(Written(), QStringList({"0-EMPATE-"}));
 
+    // Before any offer, the key that accepts one says there is none.
+    speech.lines.clear();
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(speech.lines, QStringList({"text Não há proposta de empate para aceitar"}));
+    EXPECT_FALSE(window->GameOver());
+
     Receive({"1-EMPATE-"});
     EXPECT_TRUE(speech.Said().contains("recebeconviteempate.wav"));
+    // The screen reader hears the offer in words, with the one key that accepts it.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return speech.lines.contains("text Seu oponente propõe empate. Para aceitar, tecle "
+                                     "Control Shift E; para recusar, continue jogando.");
+    }));
     EXPECT_FALSE(window->MenuItem("Sugerir empate...")->isVisible());
     ASSERT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
-    window->MenuItem("Aceitar convite de empate")->trigger();
+    // Claiming a draw names the key that accepts the offer, an item that exists.
+    speech.lines.clear();
+    Press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(
+        speech.lines,
+        QStringList({"text Seu oponente propôs empate: para aceitar, tecle Control Shift E"}));
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     Settle();
     EXPECT_EQ(Written().last(), "0-ACEITOEMPATE-");
     EXPECT_TRUE(window->GameOver());

@@ -209,11 +209,11 @@ TEST_F(OnlineWindow, ADrawOfferSentIsConfirmedAndAnEndedGameOffersNoDraw) {
     OpenOnline(0);
     dialogs.confirmations = {false};
     window->MenuItem("Sugerir empate...")->trigger();
-    EXPECT_FALSE(speech.lines.contains("text Pedido de empate enviado"));
+    EXPECT_FALSE(speech.lines.contains("text Proposta de empate enviada"));
     dialogs.confirmations = {true};
     window->MenuItem("Sugerir empate...")->trigger();
     Settle();
-    EXPECT_EQ(speech.lines.count("text Pedido de empate enviado"), 1);
+    EXPECT_EQ(speech.lines.count("text Proposta de empate enviada"), 1);
 
     Receive({"1-EMPATE-"});
     ASSERT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());

@@ -23,8 +23,8 @@ TEST_F(WindowTest, ExportedGameImportsBackWithItsMovesAndTimes) {
     QTest::qWait(10);
     now += 2500;
     window->xad.PlayMoveText("G1F3");
-    QTest::qWait(10);
-    ASSERT_EQ(window->xad.MoveTimes().size(), 4);
+    // The book may have no answer here: then the engine's takes as long as it takes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->xad.MoveTimes().size() == 4; }, 60000));
     const std::string position = window->xad.Position();
     const QStringList record = window->xad.PartidaTexto();
     const QList<qint64> times = window->xad.MoveTimes();
@@ -36,7 +36,8 @@ TEST_F(WindowTest, ExportedGameImportsBackWithItsMovesAndTimes) {
     EXPECT_TRUE(pgn.contains("[White \"Voc\xc3\xaa\"]\n[Black \"Computador\"]\n[Result \"*\"]"))
         << pgn.toStdString();
     EXPECT_TRUE(pgn.contains("\n\n1. e4 {[%emt 0:00:")) << pgn.toStdString();
-    EXPECT_EQ(speech.lines.last(), "text Partida exportada");
+    EXPECT_EQ(speech.lines.last(), "text Partida exportada no arquivo partida.pgn, na pasta " +
+                                       QDir(home.path()).absolutePath());
 
     window->xad.StartNewGame();
     speech.lines.clear();

@@ -103,6 +103,29 @@ TEST_F(WindowTest, TheReviewWalksThePlayersMistakesAndReturnsToTheGame) {
     EXPECT_EQ(window->xad.PartidaTexto().size(), 7);
 }
 
+TEST_F(WindowTest, TheReviewsCursorIsSaidOnceWhenTheScreenReaderSaysIt) {
+    QTemporaryDir dir;
+    strongEngine = ScriptedEngine(dir);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    window->MenuItem("Leitor de tela")->trigger();
+    ASSERT_TRUE(window->xad.ScreenReaderSaysCursor());
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    Press(Qt::Key_Right, Qt::ControlModifier);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    // The screen reader reads the square the cursor reaches; no clip says it again.
+    speech.lines.clear();
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(speech.lines.isEmpty()) << speech.lines.join(" / ").toStdString();
+    // Without the screen reader, the clips say it.
+    window->MenuItem("Leitor de tela")->trigger();
+    Press(Qt::Key_Up);
+    EXPECT_EQ(speech.lines.size(), 1);
+    EXPECT_TRUE(speech.lines.value(0).startsWith("say 1 "))
+        << speech.lines.join(" / ").toStdString();
+}
+
 TEST_F(WindowTest, TheDrawnBoardShowsTheReviewsPositionUntilEsc) {
     QTemporaryDir dir;
     strongEngine = ScriptedEngine(dir);

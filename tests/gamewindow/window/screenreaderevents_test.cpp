@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -136,7 +138,63 @@ void EscapeTheNextDialog() {
     poll->start();
 }
 
+/// What a screen reader finds in a question: its name and the button that has the focus.
+struct QuestionSeen {
+    QString name;
+    QString focusedButton;
+};
+
+/// Presses Enter on the question that opens next, as soon as it shows, noting what it offered.
+void EnterOnTheNextQuestion(QuestionSeen &seen) {
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen.name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        auto *button = qobject_cast<QPushButton *>(box->focusWidget());
+        seen.focusedButton = button ? button->text().remove('&') : QString();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    poll->start();
+}
+
 } // namespace
+
+TEST_F(ScreenReaderEventsTest, AQuestionWhoseYesLosesTheGameStartsOnNoAndHasAName) {
+    realDialogs = true;
+    const struct {
+        QStringList parameters;
+        const char *item; ///< nullptr: closing the window
+        const char *name;
+    } cases[] = {
+        {{"0", "0"}, "Abandonar a partida...", "Abandonar"},
+        {{"0", "0"}, "Interromper a partida...", "Interromper a partida"},
+        {{"0", "1234", "7", "9", "Bia", "Ana"}, nullptr, "Abandonar"},
+        {{"0", "1234", "7", "9", "Bia", "Ana"},
+         "Interromper a partida...",
+         "Interromper a partida"},
+    };
+    for (const auto &c : cases) {
+        Open(c.parameters);
+        QCoreApplication::processEvents();
+        QuestionSeen seen;
+        EnterOnTheNextQuestion(seen);
+        if (c.item)
+            window->MenuItem(c.item)->trigger();
+        else
+            window->close();
+        const char *what = c.item ? c.item : "closing";
+        EXPECT_EQ(seen.name, c.name) << what;
+        EXPECT_EQ(seen.focusedButton, "Não") << what;
+        // Enter answered "Não": the game goes on in its window.
+        EXPECT_FALSE(window->GameOver()) << what;
+        EXPECT_TRUE(window->isVisible()) << what;
+    }
+}
 
 TEST_F(ScreenReaderEventsTest, AfterEveryDialogTheWindowIsActiveAndTheBoardHasTheFocus) {
     realDialogs = true;
@@ -222,7 +280,7 @@ TEST_F(ScreenReaderEventsTest, APromotionTypedGoesStraightToTheListWhichTheScree
     EXPECT_TRUE(focusedWhileOpen.filter(" em ").isEmpty())
         << focusedWhileOpen.join('|').toStdString();
     EXPECT_TRUE(focusedWhileOpen.contains("Promoção do peão"));
-    EXPECT_EQ(focusedWhileOpen.value(focusedWhileOpen.size() - 1), "Rainha");
+    EXPECT_EQ(focusedWhileOpen.value(focusedWhileOpen.size() - 1), "Dama");
     EXPECT_EQ(window->xad.PieceAt(B8), 'R');
     // The list's prompt and pieces are the screen reader's, not clips as well.
     EXPECT_FALSE(speech.Said().contains("promotion.wav"));

@@ -60,7 +60,7 @@ TEST_F(WindowTest, OnlineStartSetsItsFieldsAndCaption) {
     EXPECT_EQ(window->online.Seat().gameId, 77);
     EXPECT_EQ(window->online.Seat().relayFileName, "77.txt");
     EXPECT_EQ(window->opponentName, "Ana Maria");
-    EXPECT_TRUE(window->windowTitle().startsWith("Zidodi com - Ana Maria"));
+    EXPECT_TRUE(window->windowTitle().startsWith("Zidodi - partida com Ana Maria"));
     EXPECT_FALSE(window->xad.AutoPlay());
     EXPECT_TRUE(speech.Said().contains("inicio.wav vocepretas.wav"));
     // Closing an online game asks first; No keeps the window.

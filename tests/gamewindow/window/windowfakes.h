@@ -23,6 +23,7 @@ private:
 struct DialogScript {
     QStringList shown;              ///< "caption: text" of every box
     std::deque<bool> confirmations; ///< answers to Yes/No/Cancel boxes (No when empty)
+    QList<StartsOn> startedOn;      ///< the button each Yes/No/Cancel box started on
     std::deque<QString> fileNames;  ///< answers to file dialogs (cancel when empty)
 };
 
@@ -32,8 +33,10 @@ public:
     void Inform(QWidget *, const QString &caption, const QString &text) override {
         m_script.shown.append(caption + ": " + text);
     }
-    bool Confirm(QWidget *, const QString &caption, const QString &text) override {
+    bool Confirm(QWidget *, const QString &caption, const QString &text,
+                 StartsOn startsOn) override {
         m_script.shown.append(caption + ": " + text);
+        m_script.startedOn.append(startsOn);
         return Next(m_script.confirmations, false);
     }
     QString SaveFileName(QWidget *, const QString &, const QString &, const QString &) override {

@@ -20,8 +20,9 @@ protected:
 };
 
 TEST_F(WindowTitleTest, AGameOnLineNamesTheOpponentFromTheStart) {
-    EXPECT_EQ(TitleBeforeTheStart({"0", "41", "7", "14", "Caio", "Eu"}), "Zidodi com - Caio");
-    EXPECT_EQ(TitleBeforeTheStart({"1", "41", "14", "7", "Eu", "Caio"}), "Zidodi com - Eu");
+    EXPECT_EQ(TitleBeforeTheStart({"0", "41", "7", "14", "Caio", "Eu"}),
+              "Zidodi - partida com Caio");
+    EXPECT_EQ(TitleBeforeTheStart({"1", "41", "14", "7", "Eu", "Caio"}), "Zidodi - partida com Eu");
     EXPECT_EQ(TitleBeforeTheStart({"0", "0"}), "Zidodi");
 }
 

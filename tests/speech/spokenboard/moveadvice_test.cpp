@@ -32,7 +32,7 @@ TEST(MoveAdvice, TheMoveInWords) {
          "bispo de C4 toma peão em F7"},
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", "roque pequeno"},
         {"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "e8", "c8", "roque grande"},
-        {"8/4P3/8/8/8/8/k7/7K w - - 0 1", "e7", "e8", "peão de E7 para E8 e vira rainha"},
+        {"8/4P3/8/8/8/8/k7/7K w - - 0 1", "e7", "e8", "peão de E7 para E8 e vira dama"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", "peão de E5 toma peão em D6"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1", "g3", ""},
     };
@@ -52,7 +52,7 @@ TEST(MoveAdvice, WhyInOneLine) {
          "dá xeque-mate"},
         // The knight forks king and rook.
         {"r3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", "d5", "c7", "dá xeque e ataca a torre em A8"},
-        {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "d1", "d5", "ganha a rainha em D5"},
+        {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "d1", "d5", "ganha a dama em D5"},
         // The bishop on c4 is attacked by the pawn on b5; the queen's move defends it.
         {"7k/8/8/1p6/2B5/8/8/3QK3 w - - 0 1", "d1", "e2", "defende o bispo em C4"},
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1", "a2", "melhora a posição da peça"},

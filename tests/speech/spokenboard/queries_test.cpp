@@ -31,31 +31,40 @@ TEST_F(QueriesTest, ListsThePiecesOnALineNearestFirst) {
     }
 }
 
-TEST_F(QueriesTest, EnterSaysWhatThePieceUnderTheCursorReaches) {
+TEST_F(QueriesTest, EnterSaysWhatThePieceUnderTheCursorReachesOrThatItReachesNothing) {
     const struct {
         const char *fen;
         Square cursor;
-        const char *clips;
+        const char *clips; ///< what it reaches; empty: the words below instead
+        const char *words;
     } cases[] = {
         // A pawn reaches only its forward diagonals.
-        {"4k3/8/7n/1p6/P7/8/8/4K3", A4, "pp.wav B5.wav "},
+        {"4k3/8/7n/1p6/P7/8/8/4K3", A4, "pp.wav B5.wav ", nullptr},
         // A rook stops at the first piece each way, own pieces included.
-        {"4k3/8/8/8/8/8/P7/R3n1K1", A1, "pb.wav A2.wav  cp.wav E1.wav "},
-        {"4k3/8/8/8/8/8/8/4K3", E4, ""},
-        {"4k3/8/8/8/8/8/8/4K3", E1, ""},
+        {"4k3/8/8/8/8/8/P7/R3n1K1", A1, "pb.wav A2.wav  cp.wav E1.wav ", nullptr},
+        {"4k3/8/8/8/8/8/8/4K3", E4, "", "E4 vazia: nenhuma peça nesta casa"},
+        {"4k3/8/8/8/8/8/8/4K3", E1, "", "rei branco em E1: o Enter não diz o alcance do rei"},
+        {"4k3/8/8/8/8/8/8/1N2K3", B1, "", "cavalo branco em B1 não alcança nenhuma peça"},
     };
     for (const auto &c : cases) {
         Start(c.fen);
         CursorTo(c.cursor);
         speaker->Clear();
         EXPECT_TRUE(board->KeyDown(Qt::Key_Return, Qt::NoModifier));
-        EXPECT_EQ(speaker->Clips(), QStringList({QLatin1String(c.clips)})) << c.fen;
-        EXPECT_TRUE(speaker->said.back().interruptible);
         EXPECT_EQ(board->SeenFromCursor(), QLatin1String(c.clips));
+        if (!c.words) {
+            EXPECT_EQ(speaker->Clips(), QStringList({QLatin1String(c.clips)})) << c.fen;
+            EXPECT_TRUE(speaker->said.back().interruptible);
+            continue;
+        }
+        EXPECT_TRUE(speaker->said.empty()) << c.fen;
+        EXPECT_EQ(speaker->texts, QStringList({QString::fromUtf8(c.words)})) << c.fen;
     }
+    speaker->Clear();
     TChess::SetSpeechMuted(true);
     board->KeyDown(Qt::Key_Enter, Qt::NoModifier);
-    EXPECT_EQ(speaker->said.size(), 1u);
+    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->texts.isEmpty());
 }
 
 TEST(SquareQueries, EachPieceReachesItsSquaresInItsOwnOrder) {
@@ -140,5 +149,10 @@ TEST_F(QueriesTest, SaysTheCursorSquareItsColourThePositionAndTheOpening) {
 
     board->KeyDown(Qt::Key_A, Qt::NoModifier);
     board->SpeakOpeningName();
-    EXPECT_EQ(speaker->texts, QStringList({QString::fromLatin1(board->Position()), QString()}));
+    EXPECT_EQ(speaker->texts,
+              QStringList({"Vez das brancas. Brancas: rei E1, dama D1, torres A1 e H1, bispos C1 "
+                           "e F1, cavalos B1 e G1, peões A2, B2, C2, D2, E2, F2, G2 e H2; Pretas: "
+                           "rei E8, dama D8, torres A8 e H8, bispos C8 e F8, cavalos B8 e G8, "
+                           "peões A7, B7, C7, D7, E7, F7, G7 e H7.",
+                           "Nenhum lance jogado: a abertura ainda não começou"}));
 }

@@ -13,4 +13,7 @@ public:
 
     /// Shows the window and returns when the player closes it.
     void Execute(QWidget *parent) const;
+
+    /// The manual of both programs, "Manual do Zebrun", from the text built into them.
+    static THelpDialog Manual();
 };

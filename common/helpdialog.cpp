@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,4 +25,14 @@ void THelpDialog::Execute(QWidget *parent) const {
     layout->addWidget(buttons);
     text->setFocus();
     dialog.exec(); // Esc closes a QDialog, so OK is also the cancel button
+}
+
+THelpDialog THelpDialog::Manual() {
+    THelpDialog manual;
+    manual.Caption = QStringLiteral("Manual do Zebrun");
+    QFile file(QStringLiteral(":/manual/manual.txt"));
+    manual.Text = file.open(QIODevice::ReadOnly)
+                      ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                      : QStringList{QStringLiteral("O manual não foi encontrado.")};
+    return manual;
 }
