@@ -286,7 +286,10 @@ export class OnlineGame extends PageGame {
 
   private writeAnswered(id: number, reply: Reply): void {
     if (reply.sessionRefused) this.outbox.endSession();
-    else this.outbox.writeAnswered(id, writeReplyOf(reply.status, reply.body));
+    else {
+      const reason = reply.refusal ?? '';
+      this.outbox.writeAnswered(id, writeReplyOf(reply.status, reply.body, reason), reason);
+    }
   }
 
   /**
