@@ -10,6 +10,8 @@ TEST(ResultBox, ChoosesTheResultBox) {
     EXPECT_EQ(GameOverBox("1", false).text, "As brancas venceram o jogo.");
     EXPECT_EQ(GameOverBox("2", true).text, "As pretas venceram o jogo.");
     EXPECT_EQ(GameOverBox("2", true).caption, "Final do jogo");
-    EXPECT_TRUE(GameOverBox("3", true).text.isEmpty());
+    EXPECT_EQ(GameOverBox("3", true).text, "Partida anulada pelo servidor. Ninguém venceu.");
+    EXPECT_EQ(GameOverBox("3", false).caption, "Partida anulada");
+    EXPECT_TRUE(GameOverBox("4", true).text.isEmpty());
     EXPECT_TRUE(GameOverBox("", true).caption.isEmpty());
 }
