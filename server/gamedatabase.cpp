@@ -624,19 +624,6 @@ GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timed
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
-GameDatabase::Outcome GameDatabase::Annul(int number) {
-    std::lock_guard lock(m_mutex);
-    auto update =
-        m_connection.Prepare("UPDATE games SET stage = 3 WHERE number = ?1 AND stage IN (1, 2)"
-                             " AND result IS NULL AND interrupted_by IS NULL");
-    update.Bind(1, number).Step();
-    if (update.Failed())
-        return Outcome::Failed;
-    if (m_connection.Changes() == 1)
-        return Outcome::Done;
-    return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
-}
-
 GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
     std::lock_guard lock(m_mutex);
     auto update =

@@ -216,9 +216,6 @@ public:
     /// Records the result of a game being played, `timedOut` when the server's clock decided
     /// it; Refused when it already has one or was interrupted.
     Outcome SetResult(int number, int result, bool timedOut = false);
-    /// Annuls a game being played and not yet over: it ends with no result, as a cancelled
-    /// game. Refused when it is over or not being played.
-    Outcome Annul(int number);
     /// Records that one side interrupted a game being played and not yet over.
     Outcome SetInterrupted(int number, Side side);
 

@@ -95,19 +95,19 @@ AdminResult AccountAdmin::EndGame(std::string_view numberText, std::string_view 
     const auto number = ParseCode(numberText);
     if (!number)
         return Refused("not a game number: " + Quoted(numberText));
-    // The results as the referee stores them: 0 a draw, 1 white won, 2 black won.
-    std::optional<int> result;
+    // The results as the referee stores them: 0 a draw, 1 white won, 2 black won, and a
+    // game annulled with nobody winning.
+    int result = 0;
     if (resultText == "brancas")
         result = 1;
     else if (resultText == "pretas")
         result = 2;
-    else if (resultText == "empate")
-        result = 0;
-    else if (resultText != "anulada")
+    else if (resultText == "anulada")
+        result = AbortedResult;
+    else if (resultText != "empate")
         return Refused("not a result: " + Quoted(resultText) +
                        " (brancas, pretas, empate or anulada)");
-    const GameDatabase::Outcome outcome =
-        result ? m_database.SetResult(*number, *result) : m_database.Annul(*number);
+    const GameDatabase::Outcome outcome = m_database.SetResult(*number, result);
     const std::string game = "game " + std::to_string(*number);
     switch (outcome) {
     case GameDatabase::Outcome::Done:

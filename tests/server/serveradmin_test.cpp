@@ -251,11 +251,12 @@ TEST_F(ServerAdminTest, AStuckGameEndsWithTheStatedResultForTheRefereeAndBothPla
     EXPECT_EQ(RunAdmin("encerrar-partida " + game + " brancas").status, 1) << "already over";
 
     const std::string other = StartedGame();
+    // Annulled as the referee annuls a game whose first moves were not made: nobody won.
     EXPECT_EQ(RunAdmin("encerrar-partida " + other + " anulada").status, 0);
     EXPECT_EQ(Post(ana, "/xadrez/chgetlance.asp", RequestBody::Poll(other + ".txt", true)).body,
-              "130");
+              "150||3|abortada");
     EXPECT_EQ(Post(bia, "/xadrez/chgetlance.asp", RequestBody::Poll(other + ".txt", false)).body,
-              "130");
+              "150||3|abortada");
     EXPECT_GE(Post(ana, "/includes/env.asp",
                    RequestBody::RelayWrite("\\xadrez\\games\\" + other + ".txt", "0-PLAY-E2E4-1"))
                   .status,
