@@ -5,6 +5,10 @@ import type { MoveSource } from './computerengine';
 import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, resignationEnding } from './position';
 import { GameEvents, PageGame } from './pagegame';
 
+/** What a claim of a draw the board does not give is answered with. */
+export const noDrawToClaimWords =
+  'Ainda não há empate a pedir: só uma posição repetida três vezes, ou 50 lances sem captura nem movimento de peão, dão o empate.';
+
 const noAnswer = 'O computador não respondeu. A partida foi encerrada.';
 /**
  * The least time from the player's move (or the greeting) to the computer's answer being
@@ -46,11 +50,12 @@ export class ComputerGame extends PageGame {
    * A draw offer is the player's claim: granted when the position repeated three times or
    * fifty moves passed without a capture or a pawn move, declined otherwise.
    */
+  /** Against the computer a draw is claimed, never offered: the page's button says "Pedir empate". */
   offerDraw(): void {
     if (this.over) return;
     const claim = claimableDrawWords(this.board);
     if (claim) this.end({ text: claim, clips: 'cair.wav' });
-    else this.events.say('O computador recusou o empate.');
+    else this.events.say(noDrawToClaimWords);
   }
 
   /** No offer of the computer's ever waits. */

@@ -116,7 +116,10 @@ export function startPage(doc: Document): void {
     }
     const online = game instanceof OnlineGame;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
-    element(doc, 'propor-empate').hidden = game.over;
+    const drawButton = element(doc, 'propor-empate');
+    drawButton.hidden = game.over;
+    // On line a draw is offered to the opponent; against the computer it is claimed.
+    drawButton.textContent = online ? 'Propor empate' : 'Pedir empate';
     element(doc, 'abandonar').hidden = game.over;
     element(doc, 'interromper').hidden = game.over || !online;
     element(doc, 'reenviar').hidden = game.over || !online;

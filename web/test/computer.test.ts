@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { ComputerEngine, EnginePort, MoveSource } from '../src/computerengine';
-import { ComputerGame } from '../src/computergame';
+import { ComputerGame, noDrawToClaimWords } from '../src/computergame';
 import { computerLevels, EngineAnswer, readBestMove, searchLines } from '../src/computerlevels';
 import { squareOfName as sq } from '../src/squares';
 
@@ -144,7 +144,7 @@ test('a draw offer is granted on a threefold repetition only', async () => {
   const { game, said } = newGame(true, knights);
   for (const [from, to] of [['g1', 'f3'], ['f3', 'g1'], ['g1', 'f3'], ['f3', 'g1']]) {
     game.offerDraw();
-    assert.equal(said.at(-1), 'O computador recusou o empate.');
+    assert.equal(said.at(-1), noDrawToClaimWords);
     game.playOwn(sq(from), sq(to));
     await settle();
   }
