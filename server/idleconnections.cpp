@@ -73,9 +73,11 @@ int IdleConnections::ShutDownSurplus(Clock::time_point now) {
     if (m_limits.perSession)
         for (const auto &[user, connections] : m_bySession)
             AddSurplus(connections, m_limits.perSession, now, surplus);
-    std::ranges::sort(surplus, {}, [](Position idle) { return &*idle; });
-    const auto repeated = std::ranges::unique(surplus);
-    surplus.erase(repeated.begin(), repeated.end());
+    // One connection may be surplus for its address and for its session: it is closed once.
+    // (Plain algorithms: clang with this standard library refuses ranges::unique's subrange.)
+    const auto byConnection = [](Position a, Position b) { return &*a < &*b; };
+    std::sort(surplus.begin(), surplus.end(), byConnection);
+    surplus.erase(std::unique(surplus.begin(), surplus.end()), surplus.end());
     for (const Position idle : surplus)
         ShutDown(idle);
     return static_cast<int>(surplus.size());
