@@ -27,6 +27,6 @@ struct SpokenMove {
 SpokenMove DescribeMove(char moved, char captured, Square from, Square to, TModeSpeak mode);
 
 /// What a pawn became, said right after its move: "promook.wav db.wav" ("promoção feita,
-/// dama branca"), text "promovido a rainha". piece is the new piece's letter, in its colour's
+/// dama branca"), text "promovido a dama". piece is the new piece's letter, in its colour's
 /// case.
 SpokenMove DescribePromotion(char piece);

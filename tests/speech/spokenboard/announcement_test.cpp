@@ -109,7 +109,7 @@ TEST_F(AnnouncementTest, SaysEnPassantAsAPlainPawnMoveAndAPromotionWithItsNewPie
         const char16_t *text;
     } cases[] = {
         {"4k3/P7/8/8/8/8/8/4K3", true, "A7A8", 0, u"jogar.wav pb.wav de.wav A7.wav até.wav A8.wav",
-         u"promook.wav db.wav", u"peão branco de A7.wav até A8.wav promovido a rainha"},
+         u"promook.wav db.wav", u"peão branco de A7.wav até A8.wav promovido a dama"},
         {"1n2k3/P7/8/8/8/8/8/4K3", true, "A7B8", 'n', u"jogar.wav pb.wav tomou.wav cp.wav B8.wav",
          u"promook.wav cb.wav", u"peão branco tomou cavalo promovido a cavalo"},
         {"4k3/8/8/8/8/8/p7/4K3", false, "A2A1", 'r',
