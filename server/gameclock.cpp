@@ -47,8 +47,8 @@ bool GameClock::FirstMoveOverdue(long long now) const {
     if (m_stopped)
         return false;
     if (m_moves[0] == 0)
-        return m_startedGameAt && now - *m_startedGameAt >= FirstMoveMs;
-    return m_moves[1] == 0 && UsedMs(1, now) >= FirstMoveMs;
+        return m_startedGameAt && now - *m_startedGameAt >= m_firstMoveMs;
+    return m_moves[1] == 0 && UsedMs(1, now) >= m_firstMoveMs;
 }
 
 std::optional<int> GameClock::Running(long long now) const {

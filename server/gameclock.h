@@ -24,7 +24,9 @@ public:
     /// in it is aborted, as on line chess sites, so that nobody can stall a game before it starts.
     static constexpr long long FirstMoveMs = 60000;
 
-    explicit GameClock(TimeControl control = {}) : m_control(control) {}
+    /// `firstMoveMs` is the time each side has for its first move.
+    explicit GameClock(TimeControl control = {}, long long firstMoveMs = FirstMoveMs)
+        : m_control(control), m_firstMoveMs(firstMoveMs) {}
 
     /// The game's time control.
     const TimeControl &Control() const { return m_control; }
@@ -38,13 +40,13 @@ public:
     void Delivered(std::optional<int> reader, long long upTo, long long now);
     /// The game ended at `now`: no clock runs any more.
     void Stop(long long now);
-    /// The game started at `now`: white's first move is due within FirstMoveMs.
+    /// The game started at `now`: white's first move is due within the first move's time.
     void Started(long long now) { m_startedGameAt = now; }
     /// The server was not serving from `from` until `until`: that time is charged to nobody.
     /// A side whose turn it was is charged up to `from`, and its clock starts again as if
     /// the opponent's move had been stored at `until`; a first move's time is moved on too.
     void Pause(long long from, long long until);
-    /// Whether a side has not made its first move within FirstMoveMs by `now`.
+    /// Whether a side has not made its first move within the first move's time by `now`.
     bool FirstMoveOverdue(long long now) const;
 
     /// The side whose clock runs at `now`, if one does.
@@ -64,6 +66,7 @@ private:
     long long Balance(int player, long long now) const;
 
     TimeControl m_control;
+    long long m_firstMoveMs;
     std::array<long long, 2> m_used{};
     std::array<long long, 2> m_moves{};
     /// The side whose move is next, once a first move was made.

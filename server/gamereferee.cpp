@@ -24,8 +24,8 @@ long long Milliseconds(std::chrono::system_clock::time_point time) {
 
 } // namespace
 
-GameReferee::GameReferee(GameDatabase &database, const Clock &clock)
-    : m_database(database), m_clock(clock), m_steadyStart(clock.Now()),
+GameReferee::GameReferee(GameDatabase &database, const Clock &clock, long long firstMoveMs)
+    : m_database(database), m_clock(clock), m_firstMoveMs(firstMoveMs), m_steadyStart(clock.Now()),
       m_startMs(Milliseconds(clock.WallNow())),
       m_lastServedMs(database.ServerValue(HeartbeatName)) {
     // A server whose clock ran faster than the time of day (a test's clock speed) carries on
@@ -235,7 +235,7 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         return false;
     ++m_rebuilds;
     auto replay = std::make_unique<GameReplay>();
-    GameClock clock(record.control);
+    GameClock clock(record.control, m_firstMoveMs);
     long long position = 0;
     std::size_t bytes = 0;
     // The game started with its first line.

@@ -37,7 +37,9 @@ public:
 
     /// `clock` gives the server's time for the games' clocks. The time between the last
     /// heartbeat stored in `database` and now was not served, and is charged to nobody.
-    GameReferee(GameDatabase &database, const Clock &clock);
+    /// `firstMoveMs` is the time each side has for its first move, in the games' time.
+    GameReferee(GameDatabase &database, const Clock &clock,
+                long long firstMoveMs = GameClock::FirstMoveMs);
 
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
@@ -114,6 +116,7 @@ private:
 
     GameDatabase &m_database;
     const Clock &m_clock;
+    const long long m_firstMoveMs;
     const std::chrono::steady_clock::time_point m_steadyStart;
     long long m_startMs = 0;
     /// The last heartbeat of the server before this one started, if one was stored.

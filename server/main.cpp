@@ -102,7 +102,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     const FastClock gameClock(clock, options.clockSpeed);
-    GameReferee referee(database, gameClock);
+    GameReferee referee(database, gameClock, options.firstMoveSeconds * 1000LL);
     PresencePages presencePages(database, presence);
     IdleGameSweep sweep(database, gameClock);
     sweep.Run(

@@ -51,7 +51,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
         }
         if (name != "--listen" && name != "--db" && name != "--news" && name != "--page" &&
             name != "--request-seconds" && name != "--connections-per-address" &&
-            name != "--clock-speed" && name != "--monitor-from") {
+            name != "--clock-speed" && name != "--first-move-seconds" && name != "--monitor-from") {
             options.error = "unknown option " + name;
             return options;
         }
@@ -77,6 +77,11 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.error = "--clock-speed takes 1 to 100000";
             return options;
         }
+        if (name == "--first-move-seconds" &&
+            !ReadNumber(value, 1, 86400, options.firstMoveSeconds)) {
+            options.error = "--first-move-seconds takes 1 to 86400";
+            return options;
+        }
         if (name == "--monitor-from") {
             if (!IsAddress(value)) {
                 options.error = "--monitor-from takes an IPv4 or IPv6 address";
@@ -100,7 +105,8 @@ std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE] [--page DIR]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
            " [--behind-proxy] [--open-protocol]\n"
-           "                     [--clock-speed N] [--monitor-from ADDRESS]...\n"
+           "                     [--clock-speed N] [--first-move-seconds N]"
+           " [--monitor-from ADDRESS]...\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
            "  --db PATH           the SQLite database file, created on first start\n"
            "  --news FILE         the news text shown by the game centre, one line per line\n"
@@ -116,6 +122,9 @@ std::string ServerUsage() {
            "                      network or for programs that send no session token\n"
            "  --clock-speed N     for tests only: the games' clocks run N times faster"
            " (default 1)\n"
+           "  --first-move-seconds N\n"
+           "                      each side's time for its first move before the game is\n"
+           "                      annulled (default 60)\n"
            "  --monitor-from ADDRESS\n"
            "                      a client besides this machine that may read /saude and\n"
            "                      /metricas (repeatable; behind a proxy, the client it names)\n";

@@ -11,6 +11,7 @@
 /// --page DIR (the browser page's folder, served at /jogar/),
 /// --open-protocol (no sessions: every request is trusted, as on a closed network),
 /// --clock-speed N (for tests: the games' clocks run N times faster),
+/// --first-move-seconds N (each side's time for its first move, default 60),
 /// --monitor-from ADDRESS (repeatable: a client besides this machine that may read the
 /// health and metrics pages).
 struct ServerOptions {
@@ -29,6 +30,9 @@ struct ServerOptions {
     bool sessions = true;
     /// How many times faster than real time the games' clocks run; 1 but in tests.
     int clockSpeed = 1;
+    /// The time each side has for its first move before the game is annulled, in the games'
+    /// time (a faster clock shortens it).
+    int firstMoveSeconds = 60;
     /// The clients besides this machine that may read the health and metrics pages, as
     /// written (IPv4 or IPv6 addresses).
     std::vector<std::string> monitorAddresses;

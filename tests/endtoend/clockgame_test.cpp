@@ -38,7 +38,9 @@ protected:
     /// Starts the server, its clocks `clockSpeed` times faster, and makes the game: Ana
     /// invites under `invited`, João's centre accepts repeating `accepted`.
     void MakeGame(int clockSpeed, const TimeControl &invited, const TimeControl &accepted) {
-        server.extraArguments = {"--clock-speed", std::to_string(clockSpeed)};
+        // Each first move keeps a real minute: opening two windows under load takes seconds.
+        server.extraArguments = {"--clock-speed", std::to_string(clockSpeed),
+                                 "--first-move-seconds", std::to_string(60 * clockSpeed)};
         TwoPlayerGame::MakeGame(invited, accepted);
     }
 

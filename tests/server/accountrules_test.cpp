@@ -138,14 +138,16 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
     EXPECT_EQ(defaults.connectionsPerAddress, 64);
     EXPECT_FALSE(defaults.behindProxy);
     EXPECT_EQ(defaults.clockSpeed, 1);
+    EXPECT_EQ(defaults.firstMoveSeconds, 60);
     const ServerOptions options =
         ParseServerOptions({"--db", "x", "--request-seconds", "3", "--connections-per-address", "0",
-                            "--behind-proxy", "--clock-speed", "60"});
+                            "--behind-proxy", "--clock-speed", "60", "--first-move-seconds", "90"});
     EXPECT_TRUE(options.error.empty()) << options.error;
     EXPECT_EQ(options.requestSeconds, 3);
     EXPECT_EQ(options.connectionsPerAddress, 0);
     EXPECT_TRUE(options.behindProxy);
     EXPECT_EQ(options.clockSpeed, 60);
+    EXPECT_EQ(options.firstMoveSeconds, 90);
     EXPECT_TRUE(options.monitorAddresses.empty());
     EXPECT_EQ(ParseServerOptions(
                   {"--db", "x", "--monitor-from", "10.0.0.5", "--monitor-from", "2001:db8::1"})
@@ -158,6 +160,7 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
                                                {"--db", "x", "--behind-proxy", "yes"},
                                                {"--db", "x", "--clock-speed", "0"},
                                                {"--db", "x", "--clock-speed", "100001"},
+                                               {"--db", "x", "--first-move-seconds", "0"},
                                                {"--db", "x", "--monitor-from", "monitor.lan"},
                                                {"--db", "x", "--monitor-from", "10.0.0.0/8"}})
         EXPECT_FALSE(ParseServerOptions(bad).error.empty());
