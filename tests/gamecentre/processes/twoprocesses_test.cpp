@@ -263,7 +263,9 @@ TEST_F(TwoCentreProcesses, InviteByEnterAcceptByEnterAndBothGameWindowsStart) {
     AgreeOnAGame(ana, bia);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(WaitFor([&] { return Games().size() == 2; }, 10000))
+    // Both centres start their windows within a few pings; a loaded machine (the test run
+    // builds the fuzz targets meanwhile) may take many seconds over them.
+    ASSERT_TRUE(WaitFor([&] { return Games().size() == 2; }, 30000))
         << Games().join(' ').toStdString();
     const QString game = Games().first();
     const QStringList bia1 = Parameters(1, game);
