@@ -4,12 +4,17 @@
 #include "accountadmin.h"
 #include "backuprotation.h"
 #include "databasebackup.h"
+#include "livefigures.h"
+#include "localpage.h"
+#include "monitorpages.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,6 +31,7 @@ const char *Usage() {
            "       xadrez-admin --db PATH nova-senha LOGIN\n"
            "       xadrez-admin --db PATH encerrar-partida NUMERO "
            "brancas|pretas|empate|anulada\n"
+           "       xadrez-admin --db PATH cifras [PORTA]\n"
            "  backup            copies the live database to FILE\n"
            "  backup-rotate     today's copy in FOLDER, keeping 7 daily and 4 weekly copies\n"
            "  contas            lists the accounts whose login or name holds TEXTO\n"
@@ -33,7 +39,10 @@ const char *Usage() {
            "  reativar          the account can log in again\n"
            "  renomear          changes the name the other players see\n"
            "  nova-senha        prints a one-time password the next login must change\n"
-           "  encerrar-partida  ends a game being played with that result\n";
+           "  encerrar-partida  ends a game being played with that result\n"
+           "  cifras            players on line, games live, requests per second and the\n"
+           "                    database's size, from the server on this machine's PORTA\n"
+           "                    (default 8080)\n";
 }
 
 int UsageError(const std::string &problem) {
@@ -132,6 +141,28 @@ int RunAccountCommand(const std::string &database, const std::string &command,
     return 0;
 }
 
+int Figures(int port) {
+    // Two readings a second apart give the requests per second.
+    const auto read = [port]() -> std::optional<LiveFigures> {
+        const auto page = FetchLocalPage(port, MonitorPages::MetricsPath, std::chrono::seconds(10));
+        if (!page || page->status != 200)
+            return std::nullopt;
+        return ReadLiveFigures(page->body);
+    };
+    const auto first = read();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto second = first ? read() : std::nullopt;
+    if (!second)
+        return Failed("cifras: the server on 127.0.0.1:" + std::to_string(port) +
+                      " does not answer its metrics page");
+    // The first reading's own request is among those the second counts.
+    const long long requests = std::max(0LL, second->requests - first->requests - 1);
+    std::cout << "xadrez-admin: cifras: players on line " << second->playersOnLine
+              << ", games live " << second->gamesLive << ", requests per second " << requests
+              << ", database " << second->databaseBytes << " bytes" << std::endl;
+    return 0;
+}
+
 std::chrono::year_month_day Today() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -166,6 +197,14 @@ int main(int argc, char **argv) {
         if (!today)
             return UsageError("not a date: " + rest[2]);
         return BackupRotate(database, rest[0], *today);
+    }
+    if (command == "cifras") {
+        int port = 8080;
+        if (rest.size() > 1 ||
+            (rest.size() == 1 && (std::sscanf(rest[0].c_str(), "%d", &port) != 1 || port < 1 ||
+                                  port > 65535 || std::to_string(port) != rest[0])))
+            return UsageError("cifras takes at most a PORTA, 1 to 65535");
+        return Figures(port);
     }
     for (const AccountCommand &known : AccountCommands)
         if (command == known.name) {

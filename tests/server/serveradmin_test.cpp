@@ -1,6 +1,7 @@
 // xadrez-admin's account and game commands: the real program on the database of a real
 // server that is serving, which must notice each change at once.
 
+#include "livefigures.h"
 #include "loginanswer.h"
 #include "rawhttp.h"
 #include "requestbodies.h"
@@ -264,3 +265,34 @@ TEST_F(ServerAdminTest, AStuckGameEndsWithTheStatedResultForTheRefereeAndBothPla
 }
 
 } // namespace
+
+TEST_F(ServerAdminTest, TheLiveFiguresComeFromTheServingServer) {
+    StartedGame();
+    const AdminRun figures = RunAdmin("cifras " + std::to_string(server.Port()));
+    ASSERT_EQ(figures.status, 0) << figures.errors;
+    EXPECT_TRUE(figures.output.starts_with("xadrez-admin: cifras: players on line 2, games live 1,"
+                                           " requests per second "))
+        << figures.output;
+    EXPECT_NE(figures.output.find(" bytes\n"), std::string::npos) << figures.output;
+    const AdminRun nobody = RunAdmin("cifras 1");
+    EXPECT_EQ(nobody.status, 1);
+    EXPECT_NE(nobody.errors.find("does not answer its metrics page"), std::string::npos)
+        << nobody.errors;
+    EXPECT_EQ(RunAdmin("cifras porta").status, 2);
+}
+
+TEST(LiveFigures, AreReadFromTheMetricsPage) {
+    const auto figures = ReadLiveFigures("# HELP xadrez_requests_total Replies.\n"
+                                         "xadrez_requests_total{page=\"/a\",status=\"200\"} 7\n"
+                                         "xadrez_requests_total{page=\"/b\",status=\"403\"} 5\n"
+                                         "xadrez_players_on_line 3\n"
+                                         "xadrez_games_live 1\n"
+                                         "xadrez_database_bytes 40960\n");
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->requests, 12);
+    EXPECT_EQ(figures->playersOnLine, 3);
+    EXPECT_EQ(figures->gamesLive, 1);
+    EXPECT_EQ(figures->databaseBytes, 40960);
+    EXPECT_FALSE(ReadLiveFigures("xadrez_players_on_line 3\nxadrez_games_live x\n"));
+    EXPECT_FALSE(ReadLiveFigures(""));
+}
