@@ -16,6 +16,15 @@ std::string FieldValue(const std::map<std::string, std::string> &fields, const s
     return found == fields.end() ? std::string() : found->second;
 }
 
+/// A refusal whose body the programs read as an answer (a word, maybe with its words for the
+/// player) rather than an error page.
+PageReply AnsweredRefusal(int status, std::string body, std::string reason) {
+    PageReply reply = TextReply(std::move(body));
+    reply.status = status;
+    reply.refusal = std::move(reason);
+    return reply;
+}
+
 } // namespace
 
 std::variant<UserRecord, PageReply> AccountPages::Authenticate(std::string_view typedLogin,
@@ -41,10 +50,8 @@ std::variant<UserRecord, PageReply> AccountPages::Authenticate(std::string_view 
     // Only the right password learns that the account is disabled, and it is not told
     // that the password was wrong.
     if (user->disabled) {
-        PageReply reply = TextReply(LoginAnswer::Told(LoginAnswer::Disabled, DisabledText));
-        reply.status = 403;
-        reply.refusal = "the account is disabled";
-        return reply;
+        return AnsweredRefusal(403, LoginAnswer::Told(LoginAnswer::Disabled, DisabledText),
+                               "the account is disabled");
     }
     return std::move(*user);
 }
@@ -56,10 +63,8 @@ PageReply AccountPages::Welcome(const UserRecord &user) {
     // The password was right, so the player is told so, with a word the game centre shows
     // as its own message, rather than an error page.
     if (!token) {
-        PageReply reply = TextReply(std::string(LoginAnswer::NotStored));
-        reply.status = 503;
-        reply.refusal = "the database failed to store the session";
-        return reply;
+        return AnsweredRefusal(503, std::string(LoginAnswer::NotStored),
+                               "the database failed to store the session");
     }
     return TextReply(LoginAnswer::Accepted(user.code, user.name, *token));
 }
@@ -73,11 +78,9 @@ PageReply AccountPages::Login(std::string_view body, const std::string &address)
         return std::move(*refusal);
     const auto &user = std::get<UserRecord>(checked);
     if (user.mustChangePassword) {
-        PageReply reply =
-            TextReply(LoginAnswer::Told(LoginAnswer::MustChangePassword, MustChangeText));
-        reply.status = 403;
-        reply.refusal = "the one-time password must be changed";
-        return reply;
+        return AnsweredRefusal(403,
+                               LoginAnswer::Told(LoginAnswer::MustChangePassword, MustChangeText),
+                               "the one-time password must be changed");
     }
     ServerLog::Event("login " + ServerLog::Quoted(user.login) + " from " + address);
     return Welcome(user);
@@ -93,17 +96,13 @@ PageReply AccountPages::ChangePassword(std::string_view body, const std::string 
     const auto &user = std::get<UserRecord>(checked);
     const std::string &newPassword = fields.values[2];
     if (auto problem = PasswordProblem(newPassword); !problem.empty()) {
-        PageReply reply = TextReply(LoginAnswer::Told(LoginAnswer::NewPasswordRefused, problem));
-        reply.status = 400;
-        reply.refusal = "the new password breaks the password rules";
-        return reply;
+        return AnsweredRefusal(400, LoginAnswer::Told(LoginAnswer::NewPasswordRefused, problem),
+                               "the new password breaks the password rules");
     }
     const auto hash = m_hasher.Hash(newPassword);
     if (!hash || m_database.SetPassword(user.code, *hash, false) != GameDatabase::Outcome::Done) {
-        PageReply reply = TextReply(std::string(LoginAnswer::NotStored));
-        reply.status = 503;
-        reply.refusal = "the database failed to store the new password";
-        return reply;
+        return AnsweredRefusal(503, std::string(LoginAnswer::NotStored),
+                               "the database failed to store the new password");
     }
     return Welcome(user);
 }

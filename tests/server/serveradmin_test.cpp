@@ -1,6 +1,7 @@
 // xadrez-admin's account and game commands: the real program on the database of a real
 // server that is serving, which must notice each change at once.
 
+#include "adminrun.h"
 #include "livefigures.h"
 #include "loginanswer.h"
 #include "rawhttp.h"
@@ -8,42 +9,16 @@
 #include "serverprocess.h"
 #include "session.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct AdminRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
 /// Runs xadrez-admin on `database` with `arguments` (already quoted for the shell).
 AdminRun Admin(const std::string &database, const std::string &arguments) {
-    const std::string errors = database + ".admin-errors";
-    const std::string command = std::string(XADREZ_ADMIN_PROGRAM) + " --db '" + database + "' " +
-                                arguments + " 2>'" + errors + "'";
-    AdminRun run;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE *file = std::fopen(errors.c_str(), "r")) {
-        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file))
-            run.errors.append(buffer, got);
-        std::fclose(file);
-    }
-    std::remove(errors.c_str());
-    return run;
+    return RunAdminProgram("--db '" + database + "' " + arguments);
 }
 
 class ServerAdminTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // xadrez-admin's backups, the real program on a real database that is being written.
 
+#include "adminrun.h"
 #include "backuprotation.h"
 #include "gamedatabase.h"
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -19,27 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-/// Runs a shell command line, its standard output and error together.
-CommandRun RunCommand(const std::string &command) {
-    CommandRun run;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Admin(const std::string &arguments) {
-    return std::string(XADREZ_ADMIN_PROGRAM) + " " + arguments;
+/// What a run said, standard output and error together, as a host reads it in a terminal.
+std::string Said(const AdminRun &run) {
+    return run.output + run.errors;
 }
 
 class ServerBackupTest : public ::testing::Test {
@@ -96,12 +78,12 @@ TEST_F(ServerBackupTest, ACopyMadeWhileLinesAreWrittenHoldsEveryLineAcknowledged
     for (int g = 0; g < 4; ++g)
         before[g] = acknowledged[g];
     const std::string copy = (folder / "copia.db").string();
-    const CommandRun backup = RunCommand(Admin("--db " + live + " backup " + copy));
+    const AdminRun backup = RunAdminProgram("--db " + live + " backup " + copy);
     stop = true;
     for (auto &writer : writers)
         writer.join();
-    ASSERT_EQ(backup.status, 0) << backup.output;
-    EXPECT_NE(backup.output.find("written to " + copy), std::string::npos) << backup.output;
+    ASSERT_EQ(backup.status, 0) << Said(backup);
+    EXPECT_NE(backup.output.find("written to " + copy), std::string::npos) << Said(backup);
     EXPECT_FALSE(fs::exists(copy + ".parcial"));
     EXPECT_FALSE(fs::exists(copy + "-wal"));
 
@@ -126,25 +108,25 @@ TEST_F(ServerBackupTest, AFailedBackupSaysWhyAndLeavesTheLiveDatabaseAndNoHalfCo
     const std::string copy = (folder / "copia.db").string();
     const struct {
         const char *name;
-        std::string command;
+        std::string arguments;
+        std::string before;
         const char *said;
     } cases[] = {
-        {"no such database", Admin("--db " + (folder / "nada.db").string() + " backup " + copy),
+        {"no such database", "--db " + (folder / "nada.db").string() + " backup " + copy, "",
          "no database at"},
         {"a folder that does not exist",
-         Admin("--db " + live + " backup " + (folder / "falta" / "copia.db").string()),
+         "--db " + live + " backup " + (folder / "falta" / "copia.db").string(), "",
          "cannot write"},
-        {"the copy cannot replace the live database", Admin("--db " + live + " backup " + live),
+        {"the copy cannot replace the live database", "--db " + live + " backup " + live, "",
          "cannot replace the live database"},
-        {"a full disk", "ulimit -f 64; " + Admin("--db " + live + " backup " + copy),
-         "backup failed"},
-        {"an unknown command", Admin("--db " + live + " restaurar " + copy), "unknown command"},
+        {"a full disk", "--db " + live + " backup " + copy, "ulimit -f 64; ", "backup failed"},
+        {"an unknown command", "--db " + live + " restaurar " + copy, "", "unknown command"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const CommandRun run = RunCommand(c.command);
+        const AdminRun run = RunAdminProgram(c.arguments, c.before);
         EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << Said(run);
         EXPECT_FALSE(fs::exists(copy));
         EXPECT_FALSE(fs::exists(copy + ".parcial"));
     }
@@ -164,9 +146,9 @@ TEST_F(ServerBackupTest, DailyRunsKeepSevenDailyAndFourWeeklyCopies) {
         char text[16];
         std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-        const CommandRun run = RunCommand(
-            Admin("--db " + live + " backup-rotate " + copies.string() + " --date " + text));
-        ASSERT_EQ(run.status, 0) << run.output;
+        const AdminRun run = RunAdminProgram("--db " + live + " backup-rotate " + copies.string() +
+                                             " --date " + text);
+        ASSERT_EQ(run.status, 0) << Said(run);
     }
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(copies))
