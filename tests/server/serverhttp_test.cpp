@@ -335,7 +335,9 @@ TEST_F(ServerHttpTest, AKilledServerKeepsEveryAcceptedLineInItsPlace) {
     server.Kill();
     killed = true;
     writer.join();
-    ASSERT_GE(accepted.size(), 50u);
+    // Every line the reader saw was answered "OK" to the writer, but for the last one, whose
+    // reply the kill may have cut after the line was stored.
+    ASSERT_GE(accepted.size() + 1, before.size());
 
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp client(server.Port());
