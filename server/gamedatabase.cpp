@@ -362,8 +362,10 @@ GameDatabase::Outcome GameDatabase::SetDisabled(int code, bool disabled) {
 
 bool GameDatabase::AccountDisabled(int code) {
     std::lock_guard lock(m_mutex);
+    // Only the account's own mark disables it: a read that fails (a busy or failing disk)
+    // must not end every player's session.
     auto query = m_connection.Prepare("SELECT disabled FROM users WHERE code = ?1");
-    return !query.Bind(1, code).Step() || query.Integer(0) != 0;
+    return query.Bind(1, code).Step() && query.Integer(0) != 0;
 }
 
 GameDatabase::Outcome GameDatabase::Rename(int code, std::string_view name) {

@@ -150,8 +150,8 @@ public:
     /// Disables or re-enables an account; disabling also forgets its stored sessions, in the
     /// same commit. NotFound without the account.
     Outcome SetDisabled(int code, bool disabled);
-    /// Whether the account is disabled (a missing account counts as disabled); read from the
-    /// file each time, so that a change another process made is seen at once.
+    /// Whether the account is marked disabled; read from the file each time, so that a change
+    /// another process made is seen at once. A read that fails counts as not disabled.
     bool AccountDisabled(int code);
     /// Gives an account a new display name; Refused when another account's name sounds the
     /// same (the same NameKey), NotFound without the account.
