@@ -19,7 +19,7 @@ import { RefusedRelayLine, RelayOutbox, writeReplyOf } from './relayoutbox';
 import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } from './serverreplies';
 import type { Reply, ServerClient } from './serverclient';
 import { encodePosition, squareName, squareOfName } from './squares';
-import type { TimeControl } from './timecontrol';
+import { timesLeftAt, type TimeControl } from './timecontrol';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -535,16 +535,11 @@ export class OnlineGame extends PageGame {
   timesLeft(now = Date.now()): { whiteMs: number; blackMs: number } | null {
     const read = this.clockRead;
     if (!read || read.reading.baseSeconds === 0) return null;
-    const { whiteMs, blackMs } = read.reading;
     // The side to move on the board is the one whose clock counts on, from the reading or
     // its turn's start, whichever came later: a move on its way still runs the server's
     // clock for the side that made it, which would count the mover down here.
     const running = this.over || read.reading.running === 'none' ? 'none' : this.board.turn() === 'w' ? 'white' : 'black';
-    const passed = Math.max(0, now - Math.max(read.at, this.turnStarted));
-    return {
-      whiteMs: Math.max(0, whiteMs - (running === 'white' ? passed : 0)),
-      blackMs: Math.max(0, blackMs - (running === 'black' ? passed : 0)),
-    };
+    return timesLeftAt(read.reading, running, Math.max(read.at, this.turnStarted), now);
   }
 
   /**
