@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/clock-cases.json';
-import { clockWarningWords } from '../src/clockwarnings';
+import { ClockWarner, clockWarningWords } from '../src/clockwarnings';
 import { readClockReply } from '../src/serverreplies';
 import { clockFace, durationWords, timesLeftAt } from '../src/timecontrol';
 
@@ -24,5 +24,14 @@ test('server readings counted down', () => {
     const reading = readClockReply(c.reply);
     assert.ok(reading, c.reply);
     assert.deepEqual(timesLeftAt(reading, reading.running, c.readAt, c.now), { whiteMs: c.white, blackMs: c.black }, JSON.stringify(c));
+  }
+});
+
+test('warnings once for each threshold', () => {
+  assert.ok(table.warners.length > 0);
+  for (const c of table.warners) {
+    const warner = new ClockWarner();
+    warner.reset(c.thresholds, c.startMs);
+    for (const [leftMs, passed] of c.checks) assert.equal(warner.check(leftMs), passed, `${JSON.stringify(c)} at ${leftMs}`);
   }
 });

@@ -59,3 +59,18 @@ TEST(ClockCases, ServerReadingsCountedDown) {
         EXPECT_EQ(clock.Figure(false, now), c["black"].toInteger()) << CaseText(c);
     }
 }
+
+TEST(ClockCases, WarningsOnceForEachThreshold) {
+    const QJsonArray cases = CaseList("clock-cases.json", "warners");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        QList<int> thresholds;
+        for (const QJsonValue seconds : c["thresholds"].toArray())
+            thresholds.append(seconds.toInt());
+        ClockWarner warner;
+        warner.Reset(thresholds, c["startMs"].toInteger());
+        for (const QJsonValue check : c["checks"].toArray())
+            EXPECT_EQ(warner.Check(check[0].toInteger()), check[1].toInt())
+                << CaseText(c) << " at " << check[0].toInteger();
+    }
+}
