@@ -1,6 +1,7 @@
 // The wire texts of tests/data/wire-cases.json, which the page's tests read too.
 #include "casefile.h"
 #include "clockreply.h"
+#include "gamereply.h"
 #include "presenceline.h"
 #include "relayline.h"
 #include "requestbodies.h"
@@ -8,6 +9,7 @@
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -131,5 +133,35 @@ TEST(WireCases, RequestBodies) {
         else if (kind == "timeOver")
             body = RequestBody::TimeOver(Text(a[0]), a[1].toBool(), Text(a[2]), Text(a[3]));
         EXPECT_EQ(body, Text(c["body"])) << CaseText(c);
+    }
+}
+
+TEST(WireCases, GamePollReplies) {
+    static const std::map<GameReply::Kind, QString> kinds = {
+        {GameReply::Nothing, "nothing"},
+        {GameReply::Message, "message"},
+        {GameReply::OpponentMove, "move"},
+        {GameReply::DrawOfferToBlack, "drawOfferToBlack"},
+        {GameReply::DrawOfferToWhite, "drawOfferToWhite"},
+        {GameReply::Interrupted, "interrupted"},
+        {GameReply::GameOver, "gameOver"},
+    };
+    const QJsonArray cases = CaseList("wire-cases.json", "gameReplies");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        const GameReply reply = ParseGameReply(Text(c["reply"]));
+        const QJsonValue read = c["read"];
+        EXPECT_EQ(kinds.at(reply.kind), read["kind"].toString()) << CaseText(c);
+        if (reply.kind == GameReply::Message)
+            EXPECT_EQ(reply.text, Text(read["text"])) << CaseText(c);
+        if (reply.kind == GameReply::OpponentMove) {
+            EXPECT_EQ(reply.from, read["from"].toInt()) << CaseText(c);
+            EXPECT_EQ(reply.to, read["to"].toInt()) << CaseText(c);
+            EXPECT_EQ(reply.usedMs, read["usedMs"].toInteger()) << CaseText(c);
+        }
+        if (reply.kind == GameReply::GameOver) {
+            EXPECT_EQ(reply.result, Text(read["result"])) << CaseText(c);
+            EXPECT_EQ(reply.reason, Text(read["reason"])) << CaseText(c);
+        }
     }
 }

@@ -6,7 +6,7 @@ import { abandonLine, drawAcceptedLine, drawOfferLine, mateLine, parseRelayLine,
 import {
   cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, startBody, timeOverBody,
 } from '../src/requestbodies';
-import { readClockReply, readPresenceLine } from '../src/serverreplies';
+import { readClockReply, readGameReply, readPresenceLine } from '../src/serverreplies';
 import { formatTimeControl, noClock, readTimeControl, timeControlChoices, timeControlWords } from '../src/timecontrol';
 
 const running = { none: 0, white: 1, black: 2 } as const;
@@ -61,4 +61,9 @@ test('request bodies', () => {
     timeOver: (c) => timeOverBody(a(c, 0), a(c, 1), a(c, 2), a(c, 3)),
   };
   for (const c of table.bodies) assert.equal(makers[c.kind](c), c.body, JSON.stringify(c));
+});
+
+test('game poll replies', () => {
+  assert.ok(table.gameReplies.length > 0);
+  for (const c of table.gameReplies) assert.deepEqual(readGameReply(c.reply), c.read, JSON.stringify(c));
 });
