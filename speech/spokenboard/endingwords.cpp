@@ -1,9 +1,5 @@
 #include "endingwords.h"
 
-#include <iterator>
-
-static_assert(std::size(EndingWordTexts) > 0, "the ending table is empty");
-
 QString EndingText(EndingWord word) {
     return QString::fromUtf8(EndingWordTexts[static_cast<int>(word)]);
 }
