@@ -27,7 +27,7 @@ struct ClockReply {
 
 /// The reply's text.
 std::string WriteClockReply(const ClockReply &clock);
-/// Reads a reply; line ends after it are no part of its last field. A reply with a bad time
-/// control, a figure that is not a whole number of milliseconds or an unknown `running` is
-/// nothing.
+/// Reads a reply; line ends after it are no part of its last field, and fields after the
+/// fourth are ignored, so that the server may add some. A reply with a bad time control, a
+/// figure that is not a whole number of milliseconds or an unknown `running` is nothing.
 std::optional<ClockReply> ParseClockReply(std::string_view reply);

@@ -1,15 +1,7 @@
 #include "gameending.h"
 
+#include "endingwords.h"
 #include "resultbox.h"
-
-namespace {
-
-QString Winner(bool whiteWon) {
-    return whiteWon ? QStringLiteral("As brancas venceram o jogo.")
-                    : QStringLiteral("As pretas venceram o jogo.");
-}
-
-} // namespace
 
 EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool hasSession) {
     EndingNews news;
@@ -19,17 +11,17 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
         news = {{},
                 false,
                 false,
-                QStringLiteral("Xeque-mate"),
-                QStringLiteral("Você levou xeque-mate. ") + Winner(!playerWhite),
-                QStringLiteral("xeque-mate")};
+                EndingText(EndingWord::MateCaption),
+                MatedWords(playerWhite),
+                EndingText(EndingWord::MateState)};
         break;
     case GameEnd::OpponentMated:
         news = {QStringLiteral("parabensven.wav"),
                 false,
                 true,
-                QStringLiteral("Vencedor"),
-                QStringLiteral("Xeque-mate! Parabéns, você ganhou o jogo!"),
-                QStringLiteral("xeque-mate, você venceu")};
+                EndingText(EndingWord::WinnerCaption),
+                EndingText(EndingWord::OpponentMated),
+                EndingText(EndingWord::OpponentMatedState)};
         break;
     case GameEnd::OwnResignation:
         // The window is closing: no box, but the words, so that the player knows the
@@ -38,59 +30,55 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 true,
                 false,
                 {},
-                QStringLiteral("Você abandonou a partida. ") + Winner(!playerWhite),
-                QStringLiteral("você abandonou")};
+                ResignedWords(playerWhite),
+                EndingText(EndingWord::PlayerResignedState)};
         break;
     case GameEnd::OpponentResigned:
         news = {QStringLiteral("cair.wav parabensaba.wav"),
                 false,
                 true,
-                QStringLiteral("Vencedor"),
-                QStringLiteral("Parabéns, seu oponente abandonou o jogo!"),
-                QStringLiteral("o oponente abandonou")};
+                EndingText(EndingWord::WinnerCaption),
+                EndingText(EndingWord::OpponentResigned),
+                EndingText(EndingWord::OpponentResignedState)};
         break;
     case GameEnd::DrawAcceptedByPlayer:
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
-                QStringLiteral("Empate"),
-                QStringLiteral("Você aceitou o empate. A partida terminou empatada."),
-                QStringLiteral("empate aceito")};
+                EndingText(EndingWord::DrawCaption),
+                EndingText(EndingWord::PlayerAcceptedDraw),
+                EndingText(EndingWord::DrawAcceptedState)};
         break;
     case GameEnd::DrawAcceptedByOpponent:
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
-                QStringLiteral("Empate"),
-                QStringLiteral("Seu oponente aceitou o empate. A partida terminou empatada."),
-                QStringLiteral("empate aceito")};
+                EndingText(EndingWord::DrawCaption),
+                EndingText(EndingWord::OpponentAcceptedDraw),
+                EndingText(EndingWord::DrawAcceptedState)};
         break;
     case GameEnd::DrawnOnTheBoard: {
         // No clip names these draws: the words are said.
-        QString text = detail;
-        if (!text.isEmpty())
-            text[0] = text[0].toUpper();
-        news = {{}, false, false, QStringLiteral("Empate"), text + QLatin1Char('.'), detail};
+        news = {{},    false, false, EndingText(EndingWord::DrawCaption), DrawSentence(detail),
+                detail};
         break;
     }
     case GameEnd::OwnTimeOut:
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
-                QStringLiteral("Final de jogo"),
-                QStringLiteral("Seu tempo acabou. Você perdeu por tempo."),
-                QStringLiteral("seu tempo acabou")};
+                EndingText(EndingWord::GameEndCaption),
+                EndingText(EndingWord::PlayerTimeOut),
+                EndingText(EndingWord::PlayerTimeOutState)};
         news.closesWindow = true;
         break;
     case GameEnd::OpponentTimeOut:
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
-                QStringLiteral("Vencedor"),
-                QStringLiteral("O tempo %1 acabou. Você venceu por tempo.")
-                    .arg(detail.isEmpty() ? QStringLiteral("do seu oponente")
-                                          : QStringLiteral("de ") + detail),
-                QStringLiteral("o tempo do oponente acabou")};
+                EndingText(EndingWord::WinnerCaption),
+                OpponentTimeOutWords(detail),
+                EndingText(EndingWord::OpponentTimeOutState)};
         news.closesWindow = true;
         break;
     case GameEnd::InterruptedByPlayer:
@@ -98,23 +86,23 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 true,
                 false,
                 {},
-                QStringLiteral("Você interrompeu a partida. Ninguém venceu."),
-                QStringLiteral("interrompida")};
+                EndingText(EndingWord::PlayerInterrupted),
+                EndingText(EndingWord::InterruptedState)};
         news.closesWindow = true;
         break;
     case GameEnd::InterruptedByServer:
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
-                QStringLiteral("Jogo interrompido"),
-                QStringLiteral("Jogo interrompido!"),
-                QStringLiteral("interrompida")};
+                EndingText(EndingWord::InterruptedCaption),
+                EndingText(EndingWord::ServerInterrupted),
+                EndingText(EndingWord::InterruptedState)};
         news.closesWindow = true;
         break;
     case GameEnd::ResultFromServer: {
         const ResultBox box = GameOverBox(detail, playerWhite);
         news = {QStringLiteral("cair.wav"),         true, false, box.caption, box.text,
-                QStringLiteral("partida encerrada")};
+                EndingText(EndingWord::ResultState)};
         news.closesWindow = true;
         break;
     }

@@ -244,15 +244,7 @@ void TChess::SayWhatTheCursorReaches() {
 
 void TChess::SeeingCursor() {
     const int target = m_realPosition;
-    const std::string position = Position();
-    QString clips;
-    for (Square sq : PiecesSeeing(position, target)) {
-        const char piece = position[sq - 1];
-        clips +=
-            PieceWord(piece) + QStringLiteral(".wav ") +
-            (IsWhiteLetter(piece) ? QStringLiteral("branco.wav ") : QStringLiteral("preto.wav ")) +
-            SquareClip(sq) + QLatin1Char(' ');
-    }
+    const QString clips = PiecesSeeingClips(Position(), target);
     // Setting the cursor again tells the window where it is, without saying the square.
     const bool muted = s_speechMuted;
     s_speechMuted = true;

@@ -1,20 +1,22 @@
 #include "drawwords.h"
 
+#include "endingwords.h"
+
 QString DrawWords(DrawReason reason) {
     switch (reason) {
     case DrawReason::None:
         return {};
     case DrawReason::Stalemate:
-        return QStringLiteral("empate por afogamento");
+        return EndingText(EndingWord::Stalemate);
     case DrawReason::DeadPosition:
-        return QStringLiteral("empate: nenhum lado pode dar mate");
+        return EndingText(EndingWord::DeadPosition);
     case DrawReason::ThreefoldRepetition:
     case DrawReason::FivefoldRepetition:
-        return QStringLiteral("empate por repetição");
+        return EndingText(EndingWord::Repetition);
     case DrawReason::FiftyMoves:
-        return QStringLiteral("empate pela regra dos 50 lances");
+        return EndingText(EndingWord::FiftyMoves);
     case DrawReason::SeventyFiveMoves:
-        return QStringLiteral("empate pela regra dos 75 lances");
+        return EndingText(EndingWord::SeventyFiveMoves);
     }
     return {};
 }
@@ -22,11 +24,9 @@ QString DrawWords(DrawReason reason) {
 QString ClaimableDrawWords(DrawReason reason) {
     switch (reason) {
     case DrawReason::ThreefoldRepetition:
-        return QStringLiteral("posição repetida três vezes: você pode pedir o empate com "
-                              "Control E");
+        return EndingText(EndingWord::ClaimRepetition);
     case DrawReason::FiftyMoves:
-        return QStringLiteral("50 lances sem captura nem movimento de peão: você pode pedir o "
-                              "empate com Control E");
+        return EndingText(EndingWord::ClaimFiftyMoves);
     default:
         return {};
     }

@@ -24,6 +24,12 @@ const PieceNames *NamesOf(char letter) {
     return nullptr;
 }
 
+/// Rook and queen are feminine words in Portuguese.
+bool IsFeminine(char letter) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return lower == 'r' || lower == 'q';
+}
+
 /// Descriptive notation names each file by the piece that starts on it.
 constexpr const char16_t *FileClips[] = {
     u"torre.wav da.wav dama.wav",
@@ -68,6 +74,14 @@ QString PieceColourClip(char letter) {
            (IsWhiteLetter(letter) ? QStringLiteral("b.wav") : QStringLiteral("p.wav"));
 }
 
+QString PieceWithColourClips(char letter, int sq) {
+    if (IsFeminine(letter))
+        return PieceColourClip(letter) + QLatin1Char(' ') + SquareClip(sq);
+    return PieceWord(letter) + QStringLiteral(".wav ") +
+           (IsWhiteLetter(letter) ? QStringLiteral("branco.wav ") : QStringLiteral("preto.wav ")) +
+           SquareClip(sq);
+}
+
 QString TraditionalMove(char piece, int to) {
     if (!IsOnBoard(to))
         return {};
@@ -80,8 +94,7 @@ QString SquareInWords(char piece, int sq) {
     const QString word = PieceWord(piece);
     if (word.isEmpty())
         return SquareName(sq) + QStringLiteral(" vazia");
-    // Rook and queen are feminine words in Portuguese.
-    const bool feminine = word == QLatin1String("torre") || word == QLatin1String("dama");
+    const bool feminine = IsFeminine(piece);
     const char *colour =
         IsWhiteLetter(piece) ? (feminine ? "branca" : "branco") : (feminine ? "preta" : "preto");
     return QStringLiteral("%1 %2 em %3").arg(word, QLatin1String(colour), SquareName(sq));
@@ -91,8 +104,6 @@ QString NothingReachedWords(char piece, int sq) {
     const QString square = SquareInWords(piece, sq);
     if (PieceWord(piece).isEmpty())
         return square + QStringLiteral(": nenhuma peça nesta casa");
-    if (PieceLetter(piece) == QLatin1String("r"))
-        return square + QStringLiteral(": o Enter não diz o alcance do rei");
     return square + QStringLiteral(" não alcança nenhuma peça");
 }
 

@@ -25,6 +25,11 @@ QString SquareClip(int sq);
 /// piece's letter followed by "b.wav" for white or "p.wav" for black ("tb.wav", "cp.wav").
 QString PieceColourClip(char letter);
 
+/// A piece on its square as the pieces reaching a square are named: its word, its colour and
+/// the square ("cavalo.wav preto.wav F6.wav"). The rook and the queen are feminine words, which
+/// "branco" and "preto" would miscall: their clip with their colour names them ("db.wav D1.wav").
+QString PieceWithColourClips(char letter, int sq);
+
 /// A piece arriving on a square in descriptive notation, counted from its own side: the
 /// piece word, the rank from the mover's side and the file by the piece that starts on it.
 /// A white pawn on e4 gives "peão.wav 4.wav rei.wav", a black knight on f6
@@ -36,7 +41,7 @@ QString TraditionalMove(char piece, int to);
 QString SquareInWords(char piece, int sq);
 
 /// Enter's answer when the cursor's square reaches no piece: "cavalo branco em B1 não
-/// alcança nenhuma peça", "E4 vazia: nenhuma peça nesta casa"; kings are not asked.
+/// alcança nenhuma peça", "E4 vazia: nenhuma peça nesta casa".
 QString NothingReachedWords(char piece, int sq);
 
 /// A move's text in words, without the clip extension its squares carry ("peão preto de

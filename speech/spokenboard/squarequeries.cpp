@@ -75,6 +75,13 @@ QList<Square> SeenFrom(const std::string &position, int sq) {
         AddFirstPieces(position, sq, {Up, UpLeft, UpRight, Left, DownLeft, Down, DownRight, Right},
                        found);
         break;
+    case 'K':
+    case 'k':
+        // A king guards the squares next to it: it defends its pieces there and attacks the
+        // opponent's, as much as any other piece does.
+        for (Direction way : {Up, UpLeft, UpRight, Left, DownLeft, Down, DownRight, Right})
+            AddIfOccupied(position, Neighbour(sq, way), found);
+        break;
     case 'N':
     case 'n': {
         // Two up one left, two up one right, one up two left, one down two left, two down one
@@ -104,6 +111,13 @@ QList<Square> PiecesSeeing(const std::string &position, int target) {
         if (sq != target && LetterAt(board, sq) != ' ' && SeenFrom(board, sq).contains(target))
             found.append(static_cast<Square>(sq));
     return found;
+}
+
+QString PiecesSeeingClips(const std::string &position, int target) {
+    QString clips;
+    for (Square sq : PiecesSeeing(position, target))
+        clips += PieceWithColourClips(position[sq - 1], sq) + QLatin1Char(' ');
+    return clips;
 }
 
 Square FindLetter(const std::string &position, int sq, char letter) {

@@ -19,14 +19,18 @@ QString DescribeSquare(const std::string &position, int sq, bool speakColour);
 QList<Square> OccupiedOnLine(const std::string &position, int sq, Direction direction);
 
 /// The occupied squares that the piece on sq reaches: for a pawn its two forward diagonals,
-/// for a knight its jumps, for a rook, bishop or queen the first piece in each of its
-/// directions. Pieces of both colours count; an empty square and a king reach nothing.
+/// for a knight its jumps, for a king the squares next to it, for a rook, bishop or queen the
+/// first piece in each of its directions. Pieces of both colours count; an empty square
+/// reaches nothing.
 QList<Square> SeenFrom(const std::string &position, int sq);
 
-/// The pieces that reach the target square, in square order. An empty target is treated as
-/// holding a white pawn, so that lines stop at it and pawn diagonals can reach it. Kings are
-/// never among them.
+/// The pieces that reach the target square, in square order, kings included. An empty target
+/// is treated as holding a white pawn, so that lines stop at it and pawn diagonals can reach it.
 QList<Square> PiecesSeeing(const std::string &position, int target);
+
+/// Those pieces as Ctrl+Enter says them, each followed by a blank ("cavalo.wav preto.wav
+/// F6.wav bispo.wav branco.wav C2.wav "); empty when none reaches the target.
+QString PiecesSeeingClips(const std::string &position, int target);
 
 /// The first square after sq (in A8..H1 order, wrapping to A8) holding exactly this letter,
 /// sq itself coming last; None when the letter is nowhere on the board.

@@ -2,7 +2,8 @@
 // game, with the engine's answer in place of the opponent's relay line.
 import type { ComputerLevel } from './computerlevels';
 import type { MoveSource } from './computerengine';
-import { claimableDrawWords, drawnWords, legalMovesBetween, mateEnding, resignationEnding } from './position';
+import { endingNews } from './endings';
+import { claimableDrawWords, drawnWords, legalMovesBetween } from './position';
 import { GameEvents, PageGame } from './pagegame';
 
 /** What a claim of a draw the board does not give is answered with. */
@@ -63,7 +64,7 @@ export class ComputerGame extends PageGame {
 
   /** The player resigns. */
   resign(): void {
-    this.end(resignationEnding(this.playerWhite));
+    this.end(endingNews('OwnResignation', this.playerWhite));
   }
 
   /** The engine could not start, or stopped answering: the game ends. */
@@ -94,7 +95,7 @@ export class ComputerGame extends PageGame {
   private play(from: number, to: number, promotion?: string): void {
     this.playAndSay(from, to, promotion);
     const drawn = drawnWords(this.board);
-    if (this.board.isCheckmate()) this.end(mateEnding((this.board.turn() === 'w') === this.playerWhite, this.playerWhite));
+    if (this.board.isCheckmate()) this.end(endingNews((this.board.turn() === 'w') === this.playerWhite ? 'OwnMate' : 'OpponentMated', this.playerWhite));
     else if (drawn) this.end({ text: drawn });
   }
 

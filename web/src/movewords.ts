@@ -121,9 +121,9 @@ export function squareClips(piece: string, square: number): string {
 
 /** A piece on its square as the desktop names the pieces reaching a square: "cavalo.wav preto.wav F6.wav". */
 export function pieceWithColourClips(piece: string, square: number): string {
-  // No clip says "dama" alone, and the queen has one name everywhere: "dama branca" is said
-  // by the clip of the piece with its colour.
-  if (piece.toLowerCase() === 'q') return `${pieceColourClip(piece)} ${squareClip(square)}`;
+  // Rook and queen are feminine words, which "branco" and "preto" would miscall: their clip
+  // with their colour names them ("db.wav" says "dama branca").
+  if (namesOf(piece)?.feminine) return `${pieceColourClip(piece)} ${squareClip(square)}`;
   return `${namesOf(piece)?.word ?? ''}.wav ${isWhiteLetter(piece) ? 'branco.wav' : 'preto.wav'} ${squareClip(square)}`;
 }
 

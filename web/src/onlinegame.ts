@@ -5,7 +5,8 @@
 import { ClockWarner, clockWarningWords, warningSeconds } from './clockwarnings';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
 import { GameEvents, PageGame } from './pagegame';
-import { drawnWords, legalMovesBetween, letterOn, mateEnding, resignationEnding, winnerWords } from './position';
+import { endingNews } from './endings';
+import { drawnWords, legalMovesBetween, letterOn } from './position';
 import {
   clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody, resendBody,
   timeOverBody,
@@ -18,7 +19,7 @@ import { RefusedRelayLine, RelayOutbox, writeReplyOf } from './relayoutbox';
 import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } from './serverreplies';
 import type { Reply, ServerClient } from './serverclient';
 import { encodePosition, squareName, squareOfName } from './squares';
-import type { TimeControl } from './timecontrol';
+import { timesLeftAt, type TimeControl } from './timecontrol';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -189,7 +190,7 @@ export class OnlineGame extends PageGame {
   acceptDraw(): void {
     if (this.over || !this.drawOffered) return;
     this.endWithLine(drawAcceptedLine(this.seat.playerNumber),
-      { text: 'Você aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
+      endingNews('DrawAcceptedByPlayer', this.playerWhite));
     if (this.playerWhite) this.recordResult(0);
     void this.relayRound(false);
   }
@@ -197,7 +198,7 @@ export class OnlineGame extends PageGame {
   /** The player resigns. */
   resign(): void {
     if (this.over) return;
-    this.endWithLine(abandonLine(this.seat.playerNumber), resignationEnding(this.playerWhite));
+    this.endWithLine(abandonLine(this.seat.playerNumber), endingNews('OwnResignation', this.playerWhite));
     void this.relayRound(false);
   }
 
@@ -211,7 +212,7 @@ export class OnlineGame extends PageGame {
     if (this.stopped || this.over) return;
     if (reply.sessionRefused) return this.sessionRefused();
     if (reply.status === 200) {
-      this.end({ text: 'Você interrompeu a partida. Ninguém venceu.', clips: 'cair.wav' });
+      this.end(endingNews('InterruptedByPlayer', this.playerWhite));
       return;
     }
     if (reply.status !== 409) return this.events.say('O servidor não respondeu. A partida não foi interrompida; tente de novo.');
@@ -400,15 +401,15 @@ export class OnlineGame extends PageGame {
         this.drawOfferReceived();
         break;
       case command.drawAccepted:
-        this.end({ text: 'Seu oponente aceitou o empate. A partida terminou empatada.', clips: 'cair.wav' });
+        this.end(endingNews('DrawAcceptedByOpponent', this.playerWhite));
         if (this.playerWhite) this.recordResult(0);
         break;
       case command.abandon:
-        this.end({ text: 'Parabéns, seu oponente abandonou o jogo!', clips: 'cair.wav parabensaba.wav' });
+        this.end(endingNews('OpponentResigned', this.playerWhite));
         this.recordResult(this.seat.ownCode);
         break;
       case command.mate:
-        this.end(mateEnding(false, this.playerWhite));
+        this.end(endingNews('OpponentMated', this.playerWhite));
         this.recordResult(this.seat.ownCode);
         break;
       case command.panic:
@@ -481,12 +482,12 @@ export class OnlineGame extends PageGame {
     const playerToMove = (this.board.turn() === 'w') === this.playerWhite;
     if (this.board.isCheckmate()) {
       if (playerToMove) {
-        this.endWithLine(mateLine(this.seat.playerNumber), mateEnding(true, this.playerWhite));
+        this.endWithLine(mateLine(this.seat.playerNumber), endingNews('OwnMate', this.playerWhite));
         void this.relayRound(false);
       } else {
         // The winner's page ends at its own mating move: the mated side's MATE line and the
         // server's result may come in either order, and each would say the ending again.
-        this.end(mateEnding(false, this.playerWhite));
+        this.end(endingNews('OpponentMated', this.playerWhite));
         this.recordResult(this.seat.ownCode);
       }
       return;
@@ -534,16 +535,11 @@ export class OnlineGame extends PageGame {
   timesLeft(now = Date.now()): { whiteMs: number; blackMs: number } | null {
     const read = this.clockRead;
     if (!read || read.reading.baseSeconds === 0) return null;
-    const { whiteMs, blackMs } = read.reading;
     // The side to move on the board is the one whose clock counts on, from the reading or
     // its turn's start, whichever came later: a move on its way still runs the server's
     // clock for the side that made it, which would count the mover down here.
     const running = this.over || read.reading.running === 'none' ? 'none' : this.board.turn() === 'w' ? 'white' : 'black';
-    const passed = Math.max(0, now - Math.max(read.at, this.turnStarted));
-    return {
-      whiteMs: Math.max(0, whiteMs - (running === 'white' ? passed : 0)),
-      blackMs: Math.max(0, blackMs - (running === 'black' ? passed : 0)),
-    };
+    return timesLeftAt(read.reading, running, Math.max(read.at, this.turnStarted), now);
   }
 
   /**
@@ -609,7 +605,7 @@ export class OnlineGame extends PageGame {
         if ((answer.kind === 'drawOfferToWhite') === this.playerWhite) this.drawOfferReceived();
         break;
       case 'interrupted':
-        this.end({ text: 'Jogo interrompido!', clips: 'cair.wav' });
+        this.end(endingNews('InterruptedByServer', this.playerWhite));
         break;
       case 'gameOver':
         await this.serverResult(answer);
@@ -650,11 +646,9 @@ export class OnlineGame extends PageGame {
     }
     const won = (result === '1') === this.playerWhite;
     if (reason === 'tempo' && (result === '1' || result === '2'))
-      return won ? `O tempo de ${this.seat.opponentName} acabou. Você venceu por tempo.`
-        : 'Seu tempo acabou. Você perdeu por tempo.';
+      return endingNews(won ? 'OpponentTimeOut' : 'OwnTimeOut', this.playerWhite, this.seat.opponentName).text;
     const byTime = reason === 'tempo' ? ' O tempo acabou.' : '';
-    if (result === '0') return `Final do jogo por empate!${byTime}`;
-    if (result !== '1' && result !== '2') return `Partida encerrada pelo servidor.${byTime}`;
-    return won ? `Parabéns, você ganhou o jogo!${byTime}` : `${winnerWords(result === '1')}${byTime}`;
+    const words = endingNews('ResultFromServer', this.playerWhite, result).text;
+    return `${words || 'Partida encerrada pelo servidor.'}${byTime}`;
   }
 }

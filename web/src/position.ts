@@ -4,6 +4,7 @@ import type { Chess, Square as ChessSquare } from 'chess.js';
 import {
   clipWords, isWhiteLetter, moveAnnouncementClips, pieceWithColourClips, pieceWord, Spoken, squareClips, squareInWords,
 } from './movewords';
+import { drawSentence, endingText } from './endings';
 import { squareName } from './squares';
 
 /** chess.js's name of a square 1..64 ("e2"). */
@@ -86,32 +87,14 @@ export function playSpoken(game: Chess, from: number, to: number, promotion?: st
     : { clips, words: clipWords(clips) };
 }
 
-/**
- * A mate's ending as the game window says it, from the side of the player who plays white or
- * black: the winner also hears the congratulation clip; the mated player's board has just said
- * the mate, and no sound may cut it.
- */
-export function mateEnding(playerMated: boolean, playerWhite: boolean): Spoken {
-  return playerMated
-    ? { text: `Você levou xeque-mate. ${winnerWords(!playerWhite)}` }
-    : { text: 'Xeque-mate! Parabéns, você ganhou o jogo!', clips: 'parabensven.wav' };
-}
-
-/** "As brancas venceram o jogo." */
-export const winnerWords = (whiteWon: boolean): string => `As ${whiteWon ? 'brancas' : 'pretas'} venceram o jogo.`;
-
-/** The player's own resignation, with who won, as the game window says it. */
-export const resignationEnding = (playerWhite: boolean): Spoken =>
-  ({ text: `Você abandonou a partida. ${winnerWords(!playerWhite)}`, clips: 'cair.wav' });
-
 /** The words of a position drawn by the rules (stalemate, no mating material), as the game window says them, or "". */
 export function drawnWords(game: Chess): string {
-  return game.isStalemate() ? 'Empate por afogamento.'
-    : game.isInsufficientMaterial() ? 'Empate: nenhum lado pode dar mate.' : '';
+  return game.isStalemate() ? drawSentence(endingText('Stalemate'))
+    : game.isInsufficientMaterial() ? drawSentence(endingText('DeadPosition')) : '';
 }
 
 /** The words of a draw the player may claim (threefold repetition, fifty moves), or "". */
 export function claimableDrawWords(game: Chess): string {
-  return game.isThreefoldRepetition() ? 'Empate por repetição.'
-    : game.isDrawByFiftyMoves() ? 'Empate pela regra dos 50 lances.' : '';
+  return game.isThreefoldRepetition() ? drawSentence(endingText('Repetition'))
+    : game.isDrawByFiftyMoves() ? drawSentence(endingText('FiftyMoves')) : '';
 }

@@ -121,10 +121,13 @@ export interface ClockReading {
   running: 'white' | 'black' | 'none';
 }
 
-/** Reads "control|whiteMs|blackMs|running"; null for anything else. */
+/**
+ * Reads "control|whiteMs|blackMs|running"; null for anything else. Fields after the fourth
+ * are ignored, as the programs ignore them, so that the server may add some.
+ */
 export function readClockReply(reply: string): ClockReading | null {
   const fields = reply.replace(/[\r\n]+$/, '').split('|');
-  if (fields.length !== 4) return null;
+  if (fields.length < 4) return null;
   const control = readTimeControl(fields[0]);
   const whiteMs = parseWholeNumber(fields[1], 0, Number.MAX_SAFE_INTEGER);
   const blackMs = parseWholeNumber(fields[2], 0, Number.MAX_SAFE_INTEGER);

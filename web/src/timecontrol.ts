@@ -64,11 +64,30 @@ export function timeControlWords(control: TimeControl): string {
     ? `${base} mais ${durationWords(control.incrementSeconds * 1000)} por jogada` : base;
 }
 
-/** A time left as a clock shows it: "4:59", "1:02:03"; rounded up, so "0:00" is time up. */
+/**
+ * A clock's figure as a clock face shows it: "4:59", "0:07", from an hour "1:02:03". Whole
+ * seconds rounded down, as the game window shows them, so that the face never shows time the
+ * player does not have.
+ */
 export function clockFace(ms: number): string {
-  const seconds = Math.ceil(Math.max(0, ms) / 1000);
+  const seconds = Math.floor(Math.max(0, ms) / 1000);
   const two = (n: number) => String(n).padStart(2, '0');
   const hours = Math.floor(seconds / 3600);
   const minutes = Math.floor((seconds % 3600) / 60);
   return hours > 0 ? `${hours}:${two(minutes)}:${two(seconds % 60)}` : `${minutes}:${two(seconds % 60)}`;
+}
+
+/** Which side's clock runs. */
+export type RunningSide = 'white' | 'black' | 'none';
+
+/**
+ * Each side's time left at `now`, counted down from a reading of the clock: the running
+ * side's clock has run since `since`; never below 0.
+ */
+export function timesLeftAt(reading: { whiteMs: number; blackMs: number }, running: RunningSide, since: number, now: number) {
+  const passed = Math.max(0, now - since);
+  return {
+    whiteMs: Math.max(0, reading.whiteMs - (running === 'white' ? passed : 0)),
+    blackMs: Math.max(0, reading.blackMs - (running === 'black' ? passed : 0)),
+  };
 }

@@ -43,7 +43,7 @@ test('the answers to F8, Shift+F8 and A carry the clips the desktop says for the
       'pp.wav A7.wav pp.wav B7.wav pp.wav C7.wav pp.wav D7.wav pp.wav F7.wav pp.wav G7.wav pp.wav H7.wav cp.wav C6.wav pp.wav E5.wav'],
     [attackersOf(game, sq('c6')), 'peão.wav preto.wav B7.wav peão.wav preto.wav D7.wav bispo.wav branco.wav B5.wav'],
     [attackersOf(game, sq('e5')), 'cavalo.wav preto.wav C6.wav cavalo.wav branco.wav F3.wav'],
-    // The queen is "dama" in the clips too: no clip says it alone, its clip with its colour does.
+    // The queen is named by its clip with its colour, which says "dama preta".
     [attackersOf(game, sq('e7')), 'dp.wav D8.wav rei.wav preto.wav E8.wav bispo.wav preto.wav F8.wav cavalo.wav preto.wav G8.wav cavalo.wav preto.wav C6.wav'],
   ];
   for (const [said, clips] of table) assert.equal(said.clips, clips, said.text);

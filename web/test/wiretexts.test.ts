@@ -149,5 +149,5 @@ test('time controls: the choices in words, the wire form both ways, the clock fa
     assert.equal(control && formatTimeControl(control), back, wire);
   }
   assert.equal(timeControlWords({ baseSeconds: 90, incrementSeconds: 0 }), '1 minuto e 30 segundos');
-  assert.deepEqual([299001, 60000, 0, -5, 3723000].map(clockFace), ['5:00', '1:00', '0:00', '0:00', '1:02:03']);
+  assert.deepEqual([299001, 60000, 0, -5, 3723000].map(clockFace), ['4:59', '1:00', '0:00', '0:00', '1:02:03']);
 });

@@ -5,7 +5,7 @@
 TEST(ResultBox, ChoosesTheResultBox) {
     EXPECT_EQ(GameOverBox("0", true).caption, "Empate");
     EXPECT_EQ(GameOverBox("0", false).text, "Final do jogo por empate!");
-    EXPECT_EQ(GameOverBox("1", true).text, "parabéns, você ganhou o jogo!");
+    EXPECT_EQ(GameOverBox("1", true).text, "Parabéns, você ganhou o jogo!");
     EXPECT_EQ(GameOverBox("2", false).caption, "Vencedor");
     EXPECT_EQ(GameOverBox("1", false).text, "As brancas venceram o jogo.");
     EXPECT_EQ(GameOverBox("2", true).text, "As pretas venceram o jogo.");

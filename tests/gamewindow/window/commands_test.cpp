@@ -67,9 +67,11 @@ TEST_F(WindowTest, ReplayingTheMovesAsksNothingAndKeepsThePromotedPiece) {
 
 TEST_F(WindowTest, RepeatingTheMoveAndTheCursorSquareAreSaidAgain) {
     Open({"0", "0"});
-    window->xad.PlayMoveText("E2E4"); // the book answers
+    // The computer answers from the book, chosen by the clock's tick: mostly a pawn move,
+    // now and then a knight's.
+    window->xad.PlayMoveText("E2E4");
     const QString answer = speech.Said().last();
-    ASSERT_TRUE(answer.startsWith("jogar.wav p"));
+    ASSERT_TRUE(answer.startsWith("jogar.wav ")) << answer.toStdString();
     speech.lines.clear();
     window->MenuItem("Repetir a jogada")->trigger();
     EXPECT_EQ(speech.lines, QStringList({"say 1 " + answer}));

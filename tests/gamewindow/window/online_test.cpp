@@ -365,7 +365,7 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     server.pollReplies = {"150||1"};
     Tick(window->online.GamePollTimer());
     Settle();
-    EXPECT_EQ(dialogs.shown.last(), "Vencedor: parabéns, você ganhou o jogo!");
+    EXPECT_EQ(dialogs.shown.last(), "Vencedor: Parabéns, você ganhou o jogo!");
     EXPECT_TRUE(speech.lines.contains("now cair.wav"));
     EXPECT_FALSE(window->online.GamePollTimer().isActive());
 }

@@ -43,7 +43,9 @@ TEST_F(QueriesTest, EnterSaysWhatThePieceUnderTheCursorReachesOrThatItReachesNot
         // A rook stops at the first piece each way, own pieces included.
         {"4k3/8/8/8/8/8/P7/R3n1K1", A1, "pb.wav A2.wav  cp.wav E1.wav ", nullptr},
         {"4k3/8/8/8/8/8/8/4K3", E4, "", "E4 vazia: nenhuma peça nesta casa"},
-        {"4k3/8/8/8/8/8/8/4K3", E1, "", "rei branco em E1: o Enter não diz o alcance do rei"},
+        // A king reaches the pieces next to it.
+        {"4k3/8/8/8/8/8/3P4/4K3", E1, "pb.wav D2.wav ", nullptr},
+        {"4k3/8/8/8/8/8/8/4K3", E1, "", "rei branco em E1 não alcança nenhuma peça"},
         {"4k3/8/8/8/8/8/8/1N2K3", B1, "", "cavalo branco em B1 não alcança nenhuma peça"},
     };
     for (const auto &c : cases) {
@@ -85,6 +87,7 @@ TEST(SquareQueries, EachPieceReachesItsSquaresInItsOwnOrder) {
         {"8/8/3b4/8/1B6/8/8/4K3", B4, {D6, E1}},
         {"Q6k/8/8/8/8/8/8/K6R", A8, {A1, H1, H8}},
         {"8/8/8/3q4/8/8/8/8", D5, {}},
+        {"8/8/8/2nPp3/3k4/8/8/8", D4, {D5, C5, E5}},
     };
     for (const auto &c : cases) {
         const QList<Square> seen = SeenFrom(Placement(c.fen), c.from);
@@ -105,8 +108,8 @@ TEST_F(QueriesTest, CtrlEnterSaysWhichPiecesReachTheCursor) {
     moves = 0;
     const std::string before = board->Position();
     EXPECT_TRUE(board->KeyDown(Qt::Key_Return, Qt::ControlModifier));
-    EXPECT_EQ(speaker->Clips(), QStringList({"bispo.wav preto.wav B7.wav cavalo.wav branco.wav "
-                                             "F2.wav "}));
+    EXPECT_EQ(speaker->Clips(), QStringList({"bispo.wav preto.wav B7.wav rei.wav branco.wav "
+                                             "D3.wav cavalo.wav branco.wav F2.wav "}));
     EXPECT_TRUE(speaker->said.back().interruptible);
     EXPECT_EQ(board->Position(), before);
     EXPECT_EQ(board->RealPosition(), E4);
@@ -118,8 +121,7 @@ TEST_F(QueriesTest, CtrlEnterSaysWhichPiecesReachTheCursor) {
     CursorTo(E4);
     speaker->Clear();
     board->SeeingCursor();
-    EXPECT_EQ(speaker->Last(), QStringLiteral("torre.wav preto.wav A4.wav torre.wav branco.wav "
-                                              "H4.wav "));
+    EXPECT_EQ(speaker->Last(), QStringLiteral("tp.wav A4.wav tb.wav H4.wav "));
     TChess::SetSpeechMuted(true);
     board->SeeingCursor();
     EXPECT_EQ(speaker->said.size(), 1u);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+/// The list `list` of the case file `file` in tests/data, the cases the page's tests run too.
+/// A missing file or list gives no cases, which the tests take as a failure.
+inline QJsonArray CaseList(const char *file, const char *list) {
+    QFile cases(QStringLiteral(CASE_FILES "/") + QLatin1String(file));
+    if (!cases.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(cases.readAll())[QLatin1String(list)].toArray();
+}
+
+/// A case's name for a failure message: the case itself, in JSON.
+inline std::string CaseText(const QJsonValue &value) {
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
+}
