@@ -194,6 +194,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          })},
         {"GET", ServerPage::News, Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
+        {"GET", "/", Lane::Event, [&info](const PageRequest &) { return info.Home(); }},
         {"GET", ServerPage::Download, Lane::Event,
          [&info](const PageRequest &) { return info.Download(); }},
         {"GET", ServerPage::Registration, Lane::Event,

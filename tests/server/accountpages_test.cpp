@@ -78,6 +78,9 @@ TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
     EXPECT_EQ(done.status, 200);
     EXPECT_NE(done.body.find("Conta criada"), std::string::npos);
     EXPECT_NE(done.body.find("João &amp; Zé"), std::string::npos);
+    // Both ways to play: the browser page and the desktop programs' download.
+    for (const char *link : {"href=\"/jogar/\"", "href=\"/downloads/download.asp?txtcod=9\""})
+        EXPECT_NE(done.body.find(link), std::string::npos) << link;
     const auto user = database.UserByLogin("joão");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "João & Zé");
