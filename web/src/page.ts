@@ -200,8 +200,8 @@ export function startPage(doc: Document): void {
   const post = async (path: string, text: string) => {
     loggingIn = true;
     const reply = await client.post(path, text).finally(() => (loggingIn = false));
-    // Refusals with words to show come with a refusing status.
-    return readLoginAnswer([200, 400, 403].includes(reply.status) ? reply.body : '');
+    // Refusals with words to show come with a refusing status (429: a try that must wait).
+    return readLoginAnswer([200, 400, 403, 429].includes(reply.status) ? reply.body : '');
   };
 
   const enter = async (reading: LoginReading, login: string) => {
