@@ -219,7 +219,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          Lane::Event,
          [&page](const PageRequest &r) {
              return page.Serve(std::string_view(r.path).substr(StaticFiles::Prefix.size()),
-                               r.ifNoneMatch);
+                               r.ifNoneMatch, r.version);
          },
          {},
          true},
@@ -304,6 +304,8 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             return Send(connection, *exchange);
         const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
         exchange->request.act = act ? act : "";
+        const char *version = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "v");
+        exchange->request.version = version ? version : "";
         exchange->request.path = url;
         exchange->request.clientAddress = ClientOf(connection);
         exchange->request.local = IsLocalClient(connection);

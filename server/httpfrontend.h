@@ -112,6 +112,8 @@ private:
         std::string body;
         /// The "act" field of the address's query.
         std::string act;
+        /// The "v" field of the address's query: the version of a page file asked for.
+        std::string version;
         /// The address's path, without the query.
         std::string path;
         /// The client, as ClientAddressText writes it.

@@ -3,9 +3,11 @@ import { Announcer } from './announcer';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
-import { ComputerEngine, engineScript, EnginePort } from './computerengine';
+import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
+import { downloadFace, downloadWords } from './enginedownload';
+import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
@@ -25,6 +27,8 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
 
 /** How long the game's buttons stay after the focus went to "Voltar à lista" at an ending. */
 const endingFocusMs = 200;
+/** How long the engine's download goes unsaid: one the browser holds arrives within it. */
+const quietDownloadMs = 1000;
 
 /** Shows one screen and hides the others. */
 function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
@@ -157,9 +161,11 @@ export function startPage(doc: Document): void {
     if (times) shown.textContent = `Tempo restante: brancas ${clockFace(times.whiteMs)}, pretas ${clockFace(times.blackMs)}.`;
   };
 
+  const engineDownload = element(doc, 'carga-computador');
   const showGame = (next: PageGame) => {
     game?.stop();
     game = next;
+    engineDownload.hidden = true;
     endingFocused = false;
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
@@ -187,7 +193,22 @@ export function startPage(doc: Document): void {
     const level = computerLevels[Number(levels.value)] ?? computerLevels[0];
     const white = element<HTMLSelectElement>(doc, 'cor').value !== 'pretas';
     let computer: ComputerGame | null = null;
-    const engine = new ComputerEngine(new Worker(engineScript) as unknown as EnginePort, () => computer?.engineFailed());
+    // The board is played on at once; the engine's download is shown, and said when it
+    // takes a while, until it arrives.
+    const asked = Date.now();
+    let lastSaid: number | null = null;
+    const loading = (fraction: number, ready: boolean) => {
+      if (!computer || game !== computer) return;
+      engineDownload.hidden = ready;
+      element<HTMLProgressElement>(doc, 'barra-computador').value = Math.floor(fraction * 100);
+      element(doc, 'texto-computador').textContent = downloadFace(fraction);
+      if (Date.now() - asked < quietDownloadMs && lastSaid === null) return;
+      const words = downloadWords(lastSaid, fraction, ready);
+      if (!words) return;
+      say(words);
+      lastSaid = fraction;
+    };
+    const engine = new ComputerEngine(startEngineWorker(), () => computer?.engineFailed(), undefined, loading);
     computer = new ComputerGame(white, level, engine, gameEvents);
     showGame(computer);
   });
