@@ -224,6 +224,15 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          {},
          true},
     };
+    if (LiveGamesPage *liveGames = pages.liveGames) {
+        // Its body is the presence page's (txtcod=N&act=...), and so is its check: it acts
+        // only for the caller.
+        routes.push_back({"POST", ServerPage::LiveGames, Lane::Database,
+                          [liveGames](const PageRequest &r) { return liveGames->List(r.body); },
+                          guarded([](SessionGuard &g, const PageRequest &r) {
+                              return g.Presence(r.body, r.session);
+                          })});
+    }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
             if (monitor->Allowed(r.clientAddress, r.local))
