@@ -9,6 +9,7 @@ import { computerLevels } from './computerlevels';
 import { downloadFace, downloadWords } from './enginedownload';
 import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
+import { liveGamesGreeting } from './livegames';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import type { PageGame } from './pagegame';
@@ -170,7 +171,10 @@ export function startPage(doc: Document): void {
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
     showTimes();
-    if (centre) centre.playing = true;
+    if (centre) {
+      centre.playing = true;
+      centre.opponent = next instanceof OnlineGame ? next.seat.opponentCode : 0;
+    }
     show(doc, 'jogo');
     board.moveTo(next.playerWhite ? 53 : 13, false);
     refreshGame();
@@ -241,14 +245,19 @@ export function startPage(doc: Document): void {
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
-    });
+      rejoinGame: (live) => startGame({
+        playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
+        ownName: account!.name, opponentName: live.opponentName, control: live.control, rejoining: true,
+      }),
+    }, element(doc, 'partidas'), element(doc, 'partidas-em-andamento'));
     show(doc, 'centro');
     element(doc, 'titulo-centro').tabIndex = -1;
     element(doc, 'titulo-centro').focus();
     void loadNews();
     const others = await centre.start();
     const count = others === 0 ? 'Ninguém mais' : others === 1 ? 'Mais 1 usuário' : `Mais ${others} usuários`;
-    say(`Olá, ${account.name}. Você está conectado. ${count} on-line.`);
+    const waiting = liveGamesGreeting(centre.games);
+    say(`Olá, ${account.name}. Você está conectado. ${count} on-line.${waiting ? ` ${waiting}` : ''}`);
   };
 
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
@@ -294,7 +303,10 @@ export function startPage(doc: Document): void {
   let leftGames: OnlineGame[] = [];
   const stillSending = () => (leftGames = leftGames.filter((left) => left.sending));
 
-  element(doc, 'atualizar').addEventListener('click', () => void centre?.ping());
+  element(doc, 'atualizar').addEventListener('click', () => {
+    void centre?.loadLiveGames();
+    void centre?.ping();
+  });
   element(doc, 'sair').addEventListener('click', () => {
     // Logging off ends the session those lines are written with.
     if (stillSending().length > 0)
@@ -311,6 +323,8 @@ export function startPage(doc: Document): void {
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
     say('Você voltou à lista de usuários on-line.');
+    if (centre) centre.opponent = 0;
+    void centre?.loadLiveGames();
     void centre?.ping();
   });
   element(doc, 'formulario-jogada').addEventListener('submit', (event) => {
