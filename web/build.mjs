@@ -69,7 +69,7 @@ if (values.tests) {
     bundle: true,
     platform: 'node',
     format: 'esm',
-    target: 'node20',
+    target: 'node18',
     loader: { '.tsv': 'text' },
     define,
     logLevel: 'warning',
