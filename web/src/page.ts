@@ -358,6 +358,8 @@ export function startPage(doc: Document): void {
   ask('ultima', (g) => g.lastMoveAnswer());
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
+  // A, for a player on a touch screen: the pieces that reach the square last touched.
+  ask('alcancam', (g) => attackersOf(g.board, board.cursorSquare));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
