@@ -30,7 +30,7 @@ export function readLoginAnswer(reply: string): LoginReading {
   if (told) return { kind: told, message: fieldOf(body, '\t', 1) || 'O servidor recusou a entrada desta conta.' };
   const code = parseWholeNumber(codeField.trim(), 0, maximumCode);
   // A try too early after wrong passwords: the words first, then "WAIT" (after a code it is a name).
-  if (code === null && fieldOf(body, '\t', 1) === 'WAIT') return { kind: 'told', message: codeField };
+  if (code === null && fieldOf(body, '\t', 1) === 'WAIT') return { kind: 'told', message: codeField || 'O servidor recusou a entrada desta conta.' };
   if (code === null) return { kind: 'unreadable', codeField };
   return { kind: 'accepted', code, name: fieldOf(body, '\t', 1), session: fieldOf(body, '\t', 2) };
 }

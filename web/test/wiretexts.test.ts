@@ -105,6 +105,7 @@ test('login answers', () => {
     // A try during a lockout says the wait, not a wrong password; a user named WAIT is a user.
     ['Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11', { kind: 'told', message: 'Muitas tentativas. Tente de novo em 11 segundos.' }],
     ['15\tWAIT', { kind: 'accepted', code: 15, name: 'WAIT', session: '' }],
+    ['\tWAIT\t3', { kind: 'told', message: 'O servidor recusou a entrada desta conta.' }],
   ];
   for (const [reply, reading] of table) assert.deepEqual(readLoginAnswer(reply), reading, reply);
 });
