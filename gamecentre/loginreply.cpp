@@ -35,6 +35,9 @@ LoginOutcome ReadLoginReply(const TPageReply &reply) {
         outcome.kind = LoginOutcome::NoAnswer;
         outcome.message = QString::fromUtf8(kNotStoredText);
         break;
+    // Too early after wrong passwords: the server's words say the wait, and a try that
+    // waits is no refusal of the password.
+    case LoginAnswer::Reading::Wait:
     case LoginAnswer::Reading::Disabled:
     case LoginAnswer::Reading::NewPasswordRefused:
     case LoginAnswer::Reading::MustChangePassword:

@@ -17,9 +17,10 @@ QString PasswordChangeBody(const QString &login, const QString &password,
 /// What the login page's answer means for the dialog.
 struct LoginOutcome {
     enum Kind {
-        Accepted, ///< code and name read: the dialog closes with the login
-        Refused,  ///< "NOUSER" or "NOPASS": one more refusal
-        Told,     ///< the server says why not ("DISABLED", "BADNEW"): shown, nothing counted
+        Accepted,           ///< code and name read: the dialog closes with the login
+        Refused,            ///< "NOUSER" or "NOPASS": one more refusal
+        Told,               ///< the server says why not ("DISABLED", "BADNEW", a "WAIT" after wrong
+                            ///< passwords): shown, nothing counted
         MustChangePassword, ///< "NEWPASS": the player chooses a new password first
         NoAnswer,           ///< the request failed or the page was empty: the dialog stays open,
                             ///< nothing counted

@@ -15,6 +15,15 @@ std::string Told(std::string_view word, std::string_view message) {
     return std::string(word) + Separator + std::string(message);
 }
 
+std::string WaitText(int seconds) {
+    return "Muitas tentativas. Tente de novo em " + std::to_string(seconds) +
+           (seconds == 1 ? " segundo." : " segundos.");
+}
+
+std::string Waiting(int seconds) {
+    return WaitText(seconds) + Separator + std::string(Wait) + Separator + std::to_string(seconds);
+}
+
 Reading Read(std::string_view body) {
     Reading reading;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
@@ -40,6 +49,14 @@ Reading Read(std::string_view body) {
         }
     reading.codeField = FieldOf(body, Separator, 0);
     const auto code = WholeNumberOf(reading.codeField);
+    // A user may be named "WAIT": the word counts only after words, never after a code.
+    if (!code && FieldOf(body, Separator, 1) == Wait) {
+        reading.kind = Reading::Wait;
+        reading.message = reading.codeField;
+        reading.codeField.clear();
+        reading.waitSeconds = WholeNumberOf(FieldOf(body, Separator, 2)).value_or(0);
+        return reading;
+    }
     if (!code || *code < 0) {
         reading.kind = Reading::Unreadable;
         return reading;

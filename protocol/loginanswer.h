@@ -24,6 +24,11 @@ inline constexpr std::string_view Disabled = "DISABLED";
 inline constexpr std::string_view MustChangePassword = "NEWPASS";
 /// The password change page's refusal of the new password, TAB and why.
 inline constexpr std::string_view NewPasswordRefused = "BADNEW";
+/// The word of a try refused because it came too early after wrong passwords. It stands in
+/// the second field: the reply is the words to show, TAB, this word, TAB and the whole
+/// seconds to wait, so that a program that knows no such word and shows the first field of
+/// a reply it cannot read shows the words.
+inline constexpr std::string_view Wait = "WAIT";
 /// The separator of the accepted reply's fields.
 inline constexpr char Separator = '\t';
 
@@ -32,6 +37,10 @@ inline constexpr char Separator = '\t';
 std::string Accepted(int code, std::string_view name, std::string_view session = {});
 /// A refusal word with the words the player is shown: `word` TAB `message`.
 std::string Told(std::string_view word, std::string_view message);
+/// The words of a try that must wait: "Muitas tentativas. Tente de novo em N segundos."
+std::string WaitText(int seconds);
+/// The reply to a try that must wait `seconds`: WaitText, TAB, Wait, TAB and the seconds.
+std::string Waiting(int seconds);
 
 /// What a login reply says.
 struct Reading {
@@ -43,6 +52,7 @@ struct Reading {
         Disabled,           ///< "DISABLED": the account is disabled; `message` says so
         MustChangePassword, ///< "NEWPASS": a new password must be chosen; `message` says so
         NewPasswordRefused, ///< "BADNEW": the new password cannot be used; `message` says why
+        Wait,               ///< "WAIT": too many wrong passwords; `message` says how long to wait
         Unreadable          ///< neither: the first field is not a whole number, or a negative one
     };
     Kind kind = Empty;
@@ -50,7 +60,8 @@ struct Reading {
     std::string name;      ///< field 1, when accepted; may be empty
     std::string session;   ///< field 2, when accepted; empty from a server without sessions
     std::string codeField; ///< field 0 as received, to say what was unreadable
-    std::string message;   ///< field 1 of a word the player is told
+    std::string message;   ///< field 1 of a word the player is told (field 0 of a wait)
+    int waitSeconds = 0;   ///< the seconds to wait, when told to wait
 };
 
 /// Reads a login reply. Line ends after the body are no part of it (nor of the name); then

@@ -26,6 +26,8 @@ inline constexpr const char *SetCommand = "/xadrez/chsetcommand.asp";
 inline constexpr const char *TimeOver = "/xadrez/chgamerover.asp";
 /// The game's clock as the server keeps it (ClockReply); served by the game host.
 inline constexpr const char *Clock = "/xadrez/chrelogio.asp";
+/// The caller's games being played, to go back into one (the browser page asks it).
+inline constexpr const char *LiveGames = "/xadrez/partidas.asp";
 /// The news file, an INI text (GET).
 inline constexpr const char *News = "/xadrez/gameid.html";
 /// The registration form people open in their browser (GET and POST, with Registration's act).

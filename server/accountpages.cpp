@@ -37,12 +37,17 @@ std::variant<UserRecord, PageReply> AccountPages::Authenticate(std::string_view 
     if (!user)
         return Failed(LoginAnswer::NoUser);
     const std::string account = std::to_string(user->code);
-    // A try that comes too early is refused like a wrong password, without hashing; a try
-    // taken counts as wrong until the password proves right.
-    if (!m_throttle.TryBegin(account, address)) {
+    // A try that comes too early is refused without hashing and told how long to wait, so
+    // that the right password is not called wrong; a try taken counts as wrong until the
+    // password proves right.
+    if (const auto wait = m_throttle.TryBegin(account, address); wait.count() > 0) {
         ServerLog::Refusal("login throttled after wrong passwords",
                            ServerLog::Quoted(user->login) + " from " + address);
-        return Failed(LoginAnswer::NoPass);
+        PageReply reply = Failed(LoginAnswer::Waiting(static_cast<int>(wait.count())));
+        reply.status = 429;
+        reply.refusal = "login throttled after wrong passwords";
+        reply.headers.emplace_back("Retry-After", std::to_string(wait.count()));
+        return reply;
     }
     if (!m_hasher.Verify(password, user->passwordHash))
         return Failed(LoginAnswer::NoPass);

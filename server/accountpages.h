@@ -52,7 +52,8 @@ public:
         "Esta senha é provisória. Escolha agora uma senha nova, de 4 a 8 caracteres.";
 
 private:
-    /// A login refused for an unknown login or a wrong password: counted, then answered.
+    /// A login refused for an unknown login, a wrong password or a try that must wait:
+    /// counted, then answered.
     PageReply Failed(std::string_view answer);
     /// The account whose login and password are these, or the refusal to send: an unknown
     /// login, a wrong password, a try that must wait, a disabled account.

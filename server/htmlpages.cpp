@@ -3,6 +3,7 @@
 #include "accountrules.h"
 #include "newsini.h"
 #include "pages.h"
+#include "staticfiles.h"
 #include "utf8text.h"
 
 namespace {
@@ -26,6 +27,11 @@ std::string PageStart(const std::string &title) {
            "#problemas { border: 3px solid #900; padding: 0.5rem 1rem; }\n"
            ":focus { outline: 3px solid #1a5fb4; outline-offset: 2px; }\n"
            "</style>\n</head>\n<body>\n<main>\n";
+}
+
+/// The download page's address as the programs open it.
+std::string DownloadAddress() {
+    return std::string(ServerPage::Download) + "?" + ServerPage::DownloadQuery;
 }
 
 const char *PageEnd() {
@@ -96,8 +102,30 @@ std::string RegistrationDonePage(const std::string &login, const std::string &na
     std::string html = PageStart("Conta criada");
     html += "<h1>Conta criada</h1>\n<p>Bem-vindo, " + HtmlEscape(name) +
             "! Sua conta foi criada.</p>\n"
-            "<p>Para jogar, abra o Zidodi, escolha Conectar e entre com o login <strong>" +
-            HtmlEscape(login) + "</strong> e a sua senha.</p>\n";
+            "<p>Para jogar, entre com o login <strong>" +
+            HtmlEscape(login) +
+            "</strong> e a sua senha no navegador ou no programa Zidodi (botão Conectar).</p>\n";
+    html += "<ul>\n<li><a href=\"" + std::string(StaticFiles::Prefix) +
+            "\">Jogar agora no navegador</a>, com o mesmo login e a mesma senha.</li>\n"
+            "<li><a href=\"" +
+            DownloadAddress() + "\">Baixar o programa Zidodi para o computador</a>.</li>\n</ul>\n";
+    html += PageEnd();
+    return html;
+}
+
+std::string HomePage() {
+    std::string html = PageStart("Início");
+    html += "<h1>Zidodi Xadrez</h1>\n"
+            "<p>Xadrez pela internet para quem não enxerga ou enxerga pouco: tudo é dito em"
+            " português e se joga pelo teclado.</p>\n<ul>\n";
+    html += "<li><a href=\"" + std::string(StaticFiles::Prefix) +
+            "\">Jogar no navegador</a>, com o seu leitor de tela, sem instalar nada.</li>\n";
+    html += std::string("<li><a href=\"") + ServerPage::Registration +
+            "?act=" + ServerPage::RegistrationAct +
+            "\">Criar uma conta</a>, para jogar com outras pessoas no navegador ou no"
+            " programa.</li>\n";
+    html += "<li><a href=\"" + DownloadAddress() +
+            "\">Baixar o programa Zidodi para o computador</a>.</li>\n</ul>\n";
     html += PageEnd();
     return html;
 }

@@ -25,5 +25,9 @@ std::string RegistrationPage(const RegistrationForm &form);
 /// The page after an account was made.
 std::string RegistrationDonePage(const std::string &login, const std::string &name);
 
+/// The site's first page, at "/": where to play in the browser, register, or get the
+/// desktop programs.
+std::string HomePage();
+
 /// The download page the game centre opens when the server names another version.
 std::string DownloadPage();

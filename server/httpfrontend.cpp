@@ -194,6 +194,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          })},
         {"GET", ServerPage::News, Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
+        {"GET", "/", Lane::Event, [&info](const PageRequest &) { return info.Home(); }},
         {"GET", ServerPage::Download, Lane::Event,
          [&info](const PageRequest &) { return info.Download(); }},
         {"GET", ServerPage::Registration, Lane::Event,
@@ -218,11 +219,20 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          Lane::Event,
          [&page](const PageRequest &r) {
              return page.Serve(std::string_view(r.path).substr(StaticFiles::Prefix.size()),
-                               r.ifNoneMatch);
+                               r.ifNoneMatch, r.version);
          },
          {},
          true},
     };
+    if (LiveGamesPage *liveGames = pages.liveGames) {
+        // Its body is the presence page's (txtcod=N&act=...), and so is its check: it acts
+        // only for the caller.
+        routes.push_back({"POST", ServerPage::LiveGames, Lane::Database,
+                          [liveGames](const PageRequest &r) { return liveGames->List(r.body); },
+                          guarded([](SessionGuard &g, const PageRequest &r) {
+                              return g.Presence(r.body, r.session);
+                          })});
+    }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
             if (monitor->Allowed(r.clientAddress, r.local))
@@ -303,6 +313,8 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
             return Send(connection, *exchange);
         const char *act = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "act");
         exchange->request.act = act ? act : "";
+        const char *version = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "v");
+        exchange->request.version = version ? version : "";
         exchange->request.path = url;
         exchange->request.clientAddress = ClientOf(connection);
         exchange->request.local = IsLocalClient(connection);

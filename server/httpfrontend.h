@@ -5,6 +5,7 @@
 #include "gamepages.h"
 #include "idleconnections.h"
 #include "infopages.h"
+#include "livegamespage.h"
 #include "monitorpages.h"
 #include "presencepages.h"
 #include "relaypages.h"
@@ -37,6 +38,8 @@ struct ServerPages {
     SessionGuard *sessions = nullptr;
     /// The health and metrics pages; none to answer neither.
     MonitorPages *monitor = nullptr;
+    /// The caller's games being played; none to answer 404.
+    LiveGamesPage *liveGames = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -112,6 +115,8 @@ private:
         std::string body;
         /// The "act" field of the address's query.
         std::string act;
+        /// The "v" field of the address's query: the version of a page file asked for.
+        std::string version;
         /// The address's path, without the query.
         std::string path;
         /// The client, as ClientAddressText writes it.

@@ -19,3 +19,7 @@ PageReply InfoPages::News() const {
 PageReply InfoPages::Download() const {
     return HtmlReply(DownloadPage());
 }
+
+PageReply InfoPages::Home() const {
+    return HtmlReply(HomePage());
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 /// The pages the host writes for people: the news the game centre shows after each login,
-/// and the download page.
+/// the site's first page and the download page.
 class InfoPages {
 public:
     /// The largest news file read; anything after it is left out.
@@ -17,6 +17,8 @@ public:
 
     /// GET "/xadrez/gameid.html": the INI text with the version and the news lines.
     PageReply News() const;
+    /// GET "/": the site's first page, which leads to the browser page and the registration.
+    PageReply Home() const;
     /// "/downloads/download.asp?txtcod=9": the download page.
     PageReply Download() const;
 

@@ -10,20 +10,25 @@ std::string PairKey(const std::string &account, const std::string &address) {
 
 } // namespace
 
-bool LoginThrottle::TryBegin(const std::string &account, const std::string &address) {
+std::chrono::seconds LoginThrottle::TryBegin(const std::string &account,
+                                             const std::string &address) {
     const auto now = m_clock.Now();
     std::lock_guard lock(m_mutex);
     ForgetOld(now);
     const std::string pairKey = PairKey(account, address);
-    auto waiting = [now](const Table &table, const std::string &key) {
+    // The wait left for one entry, rounded up so that a try after it is never early.
+    auto waitLeft = [now](const Table &table, const std::string &key) {
         const auto found = table.find(key);
-        return found != table.end() && now < found->second.nextTry;
+        if (found == table.end() || now >= found->second.nextTry)
+            return std::chrono::seconds(0);
+        return std::chrono::ceil<std::chrono::seconds>(found->second.nextTry - now);
     };
-    if (waiting(m_pairs, pairKey) || waiting(m_addresses, address))
-        return false;
+    const auto wait = std::max(waitLeft(m_pairs, pairKey), waitLeft(m_addresses, address));
+    if (wait > std::chrono::seconds(0))
+        return wait;
     Count(m_pairs[pairKey], FreeFailures, now);
     Count(m_addresses[address], FreeAddressFailures, now);
-    return true;
+    return std::chrono::seconds(0);
 }
 
 void LoginThrottle::RecordSuccess(const std::string &account, const std::string &address) {

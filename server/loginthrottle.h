@@ -32,8 +32,9 @@ public:
     explicit LoginThrottle(const Clock &clock) : m_clock(clock) {}
 
     /// Takes a try for the account from the address, counted as a wrong password until
-    /// RecordSuccess; false (nothing counted) when the pair or the address must wait.
-    bool TryBegin(const std::string &account, const std::string &address);
+    /// RecordSuccess, and answers zero; when the pair or the address must wait, counts
+    /// nothing and answers the whole seconds left to wait (at least 1).
+    std::chrono::seconds TryBegin(const std::string &account, const std::string &address);
     /// The try taken had the right password: forgets the pair's wrong passwords and gives
     /// the address its try back.
     void RecordSuccess(const std::string &account, const std::string &address);

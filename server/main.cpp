@@ -134,8 +134,9 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
+    LiveGamesPage liveGames(database);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
-                                      options.sessions ? &guard : nullptr, &monitor},
+                                      options.sessions ? &guard : nullptr, &monitor, &liveGames},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

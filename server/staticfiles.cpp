@@ -63,18 +63,21 @@ StaticFiles::StaticFiles(const std::string &folder) {
         m_error = "the page folder " + folder + " holds no page file";
 }
 
-PageReply StaticFiles::Serve(std::string_view name, std::string_view ifNoneMatch) const {
+PageReply StaticFiles::Serve(std::string_view name, std::string_view ifNoneMatch,
+                             std::string_view version) const {
     if (name.empty())
         name = "index.html";
     const auto found = m_files.find(name);
     if (found == m_files.end())
         return Refusal(404, "no such file");
     const File &file = found->second;
+    const bool tagged = !version.empty() && '"' + std::string(version) + '"' == file.etag;
+    const char *cacheControl = tagged ? TaggedCacheControl : "no-cache";
     PageReply reply;
     if (Names(ifNoneMatch, file.etag)) {
         reply.status = 304;
         reply.contentType.clear();
-        reply.headers = {{"ETag", file.etag}, {"Cache-Control", "no-cache"}};
+        reply.headers = {{"ETag", file.etag}, {"Cache-Control", cacheControl}};
         return reply;
     }
     reply.contentType = file.contentType;
@@ -85,20 +88,20 @@ PageReply StaticFiles::Serve(std::string_view name, std::string_view ifNoneMatch
          name == EngineScript ? EngineScriptPolicy : ContentSecurityPolicy},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
-        {"Cache-Control", "no-cache"},
+        {"Cache-Control", cacheControl},
         {"ETag", file.etag},
     };
     return reply;
 }
 
 std::string StaticFiles::EntityTag(std::string_view content) {
-    std::array<unsigned char, 16> hash{};
-    crypto_generichash(hash.data(), hash.size(),
-                       reinterpret_cast<const unsigned char *>(content.data()), content.size(),
-                       nullptr, 0);
-    std::array<char, hash.size() * 2 + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return "\"" + std::string(hex.data(), hash.size() * 2) + "\"";
+    std::array<unsigned char, crypto_hash_sha256_BYTES> hash{};
+    crypto_hash_sha256(hash.data(), reinterpret_cast<const unsigned char *>(content.data()),
+                       content.size());
+    constexpr std::size_t kept = 16;
+    std::array<char, kept * 2 + 1> hex{};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), kept);
+    return "\"" + std::string(hex.data(), kept * 2) + "\"";
 }
 
 bool StaticFiles::Names(std::string_view ifNoneMatch, std::string_view tag) {

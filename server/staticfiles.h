@@ -44,13 +44,22 @@ public:
     /// Why the folder gave no files; empty when it did.
     const std::string &ErrorText() const { return m_error; }
 
+    /// How long a browser keeps a file asked for with its own tag: a year, without asking
+    /// again, since another version of the file has another tag and so another address.
+    static constexpr const char *TaggedCacheControl = "max-age=31536000, immutable";
+
     /// GET of a path under Prefix ("" is the page itself, index.html): the file with its
     /// content type, its ETag and the security headers, or 404. Browsers keep the files but
     /// ask again at each use (Cache-Control "no-cache"): when `ifNoneMatch` (the request's
-    /// If-None-Match) names the file's ETag the answer is 304 without the file.
-    PageReply Serve(std::string_view name, std::string_view ifNoneMatch = {}) const;
+    /// If-None-Match) names the file's ETag the answer is 304 without the file. When
+    /// `version` (the query's "v") is the file's tag without its quotes, the address names
+    /// these bytes alone and the browser keeps them (TaggedCacheControl): the page asks for
+    /// its engine so, and a later visit fetches none of its bytes.
+    PageReply Serve(std::string_view name, std::string_view ifNoneMatch = {},
+                    std::string_view version = {}) const;
 
-    /// The strong ETag of a file's bytes: a hash of the content, quoted.
+    /// The strong ETag of a file's bytes: the first 16 bytes of its SHA-256 in hexadecimal,
+    /// quoted; the page's build names its engine's files with the same figure.
     static std::string EntityTag(std::string_view content);
     /// Whether an If-None-Match value ("*", or tags separated by commas, weak or strong)
     /// names `tag`.

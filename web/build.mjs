@@ -2,6 +2,7 @@
 // version for its "Sobre") and, with --tests DIR, the tests as node modules. Everything the
 // page needs is bundled: nothing is fetched at run time.
 import { build } from 'esbuild';
+import { createHash } from 'node:crypto';
 import { copyFile, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -9,6 +10,15 @@ import { parseArgs } from 'node:util';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values } = parseArgs({ options: { out: { type: 'string' }, tests: { type: 'string' }, version: { type: 'string' } } });
+
+// The engine of the games against the computer, run by the page in a Web Worker: Stockfish's
+// small single-threaded WebAssembly build, which needs no shared memory and so no
+// cross-origin isolation headers. The page asks for its two files by their tags, the server's
+// ETag figure (the first 16 bytes of the SHA-256), so that the browser keeps them.
+const engine = join(here, 'node_modules/stockfish/bin/stockfish-19-lite-single');
+const tagOf = async (file) => createHash('sha256').update(await readFile(file)).digest('hex').slice(0, 32);
+const engineTags = { script: await tagOf(`${engine}.js`), wasm: await tagOf(`${engine}.wasm`) };
+const define = { ENGINE_TAGS: JSON.stringify(engineTags) };
 
 if (values.out) {
   if (!/^[0-9]+(\.[0-9]+)*$/.test(values.version ?? '')) throw new Error('--out needs --version, as 0.1');
@@ -22,15 +32,12 @@ if (values.out) {
     target: 'es2021',
     legalComments: 'linked',
     loader: { '.tsv': 'text' },
+    define,
     logLevel: 'warning',
   });
   const html = await readFile(join(here, 'static/index.html'), 'utf8');
   await writeFile(join(values.out, 'index.html'), html.replaceAll('@VERSAO@', values.version));
   await copyFile(join(here, 'static/style.css'), join(values.out, 'style.css'));
-  // The engine of the games against the computer, run by the page in a Web Worker: Stockfish's
-  // small single-threaded WebAssembly build, which needs no shared memory and so no
-  // cross-origin isolation headers. The worker loads the .wasm named as the script.
-  const engine = join(here, 'node_modules/stockfish/bin/stockfish-19-lite-single');
   await copyFile(`${engine}.js`, join(values.out, 'stockfish.js'));
   await copyFile(`${engine}.wasm`, join(values.out, 'stockfish.wasm'));
   await copyFile(join(here, 'node_modules/stockfish/Copying.txt'), join(values.out, 'stockfish.copying.txt'));
@@ -62,8 +69,9 @@ if (values.tests) {
     bundle: true,
     platform: 'node',
     format: 'esm',
-    target: 'node20',
+    target: 'node18',
     loader: { '.tsv': 'text' },
+    define,
     logLevel: 'warning',
   });
 }

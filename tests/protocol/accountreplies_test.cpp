@@ -37,6 +37,12 @@ TEST(LoginAnswer, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"BADNEW\tCurta demais.", Reading::NewPasswordRefused, -1, "", ""},
         {"DISABLED", Reading::Disabled, -1, "", ""},
         {"DISABLEDX\tAna", Reading::Unreadable, -1, "", ""},
+        // A try that must wait: the words first, so that a program that shows the first field
+        // of a reply it cannot read shows them; a user named "WAIT" is still a user.
+        {"Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11", Reading::Wait, -1, "", ""},
+        {"Espere.\tWAIT", Reading::Wait, -1, "", ""},
+        {"15\tWAIT", Reading::Accepted, 15, "WAIT", ""},
+        {"15\tWAIT\t0a1b", Reading::Accepted, 15, "WAIT", "0a1b"},
     };
     for (const Case &c : cases) {
         const Reading reading = LoginAnswer::Read(c.body);
@@ -47,6 +53,11 @@ TEST(LoginAnswer, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
     }
     EXPECT_EQ(LoginAnswer::Read("NEWPASS\tEscolha outra.\r\n").message, "Escolha outra.");
     EXPECT_EQ(LoginAnswer::Read(LoginAnswer::Told(LoginAnswer::Disabled, "Fim.")).message, "Fim.");
+    const Reading wait = LoginAnswer::Read(LoginAnswer::Waiting(11));
+    EXPECT_EQ(wait.kind, Reading::Wait);
+    EXPECT_EQ(wait.message, "Muitas tentativas. Tente de novo em 11 segundos.");
+    EXPECT_EQ(wait.waitSeconds, 11);
+    EXPECT_EQ(LoginAnswer::WaitText(1), "Muitas tentativas. Tente de novo em 1 segundo.");
 }
 
 TEST(PresenceLine, ReadsNumbersAsFarAsTheyGo) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # "scripts/start-game --server" on a free loopback port: it starts our game server, says the
-# browser page's address, and /jogar/ answers with the page; with another program answering
-# on the port it does not take that program for the game server.
+# browser page's address, /jogar/ answers with the page and the site's root leads to it; with
+# another program answering on the port it does not take that program for the game server.
 # Usage: startgameserver.sh SOURCE_FOLDER BUILD_FOLDER
 set -euo pipefail
 source=$(realpath "$1")
@@ -45,6 +45,11 @@ wait_for "$work/ours.log" "A página para jogar no navegador: $site/jogar/" ||
 status=$(curl -s -o "$work/page.html" -w '%{http_code}' "$site/jogar/")
 [ "$status" = 200 ] || fail "/jogar/ answered $status"
 grep -qi '<html' "$work/page.html" || fail "/jogar/ is not the page"
+# A newcomer typing only the address finds the page and the registration from the root.
+curl -s -o "$work/root.html" "$site/" || fail "/ did not answer"
+grep -q 'href="/jogar/"' "$work/root.html" || fail "/ does not lead to the page"
+grep -q 'href="/login/log_frm.asp?act=add"' "$work/root.html" ||
+    fail "/ does not lead to the registration"
 kill -TERM -- -"${pids[0]}"
 wait "${pids[0]}" 2> /dev/null || true
 curl -s -o /dev/null --max-time 3 "$site/jogar/" && fail "the server outlived the script"

@@ -1,5 +1,6 @@
 // The login page and the registration page, without the network.
 
+#include "loginanswer.h"
 #include "pagesfixture.h"
 #include "sqliteconnection.h"
 
@@ -40,19 +41,51 @@ TEST_F(AccountPagesTest, MalformedLoginBodiesAreRefusedWithAnEmptyBody) {
 
 TEST_F(AccountPagesTest, RepeatedWrongPasswordsMakeTheAccountWait) {
     AddUser("ana", "Ana", "certa");
+    const std::string oneSecond = "Muitas tentativas. Tente de novo em 1 segundo.\tWAIT\t1";
     for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
         EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
-    // Even the right password is refused while the account waits.
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
+    // Even the right password is refused while the account waits, told as a wait, not as a
+    // wrong password.
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, oneSecond);
     clock.Advance(1s);
     EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
     clock.Advance(1s);
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, oneSecond);
     clock.Advance(1s);
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body.find("\tAna"),
+              std::string::npos);
     // A right password starts the count afresh.
     EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body, "NOPASS");
+    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body.find("\tAna"),
+              std::string::npos);
+}
+
+TEST_F(AccountPagesTest, TheRightPasswordDuringALockoutIsToldTheWaitLeft) {
+    AddUser("ana", "Ana", "certa");
+    // Nine wrong passwords, each as soon as the last wait allows: the ninth makes a wait of
+    // 16 seconds.
+    for (int i = 0; i < 9; ++i) {
+        if (i > 0)
+            clock.Advance(LoginThrottle::LongestWait);
+        EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=errada&", "127.0.0.1").body, "NOPASS");
+    }
+    clock.Advance(5s);
+    const PageReply early = accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1");
+    EXPECT_EQ(early.status, 429);
+    EXPECT_EQ(early.body, "Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11");
+    EXPECT_EQ(early.headers,
+              (std::vector<std::pair<std::string, std::string>>{{"Retry-After", "11"}}));
+    EXPECT_FALSE(early.refusal.empty());
+    const LoginAnswer::Reading reading = LoginAnswer::Read(early.body);
+    EXPECT_EQ(reading.kind, LoginAnswer::Reading::Wait);
+    EXPECT_EQ(reading.message, "Muitas tentativas. Tente de novo em 11 segundos.");
+    EXPECT_EQ(reading.waitSeconds, 11);
+    // A wait that is not a whole number of seconds is said rounded up, never too short.
+    clock.Advance(10500ms);
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").body,
+              "Muitas tentativas. Tente de novo em 1 segundo.\tWAIT\t1");
+    clock.Advance(500ms);
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "127.0.0.1").status, 200);
 }
 
 TEST_F(AccountPagesTest, WaitsGrowButStopAtOneMinute) {
@@ -78,6 +111,9 @@ TEST_F(AccountPagesTest, RegistrationMakesAnAccountTheCentreCanLogInWith) {
     EXPECT_EQ(done.status, 200);
     EXPECT_NE(done.body.find("Conta criada"), std::string::npos);
     EXPECT_NE(done.body.find("João &amp; Zé"), std::string::npos);
+    // Both ways to play: the browser page and the desktop programs' download.
+    for (const char *link : {"href=\"/jogar/\"", "href=\"/downloads/download.asp?txtcod=9\""})
+        EXPECT_NE(done.body.find(link), std::string::npos) << link;
     const auto user = database.UserByLogin("joão");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "João & Zé");
@@ -192,8 +228,8 @@ TEST_F(AccountPagesTest, AGuesserSlowsOnlyItselfAndThenItsAddress) {
     AddUser("ana", "Ana", "certa");
     for (int i = 0; i < 3 * LoginThrottle::FreeFailures; ++i)
         accounts.Login("txtlogin=ana&txtpws=errada&", "10.0.0.9");
-    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.9").body, "NOPASS");
-    EXPECT_NE(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.1").body, "NOPASS")
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.9").status, 429);
+    EXPECT_EQ(accounts.Login("txtlogin=ana&txtpws=certa&", "10.0.0.1").status, 200)
         << "the owner from another address";
 
     // Spread over many accounts, one address's guesses still come to a wait.
@@ -203,9 +239,10 @@ TEST_F(AccountPagesTest, AGuesserSlowsOnlyItselfAndThenItsAddress) {
         accounts.Login("txtlogin=" + login + "&txtpws=errada&", "10.0.0.7");
     }
     AddUser("bia", "Bia", "certa");
-    EXPECT_EQ(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").body,
+              "Muitas tentativas. Tente de novo em 1 segundo.\tWAIT\t1");
     clock.Advance(1s);
-    EXPECT_NE(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").body, "NOPASS");
+    EXPECT_EQ(accounts.Login("txtlogin=bia&txtpws=certa&", "10.0.0.7").status, 200);
 }
 
 TEST(AccountUpgrade, AccountsMadeBeforeLoginKeysKeepWorking) {

@@ -1,6 +1,7 @@
 // Random bodies against every page: each one is answered, refused ones store nothing, and
 // the pages go on working afterwards.
 
+#include "loginanswer.h"
 #include "pagesfixture.h"
 
 #include <functional>
@@ -97,7 +98,10 @@ TEST_F(FuzzTest, RandomBodiesAreAnsweredAndRefusalsStoreNothing) {
         ASSERT_TRUE(reply.status == 200 || (reply.status >= 400 && reply.status < 500))
             << reply.status << " " << body;
         if (reply.status != 200) {
-            EXPECT_EQ(reply.body, "");
+            // A refusal's body is empty, except the login's wait, which the programs show.
+            const bool loginWait =
+                page == 0 && LoginAnswer::Read(reply.body).kind == LoginAnswer::Reading::Wait;
+            EXPECT_TRUE(reply.body.empty() || loginWait) << reply.body;
             if (append) {
                 EXPECT_EQ(database.RelayLines(1, 0)->size(), linesBefore) << body;
             }

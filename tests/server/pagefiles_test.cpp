@@ -123,6 +123,26 @@ TEST(PageFiles, FilesAreRevalidatedByTheirContentTag) {
     }
     EXPECT_EQ(conditionalGet("/jogar/nada.js", tag).status, 404);
 
+    // Asked for with its own tag, as the page asks for its engine, a file is kept for a year
+    // without asking again; the tag is the build's figure for the bytes (SHA-256).
+    EXPECT_EQ(tag, "\"2e29cd9a98755c46896f7a2d56524db2\"");
+    const std::string version = tag.substr(1, tag.size() - 2);
+    struct Asked {
+        std::string target;
+        const char *cacheControl;
+    };
+    for (const Asked &asked :
+         {Asked{"/jogar/app.js?v=" + version, "max-age=31536000, immutable"},
+          Asked{"/jogar/app.js?x=1&v=" + version, "max-age=31536000, immutable"},
+          Asked{"/jogar/app.js?v=0" + version.substr(1), "no-cache"},
+          Asked{"/jogar/app.js?v=", "no-cache"},
+          Asked{"/jogar/style.css?v=" + version, "no-cache"}}) {
+        SCOPED_TRACE(asked.target);
+        const RawReply reply = RawHttp(server.Port()).Get(asked.target);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.HeaderValue("Cache-Control"), asked.cacheControl);
+    }
+
     // The files are read at start: a new version is served, with a new tag, after a restart.
     ASSERT_EQ(server.Stop(), 0);
     WriteFile(folder / "app.js", "export const versao = 2;");

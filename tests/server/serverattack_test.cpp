@@ -6,6 +6,7 @@
 #include "gamereplay.h"
 #include "httpfrontend.h"
 #include "idleconnections.h"
+#include "loginanswer.h"
 #include "passwordhasher.h"
 #include "presencepages.h"
 #include "rawhttp.h"
@@ -142,6 +143,11 @@ protected:
         return http.Post("/xadrez/login.asp", "txtlogin=" + login + "&txtpws=" + password + "&");
     }
 
+    /// Whether a login reply lets the player in; a wait's words hold TABs too.
+    static bool LoginAccepted(const RawReply &reply) {
+        return LoginAnswer::Read(reply.body).kind == LoginAnswer::Reading::Accepted;
+    }
+
     ServerProcess server;
     int game = 0;
 };
@@ -247,8 +253,7 @@ TEST_F(ServerAttackTest, ABurstOfSimultaneousGuessesGetsOnlyTheFreeTries) {
             ++ready;
             while (ready < Guesses)
                 std::this_thread::yield();
-            const RawReply reply = Login("ana", "errada", "127.0.0.2");
-            accepted += reply.body.find('\t') != std::string::npos ? 1 : 0;
+            accepted += LoginAccepted(Login("ana", "errada", "127.0.0.2")) ? 1 : 0;
         });
     for (auto &thread : guessers)
         thread.join();
@@ -256,7 +261,7 @@ TEST_F(ServerAttackTest, ABurstOfSimultaneousGuessesGetsOnlyTheFreeTries) {
     // Had more than the free tries been tested, the account would wait 2 s or more (up to a
     // minute for all 40); with exactly the free tries it waits one second.
     std::this_thread::sleep_for(1500ms);
-    EXPECT_NE(Login("ana", "certa", "127.0.0.2").body.find('\t'), std::string::npos);
+    EXPECT_TRUE(LoginAccepted(Login("ana", "certa", "127.0.0.2")));
 }
 
 TEST_F(ServerAttackTest, AGuesserElsewhereDoesNotLockTheOwnerOut) {
@@ -270,12 +275,14 @@ TEST_F(ServerAttackTest, AGuesserElsewhereDoesNotLockTheOwnerOut) {
     int accepted = 0;
     for (int i = 0; i < 8; ++i) {
         std::this_thread::sleep_for(250ms);
-        accepted += Login("ana", "certa", "127.0.0.1").body.find('\t') != std::string::npos;
+        accepted += LoginAccepted(Login("ana", "certa", "127.0.0.1"));
     }
     done = true;
     guesser.join();
     EXPECT_EQ(accepted, 8);
-    EXPECT_EQ(Login("ana", "certa", "127.0.0.2").body, "NOPASS") << "the guesser still waits";
+    EXPECT_EQ(LoginAnswer::Read(Login("ana", "certa", "127.0.0.2").body).kind,
+              LoginAnswer::Reading::Wait)
+        << "the guesser still waits";
 }
 
 TEST_F(ServerAttackTest, ARelayIsCappedAndOneReadReturnsABoundedReply) {

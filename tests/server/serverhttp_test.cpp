@@ -193,6 +193,13 @@ TEST_F(ServerHttpTest, EveryPageAnswersWhatTheProgramsRelyOn) {
     const RawReply download = http->Get("/downloads/download.asp?txtcod=9");
     EXPECT_EQ(download.status, 200);
     EXPECT_NE(download.body.find("1.0"), std::string::npos);
+    // The site's root leads a newcomer to the browser page, the registration and the download.
+    const RawReply home = http->Get("/");
+    EXPECT_EQ(home.status, 200);
+    EXPECT_EQ(home.HeaderValue("Content-Type"), "text/html; charset=utf-8");
+    for (const char *link : {"href=\"/jogar/\"", "href=\"/login/log_frm.asp?act=add\"",
+                             "href=\"/downloads/download.asp?txtcod=9\"", "lang=\"pt-BR\""})
+        EXPECT_NE(home.body.find(link), std::string::npos) << link;
 }
 
 TEST_F(ServerHttpTest, BadRequestsAreRefusedCleanlyAndOthersAreStillServed) {

@@ -5,6 +5,7 @@
 #include "serverprocess.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -232,6 +233,49 @@ TEST_F(ServerSessionsTest, SessionsOutliveACrashOfTheServerButALogoffDoesNot) {
         Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").body.find("Ana"),
         std::string::npos);
     ExpectRefused(Post(cid.token, "/xadrez/logs.asp", cidPing), "a session logged off before");
+}
+
+TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    const auto list = [this](const Player &player, const Player &named) {
+        return Post(player.token, "/xadrez/partidas.asp", "txtcod=" + named.Code() + "&act=lista&");
+    };
+    EXPECT_EQ(list(ana, ana).body, "");
+    ASSERT_EQ(Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").status,
+              200);
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&txtrelogio=600+5&")
+                  .body,
+              "OK");
+    // An invitation nobody accepted is no game to go back into.
+    EXPECT_EQ(list(ana, ana).body, "");
+    const std::string ping =
+        Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&").body;
+    // Ana's line in Bia's list: code, name, state, game and control.
+    std::istringstream line(ping.substr(ping.find(ana.Code() + "\t")));
+    std::string number;
+    for (int field = 0; field < 4; ++field)
+        std::getline(line, number, '\t');
+    ASSERT_FALSE(number.empty()) << ping;
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp",
+                   "txtcod=" + number + "&txtcod2=1&act=start&txtrelogio=600+5&")
+                  .body,
+              "OK");
+    EXPECT_EQ(list(ana, ana).body, number + "\t0\t" + bia.Code() + "\tBia\t600+5\r\n");
+    EXPECT_EQ(list(bia, bia).body, number + "\t1\t" + ana.Code() + "\tAna\t600+5\r\n");
+    EXPECT_EQ(list(cid, cid).body, "");
+    ExpectRefused(list(cid, ana), "another user's games");
+    ExpectRefused(Post("", "/xadrez/partidas.asp", "txtcod=" + ana.Code() + "&act=lista&"),
+                  "no session");
+    ExpectRefused(list(ana, Player{}), "no user");
+    // Once over, the game is no longer listed.
+    ASSERT_EQ(Post(bia.token, "/includes/env.asp",
+                   "arq=\\xadrez\\games\\" + number + ".txt&msg=1-ABANDON-&")
+                  .body,
+              "OK");
+    EXPECT_EQ(list(ana, ana).body, "");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The administrator's account commands as a player meets them in the page, through a real
 // xadrez-server and the real xadrez-admin: a one-time password is changed in the page (the
 // new one typed twice) before the centre opens, and a disabled account is told so, not that
-// its password is wrong. axe-core audits the new-password form.
+// its password is wrong; so is an account that waits after wrong passwords. axe-core audits
+// the new-password form.
 //
 // node adminaccounts.mjs --server PATH/xadrez-server --admin PATH/xadrez-admin --page PATH/jogar
 import assert from 'node:assert/strict';
@@ -49,9 +50,20 @@ async function main() {
   const bia = await openPlayer(browser, base, 'bia');
   await logIn(bia, 'Esta conta foi desativada pelo administrador do servidor.');
   assert.equal(await bia.page.locator('#centro').isVisible(), false);
-  // The only refusals are the two the login answered with words.
-  assert.deepEqual([...ana.problems, ...bia.problems].map((problem) => problem.split(' ').slice(0, 2).join(' ')),
-    ['403 /xadrez/login.asp', '403 /xadrez/login.asp']);
+  // Wrong passwords make the account wait: the right one, too early, is told the wait, not
+  // that it is wrong. Each wrong try comes once the last wait is over, the fourth wait is 8 s.
+  await register(base, 'cid', 'Cid', 'segredo1');
+  const wrong = async () => (await fetch(`${base}/xadrez/login.asp`, { method: 'POST', body: 'txtlogin=cid&txtpws=errada&' })).text();
+  for (const pause of [0, 0, 0, 0, 0, 1100, 2100, 4100]) {
+    await new Promise((resolve) => setTimeout(resolve, pause));
+    assert.equal(await wrong(), 'NOPASS');
+  }
+  const cid = await openPlayer(browser, base, 'cid');
+  await logIn(cid, /^Muitas tentativas\. Tente de novo em [1-8] segundos?\.$/);
+  assert.equal(await cid.page.locator('#centro').isVisible(), false);
+  // The only refusals are those the login answered with words.
+  assert.deepEqual([...ana.problems, ...bia.problems, ...cid.problems].map((problem) => problem.split(' ').slice(0, 2).join(' ')),
+    ['403 /xadrez/login.asp', '403 /xadrez/login.asp', '429 /xadrez/login.asp']);
 }
 
 try {

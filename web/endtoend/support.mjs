@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import axe from 'axe-core';
@@ -50,6 +51,32 @@ export async function startServer(program, pageFolder) {
   }
 }
 
+/**
+ * A proxy in front of the server that counts the reply bytes it passes on for each path: what
+ * crossed the network, whatever the browser reports of its cache and its workers.
+ */
+export async function countingProxy(target) {
+  const counted = new Map();
+  const proxy = createServer((request, response) => {
+    const path = new URL(request.url, target).pathname;
+    const forwarded = httpRequest(new URL(request.url, target), { method: request.method, headers: request.headers }, (reply) => {
+      response.writeHead(reply.statusCode, reply.headers);
+      reply.on('data', (chunk) => counted.set(path, (counted.get(path) ?? 0) + chunk.length));
+      reply.pipe(response);
+    });
+    forwarded.on('error', () => response.destroy());
+    request.pipe(forwarded);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return {
+    base: `http://127.0.0.1:${proxy.address().port}`,
+    /** The reply bytes passed on for the paths that start with `prefix` since the last reset. */
+    bytes: (prefix) => [...counted].filter(([path]) => path.startsWith(prefix)).reduce((sum, [, size]) => sum + size, 0),
+    reset: () => counted.clear(),
+    close: () => { proxy.closeAllConnections(); proxy.close(); },
+  };
+}
+
 /** Registers an account through the browser's registration form. */
 export async function register(base, login, name, password) {
   const form = new URLSearchParams({ txtlogin: login, txtnome: name, txtpws: password, txtpws2: password });
@@ -57,11 +84,16 @@ export async function register(base, login, name, password) {
   assert.equal(reply.status, 200, `registering ${login}`);
 }
 
-/** A page of its own (no shared storage), its live region recorded as it changes. */
-export async function openPlayer(browser, base, name) {
-  const context = await browser.newContext();
+/**
+ * A page of its own (no shared storage), its live region recorded as it changes. `context`
+ * opens it in a browser context already used (its cache kept, as at a later visit);
+ * `network` is the link the page has (Chrome DevTools' conditions: latency in ms, download
+ * and upload in bytes a second), set before the page loads.
+ */
+export async function openPlayer(browser, base, name, { context = null, network = null } = {}) {
+  context ??= await browser.newContext();
   const page = await context.newPage();
-  const player = { name, page, problems: [], heard: [] };
+  const player = { name, page, context, problems: [], heard: [] };
   // A refused request is recorded with its address by the response handler below; the
   // console's own line for it names no address.
   page.on('console', (message) => message.type() === 'error' && !message.text().startsWith('Failed to load resource') &&
@@ -69,11 +101,16 @@ export async function openPlayer(browser, base, name) {
   page.on('pageerror', (error) => player.problems.push(String(error)));
   page.on('response', (response) => response.status() >= 400 &&
     player.problems.push(`${response.status()} ${new URL(response.url()).pathname} ${response.headers()['x-refusal'] ?? ''}`));
+  player.cdp = await context.newCDPSession(page);
+  if (network) {
+    await player.cdp.send('Network.enable');
+    await player.cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+  }
   const started = Date.now();
   await page.goto(`${base}/jogar/`);
-  await page.locator('#login').waitFor({ state: 'visible' });
-  console.log(`figure: ${name}'s page loaded to login form ${Date.now() - started} ms`);
-  player.cdp = await context.newCDPSession(page);
+  await page.locator('#login').waitFor({ state: 'visible', timeout: 60000 });
+  player.loadMs = Date.now() - started;
+  console.log(`figure: ${name}'s page loaded to login form ${player.loadMs} ms`);
   await player.cdp.send('Accessibility.enable');
   return player;
 }

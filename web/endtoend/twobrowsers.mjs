@@ -15,6 +15,23 @@ import {
   skipWithoutBrowser, startServer, timedKey, typeMove, untilLive, untilShown,
 } from './support.mjs';
 
+/** The contrast of the focus ring's outline with the colour of the square it is drawn on (WCAG's ratio). */
+async function focusRingContrast(page, square) {
+  return page.locator(`#casa-${square}`).evaluate((cell) => {
+    cell.focus();
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/[0-9.]+/g).slice(0, 3).map((c) => {
+        const v = Number(c) / 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const style = getComputedStyle(cell);
+    const [a, b] = [luminance(style.outlineColor), luminance(style.backgroundColor)].sort((x, y) => y - x);
+    return (a + 0.05) / (b + 0.05);
+  });
+}
+
 const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
 skipWithoutBrowser();
 let server;
@@ -61,18 +78,31 @@ async function main() {
   // 1. f3 by the keyboard on the grid, timed from the key to the announcement.
   await ana.page.keyboard.press('ArrowRight');
   assert.equal(await focusedCellName(ana), 'peão branco em F2');
+  // The cursor's ring stands out on both square colours (WCAG 1.4.11 asks 3:1).
+  for (const square of [46, 47])
+    assert.ok(await focusRingContrast(ana.page, square) >= 3, `the focus ring on square ${square}`);
+  await ana.page.locator('#casa-54').focus();
   await ana.page.keyboard.press('Space');
+  // The piece picked up is marked for the eye.
+  assert.equal(await ana.page.locator('#casa-54').getAttribute('aria-selected'), 'true');
+  assert.match(await ana.page.locator('#casa-54').evaluate((cell) => getComputedStyle(cell).backgroundImage), /repeating-linear-gradient/);
+  await audit(ana.page, 'piece picked up');
   await ana.page.keyboard.press('ArrowUp');
   const keyToWords = await timedKey(ana.page, 'Space');
   console.log(`figure: key to announcement ${keyToWords.toFixed(1)} ms`);
   await untilLive(ana, 'jogada peão branco de F2 até F3.');
+  // The last move's squares are marked; the grid names its ranks and files.
+  assert.deepEqual(await ana.page.locator('#tabuleiro td.ultimo').evaluateAll((cells) => cells.map((cell) => cell.id)), ['casa-54', 'casa-46']);
+  assert.deepEqual(await ana.page.locator('#tabuleiro [role="columnheader"]').allInnerTexts(), ['Fileira', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H']);
+  assert.deepEqual(await ana.page.locator('#tabuleiro [role="rowheader"]').allInnerTexts(), ['1', '2', '3', '4', '5', '6', '7', '8']);
+  await audit(ana.page, 'last move marked');
   // U right after the move says it, as the answer it is: heard although the move was just said.
   await ana.page.keyboard.press('u');
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
   // The board is entered one square at a time: a row is named by its rank, the cursor's row
   // by the cursor's square, never by its eight squares.
   const context = await boardContext(ana);
-  assert.deepEqual(context.rows, [1, 2, 3, 4, 5, 6, 7, 8].map((rank) => (rank === 3 ? 'peão branco em F3' : `fileira ${rank}`)));
+  assert.deepEqual(context.rows, [...[1, 2, 3, 4, 5, 6, 7, 8].map((rank) => (rank === 3 ? 'peão branco em F3' : `fileira ${rank}`)), 'colunas']);
   assert.ok(context.ancestors.includes('row: peão branco em F3') &&
     context.ancestors.every((name) => name === 'row: peão branco em F3' || !/[A-H][1-8]/.test(name)), context.ancestors.join(', '));
   await expectHeard(bia, 'jogada peão branco de F2 até F3.', 'peão preto em E7');
@@ -159,6 +189,9 @@ async function main() {
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
   assert.equal(await focusedCellName(bia), 'peão branco em E2');
   await audit(bia.page, 'game against the computer');
+  // A touch on the button asks what the A key asks: what reaches the cursor's square.
+  await bia.page.getByRole('button', { name: 'Peças que alcançam a casa' }).click();
+  await untilLive(bia, 'Alcançam E2: dama branca em D1, rei branco em E1, bispo branco em F1, cavalo branco em G1.');
   const answered = Date.now();
   await typeMove(bia, 'e4');
   const answer = await untilLive(bia, /^jogada \S+ pret[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\.$/, 30000);

@@ -4,7 +4,7 @@
 // side the player has, as on the desktop.
 import type { Chess } from 'chess.js';
 import { clipWords, sideClip, squareClips, squareInWords, Spoken } from './movewords';
-import { letterOn } from './position';
+import { letterOn, squareNumberOf } from './position';
 import { fileOf, rankOf } from './squares';
 
 const glyphs: Record<string, string> = {
@@ -35,12 +35,20 @@ export class BoardView {
   constructor(grid: HTMLElement, private readonly owner: BoardOwner) {
     grid.setAttribute('role', 'grid');
     grid.replaceChildren();
+    const header = (role: string, text: string, extra = '') => {
+      const cell = document.createElement('td');
+      cell.setAttribute('role', role);
+      cell.className = `cabecalho${extra}`;
+      cell.textContent = text;
+      return cell;
+    };
     // Rank 1 is the grid's first row, drawn at the bottom by the style sheet: a screen reader
-    // that counts rows ("linha 3") then counts ranks.
+    // that counts rows ("linha 3") then counts ranks. Each row starts with its rank's header.
     for (let row = 7; row >= 0; --row) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
       tr.setAttribute('aria-label', `fileira ${8 - row}`);
+      tr.append(header('rowheader', String(8 - row), ' coluna'));
       for (let column = 0; column < 8; ++column) {
         const square = row * 8 + column + 1;
         const td = document.createElement('td');
@@ -58,6 +66,20 @@ export class BoardView {
       }
       grid.append(tr);
     }
+    // The files' headers come after rank 8, so that the ranks keep their row numbers; the
+    // style sheet draws them under rank 1.
+    const files = document.createElement('tr');
+    files.setAttribute('role', 'row');
+    files.className = 'arquivos';
+    files.setAttribute('aria-label', 'colunas');
+    // The ranks' column is named for screen readers; the eye sees the numbers.
+    const corner = header('columnheader', '', ' coluna');
+    const cornerName = document.createElement('span');
+    cornerName.className = 'escondido';
+    cornerName.textContent = 'Fileira';
+    corner.append(cornerName);
+    files.append(corner, ...'ABCDEFGH'.split('').map((file) => header('columnheader', file)));
+    grid.append(files);
     grid.addEventListener('keydown', (event) => this.onKey(event));
   }
 
@@ -66,13 +88,16 @@ export class BoardView {
     return this.cursor;
   }
 
-  /** Redraws every cell from the position, keeping the cursor and the tab stop. */
+  /** Redraws every cell from the position, keeping the cursor and the tab stop; the last move's squares are marked. */
   render(game: Chess): void {
+    const last = game.history({ verbose: true }).at(-1);
+    const lastSquares = last ? [squareNumberOf(last.from), squareNumberOf(last.to)] : [];
     for (let square = 1; square <= 64; ++square) {
       const letter = letterOn(game, square);
       const cell = this.cells[square];
       cell.setAttribute('aria-label', squareInWords(letter, square));
       cell.setAttribute('aria-selected', String(square === this.picked));
+      cell.classList.toggle('ultimo', lastSquares.includes(square));
       // The glyph is for the eye; screen readers read the cell's name, which says the piece in
       // words (Orca reads a cell's text in preference to its name).
       const glyph = document.createElement('span');

@@ -1,6 +1,7 @@
 // The centre in the page: who is on line, as a list whose items are buttons named by the
 // person and the state of the invitation between the two; the presence ping keeps the list
 // and the invitations current, as the desktop centre's does.
+import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
@@ -23,6 +24,8 @@ export interface CentreEvents {
   sessionEnded(): void;
   /** The time control the player chose for the next invitation. */
   inviteControl(): TimeControl;
+  /** The player goes back into a game being played. */
+  rejoinGame(game: LiveGame): void;
 }
 
 /** A time control said after an invitation: nothing for a game without a clock. */
@@ -52,16 +55,56 @@ export class Centre {
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
+  /** The opponent of the online game under way (0 for none): the player hears when the opponent leaves the server and comes back. */
+  opponent = 0;
+  /** The player's games being played, as the server last listed them. */
+  private liveGames: LiveGame[] = [];
 
+  /** The player's games being played, as the server last listed them. */
+  get games(): readonly LiveGame[] {
+    return this.liveGames;
+  }
+
+  /** `gamesList` holds a button for each of the player's games being played; `gamesSection` is shown when there is one. */
   constructor(private readonly list: HTMLUListElement, private readonly client: ServerClient,
-              private readonly account: Account, private readonly events: CentreEvents) {}
+              private readonly account: Account, private readonly events: CentreEvents,
+              private readonly gamesList: HTMLUListElement, private readonly gamesSection: HTMLElement) {}
 
   private listed = false;
 
   /** Pings at once and from then on; resolves with the number of others on line after the first ping. */
   async start(): Promise<number> {
+    await this.loadLiveGames();
     await this.ping();
     return this.entries.size;
+  }
+
+  /** The player's games being played, asked of the server again and shown; the list as read. */
+  async loadLiveGames(): Promise<LiveGame[]> {
+    const reply = await this.client.post(liveGamesPage, liveGamesBody(this.account.code));
+    if (reply.status !== 200) return this.liveGames;
+    this.liveGames = readLiveGames(reply.body);
+    this.gamesList.replaceChildren(...this.liveGames.map((game) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = liveGameWords(game);
+      button.addEventListener('click', () => this.rejoin(game));
+      item.append(button);
+      return item;
+    }));
+    this.gamesSection.hidden = this.liveGames.length === 0;
+    for (const [code, entry] of this.entries) this.label(code, entry);
+    return this.liveGames;
+  }
+
+  /** Goes back into a game being played, unless another is under way. */
+  private rejoin(game: LiveGame): void {
+    if (this.playing) {
+      this.events.say('Termine a partida em andamento antes de outra.');
+      return;
+    }
+    this.events.rejoinGame(game);
   }
 
   /** Stops pinging and tells the server the user left (also from a closing tab). */
@@ -96,8 +139,11 @@ export class Centre {
       if (!fresh.has(code)) {
         item.remove();
         this.items.delete(code);
-        // During a game the list's comings and goings would cut a move in the one live region.
-        if (!this.playing) this.events.say(`${this.entries.get(code)?.name ?? ''} saiu.`, 'tchau.wav');
+        // During a game the list's comings and goings would cut a move in the one live region;
+        // only the opponent's are said.
+        const name = this.entries.get(code)?.name ?? '';
+        if (!this.playing) this.events.say(`${name} saiu.`, 'tchau.wav');
+        else if (code === this.opponent) this.events.say(opponentPresenceWords(name, false));
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -108,14 +154,10 @@ export class Centre {
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
         if (this.listed && !this.playing) this.events.say(`${user.name} entrou.`, 'ola.wav');
+        else if (this.listed && user.code === this.opponent) this.events.say(opponentPresenceWords(user.name, true));
       }
-      const text = itemText(user);
-      const button = item.querySelector('button.usuario') as HTMLButtonElement;
-      if (button.textContent !== text) {
-        button.textContent = text;
-        if (user.game !== 0 && user.state === invitationState.invited)
-          this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`, 'convite.wav');
-      }
+      if (this.label(user.code, user) && user.game !== 0 && user.state === invitationState.invited)
+        this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`, 'convite.wav');
       (item.querySelector('button.cancelar') as HTMLButtonElement).hidden = user.game === 0;
       (item.querySelector('button.cancelar') as HTMLButtonElement).textContent = `Cancelar convite com ${user.name}`;
       if (user.game !== 0 && user.state === invitationState.accepted && !this.playing && !this.started.has(user.game) &&
@@ -127,6 +169,17 @@ export class Centre {
     }
     this.entries = fresh;
     this.listed = true;
+  }
+
+  /** Names a user's item: the invitation's state, or the game being played with the user; true when its words changed. */
+  private label(code: number, entry: PresenceEntry): boolean {
+    const button = this.items.get(code)?.querySelector('button.usuario') as HTMLButtonElement | null;
+    if (!button) return false;
+    const live = entry.game === 0 && this.liveGames.some((game) => game.opponentCode === code);
+    const text = live ? liveGameItemWords(entry.name) : itemText(entry);
+    if (button.textContent === text) return false;
+    button.textContent = text;
+    return true;
   }
 
   private makeItem(code: number): HTMLLIElement {
@@ -151,7 +204,11 @@ export class Centre {
       this.events.say('Termine a partida em andamento antes de outra.');
       return;
     }
-    if (entry.game === 0) {
+    // Enter on the opponent of a game being played goes back into it, rather than inviting.
+    const live = this.liveGames.find((game) => game.opponentCode === code);
+    if (entry.game === 0 && live) {
+      this.events.rejoinGame(live);
+    } else if (entry.game === 0) {
       const control = this.events.inviteControl();
       const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
       if (this.refused(reply)) return;

@@ -9,13 +9,15 @@ export interface EnginePort {
   onmessage: ((event: { data: unknown }) => void) | null;
   onerror: ((event: unknown) => void) | null;
   terminate(): void;
+  /** Has `heard` told the fraction (0 to 1) of the engine downloaded, as it arrives; absent when the worker cannot say. */
+  followDownload?(heard: (fraction: number) => void): void;
 }
 
-/** The longest the engine may stay silent, starting or searching (the longest search is 2 s). */
+/**
+ * The longest the engine may stay silent once ready (the longest search is 2 s), and the
+ * longest its download may go without a byte: a slow download goes on as long as it moves.
+ */
 const engineSilenceMs = 20000;
-
-/** The worker script, next to the page's own script; it loads stockfish.wasm beside it. */
-export const engineScript = '/jogar/stockfish.js';
 
 /** What the game asks of the engine. */
 export interface MoveSource {
@@ -36,17 +38,23 @@ export class ComputerEngine implements MoveSource {
   private watchdog: ReturnType<typeof setTimeout> | undefined;
 
   /**
-   * `failed` hears once of a worker that could not start or broke down: a script error, or
-   * no start or no answer within `silenceMs` (an engine whose WebAssembly the browser refused
-   * to compile stays silent rather than failing).
+   * `failed` hears once of a worker that could not start or broke down: a script error, a
+   * download that stopped for `silenceMs`, or no start or no answer within `silenceMs` of
+   * the last sign of life (an engine whose WebAssembly the browser refused to compile stays
+   * silent rather than failing). The count for an answer starts when the engine is ready,
+   * so a slow download never ends a game. `loading` hears the fraction downloaded as it
+   * arrives, and 1 with `ready` once the engine has started.
    */
   constructor(private readonly port: EnginePort, private readonly failed: () => void,
-              private readonly silenceMs = engineSilenceMs) {
+              private readonly silenceMs = engineSilenceMs,
+              loading: (fraction: number, ready: boolean) => void = () => {}) {
     port.onmessage = (event) => {
       if (typeof event.data !== 'string') return;
       if (event.data.trim() === 'uciok') {
         this.started = true;
-        if (!this.waiting) this.setWatchdog(false);
+        // A search asked for while the engine downloaded starts now.
+        this.setWatchdog(this.waiting !== null);
+        loading(1, true);
       }
       const answer = readBestMove(event.data);
       if (!answer) return;
@@ -54,6 +62,12 @@ export class ComputerEngine implements MoveSource {
       else this.answer(answer);
     };
     port.onerror = () => this.breakDown();
+    port.followDownload?.((fraction) => {
+      if (this.broken) return;
+      if (this.started) return;
+      this.setWatchdog(true);
+      loading(fraction, false);
+    });
     port.postMessage('uci');
     port.postMessage('ucinewgame');
     this.setWatchdog(true);
@@ -69,7 +83,8 @@ export class ComputerEngine implements MoveSource {
     return new Promise((resolve) => {
       this.waiting = resolve;
       for (const line of searchLines(level, fen)) this.port.postMessage(line);
-      this.setWatchdog(true);
+      // Until the engine is ready, the download's own count goes on.
+      if (this.started) this.setWatchdog(true);
     });
   }
 

@@ -4,9 +4,10 @@
 // On the wire it does what the game window does: the same lines, pages and answers to them.
 import { ClockWarner, clockWarningWords, warningSeconds } from './clockwarnings';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
+import { rejoinWords } from './livegames';
 import { GameEvents, PageGame } from './pagegame';
 import { endingNews } from './endings';
-import { drawnWords, legalMovesBetween, letterOn } from './position';
+import { drawnWords, legalMovesBetween, letterOn, playSpoken, whoseTurn } from './position';
 import {
   clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody, resendBody,
   timeOverBody,
@@ -32,6 +33,8 @@ export interface Seat {
   opponentName: string;
   /** The time control both agreed to. */
   control: TimeControl;
+  /** The game was under way before this page followed it: its lines are read again, not said, and nothing is written at its start. */
+  rejoining?: boolean;
 }
 
 const relayPollMs = 1000;
@@ -82,6 +85,8 @@ export class OnlineGame extends PageGame {
   private ownOfferWaiting = false;
   /** The line that ended the game on this page, until the server takes it. */
   private endingLine = '';
+  /** Whether the relay's lines so far are still to be read again, the game being rejoined. */
+  private catchingUp = false;
 
   /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
@@ -97,18 +102,21 @@ export class OnlineGame extends PageGame {
 
   /** Starts following the relay; black's page writes the names, as black's window does. */
   start(): void {
-    if (this.seat.playerNumber === 1) {
+    this.catchingUp = this.seat.rejoining === true;
+    if (this.seat.playerNumber === 1 && !this.catchingUp) {
       this.outbox.give(`Brancas=${this.seat.opponentName}`);
       this.outbox.give(`Pretas=${this.seat.ownName}`);
     }
-    this.sayStart(`Contra ${this.seat.opponentName}.`);
+    if (!this.catchingUp) this.sayStart(`Contra ${this.seat.opponentName}.`);
     this.warner.reset(warningSeconds, this.seat.control.baseSeconds * 1000);
     if (this.timers) {
       this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
       this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
       if (this.seat.control.baseSeconds > 0) this.clockTimer = setInterval(() => this.watchClock(), clockTickMs);
     }
-    void this.relayRound(false);
+    // A game rejoined reads its lines at once, and shows the clocks as the server keeps them.
+    if (this.catchingUp && this.seat.control.baseSeconds > 0) void this.readClock();
+    void this.relayRound(this.catchingUp);
   }
 
   /** Stops every timer; nothing more is sent, and answers still to come are dropped. */
@@ -153,8 +161,9 @@ export class OnlineGame extends PageGame {
     return true;
   }
 
-  /** The opponent's promotion keeps the player waiting for its piece. */
+  /** The opponent's promotion keeps the player waiting for its piece; a game rejoined, for its moves. */
   protected opponentBusy(): Spoken | null {
+    if (this.catchingUp) return { text: 'Aguarde: as jogadas da partida estão sendo lidas do servidor.' };
     return this.opponentPromotion ? spokenClips('waitpromo.wav') : null;
   }
 
@@ -277,7 +286,9 @@ export class OnlineGame extends PageGame {
       }
     }
     this.exchanging = false;
-    for (const line of this.outbox.received.slice(known)) this.receive(line);
+    if (this.catchingUp) {
+      if (worked) this.catchUp(this.outbox.received.slice(known));
+    } else for (const line of this.outbox.received.slice(known)) this.receive(line);
     this.noteOutcome(worked);
     if (this.outbox.hasSessionEnded) this.sessionEnded();
     for (const refused of this.outbox.takeRefused()) this.lineRefused(refused);
@@ -416,6 +427,48 @@ export class OnlineGame extends PageGame {
         this.resendOwnLine();
         break;
     }
+  }
+
+  /**
+   * The lines of a game rejoined, both sides', played again on the board without a word; then
+   * the player hears where the game stands. The opponent's draw offer stays open, as the
+   * server keeps it; the player's own used time goes on from its last move.
+   */
+  private catchUp(lines: string[]): void {
+    this.catchingUp = false;
+    let promotion: { from: number; to: number; sender: number } | null = null;
+    let lastMove: string | null = null;
+    for (const wire of lines) {
+      const line = parseRelayLine(wire);
+      if (!line) continue;
+      if (line.command === command.play) {
+        const text = line.args[0] ?? '';
+        const from = squareOfName(text.slice(0, 2));
+        const to = squareOfName(text.slice(2, 4));
+        const moverToMove = (this.board.turn() === 'w') === (line.sender === 0);
+        const legal = from && to && moverToMove && !promotion ? legalMovesBetween(this.board, from, to) : [];
+        if (legal.length === 0) continue;
+        if (line.sender === this.seat.playerNumber) {
+          this.usedMs = Number(line.args[1]) || this.usedMs;
+          this.ownLastMove = { move: text.slice(0, 4), usedMs: this.usedMs };
+        }
+        if (legal[0].promotion) promotion = { from, to, sender: line.sender };
+        else lastMove = playSpoken(this.board, from, to).words;
+      } else if (line.command === command.promotion) {
+        const choice = parsePromotion(line);
+        if (!promotion || !choice || line.sender !== promotion.sender || choice.square !== promotion.to || choice.piece === 'p') continue;
+        lastMove = playSpoken(this.board, promotion.from, promotion.to, choice.piece).words;
+        promotion = null;
+      } else if (line.command === command.drawOffer && line.sender !== this.seat.playerNumber) {
+        this.drawOffered = true;
+      }
+    }
+    // The opponent's promotion still waits for its piece.
+    if (promotion && promotion.sender !== this.seat.playerNumber) this.opponentPromotion = promotion;
+    if (lastMove) this.lastMove = { text: lastMove };
+    this.turnStarted = Date.now();
+    this.events.say(rejoinWords(this.seat.opponentName, lastMove, whoseTurn(this.board, this.playerWhite)));
+    this.changed();
   }
 
   private drawOfferReceived(): void {

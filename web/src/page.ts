@@ -3,10 +3,13 @@ import { Announcer } from './announcer';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
-import { ComputerEngine, engineScript, EnginePort } from './computerengine';
+import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
+import { downloadFace, downloadWords } from './enginedownload';
+import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
+import { liveGamesGreeting } from './livegames';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import type { PageGame } from './pagegame';
@@ -25,6 +28,8 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
 
 /** How long the game's buttons stay after the focus went to "Voltar à lista" at an ending. */
 const endingFocusMs = 200;
+/** How long the engine's download goes unsaid: one the browser holds arrives within it. */
+const quietDownloadMs = 1000;
 
 /** Shows one screen and hides the others. */
 function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
@@ -157,14 +162,19 @@ export function startPage(doc: Document): void {
     if (times) shown.textContent = `Tempo restante: brancas ${clockFace(times.whiteMs)}, pretas ${clockFace(times.blackMs)}.`;
   };
 
+  const engineDownload = element(doc, 'carga-computador');
   const showGame = (next: PageGame) => {
     game?.stop();
     game = next;
+    engineDownload.hidden = true;
     endingFocused = false;
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
     showTimes();
-    if (centre) centre.playing = true;
+    if (centre) {
+      centre.playing = true;
+      centre.opponent = next instanceof OnlineGame ? next.seat.opponentCode : 0;
+    }
     show(doc, 'jogo');
     board.moveTo(next.playerWhite ? 53 : 13, false);
     refreshGame();
@@ -187,7 +197,22 @@ export function startPage(doc: Document): void {
     const level = computerLevels[Number(levels.value)] ?? computerLevels[0];
     const white = element<HTMLSelectElement>(doc, 'cor').value !== 'pretas';
     let computer: ComputerGame | null = null;
-    const engine = new ComputerEngine(new Worker(engineScript) as unknown as EnginePort, () => computer?.engineFailed());
+    // The board is played on at once; the engine's download is shown, and said when it
+    // takes a while, until it arrives.
+    const asked = Date.now();
+    let lastSaid: number | null = null;
+    const loading = (fraction: number, ready: boolean) => {
+      if (!computer || game !== computer) return;
+      engineDownload.hidden = ready;
+      element<HTMLProgressElement>(doc, 'barra-computador').value = Math.floor(fraction * 100);
+      element(doc, 'texto-computador').textContent = downloadFace(fraction);
+      if (Date.now() - asked < quietDownloadMs && lastSaid === null) return;
+      const words = downloadWords(lastSaid, fraction, ready);
+      if (!words) return;
+      say(words);
+      lastSaid = fraction;
+    };
+    const engine = new ComputerEngine(startEngineWorker(), () => computer?.engineFailed(), undefined, loading);
     computer = new ComputerGame(white, level, engine, gameEvents);
     showGame(computer);
   });
@@ -200,8 +225,8 @@ export function startPage(doc: Document): void {
   const post = async (path: string, text: string) => {
     loggingIn = true;
     const reply = await client.post(path, text).finally(() => (loggingIn = false));
-    // Refusals with words to show come with a refusing status.
-    return readLoginAnswer([200, 400, 403].includes(reply.status) ? reply.body : '');
+    // Refusals with words to show come with a refusing status (429: a try that must wait).
+    return readLoginAnswer([200, 400, 403, 429].includes(reply.status) ? reply.body : '');
   };
 
   const enter = async (reading: LoginReading, login: string) => {
@@ -220,14 +245,19 @@ export function startPage(doc: Document): void {
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
-    });
+      rejoinGame: (live) => startGame({
+        playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
+        ownName: account!.name, opponentName: live.opponentName, control: live.control, rejoining: true,
+      }),
+    }, element(doc, 'partidas'), element(doc, 'partidas-em-andamento'));
     show(doc, 'centro');
     element(doc, 'titulo-centro').tabIndex = -1;
     element(doc, 'titulo-centro').focus();
     void loadNews();
     const others = await centre.start();
     const count = others === 0 ? 'Ninguém mais' : others === 1 ? 'Mais 1 usuário' : `Mais ${others} usuários`;
-    say(`Olá, ${account.name}. Você está conectado. ${count} on-line.`);
+    const waiting = liveGamesGreeting(centre.games);
+    say(`Olá, ${account.name}. Você está conectado. ${count} on-line.${waiting ? ` ${waiting}` : ''}`);
   };
 
   element(doc, 'formulario-entrada').addEventListener('submit', async (event) => {
@@ -273,7 +303,10 @@ export function startPage(doc: Document): void {
   let leftGames: OnlineGame[] = [];
   const stillSending = () => (leftGames = leftGames.filter((left) => left.sending));
 
-  element(doc, 'atualizar').addEventListener('click', () => void centre?.ping());
+  element(doc, 'atualizar').addEventListener('click', () => {
+    void centre?.loadLiveGames();
+    void centre?.ping();
+  });
   element(doc, 'sair').addEventListener('click', () => {
     // Logging off ends the session those lines are written with.
     if (stillSending().length > 0)
@@ -290,6 +323,8 @@ export function startPage(doc: Document): void {
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
     say('Você voltou à lista de usuários on-line.');
+    if (centre) centre.opponent = 0;
+    void centre?.loadLiveGames();
     void centre?.ping();
   });
   element(doc, 'formulario-jogada').addEventListener('submit', (event) => {
@@ -323,6 +358,8 @@ export function startPage(doc: Document): void {
   ask('ultima', (g) => g.lastMoveAnswer());
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
+  // A, for a player on a touch screen: the pieces that reach the square last touched.
+  ask('alcancam', (g) => attackersOf(g.board, board.cursorSquare));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());

@@ -7,7 +7,7 @@ import { durationWords, noClock, readTimeControl, TimeControl } from './timecont
 export type LoginReading =
   | { kind: 'accepted'; code: number; name: string; session: string }
   | { kind: 'refused' }
-  /** "DISABLED" or "BADNEW": the server says why, in words to show. */
+  /** "DISABLED", "BADNEW" or a "WAIT" after wrong passwords: the server says why, in words to show. */
   | { kind: 'told'; message: string }
   /** "NEWPASS": the password is a one-time password; a new one must be chosen first. */
   | { kind: 'newPassword'; message: string }
@@ -29,6 +29,8 @@ export function readLoginAnswer(reply: string): LoginReading {
   const told = loginWords[codeField];
   if (told) return { kind: told, message: fieldOf(body, '\t', 1) || 'O servidor recusou a entrada desta conta.' };
   const code = parseWholeNumber(codeField.trim(), 0, maximumCode);
+  // A try too early after wrong passwords: the words first, then "WAIT" (after a code it is a name).
+  if (code === null && fieldOf(body, '\t', 1) === 'WAIT') return { kind: 'told', message: codeField || 'O servidor recusou a entrada desta conta.' };
   if (code === null) return { kind: 'unreadable', codeField };
   return { kind: 'accepted', code, name: fieldOf(body, '\t', 1), session: fieldOf(body, '\t', 2) };
 }

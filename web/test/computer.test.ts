@@ -93,6 +93,49 @@ test('a worker that breaks down or stays silent is told once and answers nothing
   engine.stop();
 });
 
+/** A worker that reports its download, as the page's does. */
+class DownloadingWorker extends FakeWorker {
+  heard: ((fraction: number) => void) | null = null;
+  followDownload(heard: (fraction: number) => void) { this.heard = heard; }
+}
+
+test('a slow download never ends the game: the engine is waited for while it arrives, then counted from ready', async () => {
+  const silent = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+  const worker = new DownloadingWorker();
+  let failures = 0;
+  const fractions: string[] = [];
+  const engine = new ComputerEngine(worker, () => ++failures, 40, (fraction, ready) => fractions.push(`${fraction}${ready ? ' ready' : ''}`));
+  // The player has black: the computer's first move is asked for before the engine arrived.
+  const answer = engine.move(computerLevels[0], start);
+  for (let part = 1; part <= 10; ++part) {
+    await silent(20);
+    worker.heard?.(part / 10);
+  }
+  assert.equal(failures, 0, 'a download that keeps moving, four times longer than the watchdog');
+  await silent(20);
+  worker.reply('uciok');
+  assert.deepEqual(fractions, ['0.1', '0.2', '0.3', '0.4', '0.5', '0.6', '0.7', '0.8', '0.9', '1', '1 ready']);
+  await silent(25);
+  worker.reply('bestmove e7e5');
+  assert.deepEqual(await answer, { kind: 'move', from: sq('e7'), to: sq('e5') });
+  assert.equal(failures, 0);
+  engine.stop();
+
+  // A download that stops moving is a failure; so is a ready engine that never answers.
+  for (const stall of [
+    async (stalled: DownloadingWorker) => { stalled.heard?.(0.5); await silent(80); },
+    async (stalled: DownloadingWorker) => { stalled.heard?.(1); stalled.reply('uciok'); await silent(80); },
+  ]) {
+    const stalled = new DownloadingWorker();
+    let stops = 0;
+    const stopped = new ComputerEngine(stalled, () => ++stops, 40);
+    const waiting = stopped.move(computerLevels[0], start);
+    await stall(stalled);
+    assert.equal(await waiting, null);
+    assert.equal(stops, 1);
+  }
+});
+
 /** An engine that plays the given moves in turn. */
 class Scripted implements MoveSource {
   asked: string[] = [];

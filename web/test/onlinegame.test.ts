@@ -528,3 +528,36 @@ test("a line refused for itself refuses that line only: the player is told and g
   assert.deepEqual(closed.said.slice(-2), ['O servidor não aceita mais jogadas nesta partida.', 'As pretas venceram o jogo.']);
   assert.equal(closed.game.over, true);
 });
+
+test('a game rejoined reads its lines again without a word, says where it stands, and goes on writing nothing old', async () => {
+  const server = new FakeServer();
+  server.relay = ['Brancas=Outro', 'Pretas=Eu', '0-PLAY-E2E4-3000', '1-PLAY-E7E5-4000', '0-PLAY-G1F3-5000', '0-EMPATE-'];
+  const said: string[] = [];
+  const seat: Seat = { playerNumber: 1, game: 7, ownCode: 16, opponentCode: 15, ownName: 'Eu', opponentName: 'Outro', control: noClock, rejoining: true };
+  const game = new OnlineGame(seat, server, { say: (t) => said.push(t), changed: () => {}, choosePromotion: () => {} }, false);
+  game.start();
+  // Before its lines are read, the board takes no move.
+  game.playOwn(sq('b8'), sq('c6'));
+  await settle();
+  await settle();
+  assert.deepEqual(said, [
+    'Aguarde: as jogadas da partida estão sendo lidas do servidor.',
+    'Você voltou à partida com Outro. Última jogada: jogada cavalo branco de G1 até F3. Sua vez. Você joga com as pretas.',
+  ]);
+  assert.equal(game.board.fen(), 'rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2');
+  assert.equal(game.drawOffered, true, 'the opponent\'s offer stays open');
+  assert.equal(server.relay.length, 6, 'no names, nothing old written again');
+  game.playOwn(sq('b8'), sq('c6'));
+  await settle();
+  // The player's used time goes on from the last move's.
+  assert.match(server.relay[6], /^1-PLAY-B8C6-([0-9]+)$/);
+  assert.ok(Number(/-([0-9]+)$/.exec(server.relay[6])![1]) >= 4000);
+
+  // With a clock, the times are the server's, asked for at once.
+  const timed = new FakeServer();
+  const clocked = new OnlineGame({ ...seat, control: { baseSeconds: 300, incrementSeconds: 0 } }, timed,
+    { say: () => {}, changed: () => {}, choosePromotion: () => {} }, false);
+  clocked.start();
+  await settle();
+  assert.deepEqual(timed.posts.slice(0, 2).sort(), ['/includes/rec.asp', '/xadrez/chrelogio.asp']);
+});

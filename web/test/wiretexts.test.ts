@@ -102,6 +102,10 @@ test('login answers', () => {
     ['BADNEW\tCurta demais.\r\n', { kind: 'told', message: 'Curta demais.' }],
     ['NEWPASS\tEscolha outra.', { kind: 'newPassword', message: 'Escolha outra.' }],
     ['DISABLED', { kind: 'told', message: 'O servidor recusou a entrada desta conta.' }],
+    // A try during a lockout says the wait, not a wrong password; a user named WAIT is a user.
+    ['Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11', { kind: 'told', message: 'Muitas tentativas. Tente de novo em 11 segundos.' }],
+    ['15\tWAIT', { kind: 'accepted', code: 15, name: 'WAIT', session: '' }],
+    ['\tWAIT\t3', { kind: 'told', message: 'O servidor recusou a entrada desta conta.' }],
   ];
   for (const [reply, reading] of table) assert.deepEqual(readLoginAnswer(reply), reading, reply);
 });

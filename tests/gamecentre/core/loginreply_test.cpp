@@ -38,6 +38,7 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
         {"DISABLED\tConta desativada.", LoginOutcome::Told, -1, ""},
         {"BADNEW\tCurta demais.", LoginOutcome::Told, -1, ""},
         {"NEWPASS\tEscolha outra.", LoginOutcome::MustChangePassword, -1, ""},
+        {"Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11", LoginOutcome::Told, -1, ""},
     };
     for (const Case &c : cases) {
         const LoginOutcome outcome = ReadLoginReply(Answer(c.body));
@@ -56,6 +57,10 @@ TEST(LoginReply, RefusalsAcceptancesAndAnswersThatCannotBeRead) {
     EXPECT_EQ(ReadLoginReply(Answer("DISABLED\tConta desativada.")).message, "Conta desativada.");
     EXPECT_EQ(ReadLoginReply(Answer("DISABLED")).message,
               "O servidor recusou a entrada desta conta.");
+    // A try during a lockout is told the wait, not that the password is wrong.
+    EXPECT_EQ(ReadLoginReply(Answer("Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11"))
+                  .message,
+              "Muitas tentativas. Tente de novo em 11 segundos.");
     EXPECT_EQ(PasswordChangeBody("ana", "k2m&", "a=b"), "txtlogin=ana&txtpws=k2m&&txtnova=a=b&");
     EXPECT_EQ(ReadLoginReply(Answer("Default.htm")).message,
               "O servidor deu uma resposta inesperada: 'Default.htm' não é um número inteiro "

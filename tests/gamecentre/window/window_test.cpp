@@ -226,6 +226,29 @@ TEST(LoginDialog, AnErrorPageIsAnUnexpectedAnswerAndTwoRefusalsThenASuccessLogIn
     EXPECT_TRUE(server.requests[0].endsWith("\r\n\r\ntxtlogin=ana&txtpws=a&b=c&"));
 }
 
+TEST(LoginDialog, ATryDuringALockoutShowsTheWaitAndIsNotCountedAsARefusal) {
+    const QByteArray wait = "Muitas tentativas. Tente de novo em 11 segundos.\tWAIT\t11";
+    QList<QByteArray> answers = {"NOPASS", wait, wait, "NOPASS", "15\tAna"};
+    LoopbackServer server([&](QTcpSocket &connection, const QByteArray &) {
+        const QByteArray body = answers.takeFirst();
+        LoopbackServer::ReplyAndClose(
+            connection, HttpReply(body == wait ? "429 Too Many Requests" : "200 OK", "", body));
+    });
+    CentreRecord record;
+    ScriptedCentreDialogs dialogs(record);
+    RecordingBrowser browser(record);
+    TKTLoginDialog dlglogin(dialogs, browser, server.Url(""));
+    WhenLoginShows([](Tfrmlog &form) {
+        for (int i = 0; i < 5; ++i)
+            EnterLogin(form, "ana", "certa");
+    });
+    EXPECT_EQ(dlglogin.Execute(nullptr), 15);
+    EXPECT_EQ(record.shown, QStringList({"Erro: Login ou senha inválida!",
+                                         "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
+                                         "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
+                                         "Erro: Login ou senha inválida!"}));
+}
+
 /// The centre logged in as code 7 ("Eu"), its presence page answered from a list.
 class CentreList : public ::testing::Test {
 protected:
