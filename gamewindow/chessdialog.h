@@ -334,4 +334,5 @@ private:
     QString m_caption = QStringLiteral("Zidodi");
     QString m_moveNews;          ///< " Check" / " Mate!" of the move being made
     bool m_closingByEnd = false; ///< an ending closes the window: nothing more to ask
+    bool m_autoSave = false;     ///< every move saves the game ("Salvar automaticamente")
 };

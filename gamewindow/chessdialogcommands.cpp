@@ -245,7 +245,9 @@ void Tfrmchessdialog::mnuforcarClick() {
 }
 
 void Tfrmchessdialog::mnuautosaveClick() {
-    if (mnuautosave->isChecked())
+    m_autoSave = !m_autoSave;
+    mnuautosave->setChecked(m_autoSave);
+    if (m_autoSave)
         mnusaveClick();
 }
 

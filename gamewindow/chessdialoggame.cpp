@@ -76,7 +76,7 @@ void Tfrmchessdialog::xadGameStart() {
 }
 
 void Tfrmchessdialog::AfterMove() {
-    if (mnuautosave->isChecked())
+    if (m_autoSave)
         mnusaveClick();
     ShowMoveMade();
 }
