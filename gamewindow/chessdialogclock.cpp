@@ -1,6 +1,6 @@
-// The clocks of a game with a time control: the label and F12, the warnings as the player's
-// time runs low, the time-out, the choice of a clock against the computer and the
-// computer's thinking time under it.
+// The clocks of a game with a time control as the window shows them: the label and F12, the
+// warnings as the player's time runs low, and the choice of a clock against the computer.
+// The clocks themselves and the time-out are the game session's.
 #include "chessdialog.h"
 
 #include "clockchoices.h"
