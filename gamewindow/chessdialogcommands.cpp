@@ -306,6 +306,9 @@ void Tfrmchessdialog::mnusobreClick() {
 void Tfrmchessdialog::mnuvisualizarClick() {
     if (!MayRun(WindowCommand::Replay))
         return;
+    // "Modo edit" shows the replay while it runs.
+    mnumodoedit->setChecked(true);
     session.ReplayGame();
+    mnumodoedit->setChecked(false);
     EndReplay();
 }
