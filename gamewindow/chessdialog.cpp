@@ -30,12 +30,17 @@ QString CaptionFor(const StartParameters &start) {
 Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     : QMainWindow(parent), m_board(std::make_unique<TChess>(std::move(services.speaker))),
       xad(*m_board),
-      online([this](const QString &url, const QString &body,
-                    int timeOutMs) { return m_services.postPage(url, body, timeOutMs); },
-             services.siteUrl, services.gameUrl, services.relayIntervalMs),
-      m_services(std::move(services)) {
+      session(
+          *m_board, [this] { return m_services.ticks->Now(); },
+          [this](const QString &url, const QString &body, int timeOutMs) {
+              return m_services.postPage(url, body, timeOutMs);
+          },
+          services.siteUrl, services.gameUrl, services.relayIntervalMs, services.strongEngine),
+      online(session.Online()), m_services(std::move(services)) {
     if (!m_services.ticks)
         m_services.ticks = std::make_unique<SystemTickSource>();
+    if (!m_services.postPage)
+        m_services.postPage = PostPage;
     m_services.dialogs = std::make_unique<FocusReturningDialogs>(std::move(m_services.dialogs),
                                                                  [this] { ReturnToBoard(); });
     // The title is read out as the window appears, a second before the game starts.
@@ -46,15 +51,14 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
     CreateSidePanel();
     CreateMenus();
     dlghlp = THelpDialog::Manual();
-    ConnectOnline();
+    ConnectSession();
     FormCreate();
     LinkScreenReader();
 }
 
 Tfrmchessdialog::~Tfrmchessdialog() {
     // The board may still call its handlers while it is destroyed; they reach into widgets.
-    xad.OnOkMove = nullptr;
-    xad.OnGameStart = nullptr;
+    xad.OnCheck = nullptr;
     xad.OnMoveRealPos = nullptr;
     xad.OnEngineFailure = nullptr;
     xad.SetSquarePointer(nullptr);
@@ -80,18 +84,7 @@ void Tfrmchessdialog::CreateBoard() {
 
     xad.SetSquarePointer(this);
     xad.OnMoveRealPos = [this](TChessBrd *) { ShowCursor(); };
-    xad.OnOkMove = [this](TChessBrd *, Square from, Square to) { xadOkMove(from, to); };
-    xad.OnGameStart = [this](TChessBrd *) { xadGameStart(); };
-    xad.OnMate = [this](TChessBrd *, Square, Square) { xadMate(); };
     xad.OnCheck = [this](TChessBrd *, Square, Square) { xadCheck(); };
-    xad.OnDraw = [this](TChessBrd *) { xadDraw(); };
-    xad.OnThreefoldPosition = [this](TChessBrd *) {
-        xadDrawClaimable(DrawReason::ThreefoldRepetition);
-    };
-    xad.OnFiftyMoves = [this](TChessBrd *) { xadDrawClaimable(DrawReason::FiftyMoves); };
-    xad.OnPromotion = [this](TChessBrd *, Square, Square to, char &piece) {
-        xadPromotion(to, piece);
-    };
     // The player's side from the first moment, before the game starts a second later: a
     // screen reader reads the cursor square as soon as the window has the focus.
     const bool playerBlack = ParseStartParameters(m_services.parameters).playerBlack;
@@ -152,8 +145,7 @@ void Tfrmchessdialog::FormCreate() {
     xad.SetSpeakSqquare(settings.casa);
 
     // Before any game the clock counts from now, not from the system's start.
-    StartGameClock();
-    clock.Start({}, xad.WhiteToMove(), lastMoveTick);
+    session.ResetClock();
     timertempo.setInterval(1000);
     connect(&timertempo, &QTimer::timeout, this, &Tfrmchessdialog::timertempoTimer);
     timertempo.start();
@@ -180,38 +172,17 @@ void Tfrmchessdialog::StartFromCommandLine() {
 
     const StartParameters start = ParseStartParameters(m_services.parameters);
     m_caption = CaptionFor(start);
-    xad.SetPlayBlack(start.playerBlack);
-    gameMode = start.mode;
-    if (start.mode == StartParameters::OnlineGame) {
-        xad.SetAutoPlay(false);
-        xad.SetBookAllowed(false);
-        m_timeControl = start.timeControl;
-        lastMoveTick = m_services.ticks->Now();
-        ownName = start.ownName;
-        opponentName = start.opponentName;
-    } else if (start.mode == StartParameters::LocalGame) {
-        xad.SetAutoPlay(true);
-        xad.SetBookAllowed(true);
-    }
-    if (!start.error.isEmpty()) {
-        UpdateTitle(QStringLiteral("nenhuma partida começada"));
-        TellPlayer(QStringLiteral("Erro"), start.error);
-        return;
-    }
-    if (start.mode == StartParameters::NoGame) {
-        UpdateTitle(QString());
+    if (!session.Start(start)) {
+        if (!start.error.isEmpty()) {
+            UpdateTitle(QStringLiteral("nenhuma partida começada"));
+            TellPlayer(QStringLiteral("Erro"), start.error);
+        } else {
+            UpdateTitle(QString());
+        }
         return;
     }
     mnumodoedit->setEnabled(false);
-    StartGameClock();
-    if (start.mode == StartParameters::OnlineGame)
-        StartOnline(start);
-    // The greeting is heard while the window's events run, and the new game's board, records
-    // and clocks are set after it: the online game reads the relay and the server's clock
-    // only then, or a move or a clock reading taken during the greeting would be wiped.
-    xad.StartNewGame();
-    if (start.mode == StartParameters::OnlineGame)
-        online.BeginReading();
+    ShowClockChoice();
     RefreshTitle();
     if (!start.timeControlWarning.isEmpty())
         TellPlayer(QStringLiteral("Relógio"), start.timeControlWarning);

@@ -2,11 +2,10 @@
 
 #include "chess.h"
 #include "clockwarnings.h"
-#include "gameclock.h"
+#include "gamesession.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
 #include "movecoach.h"
-#include "onlinegame.h"
 #include "pgngame.h"
 #include "reviewsession.h"
 #include "settingsstore.h"
@@ -92,21 +91,16 @@ public:
     QTimer timerinicial;
     QTimer timertempo;
     THelpDialog dlghlp;
-    /// The online game: its relay, its game pages' poll and queue, and its one ending.
-    OnlineGame online;
+    /// The game on the board: its players, its clock, its opponent and its ending.
+    GameSession session;
+    /// The session's online game: its relay, its game pages' poll and queue.
+    OnlineGame &online;
 
-    // Window state.
-    /// The mode the command line started; an online game's progress is `online`'s.
-    StartParameters::Mode gameMode = StartParameters::NoGame;
-    QString opponentName = QStringLiteral("Computador");
-    QString ownName;
+    /// The file the game is saved to; empty until it has one.
     QString gameFileName;
-    /// Both sides' clocks: the time left with a time control, the time used without.
-    GameClock clock;
-    quint32 lastMoveTick = 0;
 
-    /// Whether the game is over: ended on line, or on the board (mate, no mating material).
-    bool GameOver() const { return m_boardEnded || online.IsOver(); }
+    /// Whether the game is over.
+    bool GameOver() const { return session.Over(); }
 
     /// The menu item with this caption (for tests and the screen-reader check).
     QAction *MenuItem(const QString &caption) const;
@@ -128,6 +122,8 @@ private:
     void UpdateTitle(const QString &state);
 
     // Game and clock (chessdialoggame.cpp).
+    /// Shows and says what the session reports.
+    void ConnectSession();
     void timertempoTimer();
     void xadOkMove(Square from, Square to);
     /// A game starts on the board: nothing the window shows of the last game may stay.
@@ -138,27 +134,22 @@ private:
     /// The move list, the status bar, the title and the cursor brought up to date with the
     /// board; once after a whole replay, whose moves are the record of a game already made.
     void ShowMoveMade();
-    /// Ends a replay: shows its result once, when it made a move.
+    /// After a game was put on the board silently or replayed: shows its result once, when
+    /// it made a move, and the clock's warnings count from the clocks as they are now.
     void EndReplay();
     /// Appends " Check" or " Mate!" to the status bar, also after the move's text.
     void AddMoveNews(const QString &news);
     /// The title: the caption, the player's colour and the game's state.
     void RefreshTitle();
-    void xadMate();
     void xadCheck();
-    void xadPromotion(Square to, char &piece);
+    /// Asks the player which piece their pawn becomes.
+    char xadPromotion();
     void mnuguestempateClick();
-    /// Whether there is a game to resign or interrupt; when not, the player hears
-    /// `noGameWords`, or that the game is over.
-    bool MayEndGame(const QString &noGameWords);
-    /// Ends a game against the computer (resigned, interrupted, lost or won on time) with
-    /// its result said; the window stays open with the game on the board.
-    void EndLocalGame(GameEnd end);
     void mnuwaitClick();
     void mnudesistirClick();
     bool FormCloseQuery();
-    bool PlayerToMove() const;
-    void StartGameClock();
+    /// Shows the draw items as the session's offer stands.
+    void ShowDrawItems();
 
     // Commands and keys (chessdialogcommands.cpp).
     void mnurepetirClick();
@@ -173,10 +164,6 @@ private:
     void mnuirparaClick();
     void mnutextoClick();
     void mnuvisualizarClick();
-    /// Plays a game record on the board, White's then Black's move of each line, with the
-    /// engine playing neither side; promotions ask nothing and take the pieces given, in
-    /// order (the board's own choice once they run out). The caller switches AutoPlay off.
-    void ReplayRecord(const QStringList &lines, const QList<char> &promotions);
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
     void mnusobreClick();
@@ -187,37 +174,16 @@ private:
     bool IsDisabledShortcut(int key, Qt::KeyboardModifiers modifiers) const;
 
     // Online game (chessdialogonline.cpp).
-    /// Wires the online game to the board, the menus and the speech.
-    void ConnectOnline();
-    void StartOnline(const StartParameters &start);
     /// Whether a command may run now; when not, the player hears why.
-    bool MayRun(WindowCommand command);
-    /// Own-move step of an online game: the PLAY line with the player's used time, for a
-    /// move the player made (never one replayed or opened from a file).
-    void SendOwnMove(Square from, Square to);
-    /// The move last made on the board, as the view marks it ("E2E4"; empty before any).
-    QString LastMoveText() const;
-    void ReceivePlay(const QString &move);
-    void ReceivePromotion(const QStringList &args);
+    bool MayRun(WindowCommand command) { return session.MayRun(command); }
     void DrawOfferReceived();
-    void ReceiveOpponentMoveFromServer(int from, int to, qint64 usedMs);
     /// The ending's sound and words, before the network is told.
     void HearEnd(const EndingNews &news);
     /// The ending's title and box, and the window's closing when the ending closes it.
     void ShowEnd(const EndingNews &news);
     void mnureenviarClick();
     void mnuempateClick();
-    bool IsOnline() const { return gameMode == StartParameters::OnlineGame; }
-    /// The draw offer once it is the player's turn: sent on line, explained against the
-    /// computer.
-    void OfferDraw();
-    /// When the opponent's move from..to is a legal promotion, keeps it until its PROMOTION
-    /// line brings the piece (the opponent stays to move meanwhile) and says so: true. False
-    /// for any other move.
-    bool AwaitOpponentPromotion(Square from, Square to);
-    /// The server's clock of an online game replaces the local count.
-    void ReceiveServerClock(const ClockReply &reading);
-    void SayConnectionLost();
+    bool IsOnline() const { return session.IsOnline(); }
 
     // The screen reader (chessdialogscreenreader.cpp).
     /// Names the squares, the clock and the status bar for screen readers, adds F10 and
@@ -253,8 +219,6 @@ private:
     void mnusaveasClick();
     void mnusavetabClick();
     void SaveGame();
-    /// Puts a game written by "Salvar..." back on the board.
-    void OpenGameText(const GameText &game);
     void ReportFileError(const QString &text);
 
     // Games other programs read, and positions through the clipboard (chessdialogpgn.cpp).
@@ -262,19 +226,10 @@ private:
     void mnuimportpgnClick();
     void mnucopyfenClick();
     void mnupastefenClick();
-    /// Puts an imported game on the board, replaying it silently, as a reopened game is.
-    void OpenPgnGame(const PgnGame &game);
-    /// Sets a position and its state on the board as the start of a game, letting the
-    /// computer answer when it is to move.
-    void StartFromState(const BoardState &state);
 
     // Draws by the laws of chess (chessdialogdraws.cpp).
     /// Adds "Pedir empate" (Ctrl+E), which claims a threefold repetition or the fifty moves.
     void CreateDrawClaimItem(QMenu *menu);
-    /// The board ended the game drawn: the game is over, and the player hears why.
-    void xadDraw();
-    /// A move made a draw claimable: the player hears it and how to claim it.
-    void xadDrawClaimable(DrawReason reason);
     void mnupedirempateClick();
 
     // The computer's strength (chessdialogcomputer.cpp).
@@ -314,14 +269,8 @@ private:
     void WarnOfTime(int seconds);
     /// Hands a text to the screen reader once the clips queued before it have been heard.
     void SayTextAfterClips(const QString &text);
-    /// A side's time ran out: on line the server is asked to decide; against the computer
-    /// the game ends here.
-    void CheckTimeOut();
-    /// The game against the computer ended on time, the player's (`playerLost`) or the
-    /// computer's.
-    void EndLocalGameOnTime(bool playerLost);
-    /// The computer thinks for its share of its time left, within its level's budget.
-    void ApplyComputerBudget();
+    /// The warnings count from the player's time as it is now.
+    void ResetClockWarnings();
     void mnurelogioClick(int choice);
     void mnuavisoClick(int seconds, bool on);
 
@@ -379,20 +328,11 @@ private:
     std::unique_ptr<ReviewSession> m_review;
     int m_reviewSerial = 0;
     QList<QAction *> mnuvelocidade;
-    QList<QAction *> mnurelogio; ///< by TimeControlChoices
-    /// The game's time control: the online game's own, or the one chosen for the computer.
-    TimeControl m_timeControl;
+    QList<QAction *> mnurelogio;    ///< by TimeControlChoices
     QList<int> m_warningThresholds; ///< the chosen warnings, in seconds
     ClockWarner m_warner;
-    int m_levelBudgetMs = 0; ///< the computer's thinking budget of its level; 0 none
     QString m_caption = QStringLiteral("Zidodi");
-    QString m_moveNews;               ///< " Check" / " Mate!" of the move being made
-    QString m_gameState;              ///< how the game ended, for the title
-    bool m_replaying = false;         ///< a game record is being played back onto the board
-    QList<char> m_replayPromotions;   ///< the pieces the replayed promotions still take
-    Square m_promotionAwaited = None; ///< where the opponent's promoted piece is to come
-    bool m_boardEnded = false;        ///< the board ended the game (mate, no mating material)
-    bool m_closingByEnd = false;      ///< an ending closes the window: nothing more to ask
-    /// Where the opponent's pawn that waits for its promotion piece stands.
-    Square m_promotionAwaitedFrom = None;
+    QString m_moveNews;          ///< " Check" / " Mate!" of the move being made
+    bool m_closingByEnd = false; ///< an ending closes the window: nothing more to ask
+    bool m_autoSave = false;     ///< every move saves the game ("Salvar automaticamente")
 };

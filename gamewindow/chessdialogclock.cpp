@@ -1,6 +1,6 @@
-// The clocks of a game with a time control: the label and F12, the warnings as the player's
-// time runs low, the time-out, the choice of a clock against the computer and the
-// computer's thinking time under it.
+// The clocks of a game with a time control as the window shows them: the label and F12, the
+// warnings as the player's time runs low, and the choice of a clock against the computer.
+// The clocks themselves and the time-out are the game session's.
 #include "chessdialog.h"
 
 #include "clockchoices.h"
@@ -25,7 +25,7 @@ void Tfrmchessdialog::CreateClockWarningsMenu(QMenu *menu) {
 }
 
 void Tfrmchessdialog::CreateClockMenu(QMenu *menu) {
-    m_timeControl = ClockChoices::Read(*m_services.settings);
+    session.ChooseControl(ClockChoices::Read(*m_services.settings));
     QMenu *choices = menu->addMenu(QStringLiteral("Relógio"));
     auto *group = new QActionGroup(choices);
     const QList<TimeControl> offered = TimeControlChoices();
@@ -43,21 +43,18 @@ void Tfrmchessdialog::ShowClockChoice() {
     // An online game's control may be none of the list's: then no item is marked.
     const QList<TimeControl> offered = TimeControlChoices();
     for (int choice = 0; choice < offered.size(); ++choice)
-        mnurelogio[choice]->setChecked(offered[choice] == m_timeControl);
+        mnurelogio[choice]->setChecked(offered[choice] == session.GameControl());
 }
 
-void Tfrmchessdialog::StartClocks() {
-    const quint32 now = m_services.ticks->Now();
-    clock.Start(m_timeControl, xad.WhiteToMove(), now);
-    m_warner.Reset(m_warningThresholds, clock.Figure(!xad.PlayBlack(), now));
-    ApplyComputerBudget();
+void Tfrmchessdialog::ResetClockWarnings() {
+    m_warner.Reset(m_warningThresholds,
+                   session.Clock().Figure(!session.PlayerBlack(), m_services.ticks->Now()));
 }
 
 void Tfrmchessdialog::ShowAndCheckClock() {
     const quint32 now = m_services.ticks->Now();
-    // The clocks stand still once the game is over.
-    if (GameOver())
-        clock.Stop(now);
+    session.ClockTick();
+    const GameClock &clock = session.Clock();
     const QString text =
         ClockText(clock.Limited(), clock.Figure(true, now), clock.Figure(false, now));
     // The label changes once a second at most; an unchanged name sends the screen reader no
@@ -66,20 +63,19 @@ void Tfrmchessdialog::ShowAndCheckClock() {
         lbltempo->setText(text);
         lbltempo->setAccessibleName(QStringLiteral("Relógio: ") + text);
     }
-    if (!clock.Limited() || gameMode == StartParameters::NoGame || GameOver())
+    if (!clock.Limited() || session.GameMode() == StartParameters::NoGame || GameOver())
         return;
-    if (const int passed = m_warner.Check(clock.Figure(!xad.PlayBlack(), now)))
+    if (const int passed = m_warner.Check(clock.Figure(!session.PlayerBlack(), now)))
         WarnOfTime(passed);
-    CheckTimeOut();
+    session.CheckTimeOut();
 }
 
 void Tfrmchessdialog::SayClock() {
     const quint32 now = m_services.ticks->Now();
-    const bool white = !xad.PlayBlack();
-    const QString opponent =
-        gameMode == StartParameters::OnlineGame ? opponentName : QStringLiteral("o computador");
+    const bool white = !session.PlayerBlack();
+    const GameClock &clock = session.Clock();
     xad.Speech().SayText(SpokenClock(clock.Limited(), clock.Figure(white, now),
-                                     clock.Figure(!white, now), opponent));
+                                     clock.Figure(!white, now), session.OpponentInWords()));
 }
 
 void Tfrmchessdialog::WarnOfTime(int seconds) {
@@ -94,39 +90,6 @@ void Tfrmchessdialog::SayTextAfterClips(const QString &text) {
     AfterClips([this, text] { xad.Speech().SayText(text); });
 }
 
-void Tfrmchessdialog::CheckTimeOut() {
-    const quint32 now = m_services.ticks->Now();
-    const bool playerWhite = !xad.PlayBlack();
-    for (const bool white : {playerWhite, !playerWhite}) {
-        if (!clock.RanOut(white, now))
-            continue;
-        // On line the server's clock decides, whoever claims; the answer comes with the game
-        // pages' next reply.
-        if (IsOnline())
-            online.ClaimTimeOut(white);
-        else
-            EndLocalGameOnTime(white == playerWhite);
-        return;
-    }
-}
-
-void Tfrmchessdialog::EndLocalGameOnTime(bool playerLost) {
-    EndLocalGame(playerLost ? GameEnd::OwnTimeOut : GameEnd::OpponentTimeOut);
-}
-
-void Tfrmchessdialog::ApplyComputerBudget() {
-    if (gameMode != StartParameters::LocalGame)
-        return;
-    if (!clock.Limited()) {
-        xad.SetThinkingBudget(m_levelBudgetMs);
-        return;
-    }
-    const bool computerWhite = xad.PlayBlack();
-    xad.SetThinkingBudget(
-        ClockedThinkingBudget(m_levelBudgetMs, clock.Figure(computerWhite, m_services.ticks->Now()),
-                              clock.Control().incrementMs));
-}
-
 void Tfrmchessdialog::mnurelogioClick(int choice) {
     if (IsOnline()) {
         ShowClockChoice();
@@ -134,16 +97,15 @@ void Tfrmchessdialog::mnurelogioClick(int choice) {
             QStringLiteral("O relógio de uma partida pela internet é o combinado no convite."));
         return;
     }
-    m_timeControl = TimeControlChoices()[choice];
-    ClockChoices::Store(*m_services.settings, m_timeControl);
-    QString words = QStringLiteral("Relógio: ") + TimeControlWords(m_timeControl);
-    // A game being played starts its clocks again, both sides with the whole time.
-    if (gameMode == StartParameters::LocalGame && !GameOver()) {
-        // The game's clocks run from now: the keys go back to the game, not to a review.
-        if (m_review)
-            LeaveReview();
-        StartClocks();
-        if (clock.Limited())
+    const TimeControl chosen = TimeControlChoices()[choice];
+    ClockChoices::Store(*m_services.settings, chosen);
+    QString words = QStringLiteral("Relógio: ") + TimeControlWords(chosen);
+    // The game's clocks run again from now: the keys go back to the game, not to a review.
+    if (session.GameMode() == StartParameters::LocalGame && !GameOver() && m_review)
+        LeaveReview();
+    if (session.ChooseControl(chosen)) {
+        ResetClockWarnings();
+        if (session.Clock().Limited())
             words += QStringLiteral(". Os dois lados começam agora com o tempo inteiro.");
     }
     xad.Speech().SayText(words);
@@ -154,7 +116,7 @@ void Tfrmchessdialog::mnuavisoClick(int seconds, bool on) {
     if (on)
         m_warningThresholds.append(seconds);
     ClockWarnings::Store(*m_services.settings, m_warningThresholds);
-    m_warner.Reset(m_warningThresholds, clock.Figure(!xad.PlayBlack(), m_services.ticks->Now()));
+    ResetClockWarnings();
     xad.Speech().SayText(QStringLiteral("Aviso %1: %2")
                              .arg(ClockWarnings::Caption(seconds).toLower(),
                                   on ? QStringLiteral("ligado") : QStringLiteral("desligado")));

@@ -26,13 +26,13 @@ void Tfrmchessdialog::CreateCoachItems(QMenu *menu) {
 }
 
 void Tfrmchessdialog::mnusugerirClick() {
-    if (gameMode == StartParameters::NoGame)
+    if (session.GameMode() == StartParameters::NoGame)
         return;
     if (GameOver() || !xad.SideToMoveHasMove()) {
         xad.Speech().SayText(QStringLiteral("A partida já terminou"));
         return;
     }
-    if (!PlayerToMove()) {
+    if (!session.PlayerToMove()) {
         xad.Speech().SayText(QStringLiteral("Aguarde sua vez"));
         return;
     }

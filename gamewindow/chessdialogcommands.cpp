@@ -12,36 +12,6 @@
 #include <QAction>
 #include <QMenuBar>
 
-namespace {
-
-/// The pieces the game's pawns became, in the order of the moves, as the board's history
-/// shows them: what stands on the promotion square before the next move, or now.
-QList<char> PromotedPieces(const TChessBrd &board) {
-    QList<char> pieces;
-    Square promotedOn = None;
-    auto settle = [&](const std::string &position) {
-        if (promotedOn != None)
-            pieces.append(position[promotedOn - 1]);
-        promotedOn = None;
-    };
-    for (int move = 1; move <= TChessBrd::MaxHistoryMoves; ++move) {
-        for (const bool white : {true, false}) {
-            const MoveInfo *played = board.MoveHistory(move, white);
-            if (played->FromSq == None || played->Position.size() != 64)
-                continue;
-            settle(played->Position);
-            const char pawn = played->Position[played->FromSq - 1];
-            const int rank = SquareRank(played->ToSq);
-            if ((pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1))
-                promotedOn = played->ToSq;
-        }
-    }
-    settle(board.Position());
-    return pieces;
-}
-
-} // namespace
-
 QAction *Tfrmchessdialog::AddItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                                   void (Tfrmchessdialog::*handler)()) {
     QAction *action = menu->addAction(caption);
@@ -275,7 +245,9 @@ void Tfrmchessdialog::mnuforcarClick() {
 }
 
 void Tfrmchessdialog::mnuautosaveClick() {
-    if (mnuautosave->isChecked())
+    m_autoSave = !m_autoSave;
+    mnuautosave->setChecked(m_autoSave);
+    if (m_autoSave)
         mnusaveClick();
 }
 
@@ -334,38 +306,9 @@ void Tfrmchessdialog::mnusobreClick() {
 void Tfrmchessdialog::mnuvisualizarClick() {
     if (!MayRun(WindowCommand::Replay))
         return;
-    const bool playBlack = xad.PlayBlack();
-    const bool autoPlay = xad.AutoPlay();
-    xad.SetAutoPlay(false);
+    // "Modo edit" shows the replay while it runs.
     mnumodoedit->setChecked(true);
-    const QStringList record = xad.PartidaTexto();
-    const QList<qint64> times = xad.MoveTimes();
-    const QList<char> promotions = PromotedPieces(xad);
-    // Seeing the moves again takes none of the game's time.
-    const GameClock clocks = clock;
-    xad.StartNewGame();
-    ReplayRecord(record, promotions);
-    clock = clocks;
-    m_warner.Reset(m_warningThresholds, clock.Figure(!playBlack, m_services.ticks->Now()));
-    xad.SetMoveTimes(times);
-    xad.SetPlayBlack(playBlack);
-    xad.SetAutoPlay(autoPlay);
+    session.ReplayGame();
     mnumodoedit->setChecked(false);
-    xad.ComputerReply();
-}
-
-void Tfrmchessdialog::ReplayRecord(const QStringList &lines, const QList<char> &promotions) {
-    // The engine keeps the sides of the game being left; it must play neither side of the
-    // replay. Whose turn the computer has is the caller's to decide afterwards.
-    xad.SetComputerPlaysWhite(false);
-    xad.SetComputerPlaysBlack(false);
-    const char promotionPiece = xad.PromotionPiece();
-    m_replaying = true;
-    m_replayPromotions = promotions;
-    for (const QString &line : lines)
-        for (const QString &move : line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2))
-            xad.PlayMoveText(move);
     EndReplay();
-    m_replayPromotions.clear();
-    xad.SetPromotionPiece(promotionPiece);
 }

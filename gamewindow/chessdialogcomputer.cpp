@@ -1,12 +1,10 @@
 // The computer's strength: its level and thinking time, and asking whether it is thinking.
 #include "chessdialog.h"
 
-#include "chessthread.h"
 #include "computersettings.h"
 #include "speechsettings.h"
 #include "strengthlevels.h"
 #include "timecontrolwords.h"
-#include "uciengine.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,8 +12,7 @@
 
 void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
     const ComputerSettings settings = ReadComputerSettings(*m_services.settings);
-    m_levelBudgetMs = settings.thinkingSeconds * 1000;
-    xad.SetThinkingBudget(m_levelBudgetMs);
+    session.SetLevelBudget(settings.thinkingSeconds * 1000);
 
     QMenu *levels = menu->addMenu(QStringLiteral("Nível do computador"));
     auto *group = new QActionGroup(levels);
@@ -38,24 +35,7 @@ void Tfrmchessdialog::CreateComputerMenu(QMenu *menu) {
 }
 
 void Tfrmchessdialog::ApplyComputerLevel(int level) {
-    const bool strong = level >= StrengthLevels::First && level <= StrengthLevels::Last &&
-                        !m_services.strongEngine.isEmpty();
-    if (strong) {
-        // Our engine at its strongest stands in should the outside one fail.
-        xad.SetSearchDepth(ComputerSettings::MaxLevel);
-        auto engine = std::make_shared<UciEngine>(m_services.strongEngine);
-        engine->SetElo(StrengthLevels::Elo(level));
-        xad.SetExternalEngine(std::move(engine));
-        xad.EngineThread().SetMistakeRate(0);
-        mnunivel[level]->setChecked(true);
-        return;
-    }
-    xad.SetExternalEngine(nullptr);
-    xad.SetSearchDepth(level);
-    // The beginner searches one move deep and often plays any move at all.
-    const bool beginner = level == ComputerSettings::BeginnerLevel;
-    xad.EngineThread().SetMistakeRate(beginner ? ComputerSettings::BeginnerMistakePercent : 0);
-    mnunivel[beginner ? level : xad.SearchDepth()]->setChecked(true);
+    mnunivel[session.Computer().SetLevel(level)]->setChecked(true);
 }
 
 void Tfrmchessdialog::xadEngineFailure(const std::string &why) {
@@ -76,7 +56,7 @@ void Tfrmchessdialog::mnupensandoClick() {
         xad.Speech().SayText(QStringLiteral("O computador não está pensando"));
         return;
     }
-    const qint64 ms = m_services.ticks->Now() - lastMoveTick;
+    const qint64 ms = static_cast<quint32>(m_services.ticks->Now() - session.MoveStartTick());
     xad.Speech().SayText(ms >= 1000
                              ? QStringLiteral("O computador está pensando há ") + SpokenDuration(ms)
                              : QStringLiteral("O computador está pensando"));

@@ -41,8 +41,8 @@ void Tfrmchessdialog::mnusaveasClick() {
 
 void Tfrmchessdialog::SaveGame() {
     GameText game;
-    game.playerBlack = xad.PlayBlack();
-    game.opponentName = opponentName;
+    game.playerBlack = session.PlayerBlack();
+    game.opponentName = session.OpponentName();
     game.recordLines = xad.PartidaTexto();
     game.moveTimes = xad.MoveTimes();
     game.position = QString::fromStdString(xad.Position());
@@ -79,46 +79,20 @@ void Tfrmchessdialog::mnuopenClick() {
     if (!file.exists())
         return;
     QString error;
-    bool opened = false;
-    if (file.size() <= MaxGameFileSize && file.open(QIODevice::ReadOnly)) {
-        if (const auto game = ParseGameText(file.readAll(), nullptr)) {
-            OpenGameText(*game);
-            opened = true;
-        }
-    }
-    if (!opened && !xad.LoadGameFile(name, &error)) {
+    std::optional<GameText> game;
+    if (file.size() <= MaxGameFileSize && file.open(QIODevice::ReadOnly))
+        game = ParseGameText(file.readAll(), nullptr);
+    if (game) {
+        session.PutOnBoard(PlacedGame::OfGameText(*game), GameSession::Placing::Silent);
+        EndReplay();
+    } else if (xad.LoadGameFile(name, &error)) {
+        // The engine may still hold the sides of the game just left; the opened game decides.
+        xad.ComputerReply();
+    } else {
         if (!error.isEmpty())
             ReportFileError(error);
         return;
     }
     // Only a file that opened becomes the one saved to: a refused one must not be overwritten.
     gameFileName = name;
-    // The engine may still hold the sides of the game just left; the opened game decides.
-    xad.ComputerReply();
-}
-
-void Tfrmchessdialog::OpenGameText(const GameText &game) {
-    // Replays the record silently from the start, which rebuilds every record of the board;
-    // a game that began from a set-up position keeps at least its final position.
-    const bool muted = TChess::SpeechMuted();
-    const bool autoPlay = xad.AutoPlay();
-    TChess::SetSpeechMuted(true);
-    xad.SetAutoPlay(false);
-    xad.SetPlayBlack(game.playerBlack);
-    xad.StartFromPosition("init", true);
-    // The file keeps no promoted pieces but the final position puts the last ones right.
-    ReplayRecord(game.recordLines, {});
-    if (QString::fromStdString(xad.Position()) != game.position) {
-        const bool whiteToMove =
-            game.recordLines.isEmpty() ||
-            game.recordLines.last().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() != 1;
-        xad.StartFromPosition(game.position.toStdString(), whiteToMove);
-    }
-    xad.SetMoveTimes(game.moveTimes);
-    xad.SetAutoPlay(autoPlay);
-    TChess::SetSpeechMuted(muted);
-    if (!muted)
-        xad.Speech().Say(game.playerBlack ? QStringLiteral("vocepretas.wav")
-                                          : QStringLiteral("vocebrancas.wav"),
-                         true);
 }

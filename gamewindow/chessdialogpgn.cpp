@@ -18,7 +18,10 @@
 namespace {
 
 const QString PgnFilter = QStringLiteral("Partidas PGN (*.pgn *.PGN)");
-const QString OwnPgnName = QStringLiteral("Você");
+/// The player's name in a PGN game's tags: "Você" when the game has none.
+std::string OwnPgnNameOf(const QString &ownName) {
+    return (ownName.isEmpty() ? QStringLiteral("Você") : ownName).toStdString();
+}
 
 /// The game's start date as PGN writes dates ("2026.12.13"), from the board's header entry
 /// ("13/12/2026 10:00:00"); today when the header holds none.
@@ -46,13 +49,12 @@ void Tfrmchessdialog::mnuexportpgnClick() {
         return;
 
     PgnGame game = GameOnBoard(xad);
-    const std::string own = (ownName.isEmpty() ? OwnPgnName : ownName).toStdString();
-    const std::string opponent = opponentName.toStdString();
-    game.tags = {{"Event", gameMode == StartParameters::OnlineGame ? "Partida pela internet"
-                                                                   : "Partida do Zidodi"},
+    const std::string own = OwnPgnNameOf(session.OwnName());
+    const std::string opponent = session.OpponentName().toStdString();
+    game.tags = {{"Event", IsOnline() ? "Partida pela internet" : "Partida do Zidodi"},
                  {"Date", PgnDate(xad.MoveLog())},
-                 {"White", xad.PlayBlack() ? opponent : own},
-                 {"Black", xad.PlayBlack() ? own : opponent}};
+                 {"White", session.PlayerBlack() ? opponent : own},
+                 {"Black", session.PlayerBlack() ? own : opponent}};
     // The board times every move it records; the game read back from its history is the
     // last stretch of those moves.
     const QList<qint64> &times = xad.MoveTimes();
@@ -89,69 +91,16 @@ void Tfrmchessdialog::mnuimportpgnClick() {
                             .arg(name, QString::fromStdString(error)));
         return;
     }
-    OpenPgnGame(*game);
+    session.PutOnBoard(
+        PlacedGame::OfPgn(*game, OwnPgnNameOf(session.OwnName()), session.PlayerBlack()),
+        GameSession::Placing::Silent);
+    EndReplay();
     // The board no longer shows the game of the file saved to: the next save asks for a name.
     gameFileName.clear();
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
-    lastMoveTick = m_services.ticks->Now();
     RefreshTitle();
     // The replay is silent: the player learns in words that the game came in, and how long.
     SayTextAfterClips(QStringLiteral("Partida importada, %1 lances").arg(game->moves.size()));
-}
-
-void Tfrmchessdialog::OpenPgnGame(const PgnGame &game) {
-    // The player keeps their colour unless the game names them as one of its players.
-    const std::string own = (ownName.isEmpty() ? OwnPgnName : ownName).toStdString();
-    bool playerBlack = xad.PlayBlack();
-    if (game.Tag("White") == own)
-        playerBlack = false;
-    else if (game.Tag("Black") == own)
-        playerBlack = true;
-
-    const bool muted = TChess::SpeechMuted();
-    const bool autoPlay = xad.AutoPlay();
-    TChess::SetSpeechMuted(true);
-    xad.SetAutoPlay(false);
-    // The engine must play neither side of the replay; ComputerReply decides after it.
-    xad.SetComputerPlaysWhite(false);
-    xad.SetComputerPlaysBlack(false);
-    m_replaying = true;
-    xad.SetPlayBlack(playerBlack);
-    BoardState start;
-    start.position = TChessBrd::InitialPosition;
-    StartFromState(game.start.value_or(start));
-    // Each pawn becomes the piece the file names; the board's own choice comes back after.
-    const char promotionPiece = xad.PromotionPiece();
-    QList<qint64> times;
-    for (const PgnMove &played : game.moves) {
-        if (played.move.promotion)
-            xad.SetPromotionPiece(played.move.promotion);
-        xad.MakeMove(played.move.from, played.move.to);
-        times.append(played.millis.value_or(0));
-    }
-    xad.SetPromotionPiece(promotionPiece);
-    EndReplay();
-    xad.SetMoveTimes(times);
-    xad.SetAutoPlay(autoPlay);
-    TChess::SetSpeechMuted(muted);
-    if (!muted)
-        xad.Speech().Say(playerBlack ? QStringLiteral("vocepretas.wav")
-                                     : QStringLiteral("vocebrancas.wav"),
-                         true);
-    xad.ComputerReply();
-}
-
-void Tfrmchessdialog::StartFromState(const BoardState &state) {
-    // StartFromPosition guesses castling from the placement and starts at move 1; the state
-    // read from a file or the clipboard says exactly what they are.
-    const bool autoPlay = xad.AutoPlay();
-    xad.SetAutoPlay(false);
-    xad.SetComputerPlaysWhite(false);
-    xad.SetComputerPlaysBlack(false);
-    xad.StartFromPosition(state.position, state.whiteToMove);
-    xad.SetState(state);
-    xad.SetAutoPlay(autoPlay);
-    xad.ComputerReply();
 }
 
 void Tfrmchessdialog::mnucopyfenClick() {
@@ -174,7 +123,7 @@ void Tfrmchessdialog::mnupastefenClick() {
     }
     xad.Speech().SayText(QStringLiteral("Posição colada"));
     gameFileName.clear();
-    StartFromState(*state);
+    session.StartFromState(*state);
     Memo1->setPlainText(QString());
     RefreshTitle();
 }

@@ -45,7 +45,7 @@ void Tfrmchessdialog::mnurevisarClick() {
         SayReviewProgress();
         return;
     }
-    if (gameMode == StartParameters::NoGame) {
+    if (session.GameMode() == StartParameters::NoGame) {
         speech.SayText(QStringLiteral("Nenhuma partida para revisar"));
         return;
     }
@@ -54,7 +54,7 @@ void Tfrmchessdialog::mnurevisarClick() {
         return;
     }
     // The player's clock would run on, unseen, through the review.
-    if (clock.Limited() && !GameOver()) {
+    if (session.Clock().Limited() && !GameOver()) {
         speech.SayText(QStringLiteral("A partida com relógio pode ser revisada quando terminar"));
         return;
     }
@@ -83,8 +83,8 @@ void Tfrmchessdialog::mnurevisarClick() {
     // The drawn board shows the review's board, for a player who looks as well as listens.
     board.AnimateMoves = xad.AnimateMoves;
     board.OnMoveRealPos = [this](TChessBrd *) { ShowCursor(); };
-    m_review->gameLastFrom = view->LastMoveFrom();
-    m_review->gameLastTo = view->LastMoveTo();
+    m_review->gameLastFrom = session.LastMoveFrom();
+    m_review->gameLastTo = session.LastMoveTo();
     view->ShowBoard(board);
 
     const int serial = ++m_reviewSerial;

@@ -38,6 +38,8 @@ public:
     void TakeServerReading(const ClockReply &reading, quint32 now);
     /// A side's used time as its opponent's window reports it; without a limit, what it shows.
     void SetUsed(bool white, qint64 usedMs) { SideOf(white).used = usedMs; }
+    /// The tick of the last change: the last move counted, the start, a reading or the stop.
+    quint32 LastChange() const { return m_since; }
     /// Stops both clocks at `now`, charging the running side (the game is over).
     void Stop(quint32 now);
 

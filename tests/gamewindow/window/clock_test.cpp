@@ -54,7 +54,7 @@ TEST_F(ClockWindow, TheChosenClockIsKeptAndStartsBothSidesAfresh) {
     // Remembered for the next window.
     Open({"0", "0"});
     EXPECT_TRUE(window->MenuItem("10 minutos mais 5 segundos por jogada")->isChecked());
-    EXPECT_TRUE(window->clock.Limited());
+    EXPECT_TRUE(window->session.Clock().Limited());
 }
 
 TEST_F(ClockWindow, F12SaysTheTimeLeftInWords) {

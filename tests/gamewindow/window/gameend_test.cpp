@@ -233,7 +233,7 @@ TEST_F(WindowTest, ANewPositionOrAFileClearsWhatTheWindowShowedOfTheLastGame) {
         EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
         EXPECT_EQ(window->view->LastMoveFrom(), None);
         EXPECT_EQ(window->view->LastMoveTo(), None);
-        EXPECT_EQ(window->lastMoveTick, now);
+        EXPECT_EQ(window->session.MoveStartTick(), now);
     }
 }
 

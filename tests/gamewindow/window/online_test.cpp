@@ -26,7 +26,7 @@ TEST_F(OnlineWindow, AnOwnMoveIsWrittenWithTheUsedTimeAndTheReplyIsPlayed) {
     now += 8500;
     PlayByKeys("e2e4");
     EXPECT_EQ(Written(), QStringList({"0-PLAY-E2E4-8500"}));
-    EXPECT_EQ(window->clock.Used(true), 8500);
+    EXPECT_EQ(window->session.Clock().Used(true), 8500);
 
     // Both players' lines come back; only the opponent's is played.
     speech.lines.clear();
@@ -346,7 +346,7 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
     EXPECT_TRUE(speech.lines.contains("text Ana saiu da sala"));
     EXPECT_TRUE(window->MenuItem("Aceitar convite de empate")->isVisible());
     EXPECT_EQ(window->xad.PieceAt(E4), 'P');
-    EXPECT_EQ(window->clock.Used(true), 4200);
+    EXPECT_EQ(window->session.Clock().Used(true), 4200);
     EXPECT_EQ(window->xad.PartidaTexto().size(), 1); // the second copy is not played
     EXPECT_EQ(server.PostsTo("xadrez/chgetlance.asp").first(), "txtcod=1234.txt&txtid=2&txtmsn=&");
     EXPECT_GT(window->online.ByteCount(), 0);
@@ -485,7 +485,7 @@ TEST_F(OnlineWindow, ABadTimeControlIsPlayedWithoutAClockAndSaid) {
               QStringList({"Relógio: O controle de tempo recebido, '-600', não é válido; a partida "
                            "será jogada sem relógio."}));
     EXPECT_TRUE(window->online.IsLive());
-    EXPECT_FALSE(window->clock.Limited());
+    EXPECT_FALSE(window->session.Clock().Limited());
 }
 
 TEST_F(OnlineWindow, TheClockOfAnOnlineGameIsTheOneAgreed) {

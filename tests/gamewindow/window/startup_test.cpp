@@ -7,7 +7,7 @@
 
 TEST_F(WindowTest, LocalGameWithWhiteGreetsThePlayer) {
     Open({"0", "0"});
-    EXPECT_EQ(window->gameMode, StartParameters::LocalGame);
+    EXPECT_EQ(window->session.GameMode(), StartParameters::LocalGame);
     EXPECT_TRUE(window->windowTitle().startsWith("Zidodi - você joga com as brancas"));
     EXPECT_TRUE(speech.Said().contains("inicio.wav vocebrancas.wav"));
     EXPECT_FALSE(window->xad.PlayBlack());
@@ -39,7 +39,7 @@ TEST_F(WindowTest, NoParametersOrOneStartNoGame) {
     for (const QStringList &parameters : {QStringList{}, QStringList{"1"}}) {
         speech.lines.clear();
         Open(parameters);
-        EXPECT_EQ(window->gameMode, StartParameters::NoGame);
+        EXPECT_EQ(window->session.GameMode(), StartParameters::NoGame);
         EXPECT_EQ(window->windowTitle(), "Zidodi");
         EXPECT_TRUE(speech.Said().isEmpty());
         EXPECT_EQ(window->xad.Position(), TChessBrd::InitialPosition);
@@ -56,10 +56,10 @@ TEST_F(WindowTest, AParameterThatIsNoNumberIsNamedAndStartsNothing) {
 
 TEST_F(WindowTest, OnlineStartSetsItsFieldsAndCaption) {
     Open({"1", "77", "5", "6", "Ana Maria", "Rui"});
-    EXPECT_EQ(window->gameMode, StartParameters::OnlineGame);
+    EXPECT_EQ(window->session.GameMode(), StartParameters::OnlineGame);
     EXPECT_EQ(window->online.Seat().gameId, 77);
     EXPECT_EQ(window->online.Seat().relayFileName, "77.txt");
-    EXPECT_EQ(window->opponentName, "Ana Maria");
+    EXPECT_EQ(window->session.OpponentName(), "Ana Maria");
     EXPECT_TRUE(window->windowTitle().startsWith("Zidodi - partida com Ana Maria"));
     EXPECT_FALSE(window->xad.AutoPlay());
     EXPECT_TRUE(speech.Said().contains("inicio.wav vocepretas.wav"));

@@ -1,0 +1,379 @@
+// The game session without a display: a game against a scripted opponent to each of its
+// endings, and a game on line against the game server in memory.
+#include "chess.h"
+#include "fakegameserver.h"
+#include "fen.h"
+#include "gamesession.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class QuietSpeaker : public Speaker {
+public:
+    void Say(const QString &clips, bool) override { said.append(clips); }
+    void SayNow(const QString &clip) override { said.append(clip); }
+    void SayText(const QString &) override {}
+    QStringList said;
+};
+
+/// An opponent whose moves the test plays, and which writes down what it was told.
+class ScriptedOpponent : public Opponent {
+public:
+    explicit ScriptedOpponent(TChess &board) : m_board(board) {}
+
+    void Begin() override { m_board.SetAutoPlay(false); }
+    void PlayerMoved(const QString &move, qint64 usedMs) override {
+        told.append(QStringLiteral("move %1 %2").arg(move).arg(usedMs));
+    }
+    void PlayerPromoted(Square square, char piece) override {
+        told.append(QStringLiteral("promotion %1 %2").arg(square).arg(piece));
+    }
+    bool TakesDrawOffers() const override { return true; }
+    void OfferDraw() override { told.append("draw offer"); }
+    bool End(GameEnd end, const QString &) override {
+        told.append(QStringLiteral("end %1").arg(static_cast<int>(end)));
+        return false;
+    }
+    bool BoardEnded(GameEnd end, const QString &) override {
+        told.append(QStringLiteral("board end %1").arg(static_cast<int>(end)));
+        return false;
+    }
+    bool ClaimTimeOut(bool) override { return false; }
+    QString Refusal(WindowCommand) const override { return {}; }
+    QString SpokenName() const override { return QStringLiteral("Ana"); }
+
+    QStringList told;
+
+private:
+    TChess &m_board;
+};
+
+class Session : public ::testing::Test {
+protected:
+    Session() {
+        session.OnEndHeard = [this](const EndingNews &news) { heard.append(news); };
+        session.OnEndShown = [this](const EndingNews &news) { shown.append(news); };
+        session.OnSayText = [this](const QString &text) { texts.append(text); };
+        session.OnTell = [this](const QString &caption, const QString &text) {
+            texts.append(caption + ": " + text);
+        };
+        session.AskPromotion = [] { return 'n'; };
+    }
+    ~Session() override { TChess::SetSpeechMuted(true); }
+
+    /// A game against the scripted opponent, the player with white or black, from the
+    /// position `fen` when one is given.
+    void StartLocal(bool playerBlack, const char *fen = nullptr, const TimeControl &control = {}) {
+        session.ChooseControl(control);
+        StartParameters start;
+        start.mode = StartParameters::LocalGame;
+        start.playerBlack = playerBlack;
+        ASSERT_TRUE(session.Start(start, opponent));
+        if (fen)
+            session.StartFromState(*ParseFen(fen, nullptr));
+    }
+    /// Plays moves on the board: the player's and, through the session, the opponent's.
+    void Play(const QStringList &moves) {
+        for (const QString &move : moves) {
+            if (session.PlayerToMove())
+                board.PlayMoveText(move);
+            else
+                session.ReceiveMove(move);
+        }
+    }
+
+    quint32 now = 50000;
+    FakeGameServer server;
+    TChess board{std::make_unique<QuietSpeaker>()};
+    GameSession session{
+        board,
+        [this] { return now; },
+        [this](const QString &url, const QString &body, int) { return server.Post(url, body); },
+        "http://site",
+        "http://game",
+        1000,
+        {}};
+    ScriptedOpponent opponent{board};
+    QList<EndingNews> heard;
+    QList<EndingNews> shown;
+    QStringList texts;
+};
+
+// Every way a game against the opponent ends on the board or by the player, and what the
+// opponent is told of it.
+TEST_F(Session, EveryEndingOfAGameAgainstTheOpponent) {
+    const QString ownMate = QStringLiteral("board end %1").arg(int(GameEnd::OwnMate));
+    const QString opponentMated = QStringLiteral("board end %1").arg(int(GameEnd::OpponentMated));
+    const QString drawn = QStringLiteral("board end %1").arg(int(GameEnd::DrawnOnTheBoard));
+    struct Case {
+        const char *name;
+        bool playerBlack;
+        const char *fen; ///< null: the initial position
+        QStringList moves;
+        std::function<void(GameSession &)> then; ///< what the player does after the moves
+        QString endState;
+        QString toldLast; ///< the last thing the opponent was told
+        bool toldInWords; ///< the ending comes with its news (heard and shown)
+    };
+    const QList<Case> cases = {
+        {"player mated",
+         false,
+         nullptr,
+         {"F2F3", "E7E5", "G2G4", "D8H4"},
+         {},
+         "xeque-mate",
+         ownMate,
+         false},
+        {"opponent mated",
+         true,
+         nullptr,
+         {"F2F3", "E7E5", "G2G4", "D8H4"},
+         {},
+         "xeque-mate",
+         opponentMated,
+         false},
+        {"stalemate",
+         false,
+         "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1",
+         {"F1F7"},
+         {},
+         "empate por afogamento",
+         drawn,
+         false},
+        {"no mate possible",
+         false,
+         "4k3/8/8/8/8/8/3r4/4K3 w - - 0 1",
+         {"E1D2"},
+         {},
+         "empate: nenhum lado pode dar mate",
+         drawn,
+         false},
+        {"threefold repetition claimed",
+         false,
+         nullptr,
+         {"G1F3", "G8F6", "F3G1", "F6G8", "G1F3", "G8F6", "F3G1", "F6G8"},
+         [](GameSession &s) { s.ClaimDraw(); },
+         "empate por repetição",
+         drawn,
+         false},
+        {"resignation",
+         false,
+         nullptr,
+         {"E2E4"},
+         [](GameSession &s) { s.End(GameEnd::OwnResignation); },
+         NewsOfEnd(GameEnd::OwnResignation, true).state,
+         QStringLiteral("end %1").arg(int(GameEnd::OwnResignation)),
+         true},
+        {"interruption",
+         true,
+         nullptr,
+         {"E2E4"},
+         [](GameSession &s) { s.End(GameEnd::InterruptedByPlayer); },
+         NewsOfEnd(GameEnd::InterruptedByPlayer, false).state,
+         QStringLiteral("end %1").arg(int(GameEnd::InterruptedByPlayer)),
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        opponent.told.clear();
+        heard.clear();
+        shown.clear();
+        StartLocal(c.playerBlack, c.fen);
+        Play(c.moves);
+        if (c.then)
+            c.then(session);
+        EXPECT_TRUE(session.Over());
+        EXPECT_EQ(session.EndState(), c.endState);
+        ASSERT_FALSE(opponent.told.isEmpty());
+        EXPECT_EQ(opponent.told.last(), c.toldLast);
+        EXPECT_EQ(heard.size(), c.toldInWords ? 1 : 0);
+        EXPECT_EQ(shown.size(), c.toldInWords ? 1 : 0);
+        // The window stays open after a game against the computer.
+        for (const EndingNews &news : shown)
+            EXPECT_FALSE(news.closesWindow);
+        // An ended game is not ended again, and the next game starts afresh.
+        EXPECT_FALSE(session.MayEndGame("sem partida"));
+        StartLocal(false);
+        EXPECT_FALSE(session.Over());
+        EXPECT_TRUE(session.EndState().isEmpty());
+    }
+}
+
+// Each side's time runs out under a time control: the side that ran out loses.
+TEST_F(Session, ATimeOutEndsTheGameForEitherSide) {
+    struct Case {
+        const char *name;
+        QStringList moves; ///< made before the time runs out: whose clock runs
+        GameEnd end;
+    };
+    const QList<Case> cases = {
+        {"player's time", {}, GameEnd::OwnTimeOut},
+        {"opponent's time", {"E2E4"}, GameEnd::OpponentTimeOut},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        StartLocal(false, nullptr, TimeControl{60000, 0});
+        Play(c.moves);
+        now += 30000;
+        session.CheckTimeOut();
+        EXPECT_FALSE(session.Over());
+        now += 31000;
+        session.CheckTimeOut();
+        EXPECT_TRUE(session.Over());
+        ASSERT_EQ(heard.size(), 1);
+        EXPECT_EQ(heard[0].text, NewsOfEnd(c.end, true).text);
+        // The clocks stand still from the ending on.
+        const qint64 left = session.Clock().Figure(c.moves.isEmpty(), now);
+        now += 5000;
+        session.ClockTick();
+        EXPECT_EQ(session.Clock().Figure(c.moves.isEmpty(), now), left);
+    }
+}
+
+// Only the player's own moves reach the opponent, with the player's time; the moves of a
+// replay or of an opened game reach nobody and take no time.
+TEST_F(Session, OnlyThePlayersOwnMovesReachTheOpponent) {
+    StartLocal(false);
+    now += 2500;
+    Play({"E2E4"});
+    now += 4000;
+    Play({"E7E5"});
+    now += 1500;
+    Play({"G1F3"});
+    EXPECT_EQ(opponent.told, QStringList({"move E2E4 2500", "move G1F3 4000"}));
+
+    const GameClock before = session.Clock();
+    now += 9000;
+    session.ReplayGame();
+    PlacedGame opened;
+    opened.start = *ParseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", nullptr);
+    opened.moves = PlacedGame::MovesOfRecord({"D2D4 D7D5"});
+    session.PutOnBoard(opened, GameSession::Placing::Silent);
+    EXPECT_EQ(opponent.told.size(), 2);
+    EXPECT_EQ(before.Used(true), 4000);
+    EXPECT_EQ(session.LastMoveFrom(), D7);
+    EXPECT_EQ(session.LastMoveTo(), D5);
+}
+
+// The player's promotion is asked and told; the opponent's waits for its piece, is judged
+// with it, and a pawn that would stay a pawn, or a piece for another square, is refused.
+TEST_F(Session, PromotionsOfBothSides) {
+    StartLocal(false, "8/P6k/8/8/8/8/6p1/K7 w - - 0 1");
+    Play({"A7A8"});
+    EXPECT_EQ(board.PieceAt(A8), 'N');
+    EXPECT_EQ(opponent.told.last(), QStringLiteral("promotion %1 n").arg(int(A8)));
+
+    int awaited = 0;
+    session.OnAwaitingPromotion = [&] { ++awaited; };
+    session.ReceiveMove("G2G1");
+    session.ReceiveMove("G2G1");
+    EXPECT_EQ(awaited, 1);
+    EXPECT_EQ(board.PieceAt(G2), 'p');
+    EXPECT_FALSE(session.PlayerToMove());
+    session.ReceivePromotion({QString::number(G1), "p"});
+    session.ReceivePromotion({QString::number(H1), "q"});
+    EXPECT_EQ(board.PieceAt(G2), 'p');
+    session.ReceivePromotion({QString::number(G1), "q"});
+    EXPECT_EQ(board.PieceAt(G1), 'q');
+    EXPECT_TRUE(session.PlayerToMove());
+}
+
+// A draw offer waits for the answer until the game ends; the computer weighs none.
+TEST_F(Session, ADrawOfferWaitsUntilTheGameEnds) {
+    StartLocal(false);
+    EXPECT_FALSE(session.MayOfferDraw());
+    EXPECT_TRUE(texts.last().startsWith("O computador não aceita propostas de empate"));
+    int offers = 0;
+    session.OnDrawOffered = [&] { ++offers; };
+    session.ReceiveDrawOffer();
+    session.ReceiveDrawOffer();
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(session.DrawOfferPending());
+    session.End(GameEnd::OwnResignation);
+    EXPECT_FALSE(session.DrawOfferPending());
+}
+
+/// A game on line against the game server in memory, the player white.
+class OnlineSession : public Session {
+protected:
+    void StartOnline() {
+        StartParameters start;
+        start.mode = StartParameters::OnlineGame;
+        start.playerNumber = 0;
+        start.gameId = 1234;
+        start.relayFileName = "1234.txt";
+        start.ownCode = 7;
+        start.opponentCode = 9;
+        start.ownName = "Bia";
+        start.opponentName = "Ana";
+        ASSERT_TRUE(session.Start(start));
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void Receive(const QStringList &lines) {
+        server.relay += lines;
+        session.Online().Relay().RelayPoll();
+        Settle();
+    }
+    QStringList Written() const {
+        QStringList lines;
+        for (const QString &body : server.PostsTo("includes/env.asp"))
+            lines.append(body.section("&msg=", 1));
+        return lines;
+    }
+};
+
+TEST_F(OnlineSession, MovesTravelBothWaysAndTheOpponentsResignationEndsTheGame) {
+    StartOnline();
+    EXPECT_EQ(session.OpponentName(), "Ana");
+    EXPECT_EQ(session.OpponentInWords(), "Ana");
+    EXPECT_EQ(session.OwnName(), "Bia");
+    now += 8500;
+    board.PlayMoveText("E2E4");
+    Settle();
+    EXPECT_EQ(Written(), QStringList({"0-PLAY-E2E4-8500"}));
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    // The same move again is already on the board: nothing is refused or played twice.
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_TRUE(session.PlayerToMove());
+    Receive({"1-ABANDON-"});
+    EXPECT_TRUE(session.Over());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].text, NewsOfEnd(GameEnd::OpponentResigned, true).text);
+    EXPECT_FALSE(session.ClosingResigns());
+}
+
+TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
+    StartOnline();
+    Receive({"1-EMPATE-"});
+    EXPECT_TRUE(session.DrawOfferPending());
+    session.AcceptDraw();
+    Settle();
+    EXPECT_TRUE(session.Over());
+    EXPECT_EQ(Written().last(), "0-ACEITOEMPATE-");
+    EXPECT_FALSE(session.DrawOfferPending());
+}
+
+TEST_F(OnlineSession, ARelayThatTakesNoMoreLinesEndsTheGameByItsReason) {
+    StartOnline();
+    server.closedWith = QStringLiteral("game closed: the game is over");
+    board.PlayMoveText("E2E4");
+    Settle();
+    EXPECT_TRUE(session.Over());
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.last().text, NewsOfEnd(GameEnd::ClosedByServer, true).text);
+}
+
+} // namespace
