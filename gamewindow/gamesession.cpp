@@ -4,6 +4,7 @@
 #include "clockreply.h"
 #include "computersettings.h"
 #include "drawwords.h"
+#include "endingwords.h"
 #include "movetext.h"
 #include "relayline.h"
 #include "spokenwords.h"
@@ -400,7 +401,7 @@ void GameSession::BoardGameStarted() {
 
 void GameSession::BoardMate() {
     m_over = true;
-    m_endState = QStringLiteral("xeque-mate");
+    m_endState = EndingText(EndingWord::MateState);
     if (OnMoveNews)
         OnMoveNews(QStringLiteral(" Mate!"));
     // The mated player's window writes MATE. The winner's board has seen the mate itself: it
