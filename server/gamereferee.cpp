@@ -76,7 +76,7 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     const long long position = entry.lines++;
     entry.bytes += line.size();
     std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[game];
+    RefereeClock &clock = m_clocks[game];
     // The game starts with the first line a window writes (black's window writes the names
     // as it opens): white's first move is due from then.
     if (position == 0)
@@ -158,7 +158,7 @@ std::optional<ClockReply> GameReferee::ClockOf(int game) {
     const long long now = NowMs();
     RecordClockEnd(*locked.record, now);
     std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[game];
+    RefereeClock &clock = m_clocks[game];
     // An interrupted game, or one ended by a page rather than a line, stops its clock here.
     if (record.result || record.interruptedBy || !record.Playing())
         clock.Stop(now);
@@ -176,7 +176,7 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
     bool timedOut = false;
     {
         std::lock_guard clockLock(m_clockMutex);
-        const GameClock &clock = m_clocks[record.number];
+        const RefereeClock &clock = m_clocks[record.number];
         if (const auto loser = clock.OutOfTime(now)) {
             result = WinOf(1 - *loser);
             timedOut = true;
@@ -235,7 +235,7 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         return false;
     ++m_rebuilds;
     auto replay = std::make_unique<GameReplay>();
-    GameClock clock(record.control, m_firstMoveMs);
+    RefereeClock clock(record.control, m_firstMoveMs);
     long long position = 0;
     std::size_t bytes = 0;
     // The game started with its first line.

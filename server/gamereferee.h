@@ -2,9 +2,9 @@
 
 #include "clock.h"
 #include "clockreply.h"
-#include "gameclock.h"
 #include "gamedatabase.h"
 #include "gamereplay.h"
+#include "refereeclock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     /// heartbeat stored in `database` and now was not served, and is charged to nobody.
     /// `firstMoveMs` is the time each side has for its first move, in the games' time.
     GameReferee(GameDatabase &database, const Clock &clock,
-                long long firstMoveMs = GameClock::FirstMoveMs);
+                long long firstMoveMs = RefereeClock::FirstMoveMs);
 
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
@@ -129,5 +129,5 @@ private:
     /// Guards m_clocks; taken after an entry's lock, or alone by the relay reads, which
     /// never wait for a line being written to disk.
     std::mutex m_clockMutex;
-    std::map<int, GameClock> m_clocks;
+    std::map<int, RefereeClock> m_clocks;
 };

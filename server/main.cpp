@@ -8,7 +8,7 @@
 #include "loginthrottle.h"
 #include "monitorpages.h"
 #include "passwordhasher.h"
-#include "presencetable.h"
+#include "presenceregister.h"
 #include "serverlog.h"
 #include "serveroptions.h"
 #include "serverwatchdog.h"
@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
     const SteadyClock clock;
     ServerLog::Start(std::cerr, clock);
     LoginThrottle throttle(clock);
-    PresenceTable presence(clock);
+    PresenceRegister presence(clock);
     // Sessions are kept in the database, so that a restart or a crash ends no one's game; the
     // trusting protocol keeps none.
     SessionStore sessionStore(database);

@@ -2,7 +2,7 @@
 
 #include "gamedatabase.h"
 #include "pagereply.h"
-#include "presencetable.h"
+#include "presenceregister.h"
 #include "servermetrics.h"
 
 #include <set>
@@ -22,7 +22,7 @@ public:
 
     /// `monitors`: client addresses (as the front end writes them) allowed besides this
     /// machine; `databasePath`: the file whose size is shown.
-    MonitorPages(GameDatabase &database, PresenceTable &presence, const ServerMetrics &metrics,
+    MonitorPages(GameDatabase &database, PresenceRegister &presence, const ServerMetrics &metrics,
                  std::string databasePath, std::set<std::string> monitors = {})
         : m_database(database), m_presence(presence), m_metrics(metrics),
           m_databasePath(std::move(databasePath)), m_monitors(std::move(monitors)) {}
@@ -37,7 +37,7 @@ public:
 
 private:
     GameDatabase &m_database;
-    PresenceTable &m_presence;
+    PresenceRegister &m_presence;
     const ServerMetrics &m_metrics;
     const std::string m_databasePath;
     const std::set<std::string> m_monitors;

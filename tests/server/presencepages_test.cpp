@@ -226,7 +226,7 @@ TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithT
     GameDatabase database;
     ASSERT_TRUE(database.Open(path)) << database.ErrorText();
     FakeClock clock;
-    PresenceTable presence(clock);
+    PresenceRegister presence(clock);
     PresencePages pages(database, presence);
     for (const int code : {1, 2, 3})
         pages.Logs("txtcod=" + std::to_string(code) + "&act=ping&");
@@ -243,7 +243,7 @@ TEST(PresenceList, AFullListKeepsTheCallersPartnersAndSharesTheRestByAddress) {
     };
     // By name, as the table gives them: three users of address x, one each of y and z, the
     // caller (code 9) and a player the caller knows (code 8), both also on x.
-    const std::vector<PresenceTable::Entry> onLine = {
+    const std::vector<PresenceRegister::Entry> onLine = {
         {1, "A1", "x", at(3)},       {2, "A2", "x", at(1)}, {3, "A3", "x", at(2)},
         {4, "B", "y", at(5)},        {5, "C", "z", at(4)},  {9, "Eu", "x", at(9)},
         {8, "Parceira", "x", at(9)},

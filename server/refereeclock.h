@@ -13,7 +13,7 @@
 /// connection dropped keeps losing time) until its own move is stored. Before the first
 /// move no clock runs. With a time limit each side has the base time, and each of its
 /// moves adds the increment; without one the clock only counts the time used.
-class GameClock {
+class RefereeClock {
 public:
     /// The longest a stored move waits for the reader before the opponent's clock starts
     /// anyway: the relay is read once a second, so a move reaches a connected window well
@@ -25,7 +25,7 @@ public:
     static constexpr long long FirstMoveMs = 60000;
 
     /// `firstMoveMs` is the time each side has for its first move.
-    explicit GameClock(TimeControl control = {}, long long firstMoveMs = FirstMoveMs)
+    explicit RefereeClock(TimeControl control = {}, long long firstMoveMs = FirstMoveMs)
         : m_control(control), m_firstMoveMs(firstMoveMs) {}
 
     /// The game's time control.
