@@ -27,6 +27,9 @@ struct HttpFrontEnd::Exchange {
 
 namespace {
 
+/// The reading of a games page body.
+using Invitation = std::optional<GamesRequest>;
+
 /// Connections closed before their request was in, for `reason`: counted for the monitors
 /// and written to the log, since each closing blocks a client that held the server up.
 void CountClosed(ServerMetrics *metrics, std::string_view reason, int count) {
@@ -139,6 +142,20 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
             return {};
         return [sessions, check](PageRequest &r) { return check(*sessions, r); };
     };
+    // A body is read once, into what the session check and the page both act on.
+    auto reads = [](auto read) -> std::function<void(PageRequest &)> {
+        return [read](PageRequest &r) { r.typed = read(r.body); };
+    };
+    auto readsGamePage = [](FieldOrder names) -> std::function<void(PageRequest &)> {
+        return [names](PageRequest &r) { r.typed = ReadGamePageRequest(r.body, names); };
+    };
+    // The game pages check that the caller plays the game, and as its own side unless the
+    // page names the winner there.
+    auto gamePageGuard = [&guarded](bool txtidIsCaller) {
+        return guarded([txtidIsCaller](SessionGuard &g, const PageRequest &r) {
+            return g.GamePage(r.As<GamePageRequest>(), r.session, txtidIsCaller);
+        });
+    };
     // With sessions, a relay read first looks the game's players up in the database.
     const Lane relayRead = sessions ? Lane::Database : Lane::Event;
     std::vector<Route> routes = {
@@ -149,49 +166,46 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              return accounts.ChangePassword(r.body, r.clientAddress);
          }},
         {"POST", ServerPage::Presence, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Logs(r.body, r.clientAddress); },
-         guarded(
-             [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
+         [&presence](const PageRequest &r) {
+             return presence.Logs(r.As<PresenceRequest>(), r.clientAddress);
+         },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.Presence(r.As<PresenceRequest>(), r.session);
+         }),
+         false, reads(ReadPresenceRequest)},
         {"POST", ServerPage::Games, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Games(r.body); },
+         [&presence](const PageRequest &r) { return presence.Games(r.As<Invitation>()); },
          guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.Invitations(r.body, r.session);
-         })},
+             return g.Invitations(r.As<Invitation>(), r.session);
+         }),
+         false, reads(ParseGamesRequest)},
         {"POST", ServerPage::RelayWrite, Lane::Database,
-         [&relay](const PageRequest &r) { return relay.Append(r.body); },
+         [&relay](const PageRequest &r) { return relay.Append(r.As<RelayWriteRequest>()); },
          guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.RelayWrite(r.body, r.session);
-         })},
+             return g.RelayWrite(r.As<RelayWriteRequest>(), r.session);
+         }),
+         false, reads(ReadRelayWriteRequest)},
         {"POST", ServerPage::RelayRead, relayRead,
-         [&relay](const PageRequest &r) { return relay.Read(r.body, r.player); },
+         [&relay](const PageRequest &r) { return relay.Read(r.As<RelayReadRequest>(), r.player); },
          guarded([](SessionGuard &g, PageRequest &r) {
-             return g.RelayRead(r.body, r.session, &r.player);
-         })},
+             return g.RelayRead(r.As<RelayReadRequest>(), r.session, &r.player);
+         }),
+         false, reads(ReadRelayReadRequest)},
         {"POST", ServerPage::Poll, Lane::Database,
-         [&game](const PageRequest &r) { return game.Poll(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.Poll(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, reads(ReadPollRequest)},
         {"POST", ServerPage::SetMove, Lane::Database,
-         [&game](const PageRequest &r) { return game.SetMove(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.SetMove(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::SetMove)},
         {"POST", ServerPage::SetCommand, Lane::Database,
-         [&game](const PageRequest &r) { return game.SetCommand(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.SetCommand(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::SetCommand)},
         {"POST", ServerPage::Clock, Lane::Database,
-         [&game](const PageRequest &r) { return game.Clock(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.Clock(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::GamePage)},
         {"POST", ServerPage::TimeOver, Lane::Database,
-         [&game](const PageRequest &r) { return game.TimeOver(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, false);
-         })},
+         [&game](const PageRequest &r) { return game.TimeOver(r.As<GamePageRequest>()); },
+         gamePageGuard(false), false, readsGamePage(BodyFields::TimeOver)},
         {"GET", ServerPage::News, Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
         {"GET", ServerPage::Download, Lane::Event,
@@ -363,6 +377,8 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
 
 PageReply HttpFrontEnd::RunPage(Exchange &exchange) const {
     try {
+        if (exchange.route->read)
+            exchange.route->read(exchange.request);
         if (exchange.route->guard)
             if (auto refusal = exchange.route->guard(exchange.request))
                 return *refusal;

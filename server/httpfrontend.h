@@ -11,6 +11,7 @@
 #include "sessionguard.h"
 #include "staticfiles.h"
 
+#include <any>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -125,6 +126,14 @@ private:
         /// The caller's player number in the game (0 white, 1 black), when the page's
         /// session check found it.
         std::optional<int> player;
+        /// The body as the page reads it (a PresenceRequest, a RelayReadRequest, ...), read
+        /// once before the session check, which acts on the same reading as the page.
+        std::any typed;
+
+        /// The body's reading, of the type the route's reader makes.
+        template <typename Request> const Request &As() const {
+            return std::any_cast<const Request &>(typed);
+        }
     };
     /// Where a page runs.
     enum class Lane {
@@ -150,6 +159,9 @@ private:
         Guard guard = {};
         /// True when the route answers every path that begins with `path`.
         bool underPath = false;
+        /// Reads the body into `typed` before the guard; empty for pages that read no body
+        /// or read it themselves.
+        std::function<void(PageRequest &)> read = {};
     };
 
     struct Exchange;

@@ -1,7 +1,5 @@
 #include "presencepages.h"
 
-#include "formbody.h"
-#include "gamesrequest.h"
 #include "outcomereply.h"
 #include "presenceline.h"
 #include "presencelist.h"
@@ -40,18 +38,17 @@ Between StateBetween(int caller, int other, const std::vector<GameRecord> &games
 
 } // namespace
 
-PageReply PresencePages::Logs(std::string_view body, const std::string &address) {
-    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto code = ParseCode(fields.values[0]);
-    if (!code)
+PageReply PresencePages::Logs(const PresenceRequest &request, const std::string &address) {
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    if (!request.code)
         return Refusal(400, "txtcod is not a user code");
-    if (fields.values[1] == Act::Ping)
-        return Ping(*code, address);
-    if (fields.values[1] == Act::Logoff) {
-        m_presence.Logoff(*code);
-        return OutcomeReply(m_database.CancelInvitationsOf(*code));
+    const int code = *request.code;
+    if (request.act == Act::Ping)
+        return Ping(code, address);
+    if (request.act == Act::Logoff) {
+        m_presence.Logoff(code);
+        return OutcomeReply(m_database.CancelInvitationsOf(code));
     }
     return Refusal(400, "unknown act");
 }
@@ -66,7 +63,7 @@ PageReply PresencePages::Ping(int code, const std::string &address) {
         code, m_database.NameShared(code) ? user->name + " (" + user->login + ")" : user->name,
         address);
     const std::vector<GameRecord> games = m_database.OpenGamesOf(code);
-    const std::vector<PresenceTable::Entry> onLine = m_presence.OnLine();
+    const std::vector<PresenceRegister::Entry> onLine = m_presence.OnLine();
     // The caller's own line always goes in: the centre takes a reply of four characters or
     // fewer as a failed ping.
     PresenceList list;
@@ -87,8 +84,7 @@ PageReply PresencePages::Ping(int code, const std::string &address) {
     return TextReply(reply);
 }
 
-PageReply PresencePages::Games(std::string_view body) {
-    const auto request = ParseGamesRequest(body);
+PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
     if (!request)
         return Refusal(400, "unknown act or missing fields");
     switch (request->kind) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gamedatabase.h"
+#include "gamesrequest.h"
 #include "pagereply.h"
-#include "presencetable.h"
+#include "pagerequests.h"
+#include "presenceregister.h"
 
 #include <optional>
 #include <string_view>
@@ -13,7 +15,7 @@ public:
     /// The most lines a presence reply holds: the centre keeps 1001 entries.
     static constexpr std::size_t MaximumLines = 1001;
 
-    PresencePages(GameDatabase &database, PresenceTable &presence)
+    PresencePages(GameDatabase &database, PresenceRegister &presence)
         : m_database(database), m_presence(presence) {}
 
     /// "/xadrez/logs.asp" from the client at `address`: act=ping marks the caller on line
@@ -21,7 +23,11 @@ public:
     /// between the caller and each one (when more are on line than a reply holds, as
     /// PresenceList chooses); act=logoff takes the caller off line and withdraws their
     /// unanswered invitations.
-    PageReply Logs(std::string_view body, const std::string &address = {});
+    PageReply Logs(const PresenceRequest &request, const std::string &address = {});
+    /// The same, from the body.
+    PageReply Logs(std::string_view body, const std::string &address = {}) {
+        return Logs(ReadPresenceRequest(body), address);
+    }
     /// "/xadrez/games.asp": act=new invites, with the time control of its optional
     /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
@@ -30,7 +36,9 @@ public:
     /// an invitation nobody accepted can be cancelled), 3 and 4 (the inviting centre started its
     /// window), act=end confirms the result of a game, which its relay lines decided: a report
     /// naming another result, or of a game not over, is refused.
-    PageReply Games(std::string_view body);
+    PageReply Games(const std::optional<GamesRequest> &request);
+    /// The same, from the body.
+    PageReply Games(std::string_view body) { return Games(ParseGamesRequest(body)); }
 
 private:
     PageReply Ping(int code, const std::string &address);
@@ -43,5 +51,5 @@ private:
     std::optional<PageReply> UnfinishedRefusal(int code);
 
     GameDatabase &m_database;
-    PresenceTable &m_presence;
+    PresenceRegister &m_presence;
 };
