@@ -73,8 +73,11 @@ PageReply GamePages::SetMove(const GamePageRequest &request) {
     const auto serverUsed = m_referee.UsedMs(request.game, player);
     if (negative || (serverUsed && usedMs > *serverUsed + UsedTimeMarginMs))
         usedMs = serverUsed.value_or(0);
-    return OutcomeReply(
-        m_database.StoreMove(request.game, request.side, move, usedMs, request.values[4]));
+    const GameDatabase::Outcome stored =
+        m_database.StoreMove(request.game, request.side, move, usedMs, request.values[4]);
+    if (stored == GameDatabase::Outcome::Done)
+        m_referee.Notify(request.game);
+    return OutcomeReply(stored);
 }
 
 PageReply GamePages::SetCommand(const GamePageRequest &request) {

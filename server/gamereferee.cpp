@@ -75,16 +75,19 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     }
     const long long position = entry.lines++;
     entry.bytes += line.size();
-    std::lock_guard clockLock(m_clockMutex);
-    RefereeClock &clock = m_clocks[game];
-    // The game starts with the first line a window writes (black's window writes the names
-    // as it opens): white's first move is due from then.
-    if (position == 0)
-        clock.Started(now);
-    if (ruling.mover)
-        clock.MoveMade(*ruling.mover, position, now);
-    if (ruling.result)
-        clock.Stop(now);
+    {
+        std::lock_guard clockLock(m_clockMutex);
+        RefereeClock &clock = m_clocks[game];
+        // The game starts with the first line a window writes (black's window writes the
+        // names as it opens): white's first move is due from then.
+        if (position == 0)
+            clock.Started(now);
+        if (ruling.mover)
+            clock.MoveMade(*ruling.mover, position, now);
+        if (ruling.result)
+            clock.Stop(now);
+    }
+    Notify(game);
     return {outcome, ""};
 }
 
@@ -139,6 +142,8 @@ GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
         std::lock_guard clockLock(m_clockMutex);
         m_clocks[game].Stop(now);
     }
+    if (outcome == GameDatabase::Outcome::Done)
+        Notify(game);
     return {outcome, ""};
 }
 
@@ -194,6 +199,21 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
     }
     record.result = result;
     record.timedOut = timedOut;
+    Notify(record.number);
+}
+
+void GameReferee::Notify(int game) {
+    if (m_waiting)
+        m_waiting->Changed(game);
+}
+
+std::optional<std::chrono::steady_clock::time_point> GameReferee::ClockEndDue(int game) {
+    std::lock_guard clockLock(m_clockMutex);
+    const auto clock = m_clocks.find(game);
+    const auto end = clock == m_clocks.end() ? std::nullopt : clock->second.EndsAt();
+    if (!end)
+        return std::nullopt;
+    return m_clock.Now() + std::chrono::milliseconds(std::max(0LL, *end - NowMs()));
 }
 
 GameReferee::Locked GameReferee::Lock(int game) {

@@ -3,6 +3,7 @@
 #include "browserform.h"
 #include "clientaddress.h"
 #include "pages.h"
+#include "relayline.h"
 #include "serverlog.h"
 #include "session.h"
 
@@ -13,6 +14,7 @@
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 /// A request on its way through the library's calls: the body as it arrives, then the
@@ -23,6 +25,14 @@ struct HttpFrontEnd::Exchange {
     const Route *route = nullptr;
     PageRequest request;
     std::optional<PageReply> reply;
+    MHD_Connection *connection = nullptr;
+    /// Where the page runs once the whole request is in.
+    Lane lane = Lane::Event;
+    /// The account whose live session the request showed; 0 for none.
+    int user = 0;
+    /// Whether the request was ever held, and until when it may be.
+    bool held = false;
+    WaitingReads::TimePoint waitEnd;
 };
 
 namespace {
@@ -92,8 +102,12 @@ struct HttpFrontEnd::Callbacks {
                                                                 uploadSize, context));
     }
 
-    static void Completed(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode) {
-        delete static_cast<Exchange *>(*context);
+    static void Completed(void *self, MHD_Connection *, void **context,
+                          MHD_RequestTerminationCode) {
+        auto *exchange = static_cast<Exchange *>(*context);
+        if (exchange && exchange->held)
+            --static_cast<HttpFrontEnd *>(self)->m_heldRequests;
+        delete exchange;
         *context = nullptr;
     }
 
@@ -115,6 +129,7 @@ struct HttpFrontEnd::Callbacks {
 
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetrics *metrics)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions), m_metrics(metrics),
+      m_waiting(pages.waiting),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
               PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
@@ -190,10 +205,27 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          guarded([](SessionGuard &g, PageRequest &r) {
              return g.RelayRead(r.As<RelayReadRequest>(), r.session, &r.player);
          }),
-         false, reads(ReadRelayReadRequest)},
+         false, reads(ReadRelayReadRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             const auto &read = r.As<RelayReadRequest>();
+             if (!read.error.empty() || read.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{read.game, r.player, read.waitSeconds};
+         },
+         [](const PageReply &reply) {
+             return reply.status == 200 && reply.body == RelayLine::NoLines &&
+                    reply.headers.empty();
+         }},
         {"POST", ServerPage::Poll, Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.As<GamePageRequest>()); },
-         gamePageGuard(true), false, reads(ReadPollRequest)},
+         gamePageGuard(true), false, reads(ReadPollRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             const auto &poll = r.As<GamePageRequest>();
+             if (!poll.error.empty() || poll.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{poll.game, poll.side == Side::White ? 0 : 1, poll.waitSeconds};
+         },
+         [](const PageReply &reply) { return reply.status == 200 && reply.body.empty(); }},
         {"POST", ServerPage::SetMove, Lane::Database,
          [&game](const PageRequest &r) { return game.SetMove(r.As<GamePageRequest>()); },
          gamePageGuard(true), false, readsGamePage(BodyFields::SetMove)},
@@ -331,8 +363,10 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
         if (held && std::strlen(held) <= MaximumValidatorsLength)
             exchange->request.ifNoneMatch = held;
         if (m_sessions && !exchange->request.session.empty())
-            if (const auto user = m_sessions->LiveUser(exchange->request.session))
+            if (const auto user = m_sessions->LiveUser(exchange->request.session)) {
                 m_idle.ShowedSession(connection, *user);
+                exchange->user = *user;
+            }
         return true;
     }
     if (*uploadSize > 0) {
@@ -354,20 +388,21 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     m_idle.Completed(connection);
     if (exchange->reply)
         return Send(connection, *exchange);
-    if (exchange->route->lane == Lane::Event) {
+    if (exchange->route->read)
+        exchange->route->read(exchange->request);
+    // A request that may wait runs with the database's workers, never on an event thread:
+    // the reads it repeats and the time-outs it records may wait for the disk.
+    const Route &route = *exchange->route;
+    const bool mayWait = m_waiting && route.waitFor && route.waitFor(exchange->request);
+    exchange->lane = mayWait && route.lane == Lane::Event ? Lane::Database : route.lane;
+    if (exchange->lane == Lane::Event) {
         exchange->reply = RunPage(*exchange);
         return Send(connection, *exchange);
     }
     // The connection waits, holding no event thread, until a worker has its reply.
+    exchange->connection = connection;
     MHD_suspend_connection(connection);
-    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing        ? m_hashing
-                              : exchange->route->lane == Lane::Registration ? m_registrations
-                                                                            : m_database;
-    const bool queued = workers.TryRun([this, connection, exchange] {
-        exchange->reply = RunPage(*exchange);
-        MHD_resume_connection(connection);
-    });
-    if (!queued) {
+    if (!WorkersOf(exchange->lane).TryRun([this, exchange] { Serve(*exchange, false); })) {
         exchange->reply = Refusal(503, "busy: too many requests waiting");
         ServerLog::Refusal(exchange->reply->refusal, exchange->route->path);
         MHD_resume_connection(connection);
@@ -375,13 +410,84 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     return true;
 }
 
+BoundedWorkers &HttpFrontEnd::WorkersOf(Lane lane) {
+    return lane == Lane::Hashing        ? m_hashing
+           : lane == Lane::Registration ? m_registrations
+                                        : m_database;
+}
+
+void HttpFrontEnd::Serve(Exchange &exchange, bool again) {
+    // The game's version is read before the page runs, so that a change while it runs
+    // wakes the read at once instead of being missed.
+    std::optional<WaitFor> wait;
+    if (m_waiting && exchange.route->waitFor)
+        wait = exchange.route->waitFor(exchange.request);
+    const std::uint64_t seen = wait ? m_waiting->Version(wait->game) : 0;
+    exchange.reply = again ? RunPageAgain(exchange) : RunPage(exchange);
+    if (wait && exchange.route->nothingNew(*exchange.reply) && Hold(exchange, seen))
+        return;
+    MHD_resume_connection(exchange.connection);
+}
+
+bool HttpFrontEnd::Hold(Exchange &exchange, std::uint64_t seen) {
+    // Marked before the first hold: once held, another thread may wake and serve it.
+    if (!exchange.held) {
+        exchange.held = true;
+        ++m_heldRequests;
+        exchange.waitEnd = m_waiting->Now() +
+                           std::chrono::seconds(exchange.route->waitFor(exchange.request)->seconds);
+    }
+    for (;;) {
+        // Asked again after the page ran: the session check names the reading player.
+        const std::optional<WaitFor> wait = exchange.route->waitFor(exchange.request);
+        if (!wait || m_waiting->Now() >= exchange.waitEnd)
+            return false;
+        const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(exchange.connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const WaitingReads::Reader reader{wait->game, wait->player, exchange.user,
+                                          exchange.request.clientAddress,
+                                          info ? info->connect_fd : -1};
+        Exchange *held = &exchange;
+        const auto wake = [this, held](WaitingReads::Wake why) {
+            const bool rerun = why == WaitingReads::Wake::News &&
+                               WorkersOf(held->lane).TryRun([this, held] { Serve(*held, true); });
+            if (!rerun)
+                MHD_resume_connection(held->connection);
+        };
+        std::string why;
+        switch (m_waiting->Hold(reader, seen, exchange.waitEnd, wake, &why)) {
+        case WaitingReads::Held::Yes:
+            return true;
+        case WaitingReads::Held::Changed:
+            seen = m_waiting->Version(wait->game);
+            exchange.reply = RunPageAgain(exchange);
+            if (!exchange.route->nothingNew(*exchange.reply))
+                return false;
+            continue;
+        case WaitingReads::Held::Stopping:
+            return false;
+        case WaitingReads::Held::Refused:
+            exchange.reply = Refusal(429, why);
+            ServerLog::Refusal(why, exchange.request.clientAddress);
+            return false;
+        }
+        return false;
+    }
+}
+
 PageReply HttpFrontEnd::RunPage(Exchange &exchange) const {
     try {
-        if (exchange.route->read)
-            exchange.route->read(exchange.request);
         if (exchange.route->guard)
             if (auto refusal = exchange.route->guard(exchange.request))
                 return *refusal;
+        return exchange.route->page(exchange.request);
+    } catch (...) {
+        return Refusal(500, "the page failed");
+    }
+}
+
+PageReply HttpFrontEnd::RunPageAgain(const Exchange &exchange) const {
+    try {
         return exchange.route->page(exchange.request);
     } catch (...) {
         return Refusal(500, "the page failed");
@@ -439,6 +545,13 @@ bool HttpFrontEnd::Run() {
     // The library closes the listening socket when it stops.
     m_listenSocket = -1;
     WatchDeadlines();
+    // Held reads are answered as they stand, and given a moment to reach their clients.
+    if (m_waiting) {
+        m_waiting->Stop();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (m_heldRequests > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // Requests waiting for a worker are answered before the connections are closed.
     m_hashing.Finish();
     m_registrations.Finish();
@@ -450,7 +563,11 @@ bool HttpFrontEnd::Run() {
 void HttpFrontEnd::WatchDeadlines() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
+        // Often enough for a held read's wait to end, or its game's clock to run out,
+        // within a tenth of a second.
+        m_stopAsked.wait_for(lock, std::chrono::milliseconds(100));
+        if (m_waiting)
+            m_waiting->WakeDue();
         const auto now = IdleConnections::Clock::now();
         const int late = m_idle.ShutDownLate(now);
         const int surplus = m_idle.ShutDownSurplus(now);

@@ -10,8 +10,10 @@
 #include "relaypages.h"
 #include "sessionguard.h"
 #include "staticfiles.h"
+#include "waitingreads.h"
 
 #include <any>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,6 +40,9 @@ struct ServerPages {
     SessionGuard *sessions = nullptr;
     /// The health and metrics pages; none to answer neither.
     MonitorPages *monitor = nullptr;
+    /// Holds the relay reads and game polls that ask to wait (WaitingRead); none to answer
+    /// every read at once.
+    WaitingReads *waiting = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -86,6 +91,9 @@ public:
     static constexpr std::size_t HashingThreads = 2;
     /// Logins that may wait for a hash; any more are answered "busy".
     static constexpr std::size_t HashingQueueLength = 32;
+    /// Reads held at once, from everyone: the rest of the connections stay for the requests
+    /// answered at once.
+    static constexpr unsigned MaximumWaitingReads = MaximumConnections * 5 / 8;
     /// Registrations hash on a lane of their own, so that a flood of them never makes a
     /// login wait: one at a time, a few waiting.
     static constexpr std::size_t RegistrationThreads = 1;
@@ -135,6 +143,13 @@ private:
             return std::any_cast<const Request &>(typed);
         }
     };
+    /// What a waiting request waits on.
+    struct WaitFor {
+        int game = 0;
+        /// The reading player (0 white, 1 black), when known.
+        std::optional<int> player;
+        int seconds = 0;
+    };
     /// Where a page runs.
     enum class Lane {
         /// On the event thread: the page reads only memory (or, rarely, the database).
@@ -162,6 +177,11 @@ private:
         /// Reads the body into `typed` before the guard; empty for pages that read no body
         /// or read it themselves.
         std::function<void(PageRequest &)> read = {};
+        /// What the request waits on when it asks to wait (after the guard, which finds the
+        /// reading player); empty for pages that never wait.
+        std::function<std::optional<WaitFor>(const PageRequest &)> waitFor = {};
+        /// Whether a reply of the page says nothing new, so that a waiting request is held.
+        std::function<bool(const PageReply &)> nothingNew = {};
     };
 
     struct Exchange;
@@ -184,6 +204,17 @@ private:
                 std::size_t *uploadSize, void **context);
     /// Runs the page of a whole request on the calling thread.
     PageReply RunPage(Exchange &exchange) const;
+    /// Runs the page again for a held request, whose session check passed.
+    PageReply RunPageAgain(const Exchange &exchange) const;
+    /// The workers of a lane other than the event threads.
+    BoundedWorkers &WorkersOf(Lane lane);
+    /// Answers a suspended request on a worker: runs its page (again, when `again`), then
+    /// holds it when it asks to wait and the page has nothing new, else sends the reply.
+    void Serve(Exchange &exchange, bool again);
+    /// Holds the exchange until its game has news; false when it is to be answered now
+    /// (its wait is over, the server stops, a limit refuses it, or its page ran again and
+    /// found news). `seen` is the game's version from before the page ran.
+    bool Hold(Exchange &exchange, std::uint64_t seen);
     /// Shuts down the connections whose request is late, until Stop.
     void WatchDeadlines();
 
@@ -195,6 +226,10 @@ private:
     const std::vector<Route> m_routes;
     SessionGuard *const m_sessions;
     ServerMetrics *const m_metrics;
+    WaitingReads *const m_waiting;
+    /// Requests held at some point and not yet completed: a stopping server answers them
+    /// before it closes its connections.
+    std::atomic<int> m_heldRequests = 0;
     IdleConnections m_idle;
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;

@@ -115,6 +115,13 @@ int main(int argc, char **argv) {
     if (const auto written = database.RelayBytesSince(
             startMs - std::chrono::milliseconds(RelayAllowance::Day).count()))
         allowance.Seed(*written);
+    // Held reads wait in the games' time, as their clocks run.
+    WaitingReads waiting(gameClock,
+                         {WaitingReads::Limits().perSession,
+                          static_cast<std::size_t>(options.connectionsPerAddress) / 4,
+                          HttpFrontEnd::MaximumWaitingReads},
+                         [&referee](int game) { return referee.ClockEndDue(game); });
+    referee.NotifyTo(&waiting);
     RelayPages relay(database, referee, &allowance);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
@@ -135,7 +142,7 @@ int main(int argc, char **argv) {
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
-                                      options.sessions ? &guard : nullptr, &monitor},
+                                      options.sessions ? &guard : nullptr, &monitor, &waiting},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

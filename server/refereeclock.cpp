@@ -84,6 +84,26 @@ std::optional<int> RefereeClock::OutOfTime(long long now) const {
     return std::nullopt;
 }
 
+std::optional<long long> RefereeClock::EndsAt() const {
+    if (m_stopped)
+        return std::nullopt;
+    if (m_moves[0] == 0)
+        return m_startedGameAt ? std::optional(*m_startedGameAt + m_firstMoveMs) : std::nullopt;
+    if (!m_toMove)
+        return std::nullopt;
+    // The side to move's clock starts on delivery, or at the latest after the grace.
+    const int player = *m_toMove;
+    const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
+    std::optional<long long> end;
+    if (m_control.Limited())
+        end = start + m_control.baseMs + m_moves[player] * m_control.incrementMs - m_used[player];
+    if (player == 1 && m_moves[1] == 0) {
+        const long long firstMoveEnd = start + m_firstMoveMs - m_used[1];
+        end = end ? std::min(*end, firstMoveEnd) : firstMoveEnd;
+    }
+    return end;
+}
+
 ClockReply RefereeClock::Reply(long long now) const {
     ClockReply reply;
     reply.control = m_control;

@@ -58,6 +58,9 @@ public:
     /// The side whose time has run out at `now`, if the game has a limit and one has: its
     /// time left has reached zero, the boundary included.
     std::optional<int> OutOfTime(long long now) const;
+    /// When the clock ends the game, if no move or ending comes first: the time the side to
+    /// move runs out, or a first move becomes overdue; nothing when it never does.
+    std::optional<long long> EndsAt() const;
     /// The clock page's reply at `now`.
     ClockReply Reply(long long now) const;
 

@@ -5,6 +5,7 @@
 #include "relayline.h"
 #include "relayrefusal.h"
 #include "serverlog.h"
+#include "waitingread.h"
 
 PageReply RelayPages::Append(const RelayWriteRequest &request) {
     if (!request.error.empty())
@@ -39,7 +40,16 @@ PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> r
     if (!lines->empty())
         m_referee.Delivered(request.game, reader,
                             request.from + static_cast<long long>(lines->size()));
-    return TextReply(RelayLine::JoinRelayReply(*lines));
+    PageReply reply = TextReply(RelayLine::JoinRelayReply(*lines));
+    if (request.waitSeconds > 0 && lines->empty() && GameNews(request.game))
+        reply.headers.emplace_back(WaitingRead::NewsHeader, WaitingRead::GameNews);
+    return reply;
+}
+
+bool RelayPages::GameNews(int game) {
+    const auto record = m_referee.DecideTimeOut(game);
+    return record &&
+           (record->result || record->interruptedBy || record->stage == GameStage::Cancelled);
 }
 
 std::optional<int> RelayPages::WriterAccount(int game, std::string_view line) {

@@ -33,7 +33,10 @@ public:
     /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most
     /// GameDatabase::MaximumReadBytes; the reader's next poll asks from where it stopped.
     /// `reader` is the reading player (0 white, 1 black) when the server knows it: the read
-    /// that first returns the opponent's move to it starts its clock.
+    /// that first returns the opponent's move to it starts its clock. A waiting read
+    /// (WaitingRead) that finds no line says in its WaitingRead::NewsHeader when the game
+    /// pages have news for the reader instead: a result (a due time-out recorded first), an
+    /// interruption, a cancelled game.
     PageReply Read(const RelayReadRequest &request, std::optional<int> reader = std::nullopt);
     /// The same, from the body.
     PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt) {
@@ -41,6 +44,8 @@ public:
     }
 
 private:
+    /// Whether the game pages would tell a reader of the game something now.
+    bool GameNews(int game);
     /// The account that writes `line` to the game's relay, if the game has a player of the
     /// line's number.
     std::optional<int> WriterAccount(int game, std::string_view line);
