@@ -6,6 +6,8 @@
 #include "refereeclock.h"
 #include "requestbodies.h"
 #include "squarealphabet.h"
+#include "waitingread.h"
+#include "waitingreads.h"
 
 #include <cstdio>
 
@@ -109,6 +111,28 @@ TEST(RefereeClock, EachSidesFirstMoveIsDueWithinAMinute) {
     EXPECT_TRUE(clock.FirstMoveOverdue(31'000 + RefereeClock::FirstMoveMs));
     clock.MoveMade(Black, 1, 40'000);
     EXPECT_FALSE(clock.FirstMoveOverdue(1'000'000)) << "later moves have no such limit";
+}
+
+TEST(RefereeClock, ItsEndIsWhenTheSideToMoveRunsOutOrAFirstMoveIsOverdue) {
+    RefereeClock waiting({60'000, 0}, 30'000);
+    EXPECT_EQ(waiting.EndsAt(), std::nullopt) << "no game started";
+    waiting.Started(1'000);
+    EXPECT_EQ(waiting.EndsAt(), 31'000) << "white's first move";
+    // Black's first move is due on its own clock, which starts on delivery.
+    RefereeClock first({60'000, 0}, 30'000);
+    first.MoveMade(White, 0, 0);
+    EXPECT_EQ(first.EndsAt(), RefereeClock::DeliveryGraceMs + 30'000) << "not delivered";
+    first.Delivered(Black, 1, 500);
+    EXPECT_EQ(first.EndsAt(), 30'500);
+    RefereeClock limited = BlackToMove({60'000, 2'000}, 400);
+    limited.MoveMade(Black, 1, 10'400);
+    limited.Delivered(White, 2, 11'000);
+    EXPECT_EQ(limited.EndsAt(), 11'000 + 62'000) << "white's base, its increment, its used 0";
+    RefereeClock unlimited = BlackToMove({}, 400);
+    unlimited.MoveMade(Black, 1, 10'400);
+    EXPECT_EQ(unlimited.EndsAt(), std::nullopt);
+    limited.Stop(12'000);
+    EXPECT_EQ(limited.EndsAt(), std::nullopt);
 }
 
 class RefereeClockPagesTest : public PagesFixture {
@@ -287,4 +311,40 @@ TEST(RefereeClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
     EXPECT_EQ(relay.Append("arq=" + std::to_string(number) + ".txt&msg=1-PLAY-E7E5-0&").body, "OK");
     EXPECT_EQ(referee.ClockOf(number), (ClockReply{}));
     std::remove(path.c_str());
+}
+
+TEST_F(RefereeClockPagesTest, ATimeOutDueWhileReadersWaitWakesThemAndTheirReadSaysSo) {
+    StartGame("60+0");
+    WaitingReads waiting(clock, {}, [this](int game) { return referee.ClockEndDue(game); });
+    referee.NotifyTo(&waiting);
+    std::vector<WaitingReads::Wake> woken;
+    const auto hold = [&] {
+        return waiting.Hold({number, White}, waiting.Version(number), clock.Now() + 2min,
+                            [&woken](WaitingReads::Wake why) { woken.push_back(why); });
+    };
+    ASSERT_EQ(hold(), WaitingReads::Held::Yes);
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    EXPECT_EQ(woken, std::vector{WaitingReads::Wake::News}) << "a line is news";
+    clock.Advance(700ms);
+    Read(Black);
+    const std::string waitingRead = "arq=" + file + "&indexpos=1&espera=25&";
+    EXPECT_EQ(relay.Read(waitingRead, White).headers.size(), 0u) << "nothing for the pages";
+
+    // White waits for black's move; black's minute runs out while it waits.
+    ASSERT_EQ(hold(), WaitingReads::Held::Yes);
+    clock.Advance(59'999ms);
+    waiting.WakeDue();
+    EXPECT_EQ(woken.size(), 1u);
+    clock.Advance(1ms);
+    waiting.WakeDue();
+    EXPECT_EQ(woken.size(), 2u);
+    EXPECT_EQ(woken.back(), WaitingReads::Wake::News);
+    const PageReply read = relay.Read(waitingRead, White);
+    EXPECT_EQ(read.body, "<NOT>");
+    ASSERT_EQ(read.headers.size(), 1u);
+    EXPECT_EQ(read.headers[0].first, WaitingRead::NewsHeader);
+    EXPECT_EQ(read.headers[0].second, WaitingRead::GameNews);
+    EXPECT_EQ(Poll(true), "150||1|tempo");
+    // A peer that asks for no wait reads exactly as before.
+    EXPECT_EQ(relay.Read("arq=" + file + "&indexpos=1&", White).headers.size(), 0u);
 }
