@@ -135,7 +135,8 @@ HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetri
               PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
-      m_registrations(RegistrationThreads, RegistrationQueueLength) {}
+      m_registrations(RegistrationThreads, RegistrationQueueLength),
+      m_waitingWork(WaitingThreads, MaximumWaitingReads) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
     if (m_listenSocket >= 0)
@@ -390,11 +391,11 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
         return Send(connection, *exchange);
     if (exchange->route->read)
         exchange->route->read(exchange->request);
-    // A request that may wait runs with the database's workers, never on an event thread:
-    // the reads it repeats and the time-outs it records may wait for the disk.
+    // A request that may wait runs on its own workers, never on an event thread: the
+    // time-outs it records may wait for the disk.
     const Route &route = *exchange->route;
     const bool mayWait = m_waiting && route.waitFor && route.waitFor(exchange->request);
-    exchange->lane = mayWait && route.lane == Lane::Event ? Lane::Database : route.lane;
+    exchange->lane = mayWait ? Lane::Waiting : route.lane;
     if (exchange->lane == Lane::Event) {
         exchange->reply = RunPage(*exchange);
         return Send(connection, *exchange);
@@ -413,6 +414,7 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
 BoundedWorkers &HttpFrontEnd::WorkersOf(Lane lane) {
     return lane == Lane::Hashing        ? m_hashing
            : lane == Lane::Registration ? m_registrations
+           : lane == Lane::Waiting      ? m_waitingWork
                                         : m_database;
 }
 
@@ -555,6 +557,7 @@ bool HttpFrontEnd::Run() {
     // Requests waiting for a worker are answered before the connections are closed.
     m_hashing.Finish();
     m_registrations.Finish();
+    m_waitingWork.Finish();
     m_database.Finish();
     MHD_stop_daemon(daemon);
     return true;

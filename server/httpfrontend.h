@@ -94,6 +94,9 @@ public:
     /// Reads held at once, from everyone: the rest of the connections stay for the requests
     /// answered at once.
     static constexpr unsigned MaximumWaitingReads = MaximumConnections * 5 / 8;
+    /// Threads that run the pages of waiting reads; they read memory, and rarely record a
+    /// time-out.
+    static constexpr std::size_t WaitingThreads = 4;
     /// Registrations hash on a lane of their own, so that a flood of them never makes a
     /// login wait: one at a time, a few waiting.
     static constexpr std::size_t RegistrationThreads = 1;
@@ -160,6 +163,9 @@ private:
         Hashing,
         /// On the registration thread: a new account's password is hashed.
         Registration,
+        /// On a waiting-read thread: a request that asked to wait, whenever its page runs,
+        /// so that waking readers never queue behind the writes that wait for the disk.
+        Waiting,
     };
     /// One page: where it answers and what it does.
     struct Route {
@@ -234,6 +240,7 @@ private:
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;
     BoundedWorkers m_registrations;
+    BoundedWorkers m_waitingWork;
     int m_listenSocket = -1;
     int m_port = 0;
     std::mutex m_mutex;

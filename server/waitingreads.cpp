@@ -9,13 +9,10 @@ std::size_t Slot(int game) {
     return static_cast<unsigned>(game) % 4096;
 }
 
-/// Whether the client of a held read has closed its side or reset the connection: it sent
-/// its whole request before, so anything it does now is leaving.
-bool ClientLeft(int socket) {
-    if (socket < 0)
-        return false;
-    pollfd watched{socket, POLLRDHUP, 0};
-    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR));
+/// Whether a watched client has closed its side or reset the connection: it sent its whole
+/// request before, so anything it does now is leaving.
+bool Left(const pollfd &watched) {
+    return watched.fd >= 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 } // namespace
@@ -106,9 +103,17 @@ void WaitingReads::WakeDue() {
     {
         std::lock_guard lock(m_mutex);
         const TimePoint now = m_clock.Now();
-        for (auto entry = m_held.begin(); entry != m_held.end();) {
+        // One call looks at every held client (a negative socket is passed over).
+        std::vector<pollfd> watched;
+        watched.reserve(m_held.size());
+        for (const Entry &entry : m_held)
+            watched.push_back(pollfd{entry.reader.socket, POLLRDHUP, 0});
+        if (!watched.empty())
+            ::poll(watched.data(), watched.size(), 0);
+        std::size_t index = 0;
+        for (auto entry = m_held.begin(); entry != m_held.end(); ++index) {
             const auto next = std::next(entry);
-            if (now >= entry->end || ClientLeft(entry->reader.socket))
+            if (now >= entry->end || Left(watched[index]))
                 woken.emplace_back(Release(entry), Wake::Answer);
             else if (entry->clockEnd && now >= *entry->clockEnd)
                 woken.emplace_back(Release(entry), Wake::News);
