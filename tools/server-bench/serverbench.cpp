@@ -405,6 +405,9 @@ int main(int argc, char **argv) {
             }));
     for (auto &thread : threads)
         thread.join();
+    // The writers may be done early; the readers read until the end.
+    if (options.waiting)
+        std::this_thread::sleep_until(end);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const std::string rss = ProcessStatus(server.Pid(), "VmRSS");
     const std::string peak = ProcessStatus(server.Pid(), "VmHWM");
