@@ -18,6 +18,8 @@ inline constexpr std::array Login = {"txtlogin"sv, "txtpws"sv};
 inline constexpr std::array PasswordChange = {"txtlogin"sv, "txtpws"sv, "txtnova"sv};
 /// Presence page (ping, logoff) and the cancel of a game: a code and the act.
 inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
+/// A waiting ping (WaitingRead): the caller's code, the act, then the wait.
+inline constexpr std::array PingWaiting = {"txtcod"sv, "act"sv, "espera"sv};
 /// Invitation and start steps: two numbers and the act.
 inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
 /// An invitation with a time control: the two codes, the act, then the time control's wire

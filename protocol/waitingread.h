@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-/// A waiting read: the relay read and the game poll may carry one more field, "espera",
-/// the seconds the server may hold the request until it has something new for the reader.
+/// A waiting read: the relay read, the game poll and the presence ping may carry one more
+/// field, "espera", the seconds the server may hold the request until it has something new
+/// for the reader (a ping: until an invitation to or from the caller changes).
 /// Without it (as every peer that polls sends) a page answers at once, as it always has.
 namespace WaitingRead {
 /// The field that asks for the wait, after the page's own fields.

@@ -41,7 +41,9 @@ PageReply GamePages::Poll(const GamePageRequest &request) {
     if (game->result)
         return TextReply(GameOverReply(*game->result, game->timedOut ? GameReply::TimeOutReason
                                                                      : std::string_view()));
-    return TextReply("");
+    PageReply nothing = TextReply("");
+    nothing.nothingNew = request.waitSeconds > 0;
+    return nothing;
 }
 
 PageReply GamePages::SetMove(const GamePageRequest &request) {

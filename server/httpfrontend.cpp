@@ -3,7 +3,7 @@
 #include "browserform.h"
 #include "clientaddress.h"
 #include "pages.h"
-#include "relayline.h"
+#include "requestbodies.h"
 #include "serverlog.h"
 #include "session.h"
 
@@ -188,7 +188,15 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          guarded([](SessionGuard &g, const PageRequest &r) {
              return g.Presence(r.As<PresenceRequest>(), r.session);
          }),
-         false, reads(ReadPresenceRequest)},
+         false, reads(ReadPresenceRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             // One held ping per user: a newer one replaces it.
+             const auto &ping = r.As<PresenceRequest>();
+             if (!ping.error.empty() || !ping.code || ping.act != Act::Ping ||
+                 ping.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{WaitingReads::PresenceOf(*ping.code), 0, ping.waitSeconds};
+         }},
         {"POST", ServerPage::Games, Lane::Database,
          [&presence](const PageRequest &r) { return presence.Games(r.As<Invitation>()); },
          guarded([](SessionGuard &g, const PageRequest &r) {
@@ -212,10 +220,6 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              if (!read.error.empty() || read.waitSeconds == 0)
                  return std::nullopt;
              return WaitFor{read.game, r.player, read.waitSeconds};
-         },
-         [](const PageReply &reply) {
-             return reply.status == 200 && reply.body == RelayLine::NoLines &&
-                    reply.headers.empty();
          }},
         {"POST", ServerPage::Poll, Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.As<GamePageRequest>()); },
@@ -225,8 +229,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              if (!poll.error.empty() || poll.waitSeconds == 0)
                  return std::nullopt;
              return WaitFor{poll.game, poll.side == Side::White ? 0 : 1, poll.waitSeconds};
-         },
-         [](const PageReply &reply) { return reply.status == 200 && reply.body.empty(); }},
+         }},
         {"POST", ServerPage::SetMove, Lane::Database,
          [&game](const PageRequest &r) { return game.SetMove(r.As<GamePageRequest>()); },
          gamePageGuard(true), false, readsGamePage(BodyFields::SetMove)},
@@ -426,7 +429,7 @@ void HttpFrontEnd::Serve(Exchange &exchange, bool again) {
         wait = exchange.route->waitFor(exchange.request);
     const std::uint64_t seen = wait ? m_waiting->Version(wait->game) : 0;
     exchange.reply = again ? RunPageAgain(exchange) : RunPage(exchange);
-    if (wait && exchange.route->nothingNew(*exchange.reply) && Hold(exchange, seen))
+    if (wait && exchange.reply->nothingNew && Hold(exchange, seen))
         return;
     MHD_resume_connection(exchange.connection);
 }
@@ -463,7 +466,7 @@ bool HttpFrontEnd::Hold(Exchange &exchange, std::uint64_t seen) {
         case WaitingReads::Held::Changed:
             seen = m_waiting->Version(wait->game);
             exchange.reply = RunPageAgain(exchange);
-            if (!exchange.route->nothingNew(*exchange.reply))
+            if (!exchange.reply->nothingNew)
                 return false;
             continue;
         case WaitingReads::Held::Stopping:

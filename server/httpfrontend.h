@@ -148,6 +148,7 @@ private:
     };
     /// What a waiting request waits on.
     struct WaitFor {
+        /// The game, or a user's presence (WaitingReads::PresenceOf).
         int game = 0;
         /// The reading player (0 white, 1 black), when known.
         std::optional<int> player;
@@ -184,10 +185,9 @@ private:
         /// or read it themselves.
         std::function<void(PageRequest &)> read = {};
         /// What the request waits on when it asks to wait (after the guard, which finds the
-        /// reading player); empty for pages that never wait.
+        /// reading player); empty for pages that never wait. The request is held while the
+        /// page's reply says nothing new (PageReply::nothingNew).
         std::function<std::optional<WaitFor>(const PageRequest &)> waitFor = {};
-        /// Whether a reply of the page says nothing new, so that a waiting request is held.
-        std::function<bool(const PageReply &)> nothingNew = {};
     };
 
     struct Exchange;

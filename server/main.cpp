@@ -103,7 +103,15 @@ int main(int argc, char **argv) {
     }
     const FastClock gameClock(clock, options.clockSpeed);
     GameReferee referee(database, gameClock, options.firstMoveSeconds * 1000LL);
-    PresencePages presencePages(database, presence);
+    // Held reads wait in the games' time, as their clocks run (a test's clock speed
+    // shortens them too).
+    WaitingReads waiting(gameClock,
+                         {WaitingReads::Limits().perSession,
+                          static_cast<std::size_t>(options.connectionsPerAddress) / 4,
+                          HttpFrontEnd::MaximumWaitingReads},
+                         [&referee](int game) { return referee.ClockEndDue(game); });
+    referee.NotifyTo(&waiting);
+    PresencePages presencePages(database, presence, &waiting);
     IdleGameSweep sweep(database, gameClock);
     sweep.Run(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(IdleGameSweep::Period) /
@@ -115,13 +123,6 @@ int main(int argc, char **argv) {
     if (const auto written = database.RelayBytesSince(
             startMs - std::chrono::milliseconds(RelayAllowance::Day).count()))
         allowance.Seed(*written);
-    // Held reads wait in the games' time, as their clocks run.
-    WaitingReads waiting(gameClock,
-                         {WaitingReads::Limits().perSession,
-                          static_cast<std::size_t>(options.connectionsPerAddress) / 4,
-                          HttpFrontEnd::MaximumWaitingReads},
-                         [&referee](int game) { return referee.ClockEndDue(game); });
-    referee.NotifyTo(&waiting);
     RelayPages relay(database, referee, &allowance);
     GamePages game(database, referee);
     InfoPages info(options.newsPath);
@@ -135,7 +136,8 @@ int main(int argc, char **argv) {
     std::set<std::string> monitors;
     for (const std::string &address : options.monitorAddresses)
         monitors.insert(*ClientAddressText(address));
-    MonitorPages monitor(database, presence, metrics, options.databasePath, std::move(monitors));
+    MonitorPages monitor(database, presence, metrics, options.databasePath, std::move(monitors),
+                         &waiting);
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);

@@ -23,13 +23,23 @@ std::optional<int> ParseWaitSeconds(std::string_view text) {
 
 PresenceRequest ReadPresenceRequest(std::string_view body) {
     PresenceRequest request;
-    FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
+    // The order with the wait first, as for the relay read.
+    FormFields fields = ParseFormBody(body, BodyFields::PingWaiting);
+    const bool waiting = fields.Ok();
+    if (!waiting)
+        fields = ParseFormBody(body, BodyFields::CodeAct);
     if (!fields.Ok()) {
         request.error = std::move(fields.error);
         return request;
     }
+    const auto wait = waiting ? ParseWaitSeconds(fields.values[2]) : std::optional(0);
+    if (!wait) {
+        request.error = "espera is not a number of seconds";
+        return request;
+    }
     request.code = ParseCode(fields.values[0]);
     request.act = std::move(fields.values[1]);
+    request.waitSeconds = *wait;
     return request;
 }
 

@@ -16,6 +16,8 @@ struct PresenceRequest {
     /// The code txtcod names; nothing when it is not a user code.
     std::optional<int> code;
     std::string act;
+    /// For a ping, the seconds it may be held (WaitingRead); 0 when it is not.
+    int waitSeconds = 0;
     std::string error;
 };
 
@@ -46,7 +48,7 @@ struct GamePageRequest {
     std::string error;
 };
 
-/// Reads a presence body.
+/// Reads a presence body, with or without the wait.
 PresenceRequest ReadPresenceRequest(std::string_view body);
 /// Reads a relay write's body.
 RelayWriteRequest ReadRelayWriteRequest(std::string_view body);

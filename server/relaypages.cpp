@@ -41,8 +41,12 @@ PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> r
         m_referee.Delivered(request.game, reader,
                             request.from + static_cast<long long>(lines->size()));
     PageReply reply = TextReply(RelayLine::JoinRelayReply(*lines));
-    if (request.waitSeconds > 0 && lines->empty() && GameNews(request.game))
-        reply.headers.emplace_back(WaitingRead::NewsHeader, WaitingRead::GameNews);
+    if (request.waitSeconds > 0 && lines->empty()) {
+        if (GameNews(request.game))
+            reply.headers.emplace_back(WaitingRead::NewsHeader, WaitingRead::GameNews);
+        else
+            reply.nothingNew = true;
+    }
     return reply;
 }
 

@@ -113,9 +113,9 @@ void WaitingReads::WakeDue() {
         std::size_t index = 0;
         for (auto entry = m_held.begin(); entry != m_held.end(); ++index) {
             const auto next = std::next(entry);
-            if (now >= entry->end || Left(watched[index]))
+            if (Left(watched[index]))
                 woken.emplace_back(Release(entry), Wake::Answer);
-            else if (entry->clockEnd && now >= *entry->clockEnd)
+            else if (now >= entry->end || (entry->clockEnd && now >= *entry->clockEnd))
                 woken.emplace_back(Release(entry), Wake::News);
             entry = next;
         }

@@ -15,10 +15,11 @@
 #include <unordered_map>
 
 /// The reads held until their game has news: a relay line, a result, an interruption, a
-/// resent move, or the moment the server's clock ends the game. A held read is woken to
-/// look again when its game changes or its clock's end comes, and to answer with what it
-/// has when its wait ends, its client leaves, a newer read of the same game and player
-/// takes its place, or the server stops. Holding one costs a suspended connection and an
+/// resent move, or the moment the server's clock ends the game; or, for a user's presence
+/// list, until an invitation to or from the user changes. A held read is woken to look
+/// again when its game changes, its clock's end comes or its wait ends, and to answer with
+/// what it has when its client leaves, a newer read of the same game and player takes its
+/// place, or the server stops. Holding one costs a suspended connection and an
 /// entry here, never a thread. Limits keep one client from holding many: one read per game
 /// and player, a few per session and per address, and a ceiling for all. Thread-safe; the
 /// wakers run outside its lock.
@@ -29,9 +30,10 @@ public:
 
     /// Why a held read is woken.
     enum class Wake {
-        /// The game changed, or its clock's end came: run the page again.
+        /// The game changed, its clock's end came or the wait ended: run the page again.
         News,
-        /// The wait is over (ended, cut, replaced or the server stops): answer now.
+        /// The wait is cut (the client left, a newer read replaced it, the server stops):
+        /// answer now.
         Answer,
     };
     using Waker = std::function<void(Wake)>;
@@ -75,6 +77,9 @@ public:
     WaitingReads(const Clock &clock, Limits limits,
                  std::function<std::optional<TimePoint>(int game)> clockEnd = {});
 
+    /// What a user's held presence pings wait on, in place of a game: games are numbered
+    /// from 1, so the negated code names no game.
+    static int PresenceOf(int code) { return -code; }
     /// The game's count of changes, to be read before its page runs and given to Hold.
     std::uint64_t Version(int game) const;
     /// The time of the waits, from the clock given.
@@ -85,8 +90,8 @@ public:
               std::string *why = nullptr);
     /// The game has news: its held reads look again.
     void Changed(int game);
-    /// Wakes the reads whose wait has ended or whose game's clock end has come, and answers
-    /// those whose client has left; called a few times a second.
+    /// Wakes the reads whose wait has ended or whose game's clock end has come, to look a
+    /// last time, and answers those whose client has left; called a few times a second.
     void WakeDue();
     /// Answers every held read, and holds no more.
     void Stop();

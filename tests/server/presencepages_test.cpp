@@ -3,6 +3,7 @@
 #include "olderlayout.h"
 #include "pagesfixture.h"
 #include "presencelist.h"
+#include "waitingreads.h"
 
 using namespace std::chrono_literals;
 
@@ -204,6 +205,33 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
               "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);
     EXPECT_EQ(database.Game(game)->result, 1);
+}
+
+TEST_F(PresencePagesTest, AWaitingPingIsHeldUntilAnInvitationToOrFromTheCallerChanges) {
+    WaitingReads waiting(clock, {});
+    PresencePages pages(database, presence, &waiting);
+    const std::string a = std::to_string(ana);
+    const std::string b = std::to_string(bia);
+    pages.Logs("txtcod=" + b + "&act=ping&");
+    pages.Logs("txtcod=" + a + "&act=ping&");
+    const std::string waitingPing = "txtcod=" + b + "&act=ping&espera=25&";
+    EXPECT_FALSE(pages.Logs(waitingPing).nothingNew) << "Ana came on line since";
+    EXPECT_TRUE(pages.Logs(waitingPing).nothingNew) << "the list Bia was last given";
+    EXPECT_FALSE(pages.Logs("txtcod=" + b + "&act=ping&").nothingNew)
+        << "a ping that does not wait";
+
+    std::vector<WaitingReads::Wake> woken;
+    const int subject = WaitingReads::PresenceOf(bia);
+    ASSERT_EQ(waiting.Hold({subject, 0}, waiting.Version(subject), clock.Now() + 25s,
+                           [&woken](WaitingReads::Wake why) { woken.push_back(why); }),
+              WaitingReads::Held::Yes);
+    ASSERT_EQ(pages.Games("txtcod=" + a + "&txtcod2=" + b + "&act=new&").body, "OK");
+    EXPECT_EQ(woken, std::vector{WaitingReads::Wake::News});
+    const PageReply invited = pages.Logs(waitingPing);
+    EXPECT_FALSE(invited.nothingNew);
+    EXPECT_NE(invited.body.find(Line(ana, "Ana", 1, database.OpenGamesOf(ana).at(0).number)),
+              std::string::npos)
+        << invited.body;
 }
 
 TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithTheLogins) {

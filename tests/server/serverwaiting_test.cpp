@@ -101,6 +101,8 @@ protected:
             ASSERT_EQ(database.CreateStartedGame(white, black, &number),
                       GameDatabase::Outcome::Done);
             games_.push_back(number);
+            whites_.push_back(white);
+            blacks_.push_back(black);
         }
         ASSERT_TRUE(server.Start()) << server.ErrorText();
     }
@@ -125,8 +127,22 @@ protected:
         });
     }
 
+    /// Whether the server's count of held reads reaches `count` within ten seconds.
+    bool HeldReadsReach(int count) {
+        const std::string line = "xadrez_waiting_reads " + std::to_string(count) + "\n";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (RawHttp(server.Port()).Get("/metricas").body.find(line) == std::string::npos)
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    }
+
     ServerProcess server;
     std::vector<int> games_;
+    std::vector<int> whites_;
+    std::vector<int> blacks_;
 };
 
 TEST_F(ServerWaitingTest, AHeldReadIsAnsweredByTheLineOrTheEndingThatComesDuringItsWait) {
@@ -134,7 +150,7 @@ TEST_F(ServerWaitingTest, AHeldReadIsAnsweredByTheLineOrTheEndingThatComesDuring
     const int game = games_[0];
     auto read = PostLater("/includes/rec.asp", WaitingRelayRead(game, 0, "20"));
     auto poll = PostLater("/xadrez/chgetlance.asp", WaitingPoll(game, "2", "20"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(HeldReadsReach(2));
     EXPECT_EQ(Post("/includes/env.asp",
                    "arq=\\xadrez\\games\\" + std::to_string(game) + ".txt&msg=0-PLAY-E2E4-900&")
                   .body,
@@ -153,6 +169,25 @@ TEST_F(ServerWaitingTest, AHeldReadIsAnsweredByTheLineOrTheEndingThatComesDuring
     const RawReply news = Post("/includes/rec.asp", WaitingRelayRead(game, 1, "20"));
     EXPECT_EQ(news.body, "<NOT>");
     EXPECT_EQ(news.HeaderValue(WaitingRead::NewsHeader), WaitingRead::GameNews);
+}
+
+TEST_F(ServerWaitingTest, AnInvitationReachesTheInvitedPlayersHeldPingAtOnce) {
+    StartWith(1);
+    const int white = whites_[0];
+    const int black = blacks_[0];
+    const std::string ping = "txtcod=" + std::to_string(black) + "&act=ping&";
+    Post("/xadrez/logs.asp", "txtcod=" + std::to_string(white) + "&act=ping&");
+    Post("/xadrez/logs.asp", ping);
+    auto held = PostLater("/xadrez/logs.asp", ping + "espera=25&");
+    ASSERT_TRUE(HeldReadsReach(1));
+    ASSERT_EQ(Post("/xadrez/games.asp", "txtcod=" + std::to_string(white) +
+                                            "&txtcod2=" + std::to_string(black) + "&act=new&")
+                  .body,
+              "OK");
+    const RawReply list = held.get();
+    EXPECT_EQ(list.status, 200);
+    EXPECT_NE(list.body.find(std::to_string(white) + "\tBranco 0\t1\t"), std::string::npos)
+        << list.body;
 }
 
 TEST_F(ServerWaitingTest, AHeldReadOutlivesTheRequestTimeAndEndsAsAPollAtTheEndOfItsWait) {
@@ -185,7 +220,7 @@ TEST_F(ServerWaitingTest, StoppingTheServerAnswersEveryHeldRead) {
     std::vector<std::future<RawReply>> reads;
     for (const int game : games_)
         reads.push_back(PostLater("/includes/rec.asp", WaitingRelayRead(game, 0, "25")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(HeldReadsReach(3));
     EXPECT_EQ(server.Stop(), 0);
     for (auto &read : reads) {
         const RawReply reply = read.get();
@@ -204,16 +239,12 @@ TEST_F(ServerWaitingTest, OneAddressHoldsOnlyItsShareAndTheRestAreRefusedNotCut)
         held.push_back(std::make_unique<HeldRequest>(server.Port(), "127.0.0.7",
                                                      "/xadrez/chgetlance.asp",
                                                      WaitingPoll(games_[n], "1", "25")));
+    ASSERT_TRUE(HeldReadsReach(Share));
     // Once the share is held, more from that address are refused at once; the address's
     // other requests and other addresses are served.
-    const auto refusedBeyondShare = [&] {
-        return Post("/xadrez/chgetlance.asp", WaitingPoll(games_[Share], "1", "1"), "127.0.0.7")
-                   .status == 429;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!refusedBeyondShare() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(refusedBeyondShare());
+    EXPECT_EQ(
+        Post("/xadrez/chgetlance.asp", WaitingPoll(games_[Share], "1", "1"), "127.0.0.7").status,
+        429);
     EXPECT_EQ(
         Post("/includes/rec.asp", WaitingRelayRead(games_[Share + 1], 0, "0"), "127.0.0.7").body,
         "<NOT>");
@@ -224,14 +255,10 @@ TEST_F(ServerWaitingTest, OneAddressHoldsOnlyItsShareAndTheRestAreRefusedNotCut)
     // Clients that leave give their places back without waiting for their wait's end.
     for (auto &request : held)
         request->Drop();
-    const auto freed = [&] {
-        return Post("/xadrez/chgetlance.asp", WaitingPoll(games_[Share], "1", "1"), "127.0.0.7")
-                   .status == 200;
-    };
-    const auto freedBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!freed() && std::chrono::steady_clock::now() < freedBy)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(freed());
+    EXPECT_TRUE(HeldReadsReach(0));
+    EXPECT_EQ(
+        Post("/xadrez/chgetlance.asp", WaitingPoll(games_[Share], "1", "1"), "127.0.0.7").status,
+        200);
 }
 
 TEST_F(ServerWaitingTest, ANewerReadOfTheSamePlayerReplacesTheOlderAndASessionHoldsAFew) {
@@ -244,7 +271,7 @@ TEST_F(ServerWaitingTest, ANewerReadOfTheSamePlayerReplacesTheOlderAndASessionHo
     // The same player's second waiting poll of a game answers the first at once.
     auto older =
         PostLater("/xadrez/chgetlance.asp", WaitingPoll(games_[0], "1", "25"), "127.0.0.9", token);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(HeldReadsReach(1));
     auto newer =
         PostLater("/xadrez/chgetlance.asp", WaitingPoll(games_[0], "1", "25"), "127.0.0.10", token);
     const RawReply replaced = older.get();
@@ -256,14 +283,11 @@ TEST_F(ServerWaitingTest, ANewerReadOfTheSamePlayerReplacesTheOlderAndASessionHo
     for (int n = 1; n < 4; ++n)
         more.push_back(PostLater("/xadrez/chgetlance.asp", WaitingPoll(games_[n], "1", "25"),
                                  "127.0.0." + std::to_string(10 + n), token));
+    ASSERT_TRUE(HeldReadsReach(4));
     RawHttp http(server.Port());
     http.session = token;
     http.sourceAddress = "127.0.0.20";
-    RawReply refused;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do
-        refused = http.Post("/xadrez/chgetlance.asp", WaitingPoll(games_[4], "1", "1"));
-    while (refused.status != 429 && std::chrono::steady_clock::now() < deadline);
+    const RawReply refused = http.Post("/xadrez/chgetlance.asp", WaitingPoll(games_[4], "1", "1"));
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.body, "");
     EXPECT_EQ(server.Stop(), 0);

@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaitingReadsTest, AHeldReadLooksAgainWhenItsGameChangesAndAnswersAtItsWaitsEnd) {
+TEST_F(WaitingReadsTest, AHeldReadLooksAgainWhenItsGameChangesAndWhenItsWaitEnds) {
     WaitingReads reads(clock, {});
     ASSERT_EQ(Hold(reads, {1, 0}), Held::Yes);
     reads.Changed(2);
@@ -44,14 +44,14 @@ TEST_F(WaitingReadsTest, AHeldReadLooksAgainWhenItsGameChangesAndAnswersAtItsWai
     reads.Changed(1);
     EXPECT_EQ(woken[0], std::vector{Wake::News});
 
-    // None arrives: the read is answered when its wait ends, and only then.
+    // None arrives: the read looks a last time when its wait ends, and only then.
     ASSERT_EQ(Hold(reads, {1, 0}), Held::Yes);
     clock.Advance(9s);
     reads.WakeDue();
     EXPECT_TRUE(woken[1].empty());
     clock.Advance(1s);
     reads.WakeDue();
-    EXPECT_EQ(woken[1], std::vector{Wake::Answer});
+    EXPECT_EQ(woken[1], std::vector{Wake::News});
     EXPECT_EQ(reads.Count(), 0u);
 }
 
