@@ -18,6 +18,8 @@ inline constexpr std::array Login = {"txtlogin"sv, "txtpws"sv};
 inline constexpr std::array PasswordChange = {"txtlogin"sv, "txtpws"sv, "txtnova"sv};
 /// Presence page (ping, logoff) and the cancel of a game: a code and the act.
 inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
+/// A waiting ping (WaitingRead): the caller's code, the act, then the wait.
+inline constexpr std::array PingWaiting = {"txtcod"sv, "act"sv, "espera"sv};
 /// Invitation and start steps: two numbers and the act.
 inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
 /// An invitation with a time control: the two codes, the act, then the time control's wire
@@ -33,10 +35,14 @@ inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "ac
 inline constexpr std::array RelayWrite = {"arq"sv, "msg"sv};
 /// Relay read: the relay file and the first line wanted.
 inline constexpr std::array RelayRead = {"arq"sv, "indexpos"sv};
+/// A waiting relay read (WaitingRead): the relay read's fields, then the wait.
+inline constexpr std::array RelayReadWaiting = {"arq"sv, "indexpos"sv, "espera"sv};
 /// What every game page starts with: the relay file name and the side.
 inline constexpr std::array GamePage = {"txtcod"sv, "txtid"sv};
 /// The game poll.
 inline constexpr std::array Poll = {"txtcod"sv, "txtid"sv, "txtmsn"sv};
+/// A waiting game poll (WaitingRead): the poll's fields, then the wait.
+inline constexpr std::array PollWaiting = {"txtcod"sv, "txtid"sv, "txtmsn"sv, "espera"sv};
 /// The resend of a move.
 inline constexpr std::array SetMove = {"txtcod"sv, "txtid"sv, "txtply"sv, "txttime"sv, "txttab"sv};
 /// A command to the game.

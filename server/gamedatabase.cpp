@@ -185,8 +185,10 @@ bool GameDatabase::Upgrade() {
     if (!m_connection.Execute("BEGIN IMMEDIATE"))
         return false;
     const std::string finish = "PRAGMA user_version = " + std::to_string(LayoutVersion) + ";";
-    if ((version >= 2 || AddLoginKeys()) && (version >= 3 || m_connection.Execute(SessionsTable)) &&
-        (version >= 4 || AddNameKeys()) && (version >= 5 || m_connection.Execute(ClockColumns)) &&
+    if ((version >= 2 || AddKeyColumn("login_key", "users_by_key", "login", LoginKey)) &&
+        (version >= 3 || m_connection.Execute(SessionsTable)) &&
+        (version >= 4 || AddKeyColumn("name_key", "users_by_name_key", "name", NameKey)) &&
+        (version >= 5 || m_connection.Execute(ClockColumns)) &&
         (version >= 6 || m_connection.Execute(AccountStateColumns)) &&
         m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
@@ -196,33 +198,31 @@ bool GameDatabase::Upgrade() {
     return false;
 }
 
-bool GameDatabase::AddLoginKeys() {
-    if (!m_connection.Execute("ALTER TABLE users ADD COLUMN login_key TEXT;"
-                              " CREATE INDEX users_by_key ON users(login_key);"))
+bool GameDatabase::AddKeyColumn(const char *column, const char *index, const char *source,
+                                std::string (*key)(std::string_view)) {
+    const std::string add = std::string("ALTER TABLE users ADD COLUMN ") + column +
+                            " TEXT; CREATE INDEX " + index + " ON users(" + column + ");";
+    if (!m_connection.Execute(add.c_str()))
         return false;
-    // Accounts made before keep their login as it was typed; only the key is added. Two
-    // old logins with one key both keep working, each by its own spelling.
-    std::vector<std::pair<long long, std::string>> logins;
+    // Accounts made before keep their logins and names as they were typed; only the key is
+    // added. Two old accounts with one key both keep working, each by its own spelling.
+    std::vector<std::pair<long long, std::string>> keys;
     {
-        auto query = m_connection.Prepare("SELECT code, login FROM users");
+        const std::string read = std::string("SELECT code, ") + source + " FROM users";
+        auto query = m_connection.Prepare(read.c_str());
         while (query.Step())
-            logins.emplace_back(query.Integer(0), query.Text(1));
+            keys.emplace_back(query.Integer(0), key(query.Text(1)));
         if (query.Failed())
             return false;
     }
-    for (const auto &[code, login] : logins) {
-        auto update = m_connection.Prepare("UPDATE users SET login_key = ?2 WHERE code = ?1");
-        update.Bind(1, code).Bind(2, LoginKey(login)).Step();
+    const std::string write = std::string("UPDATE users SET ") + column + " = ?2 WHERE code = ?1";
+    for (const auto &[code, value] : keys) {
+        auto update = m_connection.Prepare(write.c_str());
+        update.Bind(1, code).Bind(2, value).Step();
         if (update.Failed())
             return false;
     }
     return true;
-}
-
-bool GameDatabase::AddNameKeys() {
-    // The keys are filled when the file is opened, as RefreshNameKeys does for every file.
-    return m_connection.Execute("ALTER TABLE users ADD COLUMN name_key TEXT;"
-                                " CREATE INDEX users_by_name_key ON users(name_key);");
 }
 
 bool GameDatabase::RefreshNameKeys() {

@@ -272,10 +272,10 @@ private:
     bool PassesQuickCheck();
     /// Brings a file of an older layout to LayoutVersion.
     bool Upgrade();
-    /// Adds users.login_key and fills it, inside the upgrade's transaction.
-    bool AddLoginKeys();
-    /// Adds users.name_key, inside the upgrade's transaction.
-    bool AddNameKeys();
+    /// Adds the key column `column` to users, indexed as `index`, and fills it with `key`
+    /// of each account's `source` column, inside the upgrade's transaction.
+    bool AddKeyColumn(const char *column, const char *index, const char *source,
+                      std::string (*key)(std::string_view));
     /// Writes each account's name key again where NameKey now gives another.
     bool RefreshNameKeys();
     /// What a stepped change of the user `code` did: Done when it changed the row, else

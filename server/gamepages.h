@@ -3,6 +3,8 @@
 #include "gamedatabase.h"
 #include "gamereferee.h"
 #include "pagereply.h"
+#include "pagerequests.h"
+#include "requestbodies.h"
 
 #include <string_view>
 
@@ -19,22 +21,40 @@ public:
     /// it when the server's clock ended it, "150||3|abortada" when a first move was not made
     /// in time; empty otherwise. A game whose side to move has run out of time, or whose
     /// first move is overdue, is ended by this poll.
-    PageReply Poll(std::string_view body);
+    PageReply Poll(const GamePageRequest &request);
+    /// The same, from the body.
+    PageReply Poll(std::string_view body) { return Poll(ReadPollRequest(body)); }
     /// "/xadrez/chsetlance.asp": keeps the side's move for the opponent's next poll; only
     /// the last move the side made through the relay may be sent again. A used time the
     /// server's clock cannot support (negative, or well beyond the server's figure) is
     /// replaced by the server's figure.
-    PageReply SetMove(std::string_view body);
+    PageReply SetMove(const GamePageRequest &request);
+    /// The same, from the body.
+    PageReply SetMove(std::string_view body) {
+        return SetMove(ReadGamePageRequest(body, BodyFields::SetMove));
+    }
     /// "/xadrez/chsetcommand.asp": txtcmd 130 interrupts the game, unless the server's clock
     /// has ended it first (then refused with 409, and the time-out recorded).
-    PageReply SetCommand(std::string_view body);
+    PageReply SetCommand(const GamePageRequest &request);
+    /// The same, from the body.
+    PageReply SetCommand(std::string_view body) {
+        return SetCommand(ReadGamePageRequest(body, BodyFields::SetCommand));
+    }
     /// "/xadrez/chgamerover.asp": the other side's clock ran out; txtid names the winner.
     /// Only the server's clock decides: a claim before the time is up is refused with 409
     /// and changes nothing; the date and time the window sends are not read.
-    PageReply TimeOver(std::string_view body);
+    PageReply TimeOver(const GamePageRequest &request);
+    /// The same, from the body.
+    PageReply TimeOver(std::string_view body) {
+        return TimeOver(ReadGamePageRequest(body, BodyFields::TimeOver));
+    }
     /// "/xadrez/chrelogio.asp": the game's clock as the server keeps it (ClockReply). Like
     /// the poll, it ends a limited game whose side to move has run out of time.
-    PageReply Clock(std::string_view body);
+    PageReply Clock(const GamePageRequest &request);
+    /// The same, from the body.
+    PageReply Clock(std::string_view body) {
+        return Clock(ReadGamePageRequest(body, BodyFields::GamePage));
+    }
 
 private:
     GameDatabase &m_database;

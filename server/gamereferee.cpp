@@ -75,16 +75,19 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     }
     const long long position = entry.lines++;
     entry.bytes += line.size();
-    std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[game];
-    // The game starts with the first line a window writes (black's window writes the names
-    // as it opens): white's first move is due from then.
-    if (position == 0)
-        clock.Started(now);
-    if (ruling.mover)
-        clock.MoveMade(*ruling.mover, position, now);
-    if (ruling.result)
-        clock.Stop(now);
+    {
+        std::lock_guard clockLock(m_clockMutex);
+        RefereeClock &clock = m_clocks[game];
+        // The game starts with the first line a window writes (black's window writes the
+        // names as it opens): white's first move is due from then.
+        if (position == 0)
+            clock.Started(now);
+        if (ruling.mover)
+            clock.MoveMade(*ruling.mover, position, now);
+        if (ruling.result)
+            clock.Stop(now);
+    }
+    Notify(game);
     return {outcome, ""};
 }
 
@@ -139,6 +142,8 @@ GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
         std::lock_guard clockLock(m_clockMutex);
         m_clocks[game].Stop(now);
     }
+    if (outcome == GameDatabase::Outcome::Done)
+        Notify(game);
     return {outcome, ""};
 }
 
@@ -158,7 +163,7 @@ std::optional<ClockReply> GameReferee::ClockOf(int game) {
     const long long now = NowMs();
     RecordClockEnd(*locked.record, now);
     std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[game];
+    RefereeClock &clock = m_clocks[game];
     // An interrupted game, or one ended by a page rather than a line, stops its clock here.
     if (record.result || record.interruptedBy || !record.Playing())
         clock.Stop(now);
@@ -176,7 +181,7 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
     bool timedOut = false;
     {
         std::lock_guard clockLock(m_clockMutex);
-        const GameClock &clock = m_clocks[record.number];
+        const RefereeClock &clock = m_clocks[record.number];
         if (const auto loser = clock.OutOfTime(now)) {
             result = WinOf(1 - *loser);
             timedOut = true;
@@ -194,6 +199,21 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
     }
     record.result = result;
     record.timedOut = timedOut;
+    Notify(record.number);
+}
+
+void GameReferee::Notify(int game) {
+    if (m_waiting)
+        m_waiting->Changed(game);
+}
+
+std::optional<std::chrono::steady_clock::time_point> GameReferee::ClockEndDue(int game) {
+    std::lock_guard clockLock(m_clockMutex);
+    const auto clock = m_clocks.find(game);
+    const auto end = clock == m_clocks.end() ? std::nullopt : clock->second.EndsAt();
+    if (!end)
+        return std::nullopt;
+    return m_clock.Now() + std::chrono::milliseconds(std::max(0LL, *end - NowMs()));
 }
 
 GameReferee::Locked GameReferee::Lock(int game) {
@@ -235,7 +255,7 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         return false;
     ++m_rebuilds;
     auto replay = std::make_unique<GameReplay>();
-    GameClock clock(record.control, m_firstMoveMs);
+    RefereeClock clock(record.control, m_firstMoveMs);
     long long position = 0;
     std::size_t bytes = 0;
     // The game started with its first line.

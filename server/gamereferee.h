@@ -2,9 +2,10 @@
 
 #include "clock.h"
 #include "clockreply.h"
-#include "gameclock.h"
 #include "gamedatabase.h"
 #include "gamereplay.h"
+#include "refereeclock.h"
+#include "waitingreads.h"
 
 #include <atomic>
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     /// heartbeat stored in `database` and now was not served, and is charged to nobody.
     /// `firstMoveMs` is the time each side has for its first move, in the games' time.
     GameReferee(GameDatabase &database, const Clock &clock,
-                long long firstMoveMs = GameClock::FirstMoveMs);
+                long long firstMoveMs = RefereeClock::FirstMoveMs);
 
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
@@ -72,6 +73,15 @@ public:
     std::optional<long long> UsedMs(int game, int player);
     /// The game's clock now, or nothing when the game or its relay cannot be read.
     std::optional<ClockReply> ClockOf(int game);
+    /// Tells `waiting` of every change of a game its readers wait for: a line stored, a
+    /// result, an interruption, a resent move.
+    void NotifyTo(WaitingReads *waiting) { m_waiting = waiting; }
+    /// The game has news for its waiting readers (a change made outside the referee).
+    void Notify(int game);
+    /// When the server's clock ends the game (a time-out, an overdue first move) if no line
+    /// comes first, in the time of the referee's clock; nothing when it never does or the
+    /// game is not in memory.
+    std::optional<std::chrono::steady_clock::time_point> ClockEndDue(int game);
     /// Stores the server's time as its last serving time; called about once a second while
     /// serving.
     void Heartbeat();
@@ -129,5 +139,6 @@ private:
     /// Guards m_clocks; taken after an entry's lock, or alone by the relay reads, which
     /// never wait for a line being written to disk.
     std::mutex m_clockMutex;
-    std::map<int, GameClock> m_clocks;
+    std::map<int, RefereeClock> m_clocks;
+    WaitingReads *m_waiting = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "browserform.h"
 #include "clientaddress.h"
 #include "pages.h"
+#include "requestbodies.h"
 #include "serverlog.h"
 #include "session.h"
 
@@ -13,6 +14,7 @@
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 /// A request on its way through the library's calls: the body as it arrives, then the
@@ -23,9 +25,20 @@ struct HttpFrontEnd::Exchange {
     const Route *route = nullptr;
     PageRequest request;
     std::optional<PageReply> reply;
+    MHD_Connection *connection = nullptr;
+    /// Where the page runs once the whole request is in.
+    Lane lane = Lane::Event;
+    /// The account whose live session the request showed; 0 for none.
+    int user = 0;
+    /// Whether the request was ever held, and until when it may be.
+    bool held = false;
+    WaitingReads::TimePoint waitEnd;
 };
 
 namespace {
+
+/// The reading of a games page body.
+using Invitation = std::optional<GamesRequest>;
 
 /// Connections closed before their request was in, for `reason`: counted for the monitors
 /// and written to the log, since each closing blocks a client that held the server up.
@@ -89,8 +102,12 @@ struct HttpFrontEnd::Callbacks {
                                                                 uploadSize, context));
     }
 
-    static void Completed(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode) {
-        delete static_cast<Exchange *>(*context);
+    static void Completed(void *self, MHD_Connection *, void **context,
+                          MHD_RequestTerminationCode) {
+        auto *exchange = static_cast<Exchange *>(*context);
+        if (exchange && exchange->held)
+            --static_cast<HttpFrontEnd *>(self)->m_heldRequests;
+        delete exchange;
         *context = nullptr;
     }
 
@@ -112,12 +129,14 @@ struct HttpFrontEnd::Callbacks {
 
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetrics *metrics)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions), m_metrics(metrics),
+      m_waiting(pages.waiting),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
               PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
-      m_registrations(RegistrationThreads, RegistrationQueueLength) {}
+      m_registrations(RegistrationThreads, RegistrationQueueLength),
+      m_waitingWork(WaitingThreads, MaximumWaitingReads) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
     if (m_listenSocket >= 0)
@@ -139,6 +158,20 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
             return {};
         return [sessions, check](PageRequest &r) { return check(*sessions, r); };
     };
+    // A body is read once, into what the session check and the page both act on.
+    auto reads = [](auto read) -> std::function<void(PageRequest &)> {
+        return [read](PageRequest &r) { r.typed = read(r.body); };
+    };
+    auto readsGamePage = [](FieldOrder names) -> std::function<void(PageRequest &)> {
+        return [names](PageRequest &r) { r.typed = ReadGamePageRequest(r.body, names); };
+    };
+    // The game pages check that the caller plays the game, and as its own side unless the
+    // page names the winner there.
+    auto gamePageGuard = [&guarded](bool txtidIsCaller) {
+        return guarded([txtidIsCaller](SessionGuard &g, const PageRequest &r) {
+            return g.GamePage(r.As<GamePageRequest>(), r.session, txtidIsCaller);
+        });
+    };
     // With sessions, a relay read first looks the game's players up in the database.
     const Lane relayRead = sessions ? Lane::Database : Lane::Event;
     std::vector<Route> routes = {
@@ -149,49 +182,66 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              return accounts.ChangePassword(r.body, r.clientAddress);
          }},
         {"POST", ServerPage::Presence, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Logs(r.body, r.clientAddress); },
-         guarded(
-             [](SessionGuard &g, const PageRequest &r) { return g.Presence(r.body, r.session); })},
+         [&presence](const PageRequest &r) {
+             return presence.Logs(r.As<PresenceRequest>(), r.clientAddress);
+         },
+         guarded([](SessionGuard &g, const PageRequest &r) {
+             return g.Presence(r.As<PresenceRequest>(), r.session);
+         }),
+         false, reads(ReadPresenceRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             // One held ping per user: a newer one replaces it.
+             const auto &ping = r.As<PresenceRequest>();
+             if (!ping.error.empty() || !ping.code || ping.act != Act::Ping ||
+                 ping.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{WaitingReads::PresenceOf(*ping.code), 0, ping.waitSeconds};
+         }},
         {"POST", ServerPage::Games, Lane::Database,
-         [&presence](const PageRequest &r) { return presence.Games(r.body); },
+         [&presence](const PageRequest &r) { return presence.Games(r.As<Invitation>()); },
          guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.Invitations(r.body, r.session);
-         })},
+             return g.Invitations(r.As<Invitation>(), r.session);
+         }),
+         false, reads(ParseGamesRequest)},
         {"POST", ServerPage::RelayWrite, Lane::Database,
-         [&relay](const PageRequest &r) { return relay.Append(r.body); },
+         [&relay](const PageRequest &r) { return relay.Append(r.As<RelayWriteRequest>()); },
          guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.RelayWrite(r.body, r.session);
-         })},
+             return g.RelayWrite(r.As<RelayWriteRequest>(), r.session);
+         }),
+         false, reads(ReadRelayWriteRequest)},
         {"POST", ServerPage::RelayRead, relayRead,
-         [&relay](const PageRequest &r) { return relay.Read(r.body, r.player); },
+         [&relay](const PageRequest &r) { return relay.Read(r.As<RelayReadRequest>(), r.player); },
          guarded([](SessionGuard &g, PageRequest &r) {
-             return g.RelayRead(r.body, r.session, &r.player);
-         })},
+             return g.RelayRead(r.As<RelayReadRequest>(), r.session, &r.player);
+         }),
+         false, reads(ReadRelayReadRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             const auto &read = r.As<RelayReadRequest>();
+             if (!read.error.empty() || read.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{read.game, r.player, read.waitSeconds};
+         }},
         {"POST", ServerPage::Poll, Lane::Database,
-         [&game](const PageRequest &r) { return game.Poll(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.Poll(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, reads(ReadPollRequest),
+         [](const PageRequest &r) -> std::optional<WaitFor> {
+             const auto &poll = r.As<GamePageRequest>();
+             if (!poll.error.empty() || poll.waitSeconds == 0)
+                 return std::nullopt;
+             return WaitFor{poll.game, poll.side == Side::White ? 0 : 1, poll.waitSeconds};
+         }},
         {"POST", ServerPage::SetMove, Lane::Database,
-         [&game](const PageRequest &r) { return game.SetMove(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.SetMove(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::SetMove)},
         {"POST", ServerPage::SetCommand, Lane::Database,
-         [&game](const PageRequest &r) { return game.SetCommand(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.SetCommand(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::SetCommand)},
         {"POST", ServerPage::Clock, Lane::Database,
-         [&game](const PageRequest &r) { return game.Clock(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, true);
-         })},
+         [&game](const PageRequest &r) { return game.Clock(r.As<GamePageRequest>()); },
+         gamePageGuard(true), false, readsGamePage(BodyFields::GamePage)},
         {"POST", ServerPage::TimeOver, Lane::Database,
-         [&game](const PageRequest &r) { return game.TimeOver(r.body); },
-         guarded([](SessionGuard &g, const PageRequest &r) {
-             return g.GamePage(r.body, r.session, false);
-         })},
+         [&game](const PageRequest &r) { return game.TimeOver(r.As<GamePageRequest>()); },
+         gamePageGuard(false), false, readsGamePage(BodyFields::TimeOver)},
         {"GET", ServerPage::News, Lane::Event,
          [&info](const PageRequest &) { return info.News(); }},
         {"GET", "/", Lane::Event, [&info](const PageRequest &) { return info.Home(); }},
@@ -227,11 +277,13 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
     if (LiveGamesPage *liveGames = pages.liveGames) {
         // Its body is the presence page's (txtcod=N&act=...), and so is its check: it acts
         // only for the caller.
-        routes.push_back({"POST", ServerPage::LiveGames, Lane::Database,
-                          [liveGames](const PageRequest &r) { return liveGames->List(r.body); },
-                          guarded([](SessionGuard &g, const PageRequest &r) {
-                              return g.Presence(r.body, r.session);
-                          })});
+        routes.push_back(
+            {"POST", ServerPage::LiveGames, Lane::Database,
+             [liveGames](const PageRequest &r) { return liveGames->List(r.As<PresenceRequest>()); },
+             guarded([](SessionGuard &g, const PageRequest &r) {
+                 return g.Presence(r.As<PresenceRequest>(), r.session);
+             }),
+             false, reads(ReadPresenceRequest)});
     }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
@@ -329,8 +381,10 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
         if (held && std::strlen(held) <= MaximumValidatorsLength)
             exchange->request.ifNoneMatch = held;
         if (m_sessions && !exchange->request.session.empty())
-            if (const auto user = m_sessions->LiveUser(exchange->request.session))
+            if (const auto user = m_sessions->LiveUser(exchange->request.session)) {
                 m_idle.ShowedSession(connection, *user);
+                exchange->user = *user;
+            }
         return true;
     }
     if (*uploadSize > 0) {
@@ -352,20 +406,21 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     m_idle.Completed(connection);
     if (exchange->reply)
         return Send(connection, *exchange);
-    if (exchange->route->lane == Lane::Event) {
+    if (exchange->route->read)
+        exchange->route->read(exchange->request);
+    // A request that may wait runs on its own workers, never on an event thread: the
+    // time-outs it records may wait for the disk.
+    const Route &route = *exchange->route;
+    const bool mayWait = m_waiting && route.waitFor && route.waitFor(exchange->request);
+    exchange->lane = mayWait ? Lane::Waiting : route.lane;
+    if (exchange->lane == Lane::Event) {
         exchange->reply = RunPage(*exchange);
         return Send(connection, *exchange);
     }
     // The connection waits, holding no event thread, until a worker has its reply.
+    exchange->connection = connection;
     MHD_suspend_connection(connection);
-    BoundedWorkers &workers = exchange->route->lane == Lane::Hashing        ? m_hashing
-                              : exchange->route->lane == Lane::Registration ? m_registrations
-                                                                            : m_database;
-    const bool queued = workers.TryRun([this, connection, exchange] {
-        exchange->reply = RunPage(*exchange);
-        MHD_resume_connection(connection);
-    });
-    if (!queued) {
+    if (!WorkersOf(exchange->lane).TryRun([this, exchange] { Serve(*exchange, false); })) {
         exchange->reply = Refusal(503, "busy: too many requests waiting");
         ServerLog::Refusal(exchange->reply->refusal, exchange->route->path);
         MHD_resume_connection(connection);
@@ -373,11 +428,85 @@ bool HttpFrontEnd::Answer(MHD_Connection *connection, const char *url, const cha
     return true;
 }
 
+BoundedWorkers &HttpFrontEnd::WorkersOf(Lane lane) {
+    return lane == Lane::Hashing        ? m_hashing
+           : lane == Lane::Registration ? m_registrations
+           : lane == Lane::Waiting      ? m_waitingWork
+                                        : m_database;
+}
+
+void HttpFrontEnd::Serve(Exchange &exchange, bool again) {
+    // The game's version is read before the page runs, so that a change while it runs
+    // wakes the read at once instead of being missed.
+    std::optional<WaitFor> wait;
+    if (m_waiting && exchange.route->waitFor)
+        wait = exchange.route->waitFor(exchange.request);
+    const std::uint64_t seen = wait ? m_waiting->Version(wait->game) : 0;
+    exchange.reply = again ? RunPageAgain(exchange) : RunPage(exchange);
+    if (wait && exchange.reply->nothingNew && Hold(exchange, seen))
+        return;
+    MHD_resume_connection(exchange.connection);
+}
+
+bool HttpFrontEnd::Hold(Exchange &exchange, std::uint64_t seen) {
+    // Marked before the first hold: once held, another thread may wake and serve it.
+    if (!exchange.held) {
+        exchange.held = true;
+        ++m_heldRequests;
+        exchange.waitEnd = m_waiting->Now() +
+                           std::chrono::seconds(exchange.route->waitFor(exchange.request)->seconds);
+    }
+    for (;;) {
+        // Asked again after the page ran: the session check names the reading player.
+        const std::optional<WaitFor> wait = exchange.route->waitFor(exchange.request);
+        if (!wait || m_waiting->Now() >= exchange.waitEnd)
+            return false;
+        const MHD_ConnectionInfo *info =
+            MHD_get_connection_info(exchange.connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const WaitingReads::Reader reader{wait->game, wait->player, exchange.user,
+                                          exchange.request.clientAddress,
+                                          info ? info->connect_fd : -1};
+        Exchange *held = &exchange;
+        const auto wake = [this, held](WaitingReads::Wake why) {
+            const bool rerun = why == WaitingReads::Wake::News &&
+                               WorkersOf(held->lane).TryRun([this, held] { Serve(*held, true); });
+            if (!rerun)
+                MHD_resume_connection(held->connection);
+        };
+        std::string why;
+        switch (m_waiting->Hold(reader, seen, exchange.waitEnd, wake, &why)) {
+        case WaitingReads::Held::Yes:
+            return true;
+        case WaitingReads::Held::Changed:
+            seen = m_waiting->Version(wait->game);
+            exchange.reply = RunPageAgain(exchange);
+            if (!exchange.reply->nothingNew)
+                return false;
+            continue;
+        case WaitingReads::Held::Stopping:
+            return false;
+        case WaitingReads::Held::Refused:
+            exchange.reply = Refusal(429, why);
+            ServerLog::Refusal(why, exchange.request.clientAddress);
+            return false;
+        }
+        return false;
+    }
+}
+
 PageReply HttpFrontEnd::RunPage(Exchange &exchange) const {
     try {
         if (exchange.route->guard)
             if (auto refusal = exchange.route->guard(exchange.request))
                 return *refusal;
+        return exchange.route->page(exchange.request);
+    } catch (...) {
+        return Refusal(500, "the page failed");
+    }
+}
+
+PageReply HttpFrontEnd::RunPageAgain(const Exchange &exchange) const {
+    try {
         return exchange.route->page(exchange.request);
     } catch (...) {
         return Refusal(500, "the page failed");
@@ -435,9 +564,17 @@ bool HttpFrontEnd::Run() {
     // The library closes the listening socket when it stops.
     m_listenSocket = -1;
     WatchDeadlines();
+    // Held reads are answered as they stand, and given a moment to reach their clients.
+    if (m_waiting) {
+        m_waiting->Stop();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (m_heldRequests > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // Requests waiting for a worker are answered before the connections are closed.
     m_hashing.Finish();
     m_registrations.Finish();
+    m_waitingWork.Finish();
     m_database.Finish();
     MHD_stop_daemon(daemon);
     return true;
@@ -446,7 +583,11 @@ bool HttpFrontEnd::Run() {
 void HttpFrontEnd::WatchDeadlines() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        m_stopAsked.wait_for(lock, std::chrono::milliseconds(250));
+        // Often enough for a held read's wait to end, or its game's clock to run out,
+        // within a tenth of a second.
+        m_stopAsked.wait_for(lock, std::chrono::milliseconds(100));
+        if (m_waiting)
+            m_waiting->WakeDue();
         const auto now = IdleConnections::Clock::now();
         const int late = m_idle.ShutDownLate(now);
         const int surplus = m_idle.ShutDownSurplus(now);

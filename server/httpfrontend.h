@@ -11,7 +11,10 @@
 #include "relaypages.h"
 #include "sessionguard.h"
 #include "staticfiles.h"
+#include "waitingreads.h"
 
+#include <any>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -40,6 +43,9 @@ struct ServerPages {
     MonitorPages *monitor = nullptr;
     /// The caller's games being played; none to answer 404.
     LiveGamesPage *liveGames = nullptr;
+    /// Holds the relay reads and game polls that ask to wait (WaitingRead); none to answer
+    /// every read at once.
+    WaitingReads *waiting = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -88,6 +94,12 @@ public:
     static constexpr std::size_t HashingThreads = 2;
     /// Logins that may wait for a hash; any more are answered "busy".
     static constexpr std::size_t HashingQueueLength = 32;
+    /// Reads held at once, from everyone: the rest of the connections stay for the requests
+    /// answered at once.
+    static constexpr unsigned MaximumWaitingReads = MaximumConnections * 5 / 8;
+    /// Threads that run the pages of waiting reads; they read memory, and rarely record a
+    /// time-out.
+    static constexpr std::size_t WaitingThreads = 4;
     /// Registrations hash on a lane of their own, so that a flood of them never makes a
     /// login wait: one at a time, a few waiting.
     static constexpr std::size_t RegistrationThreads = 1;
@@ -130,6 +142,22 @@ private:
         /// The caller's player number in the game (0 white, 1 black), when the page's
         /// session check found it.
         std::optional<int> player;
+        /// The body as the page reads it (a PresenceRequest, a RelayReadRequest, ...), read
+        /// once before the session check, which acts on the same reading as the page.
+        std::any typed;
+
+        /// The body's reading, of the type the route's reader makes.
+        template <typename Request> const Request &As() const {
+            return std::any_cast<const Request &>(typed);
+        }
+    };
+    /// What a waiting request waits on.
+    struct WaitFor {
+        /// The game, or a user's presence (WaitingReads::PresenceOf).
+        int game = 0;
+        /// The reading player (0 white, 1 black), when known.
+        std::optional<int> player;
+        int seconds = 0;
     };
     /// Where a page runs.
     enum class Lane {
@@ -141,6 +169,9 @@ private:
         Hashing,
         /// On the registration thread: a new account's password is hashed.
         Registration,
+        /// On a waiting-read thread: a request that asked to wait, whenever its page runs,
+        /// so that waking readers never queue behind the writes that wait for the disk.
+        Waiting,
     };
     /// One page: where it answers and what it does.
     struct Route {
@@ -155,6 +186,13 @@ private:
         Guard guard = {};
         /// True when the route answers every path that begins with `path`.
         bool underPath = false;
+        /// Reads the body into `typed` before the guard; empty for pages that read no body
+        /// or read it themselves.
+        std::function<void(PageRequest &)> read = {};
+        /// What the request waits on when it asks to wait (after the guard, which finds the
+        /// reading player); empty for pages that never wait. The request is held while the
+        /// page's reply says nothing new (PageReply::nothingNew).
+        std::function<std::optional<WaitFor>(const PageRequest &)> waitFor = {};
     };
 
     struct Exchange;
@@ -177,6 +215,17 @@ private:
                 std::size_t *uploadSize, void **context);
     /// Runs the page of a whole request on the calling thread.
     PageReply RunPage(Exchange &exchange) const;
+    /// Runs the page again for a held request, whose session check passed.
+    PageReply RunPageAgain(const Exchange &exchange) const;
+    /// The workers of a lane other than the event threads.
+    BoundedWorkers &WorkersOf(Lane lane);
+    /// Answers a suspended request on a worker: runs its page (again, when `again`), then
+    /// holds it when it asks to wait and the page has nothing new, else sends the reply.
+    void Serve(Exchange &exchange, bool again);
+    /// Holds the exchange until its game has news; false when it is to be answered now
+    /// (its wait is over, the server stops, a limit refuses it, or its page ran again and
+    /// found news). `seen` is the game's version from before the page ran.
+    bool Hold(Exchange &exchange, std::uint64_t seen);
     /// Shuts down the connections whose request is late, until Stop.
     void WatchDeadlines();
 
@@ -188,10 +237,15 @@ private:
     const std::vector<Route> m_routes;
     SessionGuard *const m_sessions;
     ServerMetrics *const m_metrics;
+    WaitingReads *const m_waiting;
+    /// Requests held at some point and not yet completed: a stopping server answers them
+    /// before it closes its connections.
+    std::atomic<int> m_heldRequests = 0;
     IdleConnections m_idle;
     BoundedWorkers m_database;
     BoundedWorkers m_hashing;
     BoundedWorkers m_registrations;
+    BoundedWorkers m_waitingWork;
     int m_listenSocket = -1;
     int m_port = 0;
     std::mutex m_mutex;

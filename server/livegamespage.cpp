@@ -1,16 +1,12 @@
 #include "livegamespage.h"
 
-#include "formbody.h"
-#include "requestbodies.h"
 #include "timecontrol.h"
-#include "wholenumber.h"
 
 #include <string>
 
-PageReply LiveGamesPage::List(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
-    const auto code = fields.Ok() ? ParseCode(fields.values[0]) : std::nullopt;
-    if (!code)
+PageReply LiveGamesPage::List(const PresenceRequest &request) {
+    const auto code = request.code;
+    if (!request.error.empty() || !code)
         return Refusal(400, "the request names no user");
     const auto played = m_database.GamesBeingPlayed();
     if (!played)

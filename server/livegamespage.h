@@ -2,6 +2,7 @@
 
 #include "gamedatabase.h"
 #include "pagereply.h"
+#include "pagerequests.h"
 
 #include <string_view>
 
@@ -16,7 +17,7 @@ public:
     /// number (0 white, the inviting player; 1 black), TAB, the opponent's code, TAB, the
     /// opponent's name, TAB, the time control ("600+5"; empty without a clock), and CR LF.
     /// An empty body when there is none; 400 for a body without a user code.
-    PageReply List(std::string_view body);
+    PageReply List(const PresenceRequest &request);
 
 private:
     GameDatabase &m_database;

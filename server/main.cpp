@@ -8,7 +8,7 @@
 #include "loginthrottle.h"
 #include "monitorpages.h"
 #include "passwordhasher.h"
-#include "presencetable.h"
+#include "presenceregister.h"
 #include "serverlog.h"
 #include "serveroptions.h"
 #include "serverwatchdog.h"
@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
     const SteadyClock clock;
     ServerLog::Start(std::cerr, clock);
     LoginThrottle throttle(clock);
-    PresenceTable presence(clock);
+    PresenceRegister presence(clock);
     // Sessions are kept in the database, so that a restart or a crash ends no one's game; the
     // trusting protocol keeps none.
     SessionStore sessionStore(database);
@@ -103,7 +103,15 @@ int main(int argc, char **argv) {
     }
     const FastClock gameClock(clock, options.clockSpeed);
     GameReferee referee(database, gameClock, options.firstMoveSeconds * 1000LL);
-    PresencePages presencePages(database, presence);
+    // Held reads wait in the games' time, as their clocks run (a test's clock speed
+    // shortens them too).
+    WaitingReads waiting(gameClock,
+                         {WaitingReads::Limits().perSession,
+                          static_cast<std::size_t>(options.connectionsPerAddress) / 4,
+                          HttpFrontEnd::MaximumWaitingReads},
+                         [&referee](int game) { return referee.ClockEndDue(game); });
+    referee.NotifyTo(&waiting);
+    PresencePages presencePages(database, presence, &waiting);
     IdleGameSweep sweep(database, gameClock);
     sweep.Run(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(IdleGameSweep::Period) /
@@ -128,7 +136,8 @@ int main(int argc, char **argv) {
     std::set<std::string> monitors;
     for (const std::string &address : options.monitorAddresses)
         monitors.insert(*ClientAddressText(address));
-    MonitorPages monitor(database, presence, metrics, options.databasePath, std::move(monitors));
+    MonitorPages monitor(database, presence, metrics, options.databasePath, std::move(monitors),
+                         &waiting);
     FrontEndLimits limits;
     limits.requestTime = std::chrono::seconds(options.requestSeconds);
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
@@ -136,7 +145,8 @@ int main(int argc, char **argv) {
     RaiseOpenFileLimit();
     LiveGamesPage liveGames(database);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
-                                      options.sessions ? &guard : nullptr, &monitor, &liveGames},
+                                      options.sessions ? &guard : nullptr, &monitor, &liveGames,
+                                      &waiting},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

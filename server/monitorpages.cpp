@@ -33,6 +33,7 @@ PageReply MonitorPages::Metrics() {
     gauges.playersOnLine = m_presence.OnLine().size();
     gauges.gamesLive = m_database.LiveGameCount();
     gauges.databaseBytes = FileBytes(m_databasePath) + FileBytes(m_databasePath + "-wal");
+    gauges.waitingReads = m_waiting ? m_waiting->Count() : 0;
     PageReply reply = TextReply(m_metrics.Text(gauges));
     reply.contentType = "text/plain; version=0.0.4; charset=utf-8";
     return reply;

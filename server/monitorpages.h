@@ -2,8 +2,9 @@
 
 #include "gamedatabase.h"
 #include "pagereply.h"
-#include "presencetable.h"
+#include "presenceregister.h"
 #include "servermetrics.h"
+#include "waitingreads.h"
 
 #include <set>
 #include <string>
@@ -21,11 +22,14 @@ public:
     static constexpr const char *MetricsPath = "/metricas";
 
     /// `monitors`: client addresses (as the front end writes them) allowed besides this
-    /// machine; `databasePath`: the file whose size is shown.
-    MonitorPages(GameDatabase &database, PresenceTable &presence, const ServerMetrics &metrics,
-                 std::string databasePath, std::set<std::string> monitors = {})
+    /// machine; `databasePath`: the file whose size is shown; `waiting`: the held reads
+    /// counted, if any.
+    MonitorPages(GameDatabase &database, PresenceRegister &presence, const ServerMetrics &metrics,
+                 std::string databasePath, std::set<std::string> monitors = {},
+                 const WaitingReads *waiting = nullptr)
         : m_database(database), m_presence(presence), m_metrics(metrics),
-          m_databasePath(std::move(databasePath)), m_monitors(std::move(monitors)) {}
+          m_databasePath(std::move(databasePath)), m_monitors(std::move(monitors)),
+          m_waiting(waiting) {}
 
     /// Whether a client may read these pages: one on this machine (`local`), or one of the
     /// named addresses.
@@ -37,8 +41,9 @@ public:
 
 private:
     GameDatabase &m_database;
-    PresenceTable &m_presence;
+    PresenceRegister &m_presence;
     const ServerMetrics &m_metrics;
     const std::string m_databasePath;
     const std::set<std::string> m_monitors;
+    const WaitingReads *const m_waiting;
 };

@@ -21,6 +21,9 @@ struct PageReply {
     std::string refusal;
     /// More header lines to send (name, value), such as a browser page's security policy.
     std::vector<std::pair<std::string, std::string>> headers;
+    /// Set by a page answering a waiting read (WaitingRead) with nothing the reader has not
+    /// had: the request may be held until its subject has news.
+    bool nothingNew = false;
 };
 
 /// A plain-text reply with status 200.

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-std::vector<PresenceTable::Entry>
-PresenceList::Lines(const std::vector<PresenceTable::Entry> &onLine, std::size_t room) const {
+std::vector<PresenceRegister::Entry>
+PresenceList::Lines(const std::vector<PresenceRegister::Entry> &onLine, std::size_t room) const {
     if (onLine.size() <= room)
         return onLine;
-    using Entry = PresenceTable::Entry;
+    using Entry = PresenceRegister::Entry;
     std::vector<Entry> lines;
     std::vector<const Entry *> others;
     for (const Entry &entry : onLine)

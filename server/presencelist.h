@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presencetable.h"
+#include "presenceregister.h"
 
 #include <cstddef>
 #include <set>
@@ -23,6 +23,6 @@ struct PresenceList {
     /// each address's first user on line (an inviter before the rest), then each address's
     /// second, and so on, those longest on line first within a round, until the room is
     /// taken; those kept are listed by name.
-    std::vector<PresenceTable::Entry> Lines(const std::vector<PresenceTable::Entry> &onLine,
-                                            std::size_t room) const;
+    std::vector<PresenceRegister::Entry> Lines(const std::vector<PresenceRegister::Entry> &onLine,
+                                               std::size_t room) const;
 };

@@ -1,7 +1,5 @@
 #include "presencepages.h"
 
-#include "formbody.h"
-#include "gamesrequest.h"
 #include "outcomereply.h"
 #include "presenceline.h"
 #include "presencelist.h"
@@ -40,23 +38,31 @@ Between StateBetween(int caller, int other, const std::vector<GameRecord> &games
 
 } // namespace
 
-PageReply PresencePages::Logs(std::string_view body, const std::string &address) {
-    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto code = ParseCode(fields.values[0]);
-    if (!code)
+PageReply PresencePages::Logs(const PresenceRequest &request, const std::string &address) {
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    if (!request.code)
         return Refusal(400, "txtcod is not a user code");
-    if (fields.values[1] == Act::Ping)
-        return Ping(*code, address);
-    if (fields.values[1] == Act::Logoff) {
-        m_presence.Logoff(*code);
-        return OutcomeReply(m_database.CancelInvitationsOf(*code));
+    const int code = *request.code;
+    if (request.act == Act::Ping)
+        return Ping(code, address, request.waitSeconds > 0);
+    if (request.act == Act::Logoff) {
+        m_presence.Logoff(code);
+        {
+            std::lock_guard lock(m_givenMutex);
+            m_given.erase(code);
+        }
+        const std::vector<GameRecord> invited = m_database.OpenGamesOf(code);
+        const GameDatabase::Outcome outcome = m_database.CancelInvitationsOf(code);
+        for (const GameRecord &game : invited)
+            if (game.stage == GameStage::Invited)
+                Changed(game.white, game.black);
+        return OutcomeReply(outcome);
     }
     return Refusal(400, "unknown act");
 }
 
-PageReply PresencePages::Ping(int code, const std::string &address) {
+PageReply PresencePages::Ping(int code, const std::string &address, bool waiting) {
     const auto user = m_database.UserByCode(code);
     if (!user)
         return Refusal(404, "no such user");
@@ -66,7 +72,7 @@ PageReply PresencePages::Ping(int code, const std::string &address) {
         code, m_database.NameShared(code) ? user->name + " (" + user->login + ")" : user->name,
         address);
     const std::vector<GameRecord> games = m_database.OpenGamesOf(code);
-    const std::vector<PresenceTable::Entry> onLine = m_presence.OnLine();
+    const std::vector<PresenceRegister::Entry> onLine = m_presence.OnLine();
     // The caller's own line always goes in: the centre takes a reply of four characters or
     // fewer as a failed ping.
     PresenceList list;
@@ -84,11 +90,32 @@ PageReply PresencePages::Ping(int code, const std::string &address) {
         reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
                                      FormatTimeControl(between.control));
     }
-    return TextReply(reply);
+    const std::size_t hash = std::hash<std::string>()(reply);
+    bool same = false;
+    {
+        std::lock_guard lock(m_givenMutex);
+        auto [given, added] = m_given.try_emplace(code, hash);
+        same = !added && given->second == hash;
+        given->second = hash;
+    }
+    PageReply answer = TextReply(std::move(reply));
+    answer.nothingNew = waiting && same;
+    return answer;
 }
 
-PageReply PresencePages::Games(std::string_view body) {
-    const auto request = ParseGamesRequest(body);
+void PresencePages::Changed(int first, int second) {
+    if (!m_waiting)
+        return;
+    m_waiting->Changed(WaitingReads::PresenceOf(first));
+    m_waiting->Changed(WaitingReads::PresenceOf(second));
+}
+
+void PresencePages::ChangedGame(int game) {
+    if (const auto record = m_waiting ? m_database.Game(game) : std::nullopt)
+        Changed(record->white, record->black);
+}
+
+PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
     if (!request)
         return Refusal(400, "unknown act or missing fields");
     switch (request->kind) {
@@ -115,7 +142,11 @@ PageReply PresencePages::Invite(std::string_view white, std::string_view black,
         return Refusal(400, "txtrelogio is not a time control");
     if (auto refusal = UnfinishedRefusal(*inviting))
         return *refusal;
-    return OutcomeReply(m_database.CreateInvitation(*inviting, *invited, nullptr, *control));
+    const GameDatabase::Outcome outcome =
+        m_database.CreateInvitation(*inviting, *invited, nullptr, *control);
+    if (outcome == GameDatabase::Outcome::Done)
+        Changed(*inviting, *invited);
+    return OutcomeReply(outcome);
 }
 
 PageReply PresencePages::Remove(std::string_view game) {
@@ -125,6 +156,8 @@ PageReply PresencePages::Remove(std::string_view game) {
     const GameDatabase::Outcome outcome = m_database.Cancel(*number);
     if (outcome == GameDatabase::Outcome::Refused)
         return Refusal(409, "the game was accepted or has ended: it can no longer be cancelled");
+    if (outcome == GameDatabase::Outcome::Done)
+        ChangedGame(*number);
     return OutcomeReply(outcome);
 }
 
@@ -144,11 +177,17 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step,
         const GameDatabase::Outcome outcome = m_database.AcceptInvitation(*number, *confirmed);
         if (outcome == GameDatabase::Outcome::Refused)
             return Refusal(409, "the invitation was cancelled or accepted already");
+        if (outcome == GameDatabase::Outcome::Done)
+            ChangedGame(*number);
         return OutcomeReply(outcome);
     }
-    if (step == std::to_string(StartStep::WindowStarted))
-        return OutcomeReply(
-            m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started));
+    if (step == std::to_string(StartStep::WindowStarted)) {
+        const GameDatabase::Outcome outcome =
+            m_database.ChangeStage(*number, GameStage::Accepted, GameStage::Started);
+        if (outcome == GameDatabase::Outcome::Done)
+            ChangedGame(*number);
+        return OutcomeReply(outcome);
+    }
     if (step == std::to_string(StartStep::Confirmed)) {
         // The inviting player pressed Enter on an accepted game; its centre starts the
         // window through step 4, so this step changes nothing.

@@ -1,34 +1,28 @@
 #include "relaypages.h"
 
-#include "formbody.h"
 #include "gamereplay.h"
 #include "outcomereply.h"
 #include "relayline.h"
-#include "relayname.h"
 #include "relayrefusal.h"
-#include "requestbodies.h"
 #include "serverlog.h"
-#include "wholenumber.h"
+#include "waitingread.h"
 
-PageReply RelayPages::Append(std::string_view body) {
-    const FormFields fields = ParseFormBody(body, BodyFields::RelayWrite);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto game = RelayGameNumber(fields.values[0]);
-    if (!game)
-        return Refusal(400, "arq is not a game's relay name");
-    if (auto problem = RelayLine::LineProblem(fields.values[1]); !problem.empty())
+PageReply RelayPages::Append(const RelayWriteRequest &request) {
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    const int game = request.game;
+    if (auto problem = RelayLine::LineProblem(request.line); !problem.empty())
         return Refusal(400, problem);
-    const std::string &line = fields.values[1];
-    const std::optional<int> writer = m_allowance ? WriterAccount(*game, line) : std::nullopt;
+    const std::string &line = request.line;
+    const std::optional<int> writer = m_allowance ? WriterAccount(game, line) : std::nullopt;
     // Moves and the lines that end a game always fit: the ceiling never stops a game.
     if (writer && !GameReplay::Decides(line) && m_allowance->Exceeds(*writer, line.size())) {
-        ServerLog::Refusal("relay bytes of the day spent", "account " + std::to_string(*writer) +
-                                                               ", game " + std::to_string(*game));
+        ServerLog::Refusal("relay bytes of the day spent",
+                           "account " + std::to_string(*writer) + ", game " + std::to_string(game));
         return Refusal(409, std::string(RelayRefusal::LinePrefix) +
                                 "the account has written its relay bytes for today");
     }
-    const GameReferee::Appended appended = m_referee.Append(*game, line);
+    const GameReferee::Appended appended = m_referee.Append(game, line);
     if (writer && appended.outcome == GameDatabase::Outcome::Done)
         m_allowance->Count(*writer, line.size());
     PageReply reply = OutcomeReply(appended.outcome);
@@ -37,22 +31,29 @@ PageReply RelayPages::Append(std::string_view body) {
     return reply;
 }
 
-PageReply RelayPages::Read(std::string_view body, std::optional<int> reader) {
-    const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const auto game = RelayGameNumber(fields.values[0]);
-    if (!game)
-        return Refusal(400, "arq is not a game's relay name");
-    const auto from = ParseWholeNumber(fields.values[1], 0, MaximumCode);
-    if (!from)
-        return Refusal(400, "indexpos is not a line number");
-    const auto lines = m_database.RelayLines(*game, *from);
+PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> reader) {
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    const auto lines = m_database.RelayLines(request.game, request.from);
     if (!lines)
         return OutcomeReply(GameDatabase::Outcome::Failed);
     if (!lines->empty())
-        m_referee.Delivered(*game, reader, *from + static_cast<long long>(lines->size()));
-    return TextReply(RelayLine::JoinRelayReply(*lines));
+        m_referee.Delivered(request.game, reader,
+                            request.from + static_cast<long long>(lines->size()));
+    PageReply reply = TextReply(RelayLine::JoinRelayReply(*lines));
+    if (request.waitSeconds > 0 && lines->empty()) {
+        if (GameNews(request.game))
+            reply.headers.emplace_back(WaitingRead::NewsHeader, WaitingRead::GameNews);
+        else
+            reply.nothingNew = true;
+    }
+    return reply;
+}
+
+bool RelayPages::GameNews(int game) {
+    const auto record = m_referee.DecideTimeOut(game);
+    return record &&
+           (record->result || record->interruptedBy || record->stage == GameStage::Cancelled);
 }
 
 std::optional<int> RelayPages::WriterAccount(int game, std::string_view line) {

@@ -3,6 +3,7 @@
 #include "gamedatabase.h"
 #include "gamereferee.h"
 #include "pagereply.h"
+#include "pagerequests.h"
 #include "relayallowance.h"
 
 #include <optional>
@@ -25,15 +26,26 @@ public:
     /// nothing, its X-Refusal reason saying whether the game is closed or only the line is
     /// refused (RelayRefusal). A side's last PLAY line sent again is answered "OK" and
     /// stored once.
-    PageReply Append(std::string_view body);
+    PageReply Append(const RelayWriteRequest &request);
+    /// The same, from the body.
+    PageReply Append(std::string_view body) { return Append(ReadRelayWriteRequest(body)); }
     /// "/includes/rec.asp", body "arq=NAME&indexpos=N&": the lines from position N on,
     /// joined by "<BR>", or "<NOT>". A long relay comes in parts of at most
     /// GameDatabase::MaximumReadBytes; the reader's next poll asks from where it stopped.
     /// `reader` is the reading player (0 white, 1 black) when the server knows it: the read
-    /// that first returns the opponent's move to it starts its clock.
-    PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt);
+    /// that first returns the opponent's move to it starts its clock. A waiting read
+    /// (WaitingRead) that finds no line says in its WaitingRead::NewsHeader when the game
+    /// pages have news for the reader instead: a result (a due time-out recorded first), an
+    /// interruption, a cancelled game.
+    PageReply Read(const RelayReadRequest &request, std::optional<int> reader = std::nullopt);
+    /// The same, from the body.
+    PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt) {
+        return Read(ReadRelayReadRequest(body), reader);
+    }
 
 private:
+    /// Whether the game pages would tell a reader of the game something now.
+    bool GameNews(int game);
     /// The account that writes `line` to the game's relay, if the game has a player of the
     /// line's number.
     std::optional<int> WriterAccount(int game, std::string_view line);

@@ -106,6 +106,8 @@ std::string ServerMetrics::Text(const Gauges &gauges) const {
     text += Gauge("xadrez_players_on_line", "Players whose game centre pinged lately.",
                   gauges.playersOnLine);
     text += Gauge("xadrez_games_live", "Games accepted and not yet ended.", gauges.gamesLive);
+    text += Gauge("xadrez_waiting_reads", "Requests held until their game or list has news.",
+                  gauges.waitingReads);
     text += Gauge("xadrez_database_bytes", "The database file and its write-ahead log, in bytes.",
                   gauges.databaseBytes);
     return text;

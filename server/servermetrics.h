@@ -24,6 +24,8 @@ public:
         std::size_t gamesLive = 0;
         /// The database file and its write-ahead log.
         std::uintmax_t databaseBytes = 0;
+        /// Requests held until their game or presence list has news.
+        std::size_t waitingReads = 0;
     };
 
     /// The upper bounds, in seconds, of the latency histogram's buckets.

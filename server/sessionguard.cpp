@@ -1,9 +1,6 @@
 #include "sessionguard.h"
 
-#include "formbody.h"
-#include "gamesrequest.h"
 #include "relayline.h"
-#include "relayname.h"
 #include "requestbodies.h"
 #include "session.h"
 #include "wholenumber.h"
@@ -34,9 +31,8 @@ std::optional<int> SessionGuard::Caller(std::string_view token) {
     return caller;
 }
 
-SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, int caller) {
+SessionGuard::Seat SessionGuard::SeatOf(std::optional<int> number, int caller) {
     Seat seat;
-    const auto number = relayName ? RelayGameNumber(game) : ParseCode(game);
     if (!number) {
         seat.refusal = Refusal(400, "the request names no game");
         return seat;
@@ -51,23 +47,23 @@ SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, i
     return seat;
 }
 
-std::optional<PageReply> SessionGuard::Presence(std::string_view body, std::string_view token) {
+std::optional<PageReply> SessionGuard::Presence(const PresenceRequest &request,
+                                                std::string_view token) {
     const auto caller = Caller(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, BodyFields::CodeAct);
-    if (!fields.Ok() || fields.values[0] != std::to_string(*caller))
+    if (!request.error.empty() || request.code != caller)
         return NotTheCaller();
-    if (fields.values[1] == Act::Logoff)
+    if (request.act == Act::Logoff)
         m_sessions.End(token);
     return std::nullopt;
 }
 
-std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::string_view token) {
+std::optional<PageReply> SessionGuard::Invitations(const std::optional<GamesRequest> &request,
+                                                   std::string_view token) {
     const auto caller = Caller(token);
     if (!caller)
         return NoSession();
-    const auto request = ParseGamesRequest(body);
     if (!request)
         return Refusal(400, "unknown act or missing fields");
     switch (request->kind) {
@@ -75,7 +71,7 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
         // The game window names the loser in txtcod3 when its own player won, so only the
         // game is checked: either player may report its end.
     case GamesRequest::Kind::Cancel:
-        return SeatOf(request->first, false, *caller).refusal;
+        return SeatOf(ParseCode(request->first), *caller).refusal;
     case GamesRequest::Kind::Invite:
         return request->first == std::to_string(*caller) ? std::nullopt : NotTheCaller();
     case GamesRequest::Kind::Start:
@@ -86,7 +82,7 @@ std::optional<PageReply> SessionGuard::Invitations(std::string_view body, std::s
 
 std::optional<PageReply> SessionGuard::MayTakeStep(std::string_view game, std::string_view step,
                                                    int caller) {
-    const Seat seat = SeatOf(game, false, caller);
+    const Seat seat = SeatOf(ParseCode(game), caller);
     if (seat.refusal)
         return seat.refusal;
     // Only the invited player (black, player 1) accepts; the steps after it are the inviting
@@ -99,51 +95,48 @@ std::optional<PageReply> SessionGuard::MayTakeStep(std::string_view game, std::s
     return std::nullopt;
 }
 
-std::optional<PageReply> SessionGuard::RelayWrite(std::string_view body, std::string_view token) {
+std::optional<PageReply> SessionGuard::RelayWrite(const RelayWriteRequest &request,
+                                                  std::string_view token) {
     const auto caller = Caller(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, BodyFields::RelayWrite);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    const Seat seat = SeatOf(request.game, *caller);
     if (seat.refusal)
         return seat.refusal;
-    if (RelayLine::WriterOf(fields.values[1]) != seat.player)
+    if (RelayLine::WriterOf(request.line) != seat.player)
         return Refusal(403, "the relay line is not written as the caller's player number");
     return std::nullopt;
 }
 
-std::optional<PageReply> SessionGuard::RelayRead(std::string_view body, std::string_view token,
+std::optional<PageReply> SessionGuard::RelayRead(const RelayReadRequest &request,
+                                                 std::string_view token,
                                                  std::optional<int> *reader) {
     const auto caller = Caller(token);
     if (!caller)
         return NoSession();
-    const FormFields fields = ParseFormBody(body, BodyFields::RelayRead);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    const Seat seat = SeatOf(request.game, *caller);
     if (!seat.refusal && reader)
         *reader = seat.player;
     return seat.refusal;
 }
 
-std::optional<PageReply> SessionGuard::GamePage(std::string_view body, std::string_view token,
-                                                bool txtidIsCaller) {
+std::optional<PageReply> SessionGuard::GamePage(const GamePageRequest &request,
+                                                std::string_view token, bool txtidIsCaller) {
     const auto caller = Caller(token);
     if (!caller)
         return NoSession();
-    // Only the first two fields are read here; whatever follows ends up in txtid.
-    const FormFields fields = ParseFormBody(body, BodyFields::GamePage);
-    if (!fields.Ok())
-        return Refusal(400, fields.error);
-    const Seat seat = SeatOf(fields.values[0], true, *caller);
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    const Seat seat = SeatOf(request.game, *caller);
     if (seat.refusal)
         return seat.refusal;
-    // txtid is 1 for white (player 0) and 2 for black (player 1); the page's own fields
-    // follow it, and the page checks them.
-    const std::string_view side = std::string_view(fields.values[1]).substr(0, 1);
-    if (txtidIsCaller && side != SideField(seat.player == 0))
+    // txtid is 1 for white (player 0) and 2 for black (player 1); the page checks its own
+    // fields.
+    if (txtidIsCaller && (request.side == Side::White) != (seat.player == 0))
         return NotTheCaller();
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gamedatabase.h"
+#include "gamesrequest.h"
 #include "pagereply.h"
+#include "pagerequests.h"
 #include "session.h"
 #include "sessiontable.h"
 
@@ -12,7 +14,8 @@
 /// invitation pages only for that user, the relay and game pages only for the game's two
 /// players, each as its own side. Each check answers nothing when the request may go on,
 /// or the refusal to send instead: an empty body, which the programs take as a failed
-/// request.
+/// request. Each check reads the request as the page reads it, from the one reading of its
+/// body.
 class SessionGuard {
 public:
     /// The request header that carries the token.
@@ -25,21 +28,22 @@ public:
     /// connections of players with one open longest, a few for each player.
     std::optional<int> LiveUser(std::string_view token) { return m_sessions.LiveUser(token); }
     /// "/xadrez/logs.asp": txtcod must be the caller; act=logoff also ends the session.
-    std::optional<PageReply> Presence(std::string_view body, std::string_view token);
+    std::optional<PageReply> Presence(const PresenceRequest &request, std::string_view token);
     /// "/xadrez/games.asp": the inviting user must be the caller; a game cancelled or ended
     /// must be one of the caller's; step 1 (the acceptance) only the invited player takes,
     /// steps 3 and 4 only the inviting one.
-    std::optional<PageReply> Invitations(std::string_view body, std::string_view token);
+    std::optional<PageReply> Invitations(const std::optional<GamesRequest> &request,
+                                         std::string_view token);
     /// "/includes/env.asp": the caller must play the game and write as its own player
     /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.
-    std::optional<PageReply> RelayWrite(std::string_view body, std::string_view token);
+    std::optional<PageReply> RelayWrite(const RelayWriteRequest &request, std::string_view token);
     /// "/includes/rec.asp": only the game's two players read its relay; `reader` is set to
     /// the caller's player number (0 white, 1 black) when it may.
-    std::optional<PageReply> RelayRead(std::string_view body, std::string_view token,
+    std::optional<PageReply> RelayRead(const RelayReadRequest &request, std::string_view token,
                                        std::optional<int> *reader = nullptr);
     /// The game pages: the caller must play the game; when `txtidIsCaller`, txtid must be
     /// the caller's own side (the time-out page names the winner there instead).
-    std::optional<PageReply> GamePage(std::string_view body, std::string_view token,
+    std::optional<PageReply> GamePage(const GamePageRequest &request, std::string_view token,
                                       bool txtidIsCaller);
 
 private:
@@ -51,9 +55,8 @@ private:
         int player = 0;
         std::optional<PageReply> refusal;
     };
-    /// The caller's seat in the game named by `game` (a number, or a relay name when
-    /// `relayName`).
-    Seat SeatOf(std::string_view game, bool relayName, int caller);
+    /// The caller's seat in the game `game`; nothing when the request named no game.
+    Seat SeatOf(std::optional<int> game, int caller);
     /// act=start: the caller must take the step its seat in the game allows.
     std::optional<PageReply> MayTakeStep(std::string_view game, std::string_view step, int caller);
 

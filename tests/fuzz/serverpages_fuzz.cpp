@@ -12,7 +12,7 @@
 #include "loginthrottle.h"
 #include "passwordhasher.h"
 #include "presencepages.h"
-#include "presencetable.h"
+#include "presenceregister.h"
 #include "relaypages.h"
 
 #include <string>
@@ -35,7 +35,7 @@ struct Server {
     StillClock clock;
     GameDatabase database;
     LoginThrottle throttle{clock};
-    PresenceTable presence{clock};
+    PresenceRegister presence{clock};
     AccountPages accounts;
     PresencePages presencePages{database, presence};
     GameReferee referee{database, clock};

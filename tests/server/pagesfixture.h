@@ -40,7 +40,7 @@ protected:
     GameDatabase database;
     PasswordHasher hasher{PasswordHasher::Cost::Minimal};
     LoginThrottle throttle{clock};
-    PresenceTable presence{clock};
+    PresenceRegister presence{clock};
     AccountPages accounts{database, hasher, throttle};
     PresencePages presencePages{database, presence};
     GameReferee referee{database, clock};

@@ -3,6 +3,7 @@
 #include "olderlayout.h"
 #include "pagesfixture.h"
 #include "presencelist.h"
+#include "waitingreads.h"
 
 using namespace std::chrono_literals;
 
@@ -206,6 +207,33 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
     EXPECT_EQ(database.Game(game)->result, 1);
 }
 
+TEST_F(PresencePagesTest, AWaitingPingIsHeldUntilAnInvitationToOrFromTheCallerChanges) {
+    WaitingReads waiting(clock, {});
+    PresencePages pages(database, presence, &waiting);
+    const std::string a = std::to_string(ana);
+    const std::string b = std::to_string(bia);
+    pages.Logs("txtcod=" + b + "&act=ping&");
+    pages.Logs("txtcod=" + a + "&act=ping&");
+    const std::string waitingPing = "txtcod=" + b + "&act=ping&espera=25&";
+    EXPECT_FALSE(pages.Logs(waitingPing).nothingNew) << "Ana came on line since";
+    EXPECT_TRUE(pages.Logs(waitingPing).nothingNew) << "the list Bia was last given";
+    EXPECT_FALSE(pages.Logs("txtcod=" + b + "&act=ping&").nothingNew)
+        << "a ping that does not wait";
+
+    std::vector<WaitingReads::Wake> woken;
+    const int subject = WaitingReads::PresenceOf(bia);
+    ASSERT_EQ(waiting.Hold({subject, 0}, waiting.Version(subject), clock.Now() + 25s,
+                           [&woken](WaitingReads::Wake why) { woken.push_back(why); }),
+              WaitingReads::Held::Yes);
+    ASSERT_EQ(pages.Games("txtcod=" + a + "&txtcod2=" + b + "&act=new&").body, "OK");
+    EXPECT_EQ(woken, std::vector{WaitingReads::Wake::News});
+    const PageReply invited = pages.Logs(waitingPing);
+    EXPECT_FALSE(invited.nothingNew);
+    EXPECT_NE(invited.body.find(Line(ana, "Ana", 1, database.OpenGamesOf(ana).at(0).number)),
+              std::string::npos)
+        << invited.body;
+}
+
 TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithTheLogins) {
     const std::string path = ::testing::TempDir() + "/xadrez-same-names.db";
     const std::vector<std::string> files = {path, path + "-wal", path + "-shm"};
@@ -226,7 +254,7 @@ TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithT
     GameDatabase database;
     ASSERT_TRUE(database.Open(path)) << database.ErrorText();
     FakeClock clock;
-    PresenceTable presence(clock);
+    PresenceRegister presence(clock);
     PresencePages pages(database, presence);
     for (const int code : {1, 2, 3})
         pages.Logs("txtcod=" + std::to_string(code) + "&act=ping&");
@@ -243,7 +271,7 @@ TEST(PresenceList, AFullListKeepsTheCallersPartnersAndSharesTheRestByAddress) {
     };
     // By name, as the table gives them: three users of address x, one each of y and z, the
     // caller (code 9) and a player the caller knows (code 8), both also on x.
-    const std::vector<PresenceTable::Entry> onLine = {
+    const std::vector<PresenceRegister::Entry> onLine = {
         {1, "A1", "x", at(3)},       {2, "A2", "x", at(1)}, {3, "A3", "x", at(2)},
         {4, "B", "y", at(5)},        {5, "C", "z", at(4)},  {9, "Eu", "x", at(9)},
         {8, "Parceira", "x", at(9)},

@@ -7,9 +7,13 @@
 // --idle N holds N connections open that send nothing (from 127.0.0.2 on, as many per
 // address as the server keeps, each reopened when the server closes it), as idle or stalled
 // clients would, during the run.
+// --waiting instead has every player hold a waiting relay read (espera) on a thread of its
+// own, asking again as soon as one returns, while the writes go on as paced: the report
+// gives the reads per player and minute and the delivery latency, from the reply to a
+// relay write to the opponent's waiting read returning that line.
 //
 // usage: server-bench [--games N] [--seconds S] [--write-every MS] [--threads T] [--saturate]
-//                     [--idle N]
+//                     [--idle N] [--waiting]
 
 #include "gamedatabase.h"
 #include "idleconnections.h"
@@ -26,10 +30,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <queue>
 #include <random>
 #include <string>
@@ -49,7 +57,11 @@ struct Options {
     int threads = 32;
     bool saturate = false;
     int idle = 0;
+    bool waiting = false;
 };
+
+/// The wait each waiting read asks for: the server's longest.
+const std::string WaitSeconds = "25";
 
 /// The moves the simulated games play, white first: legal, without a repetition and not
 /// ending the game, so the server's board takes every one.
@@ -59,6 +71,16 @@ constexpr const char *GameMoves[] = {
     "A6B5", "A8A1", "B5C6", "A1C1", "E1E2", "C1C3", "C6B7", "C3E3", "E2E3", "E7E5",
     "E3F3", "H7H5", "F3E4", "F8E7", "E4E5", "E7B4", "E5E4", "B4D2", "G1F3", "F7E8"};
 
+/// When each line of a game's relay was answered to its writer, and when its reader got it.
+struct RelayTimes {
+    std::mutex mutex;
+    std::map<long long, Clock::time_point> written;
+    /// When the write of each line was sent.
+    std::map<long long, Clock::time_point> sent;
+    std::map<long long, Clock::time_point> read;
+    /// Lines written so far, as the writers count them.
+    long long count = 0;
+};
 /// One simulated player: its relay, how many lines it has read and the moves made in its
 /// game (shared with the opponent).
 struct Player {
@@ -67,6 +89,8 @@ struct Player {
     std::shared_ptr<std::atomic<int>> moves;
     long long linesRead = 0;
     int written = 0;
+    /// The game's relay, as both its players see it (shared with the opponent).
+    std::shared_ptr<RelayTimes> relay;
 };
 
 /// What one thread measured.
@@ -87,8 +111,8 @@ struct Due {
 bool ReadOptions(int argc, char **argv, Options &options) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--saturate") {
-            options.saturate = true;
+        if (name == "--saturate" || name == "--waiting") {
+            (name == "--saturate" ? options.saturate : options.waiting) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -109,7 +133,8 @@ bool ReadOptions(int argc, char **argv, Options &options) {
         else
             return false;
     }
-    return true;
+    // A waiting run's saturation is its writes made fast (--write-every), not polls.
+    return !(options.saturate && options.waiting);
 }
 
 /// Two accounts and one started game per simulated game, written before the server starts.
@@ -155,13 +180,70 @@ bool Write(const RawHttp &http, Player &player) {
     const std::string line =
         move ? RelayLine::Play(player.number, GameMoves[made], ++player.written * 1000)
              : RelayLine::DrawOffer(player.number);
+    const auto sent = Clock::now();
     const RawReply reply = http.Post(
         ServerPage::RelayWrite,
         RequestBody::RelayWrite(RequestBody::RelayFilePath(RelayFolder, player.file), line));
     const bool taken = reply.ok && reply.body == "OK";
     if (taken && move)
         ++*player.moves;
+    if (taken && player.relay) {
+        // The line's position: both players write to the relay, so it is counted under
+        // the lock; a line's reader may have it before its writer has the reply.
+        const auto now = Clock::now();
+        std::lock_guard lock(player.relay->mutex);
+        player.relay->sent[player.relay->count] = sent;
+        player.relay->written[player.relay->count++] = now;
+    }
     return taken;
+}
+
+/// One player's waiting reads until `end`, each asked again as soon as it returns; a
+/// reply that did not come back counts as a failure and is retried after a moment.
+void RunWaitingReads(int port, Player &player, Clock::time_point end, long long &reads,
+                     long long &failures) {
+    RawHttp http(port);
+    http.timeoutMilliseconds = 60000;
+    const std::string file = RequestBody::RelayFilePath(RelayFolder, player.file);
+    while (Clock::now() < end) {
+        const RawReply reply = http.Post(
+            ServerPage::RelayRead, "arq=" + file + "&indexpos=" + std::to_string(player.linesRead) +
+                                       "&espera=" + WaitSeconds + "&");
+        if (!reply.ok || reply.status != 200) {
+            ++failures;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        ++reads;
+        const auto now = Clock::now();
+        const std::vector<std::string> lines = RelayLine::SplitRelayReply(reply.body);
+        std::lock_guard lock(player.relay->mutex);
+        for (const std::string &line : lines) {
+            if (RelayLine::WriterOf(line) != player.number)
+                player.relay->read.emplace(player.linesRead, now);
+            ++player.linesRead;
+        }
+    }
+}
+
+/// Runs `body` on a thread with a small stack: the waiting run has one per player.
+pthread_t SmallThread(std::function<void()> body) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    auto *owned = new std::function<void()>(std::move(body));
+    pthread_t thread{};
+    pthread_create(
+        &thread, &attributes,
+        [](void *argument) -> void * {
+            std::unique_ptr<std::function<void()>> run(
+                static_cast<std::function<void()> *>(argument));
+            (*run)();
+            return nullptr;
+        },
+        owned);
+    pthread_attr_destroy(&attributes);
+    return thread;
 }
 
 /// The paced run: each thread serves its share of the players on their schedule.
@@ -176,7 +258,9 @@ void RunPaced(const Options &options, int port, std::vector<Player> &players, st
         const auto pollOffset = std::chrono::milliseconds(random() % 1000);
         const auto writeOffset =
             std::chrono::milliseconds(random() % options.writeEveryMilliseconds);
-        schedule.push(Due{start + pollOffset, p, false});
+        // The waiting run's reads have threads of their own.
+        if (!options.waiting)
+            schedule.push(Due{start + pollOffset, p, false});
         schedule.push(Due{start + writeOffset, p, true});
     }
     while (!schedule.empty()) {
@@ -274,7 +358,7 @@ int main(int argc, char **argv) {
     Options options;
     if (!ReadOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: server-bench [--games N] [--seconds S] [--write-every MS]"
-                             " [--threads T] [--saturate] [--idle N]\n");
+                             " [--threads T] [--saturate] [--idle N] [--waiting]\n");
         return 2;
     }
     ServerProcess server;
@@ -291,8 +375,10 @@ int main(int argc, char **argv) {
     std::vector<Player> players;
     for (int game = 1; game <= options.games; ++game) {
         const auto moves = std::make_shared<std::atomic<int>>(0);
+        const auto relay = std::make_shared<RelayTimes>();
         for (int number = 0; number < 2; ++number)
-            players.push_back(Player{RelayFileName(std::to_string(game)), number, moves});
+            players.push_back(
+                Player{RelayFileName(std::to_string(game)), number, moves, 0, 0, relay});
     }
 
     std::vector<Measured> measured(static_cast<std::size_t>(options.threads));
@@ -308,11 +394,29 @@ int main(int argc, char **argv) {
             else
                 RunPaced(options, server.Port(), players, t, measured[t], end);
         });
+    std::vector<pthread_t> readers;
+    std::vector<long long> waitingReads(players.size());
+    std::vector<long long> waitingFailures(players.size());
+    if (options.waiting)
+        for (std::size_t p = 0; p < players.size(); ++p)
+            readers.push_back(SmallThread([&, p] {
+                RunWaitingReads(server.Port(), players[p], end, waitingReads[p],
+                                waitingFailures[p]);
+            }));
     for (auto &thread : threads)
         thread.join();
+    // The writers may be done early; the readers read until the end.
+    if (options.waiting)
+        std::this_thread::sleep_until(end);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const std::string rss = ProcessStatus(server.Pid(), "VmRSS");
     const std::string peak = ProcessStatus(server.Pid(), "VmHWM");
+    if (options.waiting) {
+        // The stop answers every held read, so the readers end.
+        server.Stop();
+        for (const pthread_t reader : readers)
+            pthread_join(reader, nullptr);
+    }
 
     std::vector<double> latencies;
     long long writes = 0;
@@ -329,19 +433,66 @@ int main(int argc, char **argv) {
         return latencies[static_cast<std::size_t>(fraction *
                                                   static_cast<double>(latencies.size() - 1))];
     };
-    std::printf("mode            %s\n",
-                options.saturate ? "saturation" : "paced (1 poll/s per player)");
+    std::printf("mode            %s\n", options.waiting    ? "waiting reads (one held per player)"
+                                        : options.saturate ? "saturation"
+                                                           : "paced (1 poll/s per player)");
     std::printf("games           %d (%zu players, %d client threads)\n", options.games,
                 players.size(), options.threads);
     std::printf("idle conns      %d\n", options.idle);
     std::printf("duration        %.1f s\n", seconds);
-    std::printf("polls           %zu (%.0f per second)\n", latencies.size(),
-                static_cast<double>(latencies.size()) / seconds);
     std::printf("writes          %lld (%.0f per second)\n", writes,
                 static_cast<double>(writes) / seconds);
     std::printf("failures        %lld\n", failures);
-    std::printf("poll latency    p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(0.50),
-                percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+    // The waiting run's reads are reported below.
+    if (!options.waiting) {
+        std::printf("polls           %zu (%.0f per second)\n", latencies.size(),
+                    static_cast<double>(latencies.size()) / seconds);
+        std::printf("poll latency    p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(0.50),
+                    percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+    }
     std::printf("server memory   %s now, %s peak\n", rss.c_str(), peak.c_str());
+    if (options.waiting) {
+        long long reads = 0;
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            reads += waitingReads[p];
+            failures += waitingFailures[p];
+        }
+        // Each game's relay once: both its players share it.
+        std::vector<double> delivery;
+        std::vector<double> fromSending;
+        long long undelivered = 0;
+        for (std::size_t p = 0; p < players.size(); p += 2) {
+            RelayTimes &relay = *players[p].relay;
+            for (const auto &[line, written] : relay.written) {
+                const auto read = relay.read.find(line);
+                if (read == relay.read.end()) {
+                    ++undelivered;
+                    continue;
+                }
+                // A reader may have the line before its writer has the reply: no delay.
+                delivery.push_back(std::max(
+                    0.0,
+                    std::chrono::duration<double, std::milli>(read->second - written).count()));
+                fromSending.push_back(
+                    std::chrono::duration<double, std::milli>(read->second - relay.sent.at(line))
+                        .count());
+            }
+        }
+        std::sort(delivery.begin(), delivery.end());
+        latencies = delivery;
+        std::printf("waiting reads   %lld (%.2f per player per minute)\n", reads,
+                    static_cast<double>(reads) / static_cast<double>(players.size()) /
+                        (seconds / 60));
+        std::printf("delivered       %zu lines, %lld not read by the end\n", delivery.size(),
+                    undelivered);
+        std::printf("delivery        p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(0.50),
+                    percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+        std::sort(fromSending.begin(), fromSending.end());
+        latencies = fromSending;
+        std::printf("from sending    p50 %.2f ms, p99 %.2f ms, max %.2f ms (the write's request"
+                    " to the read)\n",
+                    percentile(0.50), percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+        std::printf("failures        %lld (writes and waiting reads)\n", failures);
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
-#include "gameclock.h"
+#include "refereeclock.h"
 
 #include <algorithm>
 
-void GameClock::MoveMade(int player, long long line, long long now) {
+void RefereeClock::MoveMade(int player, long long line, long long now) {
     if (m_stopped)
         return;
     m_used[player] = UsedMs(player, now);
@@ -13,7 +13,7 @@ void GameClock::MoveMade(int player, long long line, long long now) {
     m_startedAt.reset();
 }
 
-void GameClock::Delivered(std::optional<int> reader, long long upTo, long long now) {
+void RefereeClock::Delivered(std::optional<int> reader, long long upTo, long long now) {
     if (m_stopped || !m_toMove || m_startedAt || upTo <= m_awaitedLine)
         return;
     if (reader && *reader != *m_toMove)
@@ -21,7 +21,7 @@ void GameClock::Delivered(std::optional<int> reader, long long upTo, long long n
     m_startedAt = std::min(now, m_storedAt + DeliveryGraceMs);
 }
 
-void GameClock::Stop(long long now) {
+void RefereeClock::Stop(long long now) {
     if (m_stopped)
         return;
     if (m_toMove)
@@ -29,7 +29,7 @@ void GameClock::Stop(long long now) {
     m_stopped = true;
 }
 
-void GameClock::Pause(long long from, long long until) {
+void RefereeClock::Pause(long long from, long long until) {
     if (m_stopped || until <= from)
         return;
     if (m_toMove) {
@@ -43,7 +43,7 @@ void GameClock::Pause(long long from, long long until) {
     }
 }
 
-bool GameClock::FirstMoveOverdue(long long now) const {
+bool RefereeClock::FirstMoveOverdue(long long now) const {
     if (m_stopped)
         return false;
     if (m_moves[0] == 0)
@@ -51,7 +51,7 @@ bool GameClock::FirstMoveOverdue(long long now) const {
     return m_moves[1] == 0 && UsedMs(1, now) >= m_firstMoveMs;
 }
 
-std::optional<int> GameClock::Running(long long now) const {
+std::optional<int> RefereeClock::Running(long long now) const {
     if (m_stopped || !m_toMove)
         return std::nullopt;
     const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
@@ -60,7 +60,7 @@ std::optional<int> GameClock::Running(long long now) const {
     return m_toMove;
 }
 
-long long GameClock::UsedMs(int player, long long now) const {
+long long RefereeClock::UsedMs(int player, long long now) const {
     if (m_stopped || m_toMove != player)
         return m_used[player];
     const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
@@ -68,15 +68,15 @@ long long GameClock::UsedMs(int player, long long now) const {
     return m_used[player] + std::max(0LL, now - start);
 }
 
-long long GameClock::Balance(int player, long long now) const {
+long long RefereeClock::Balance(int player, long long now) const {
     return m_control.baseMs + m_moves[player] * m_control.incrementMs - UsedMs(player, now);
 }
 
-long long GameClock::LeftMs(int player, long long now) const {
+long long RefereeClock::LeftMs(int player, long long now) const {
     return std::max(0LL, Balance(player, now));
 }
 
-std::optional<int> GameClock::OutOfTime(long long now) const {
+std::optional<int> RefereeClock::OutOfTime(long long now) const {
     if (!m_control.Limited() || m_stopped || !m_toMove)
         return std::nullopt;
     if (Balance(*m_toMove, now) <= 0)
@@ -84,7 +84,27 @@ std::optional<int> GameClock::OutOfTime(long long now) const {
     return std::nullopt;
 }
 
-ClockReply GameClock::Reply(long long now) const {
+std::optional<long long> RefereeClock::EndsAt() const {
+    if (m_stopped)
+        return std::nullopt;
+    if (m_moves[0] == 0)
+        return m_startedGameAt ? std::optional(*m_startedGameAt + m_firstMoveMs) : std::nullopt;
+    if (!m_toMove)
+        return std::nullopt;
+    // The side to move's clock starts on delivery, or at the latest after the grace.
+    const int player = *m_toMove;
+    const long long start = m_startedAt.value_or(m_storedAt + DeliveryGraceMs);
+    std::optional<long long> end;
+    if (m_control.Limited())
+        end = start + m_control.baseMs + m_moves[player] * m_control.incrementMs - m_used[player];
+    if (player == 1 && m_moves[1] == 0) {
+        const long long firstMoveEnd = start + m_firstMoveMs - m_used[1];
+        end = end ? std::min(*end, firstMoveEnd) : firstMoveEnd;
+    }
+    return end;
+}
+
+ClockReply RefereeClock::Reply(long long now) const {
     ClockReply reply;
     reply.control = m_control;
     const auto figure = [&](int player) {

@@ -11,7 +11,7 @@
 /// Who is on line: a user is on line while their last ping is at most 45 seconds old.
 /// The game centre pings every 15 seconds, so two lost pings do not drop anyone.
 /// Kept in memory only: after a restart every centre is back within one ping.
-class PresenceTable {
+class PresenceRegister {
 public:
     /// A user on line.
     struct Entry {
@@ -26,7 +26,7 @@ public:
     /// How long a ping keeps its user on line.
     static constexpr std::chrono::seconds Lifetime{45};
 
-    explicit PresenceTable(const Clock &clock) : m_clock(clock) {}
+    explicit PresenceRegister(const Clock &clock) : m_clock(clock) {}
 
     /// Marks the user as on line now, pinging from the client `address`.
     void Ping(int code, const std::string &name, const std::string &address = {});

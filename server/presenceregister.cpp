@@ -1,8 +1,8 @@
-#include "presencetable.h"
+#include "presenceregister.h"
 
 #include <algorithm>
 
-void PresenceTable::Ping(int code, const std::string &name, const std::string &address) {
+void PresenceRegister::Ping(int code, const std::string &name, const std::string &address) {
     const auto now = m_clock.Now();
     std::lock_guard lock(m_mutex);
     const auto found = m_users.find(code);
@@ -10,12 +10,12 @@ void PresenceTable::Ping(int code, const std::string &name, const std::string &a
     m_users[code] = Seen{name, address, stayed ? found->second.since : now, now};
 }
 
-void PresenceTable::Logoff(int code) {
+void PresenceRegister::Logoff(int code) {
     std::lock_guard lock(m_mutex);
     m_users.erase(code);
 }
 
-std::vector<PresenceTable::Entry> PresenceTable::OnLine() {
+std::vector<PresenceRegister::Entry> PresenceRegister::OnLine() {
     const auto now = m_clock.Now();
     std::vector<Entry> entries;
     std::lock_guard lock(m_mutex);

@@ -1,11 +1,13 @@
 // The server's clock of a game: the time arithmetic on its own, then the time-outs the game
 // pages decide with a clock the test moves.
 
-#include "gameclock.h"
 #include "olderlayout.h"
 #include "pagesfixture.h"
+#include "refereeclock.h"
 #include "requestbodies.h"
 #include "squarealphabet.h"
+#include "waitingread.h"
+#include "waitingreads.h"
 
 #include <cstdio>
 
@@ -17,8 +19,8 @@ constexpr int White = 0;
 constexpr int Black = 1;
 
 /// A game whose white moved at 0 (relay line 0), the move reaching black at `delivered`.
-GameClock BlackToMove(TimeControl control, long long delivered = 0) {
-    GameClock clock(control);
+RefereeClock BlackToMove(TimeControl control, long long delivered = 0) {
+    RefereeClock clock(control);
     clock.MoveMade(White, 0, 0);
     clock.Delivered(Black, 1, delivered);
     return clock;
@@ -26,8 +28,8 @@ GameClock BlackToMove(TimeControl control, long long delivered = 0) {
 
 } // namespace
 
-TEST(GameClock, AMoveAddsTheIncrementAndStartsTheOpponentsClockOnDelivery) {
-    GameClock clock = BlackToMove({600'000, 5'000}, 400);
+TEST(RefereeClock, AMoveAddsTheIncrementAndStartsTheOpponentsClockOnDelivery) {
+    RefereeClock clock = BlackToMove({600'000, 5'000}, 400);
     EXPECT_EQ(clock.Running(400), Black);
     EXPECT_EQ(clock.LeftMs(White, 400), 605'000) << "white's first move cost nothing";
     clock.MoveMade(Black, 1, 10'400);
@@ -39,7 +41,7 @@ TEST(GameClock, AMoveAddsTheIncrementAndStartsTheOpponentsClockOnDelivery) {
               (ClockReply{{600'000, 5'000}, 604'000, 595'000, ClockReply::WhiteRunning}));
 }
 
-TEST(GameClock, TheTimeRunsOutExactlyAtTheBoundary) {
+TEST(RefereeClock, TheTimeRunsOutExactlyAtTheBoundary) {
     // A minute for black: a move at 0.05 s left is in time; at zero the time is over.
     struct Case {
         long long at;
@@ -47,71 +49,93 @@ TEST(GameClock, TheTimeRunsOutExactlyAtTheBoundary) {
     } cases[] = {{59'950, std::nullopt}, {59'999, std::nullopt}, {60'000, Black}, {600'000, Black}};
     for (const Case &c : cases)
         EXPECT_EQ(BlackToMove({60'000, 0}).OutOfTime(c.at), c.out) << c.at;
-    GameClock clock = BlackToMove({60'000, 2'000});
+    RefereeClock clock = BlackToMove({60'000, 2'000});
     clock.MoveMade(Black, 1, 59'950);
     EXPECT_EQ(clock.LeftMs(Black, 59'950), 2'050);
     EXPECT_EQ(clock.OutOfTime(59'950), std::nullopt);
 }
 
-TEST(GameClock, WithoutALimitItOnlyCountsTheTimeUsed) {
-    GameClock clock = BlackToMove({}, 0);
+TEST(RefereeClock, WithoutALimitItOnlyCountsTheTimeUsed) {
+    RefereeClock clock = BlackToMove({}, 0);
     EXPECT_EQ(clock.OutOfTime(100'000'000), std::nullopt);
     EXPECT_EQ(clock.Reply(90'000), (ClockReply{{}, 0, 90'000, ClockReply::BlackRunning}));
     clock.Stop(95'000);
     EXPECT_EQ(clock.Reply(200'000), (ClockReply{{}, 0, 95'000, ClockReply::NoneRunning}));
 }
 
-TEST(GameClock, OnlyTheReadersOwnDeliveryStartsItsClockAndADroppedReaderStillLosesTime) {
-    GameClock clock(TimeControl{60'000, 0});
+TEST(RefereeClock, OnlyTheReadersOwnDeliveryStartsItsClockAndADroppedReaderStillLosesTime) {
+    RefereeClock clock(TimeControl{60'000, 0});
     clock.MoveMade(White, 4, 1'000);
     clock.Delivered(White, 5, 1'200); // white reads back its own move
     clock.Delivered(Black, 4, 1'300); // a read that stops before the move
     EXPECT_EQ(clock.Running(1'500), std::nullopt);
     // Black never reads: its clock starts DeliveryGraceMs after the move was stored.
-    EXPECT_EQ(clock.Running(1'000 + GameClock::DeliveryGraceMs), Black);
-    EXPECT_EQ(clock.LeftMs(Black, 11'000 + GameClock::DeliveryGraceMs), 50'000);
+    EXPECT_EQ(clock.Running(1'000 + RefereeClock::DeliveryGraceMs), Black);
+    EXPECT_EQ(clock.LeftMs(Black, 11'000 + RefereeClock::DeliveryGraceMs), 50'000);
     // A server that cannot tell who reads starts it at the first read that returns the move.
-    GameClock unknown(TimeControl{60'000, 0});
+    RefereeClock unknown(TimeControl{60'000, 0});
     unknown.MoveMade(White, 4, 1'000);
     unknown.Delivered(std::nullopt, 5, 1'200);
     EXPECT_EQ(unknown.LeftMs(Black, 2'200), 59'000);
 }
 
-TEST(GameClock, TheServersClockGoingBackChargesNothing) {
-    GameClock clock = BlackToMove({60'000, 0}, 5'000);
+TEST(RefereeClock, TheServersClockGoingBackChargesNothing) {
+    RefereeClock clock = BlackToMove({60'000, 0}, 5'000);
     EXPECT_EQ(clock.LeftMs(Black, 1'000), 60'000);
 }
 
-TEST(GameClock, TimeTheServerWasAwayIsChargedToNobody) {
+TEST(RefereeClock, TimeTheServerWasAwayIsChargedToNobody) {
     // Black's clock ran from 1 s to the last heartbeat at 5 s; the server came back at 65 s.
-    GameClock clock = BlackToMove({60'000, 0}, 1'000);
+    RefereeClock clock = BlackToMove({60'000, 0}, 1'000);
     clock.Pause(5'000, 65'000);
     EXPECT_EQ(clock.LeftMs(Black, 65'000), 56'000);
     EXPECT_EQ(clock.Running(65'000), std::nullopt) << "the move reaches black again first";
-    EXPECT_EQ(clock.LeftMs(Black, 70'000 + GameClock::DeliveryGraceMs), 51'000);
+    EXPECT_EQ(clock.LeftMs(Black, 70'000 + RefereeClock::DeliveryGraceMs), 51'000);
     // Before the first move, white's minute is moved on by the time away.
-    GameClock waiting(TimeControl{});
+    RefereeClock waiting(TimeControl{});
     waiting.Started(0);
     waiting.Pause(50'000, 150'000);
     EXPECT_FALSE(waiting.FirstMoveOverdue(159'999));
     EXPECT_TRUE(waiting.FirstMoveOverdue(160'000));
 }
 
-TEST(GameClock, EachSidesFirstMoveIsDueWithinAMinute) {
-    GameClock clock(TimeControl{});
+TEST(RefereeClock, EachSidesFirstMoveIsDueWithinAMinute) {
+    RefereeClock clock(TimeControl{});
     clock.Started(0);
-    EXPECT_FALSE(clock.FirstMoveOverdue(GameClock::FirstMoveMs - 1));
-    EXPECT_TRUE(clock.FirstMoveOverdue(GameClock::FirstMoveMs));
+    EXPECT_FALSE(clock.FirstMoveOverdue(RefereeClock::FirstMoveMs - 1));
+    EXPECT_TRUE(clock.FirstMoveOverdue(RefereeClock::FirstMoveMs));
     // Black's minute runs on its own clock: from the moment white's move reaches it.
     clock.MoveMade(White, 0, 30'000);
     clock.Delivered(Black, 1, 31'000);
-    EXPECT_FALSE(clock.FirstMoveOverdue(31'000 + GameClock::FirstMoveMs - 1));
-    EXPECT_TRUE(clock.FirstMoveOverdue(31'000 + GameClock::FirstMoveMs));
+    EXPECT_FALSE(clock.FirstMoveOverdue(31'000 + RefereeClock::FirstMoveMs - 1));
+    EXPECT_TRUE(clock.FirstMoveOverdue(31'000 + RefereeClock::FirstMoveMs));
     clock.MoveMade(Black, 1, 40'000);
     EXPECT_FALSE(clock.FirstMoveOverdue(1'000'000)) << "later moves have no such limit";
 }
 
-class GameClockPagesTest : public PagesFixture {
+TEST(RefereeClock, ItsEndIsWhenTheSideToMoveRunsOutOrAFirstMoveIsOverdue) {
+    RefereeClock waiting({60'000, 0}, 30'000);
+    EXPECT_EQ(waiting.EndsAt(), std::nullopt) << "no game started";
+    waiting.Started(1'000);
+    EXPECT_EQ(waiting.EndsAt(), 31'000) << "white's first move";
+    // Black's first move is due on its own clock, which starts on delivery.
+    RefereeClock first({60'000, 0}, 30'000);
+    first.MoveMade(White, 0, 0);
+    EXPECT_EQ(first.EndsAt(), RefereeClock::DeliveryGraceMs + 30'000) << "not delivered";
+    first.Delivered(Black, 1, 500);
+    EXPECT_EQ(first.EndsAt(), 30'500);
+    RefereeClock limited = BlackToMove({60'000, 2'000}, 400);
+    limited.MoveMade(Black, 1, 10'400);
+    limited.Delivered(White, 2, 11'000);
+    EXPECT_EQ(limited.EndsAt(), 11'000 + 62'000) << "white's base, its increment, its used 0";
+    RefereeClock unlimited = BlackToMove({}, 400);
+    unlimited.MoveMade(Black, 1, 10'400);
+    EXPECT_EQ(unlimited.EndsAt(), std::nullopt);
+    limited.Stop(12'000);
+    EXPECT_EQ(limited.EndsAt(), std::nullopt);
+}
+
+class RefereeClockPagesTest : public PagesFixture {
 protected:
     void SetUp() override {
         PagesFixture::SetUp();
@@ -150,7 +174,7 @@ protected:
     std::string file;
 };
 
-TEST_F(GameClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp) {
+TEST_F(RefereeClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp) {
     StartGame("60+0");
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
     clock.Advance(700ms);
@@ -172,11 +196,11 @@ TEST_F(GameClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp) {
     EXPECT_EQ(Append("1-PLAY-E7E5-1000").status, 409);
 }
 
-TEST_F(GameClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused) {
+TEST_F(RefereeClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused) {
     StartGame("60+2");
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
     // Black's connection dropped: its clock starts anyway, and runs out.
-    clock.Advance(std::chrono::milliseconds(GameClock::DeliveryGraceMs) + 62'000ms);
+    clock.Advance(std::chrono::milliseconds(RefereeClock::DeliveryGraceMs) + 62'000ms);
     const PageReply late = Append("1-PLAY-E7E5-500");
     EXPECT_EQ(late.status, 409);
     EXPECT_EQ(late.refusal, "game closed: the time ran out");
@@ -184,7 +208,7 @@ TEST_F(GameClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused)
     EXPECT_EQ(database.Game(number)->timedOut, true);
 }
 
-TEST_F(GameClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {
+TEST_F(RefereeClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {
     StartGame("");
     // The first moves are made at once: a first move late by a minute aborts the game.
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
@@ -198,7 +222,7 @@ TEST_F(GameClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockN
     EXPECT_EQ(Poll(true), "");
 }
 
-TEST_F(GameClockPagesTest, TheClockSurvivesARestartOfTheServer) {
+TEST_F(RefereeClockPagesTest, TheClockSurvivesARestartOfTheServer) {
     StartGame("300+5");
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
     clock.Advance(1s);
@@ -214,7 +238,7 @@ TEST_F(GameClockPagesTest, TheClockSurvivesARestartOfTheServer) {
     EXPECT_EQ(pages.Clock(RequestBody::Clock(file, true)).body, "300+5|288000|297000|1");
 }
 
-TEST_F(GameClockPagesTest, AResentUsedTimeTheClockCannotSupportIsReplacedByTheServersFigure) {
+TEST_F(RefereeClockPagesTest, AResentUsedTimeTheClockCannotSupportIsReplacedByTheServersFigure) {
     StartGame("300+0");
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
     Read(Black);
@@ -239,7 +263,7 @@ TEST_F(GameClockPagesTest, AResentUsedTimeTheClockCannotSupportIsReplacedByTheSe
     }
 }
 
-TEST_F(GameClockPagesTest, SettingTheMachinesTimeNeitherChargesNorGivesBackTime) {
+TEST_F(RefereeClockPagesTest, SettingTheMachinesTimeNeitherChargesNorGivesBackTime) {
     StartGame("60+0");
     ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
     Read(Black);
@@ -253,14 +277,14 @@ TEST_F(GameClockPagesTest, SettingTheMachinesTimeNeitherChargesNorGivesBackTime)
     EXPECT_EQ(Append("1-PLAY-E7E5-0").body, "OK");
 }
 
-TEST_F(GameClockPagesTest, TheClockPageServesOnlyItsGame) {
+TEST_F(RefereeClockPagesTest, TheClockPageServesOnlyItsGame) {
     StartGame("");
     EXPECT_EQ(game.Clock("txtcod=9999.txt&txtid=1&").status, 404);
     EXPECT_EQ(game.Clock("txtcod=" + file + "&txtid=3&").status, 400);
     EXPECT_EQ(Clock(true), "|0|0|0");
 }
 
-TEST(GameClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
+TEST(RefereeClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
     const std::string path = ::testing::TempDir() + "/xadrez-clock-upgrade.db";
     std::remove(path.c_str());
     int number = 0;
@@ -287,4 +311,40 @@ TEST(GameClockUpgrade, GamesOfAFileWithoutClocksGoOnWithoutALimit) {
     EXPECT_EQ(relay.Append("arq=" + std::to_string(number) + ".txt&msg=1-PLAY-E7E5-0&").body, "OK");
     EXPECT_EQ(referee.ClockOf(number), (ClockReply{}));
     std::remove(path.c_str());
+}
+
+TEST_F(RefereeClockPagesTest, ATimeOutDueWhileReadersWaitWakesThemAndTheirReadSaysSo) {
+    StartGame("60+0");
+    WaitingReads waiting(clock, {}, [this](int game) { return referee.ClockEndDue(game); });
+    referee.NotifyTo(&waiting);
+    std::vector<WaitingReads::Wake> woken;
+    const auto hold = [&] {
+        return waiting.Hold({number, White}, waiting.Version(number), clock.Now() + 2min,
+                            [&woken](WaitingReads::Wake why) { woken.push_back(why); });
+    };
+    ASSERT_EQ(hold(), WaitingReads::Held::Yes);
+    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    EXPECT_EQ(woken, std::vector{WaitingReads::Wake::News}) << "a line is news";
+    clock.Advance(700ms);
+    Read(Black);
+    const std::string waitingRead = "arq=" + file + "&indexpos=1&espera=25&";
+    EXPECT_EQ(relay.Read(waitingRead, White).headers.size(), 0u) << "nothing for the pages";
+
+    // White waits for black's move; black's minute runs out while it waits.
+    ASSERT_EQ(hold(), WaitingReads::Held::Yes);
+    clock.Advance(59'999ms);
+    waiting.WakeDue();
+    EXPECT_EQ(woken.size(), 1u);
+    clock.Advance(1ms);
+    waiting.WakeDue();
+    EXPECT_EQ(woken.size(), 2u);
+    EXPECT_EQ(woken.back(), WaitingReads::Wake::News);
+    const PageReply read = relay.Read(waitingRead, White);
+    EXPECT_EQ(read.body, "<NOT>");
+    ASSERT_EQ(read.headers.size(), 1u);
+    EXPECT_EQ(read.headers[0].first, WaitingRead::NewsHeader);
+    EXPECT_EQ(read.headers[0].second, WaitingRead::GameNews);
+    EXPECT_EQ(Poll(true), "150||1|tempo");
+    // A peer that asks for no wait reads exactly as before.
+    EXPECT_EQ(relay.Read("arq=" + file + "&indexpos=1&", White).headers.size(), 0u);
 }

@@ -13,7 +13,7 @@
 /// connection dropped keeps losing time) until its own move is stored. Before the first
 /// move no clock runs. With a time limit each side has the base time, and each of its
 /// moves adds the increment; without one the clock only counts the time used.
-class GameClock {
+class RefereeClock {
 public:
     /// The longest a stored move waits for the reader before the opponent's clock starts
     /// anyway: the relay is read once a second, so a move reaches a connected window well
@@ -25,7 +25,7 @@ public:
     static constexpr long long FirstMoveMs = 60000;
 
     /// `firstMoveMs` is the time each side has for its first move.
-    explicit GameClock(TimeControl control = {}, long long firstMoveMs = FirstMoveMs)
+    explicit RefereeClock(TimeControl control = {}, long long firstMoveMs = FirstMoveMs)
         : m_control(control), m_firstMoveMs(firstMoveMs) {}
 
     /// The game's time control.
@@ -58,6 +58,9 @@ public:
     /// The side whose time has run out at `now`, if the game has a limit and one has: its
     /// time left has reached zero, the boundary included.
     std::optional<int> OutOfTime(long long now) const;
+    /// When the clock ends the game, if no move or ending comes first: the time the side to
+    /// move runs out, or a first move becomes overdue; nothing when it never does.
+    std::optional<long long> EndsAt() const;
     /// The clock page's reply at `now`.
     ClockReply Reply(long long now) const;
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "formbody.h"
+#include "gamedatabase.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The bodies of the pages that act for a user or a game, each read once into what the
+// session check and the page both act on. A body that cannot be used keeps why in `error`.
+
+/// "/xadrez/logs.asp": the caller's code and the act.
+struct PresenceRequest {
+    /// The code txtcod names; nothing when it is not a user code.
+    std::optional<int> code;
+    std::string act;
+    /// For a ping, the seconds it may be held (WaitingRead); 0 when it is not.
+    int waitSeconds = 0;
+    std::string error;
+};
+
+/// "/includes/env.asp": the game whose relay is written, and the line.
+struct RelayWriteRequest {
+    int game = 0;
+    std::string line;
+    std::string error;
+};
+
+/// "/includes/rec.asp": the game whose relay is read, from which line, and for how long the
+/// reader may wait for a line (WaitingRead).
+struct RelayReadRequest {
+    int game = 0;
+    long long from = 0;
+    /// Seconds, at most WaitingRead::MaximumSeconds; 0 when the reader does not wait.
+    int waitSeconds = 0;
+    std::string error;
+};
+
+/// A game page: the game (txtcod, its relay file name), the caller's side (txtid), every
+/// field in the order the page asks for them, and for the poll the wait (WaitingRead).
+struct GamePageRequest {
+    int game = 0;
+    Side side = Side::White;
+    std::vector<std::string> values;
+    int waitSeconds = 0;
+    std::string error;
+};
+
+/// Reads a presence body, with or without the wait.
+PresenceRequest ReadPresenceRequest(std::string_view body);
+/// Reads a relay write's body.
+RelayWriteRequest ReadRelayWriteRequest(std::string_view body);
+/// Reads a relay read's body, with or without the wait.
+RelayReadRequest ReadRelayReadRequest(std::string_view body);
+/// Reads a game page's body by its field order, which starts with "txtcod" and "txtid".
+GamePageRequest ReadGamePageRequest(std::string_view body, FieldOrder names);
+/// Reads the poll's body, with or without the wait.
+GamePageRequest ReadPollRequest(std::string_view body);
+/// The wait a body asks for, in seconds: a whole number, held to WaitingRead::MaximumSeconds;
+/// nothing for another text (a negative number, a word).
+std::optional<int> ParseWaitSeconds(std::string_view text);
