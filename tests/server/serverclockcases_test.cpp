@@ -1,7 +1,7 @@
 // The server's clock against tests/data/clock-cases.json, the cases the game window's clock
 // and the page's count too: each move reaches the opponent as soon as it is stored.
 #include "casefile.h"
-#include "gameclock.h"
+#include "refereeclock.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ TEST(ServerClockCases, GamesCountedMoveByMove) {
     const QJsonArray cases = CaseList("clock-cases.json", "games");
     ASSERT_FALSE(cases.isEmpty());
     for (const QJsonValue c : cases) {
-        GameClock clock(ParseTimeControl(c["control"].toString().toStdString()).value());
+        RefereeClock clock(ParseTimeControl(c["control"].toString().toStdString()).value());
         long long line = 0;
         for (const QJsonValue stepValue : c["steps"].toArray()) {
             const QJsonArray step = stepValue.toArray();
