@@ -39,7 +39,7 @@ TEST_F(CentreAgainstServer, LoginWithAmpersandAndEqualsShowsTheListAndNewsAndClo
     EXPECT_EQ(form.txtpri->toPlainText(), "Bem-vindo ao xadrez!\nBoas partidas.");
     EXPECT_TRUE(form.txtpri->isEnabled());
     EXPECT_TRUE(record.opened.isEmpty()) << "the server names this version";
-    const int ana = form.UserCode;
+    const int ana = form.Session().UserCode();
     EXPECT_TRUE(Ping(bia).contains(QString::number(ana) + "\tAna Maria\t"));
     EXPECT_EQ(record.timerSwitches.last(), true);
 
@@ -63,7 +63,7 @@ TEST_F(CentreAgainstServer, ThreeRefusalsCloseTheDialogWithNoLogin) {
     });
     form.mnuconnect->trigger();
     EXPECT_EQ(record.shown, QStringList(3, "Erro: Login ou senha inválida!"));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
     EXPECT_FALSE(form.cmdconnect->isHidden());
     EXPECT_TRUE(record.posts.isEmpty());
@@ -76,7 +76,7 @@ TEST_F(CentreAgainstServer, DisconnectGivesTheFocusToConnectAndKeepsTheNews) {
     form.show();
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "ana", "1234"); });
     form.cmdconnect->click();
-    ASSERT_GE(form.UserCode, 0);
+    ASSERT_GE(form.Session().UserCode(), 0);
 
     form.cmdsair->click();
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
@@ -133,7 +133,7 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
                            "provisória.",
                            told, "Nova senha: NOVA SENHA: (senha)",
                            "Nova senha: REPITA A NOVA SENHA: (senha)"}));
-    const int code = form.UserCode;
+    const int code = form.Session().UserCode();
     EXPECT_GE(code, 0);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
     form.close();
@@ -154,7 +154,7 @@ TEST_F(CentreAgainstServer, ADisabledAccountIsToldSoAndNotThatItsPasswordIsWrong
     form.cmdconnect->click();
     EXPECT_EQ(record.shown,
               QStringList("Erro: Esta conta foi desativada pelo administrador do servidor."));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 } // namespace

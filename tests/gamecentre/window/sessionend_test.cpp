@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         form.show();
         Login();
-        ASSERT_EQ(form.UserCode, 7);
+        ASSERT_EQ(form.Session().UserCode(), 7);
         ASSERT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
         record.said.clear();
         record.posts.clear();
@@ -97,8 +97,8 @@ TEST_F(ConnectedCentre, APingRefusedForWantOfASessionDisconnectsAndSaysWhy) {
     EXPECT_FALSE(form.mnudisconnect->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
-    EXPECT_EQ(form.UserCode, -1);
-    EXPECT_EQ(form.ktlog().UserCode(), -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
+    EXPECT_EQ(form.Session().ktlog().UserCode(), -1);
     EXPECT_TRUE(PageSession().isEmpty());
     EXPECT_EQ(record.timerSwitches.last(), false);
     EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
@@ -110,7 +110,7 @@ TEST_F(ConnectedCentre, ASessionRefusedAtTheFirstPingLeavesTheCentreDisconnected
     form.mnudisconnectClick();
     ping = Refusal(kNoSessionRefusal);
     Login();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_FALSE(form.cmdconnect->isHidden());
     EXPECT_FALSE(form.lstuser->isEnabled());
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
@@ -127,7 +127,7 @@ TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
     EXPECT_TRUE(record.launches.isEmpty());
     EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
     EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, APingThatFailsOtherwiseKeepsTheListAndTheConnection) {
@@ -146,7 +146,7 @@ TEST_F(ConnectedCentre, APingThatFailsOtherwiseKeepsTheListAndTheConnection) {
     }
     EXPECT_EQ(record.timerSwitches.size(), 2 * (failures.size() + 2)) << "a ping at each tick";
     EXPECT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
-    EXPECT_EQ(form.UserCode, 7);
+    EXPECT_EQ(form.Session().UserCode(), 7);
     EXPECT_TRUE(record.said.isEmpty());
     EXPECT_TRUE(record.shown.isEmpty());
 }
@@ -160,7 +160,7 @@ TEST_F(ConnectedCentre, LeavingWhileAGameOnLineRunsAsksAndNoKeepsTheConnection) 
     form.close();
     EXPECT_EQ(record.shown, QStringList(2, kOnlineGameOpen));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.UserCode, 7);
+    EXPECT_EQ(form.Session().UserCode(), 7);
     EXPECT_FALSE(form.cmdsair->isHidden());
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty());
 
@@ -168,7 +168,7 @@ TEST_F(ConnectedCentre, LeavingWhileAGameOnLineRunsAsksAndNoKeepsTheConnection) 
     EXPECT_EQ(record.shown.size(), 3);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
@@ -178,7 +178,7 @@ TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
     Login();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
-    EXPECT_EQ(form.ktlog().UserCode(), -1);
+    EXPECT_EQ(form.Session().ktlog().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, WithOnlyAComputerGameOpenNothingIsAsked) {
@@ -186,7 +186,7 @@ TEST_F(ConnectedCentre, WithOnlyAComputerGameOpenNothingIsAsked) {
     form.mnudisconnect->trigger();
     EXPECT_TRUE(record.shown.isEmpty());
     EXPECT_EQ(record.posts.filter("act=logoff&").size(), 1);
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 /// A real server that requires sessions.
@@ -204,15 +204,16 @@ TEST_F(CentreWithSessions, ALoginOfTheSameAccountElsewhereEndsTheCentresConnecti
     TForm1 form(RecordingServices(record, Site()));
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "ana", "1234"); });
     form.mnuconnectClick();
-    ASSERT_GT(form.UserCode, 0);
+    ASSERT_GT(form.Session().UserCode(), 0);
     record.tick();
-    ASSERT_GT(form.UserCode, 0) << "the session works until the account logs in elsewhere";
+    ASSERT_GT(form.Session().UserCode(), 0)
+        << "the session works until the account logs in elsewhere";
 
     const TPageReply elsewhere =
         PostPage(Site() + "/xadrez/login.asp", "txtlogin=ana&txtpws=1234&", 30000);
     ASSERT_EQ(elsewhere.body.count('\t'), 2);
     record.tick();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
@@ -260,5 +261,5 @@ TEST(SessionEndWithAScreenReader, TheBoxAloneSaysIt) {
     form.mnuconnectClick();
     EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
     EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join('|').toStdString();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }

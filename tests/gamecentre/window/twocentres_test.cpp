@@ -103,8 +103,8 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
     Centre bia(Site());
     ana.Login("ana", "a&b=c");
     bia.Login("bia", "5678");
-    ASSERT_GT(ana.form.UserCode, 0);
-    ASSERT_GT(bia.form.UserCode, 0);
+    ASSERT_GT(ana.form.Session().UserCode(), 0);
+    ASSERT_GT(bia.form.Session().UserCode(), 0);
     ana.record.tick();
     ASSERT_EQ(ana.form.lstuser->count(), 1);
 
@@ -129,8 +129,8 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
 
     const QString game = ana.record.posts.filter("act=start&").value(0).section('&', 0, 0).mid(7);
     ASSERT_GT(game.toInt(), 0);
-    const QString anaCode = QString::number(ana.form.UserCode);
-    const QString biaCode = QString::number(bia.form.UserCode);
+    const QString anaCode = QString::number(ana.form.Session().UserCode());
+    const QString biaCode = QString::number(bia.form.Session().UserCode());
     EXPECT_EQ(windows.Parameters(0, game.toInt()),
               QStringList({"0", game, anaCode, biaCode, "Bia", "Ana Maria"}));
     EXPECT_EQ(windows.Parameters(1, game.toInt()),

@@ -29,14 +29,12 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
         record, "http://127.0.0.1:1", [&](const QString &, const QString &body, int) {
             return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
         }));
-    form.UserCode = 7;
-    form.UserName = "Eu";
-    form.ktlog().SetUserCode(7);
+    form.Session().SetUser(7, "Eu");
     form.lstuser->setEnabled(true);
     form.show();
     form.activateWindow(); // no window manager here to do it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     form.lstuser->setFocus();
     QCoreApplication::processEvents();
 
@@ -44,7 +42,7 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
     record.said.clear();
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
     presence += "12\tAna\t0\t0\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(before);
     EXPECT_EQ(s_focused, QStringList()) << "a focused item reads her name before the words";
@@ -53,7 +51,7 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
 
     // Enter acts on her, and moving in the list reads each item as usual.
     presence += "13\tBia\t0\t0\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     s_focused.clear();
     QAccessible::installUpdateHandler(&RecordFocus);
     QTest::keyClick(form.lstuser, Qt::Key_Down);

@@ -148,7 +148,7 @@ TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(record.shown.isEmpty())
         << "no login was sent: " << record.shown.join(" / ").toStdString();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
 }
 
@@ -230,16 +230,14 @@ TEST(LoginDialog, AnErrorPageIsAnUnexpectedAnswerAndTwoRefusalsThenASuccessLogIn
 class CentreList : public ::testing::Test {
 protected:
     CentreList() {
-        form.UserCode = 7;
-        form.UserName = "Eu";
-        form.ktlog().SetUserCode(7);
+        form.Session().SetUser(7, "Eu");
         form.lstuser->setEnabled(true);
     }
 
     /// One ping answered with these lines after the user's own.
     void Ping(const QString &lines) {
         presence = "7\tEu\t0\t0\r\n" + lines;
-        form.ktlog().Ping();
+        form.Session().ktlog().Ping();
     }
 
     QStringList Items() const {
@@ -394,25 +392,24 @@ TEST(CentreWindow, WithAScreenReaderTheItemReadAsTheFocusComesBackIsNotSaidAgain
         });
     services.screenReaderRunning = true;
     TForm1 form(std::move(services));
-    form.UserCode = 7;
-    form.ktlog().SetUserCode(7);
+    form.Session().SetUser(7, QString());
     form.lstuser->setEnabled(true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     form.cmdmicro->setFocus();
     form.lstuser->setFocus(); // as when the invitation's clock list closes
     form.lstuser->setCurrentRow(0);
     record.said.clear();
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     EXPECT_EQ(form.lstuser->item(0)->text(), "Ana Aguarde a confirmação.");
     EXPECT_TRUE(record.said.isEmpty()) << record.said.join(" | ").toStdString();
 
     // Later, a change of the item the player stays on is handed over.
     QTest::qWait(1100);
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !record.said.isEmpty(); }));
     EXPECT_EQ(record.said, QStringList({"text Ana"}));
 }
