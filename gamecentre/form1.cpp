@@ -194,10 +194,11 @@ void TForm1::mnudisconnectClick() {
 bool TForm1::MayEndSession() {
     if (!m_session.EndingCutsAGame())
         return true;
-    return m_services.dialogs->Ask(
+    return m_services.dialogs->Confirm(
         this, QStringLiteral("Desconectar"),
         QStringLiteral("Uma partida on-line ainda está aberta. Se você desconectar, ela perde a "
-                       "ligação com o servidor. Desconectar mesmo assim?"));
+                       "ligação com o servidor. Desconectar mesmo assim?"),
+        StartsOn::No);
 }
 
 void TForm1::ShowDisconnected() {
@@ -318,9 +319,11 @@ void TForm1::lstuserKeyDown(int key) {
         return;
     }
     if (key == Qt::Key_Delete && e.Game != 0 &&
-        m_services.dialogs->Ask(this, QStringLiteral("Cancelar convite"),
-                                QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") +
-                                    e.Name + QLatin1Char('?')))
+        m_services.dialogs->Confirm(
+            this, QStringLiteral("Cancelar convite"),
+            QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") + e.Name +
+                QLatin1Char('?'),
+            StartsOn::No))
         m_session.Cancel(e);
 }
 

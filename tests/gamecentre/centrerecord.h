@@ -1,34 +1,29 @@
 #pragma once
 
 #include "centreplatform.h"
-#include "ticker.h"
+#include "handticker.h"
+#include "recordingspeaker.h"
+#include "scripteddialogs.h"
 
 #include <QList>
 #include <QMap>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 
 /// Everything the centre did through its services, and the answers it gets.
 struct CentreRecord {
-    QStringList said;            ///< "now X", "say X" and "text X" in order
-    QStringList shown;           ///< "caption: text" of every box
-    std::deque<bool> answers;    ///< answers to Yes/No boxes (No when empty)
-    QStringList opened;          ///< URLs given to the browser
-    QList<QStringList> launches; ///< parameters of every game window started
-    bool launchWorks = true;     ///< whether the game window program is found
-    int onlineWindowsOpen = 0;   ///< windows of games on line started and not closed
-    QList<bool> timerSwitches;   ///< the ping timer's switches
-    std::function<void()> tick;  ///< fires the ping timer by hand
-    QStringList posts;           ///< bodies of the presence cycle's requests
-    /// answers to the lists to choose from: an index, or -1 for Escape; the list's current
-    /// item (Enter at once) when empty
-    std::deque<int> choices;
-    QStringList lists;               ///< "caption: item | item [current]" of every list shown
-    std::deque<QString> typed;       ///< answers to the text fields (Escape when empty)
+    SpeechRecord speech;             ///< what the centre said
+    DialogScript dialogs;            ///< the questions asked, the boxes shown and their answers
+    QStringList opened;              ///< URLs given to the browser
+    QList<QStringList> launches;     ///< parameters of every game window started
+    bool launchWorks = true;         ///< whether the game window program is found
+    int onlineWindowsOpen = 0;       ///< windows of games on line started and not closed
+    QList<bool> timerSwitches;       ///< the ping timer's switches
+    std::function<void()> tick;      ///< fires the ping timer by hand
+    QStringList posts;               ///< bodies of the presence cycle's requests
     QMap<QString, QString> settings; ///< the player's settings
-    bool clipsLast = false;          ///< a clip said keeps sounding until the test ends it
-    bool sounding = false;           ///< a clip sounds now
 };
 
 class RecordingBrowser : public BrowserOpener {
@@ -59,14 +54,9 @@ private:
     CentreRecord &m_record;
 };
 
-class HandTimer : public Ticker {
-public:
-    explicit HandTimer(CentreRecord &record) : m_record(record) {
-        m_record.tick = [this] { OnTick(); };
-    }
-    ~HandTimer() override { m_record.tick = nullptr; }
-    void SetEnabled(bool enabled) override { m_record.timerSwitches.append(enabled); }
-
-private:
-    CentreRecord &m_record;
-};
+/// The ping timer: its switches go to the record, whose `tick` fires it.
+inline std::unique_ptr<HandTicker> RecordedTimer(CentreRecord &record) {
+    auto timer = std::make_unique<HandTicker>(record.timerSwitches);
+    record.tick = [ticker = timer.get()] { ticker->Fire(); };
+    return timer;
+}

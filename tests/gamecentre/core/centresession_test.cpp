@@ -93,7 +93,7 @@ protected:
     bool sessionGone = false;
     QStringList reports;
     CentreSession session{
-        std::make_unique<HandTimer>(record),
+        RecordedTimer(record),
         launcher,
         browser,
         kSite,

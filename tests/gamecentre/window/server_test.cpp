@@ -28,9 +28,9 @@ TEST_F(CentreAgainstServer, LoginWithAmpersandAndEqualsShowsTheListAndNewsAndClo
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana Maria)");
     ASSERT_EQ(form.lstuser->count(), 1);
     EXPECT_EQ(form.lstuser->item(0)->text(), "Bia");
-    EXPECT_EQ(record.said.value(0), "now ola.wav");
-    EXPECT_TRUE(record.said.value(1).startsWith("text Notícias: "));
-    EXPECT_EQ(record.said.size(), 2);
+    EXPECT_EQ(record.speech.lines.value(0), "now ola.wav");
+    EXPECT_TRUE(record.speech.lines.value(1).startsWith("text Notícias: "));
+    EXPECT_EQ(record.speech.lines.size(), 2);
     EXPECT_TRUE(form.lstuser->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.lstuser);
     EXPECT_TRUE(form.cmdconnect->isHidden());
@@ -62,7 +62,7 @@ TEST_F(CentreAgainstServer, ThreeRefusalsCloseTheDialogWithNoLogin) {
         EnterLogin(login, "ana", "4321");
     });
     form.mnuconnect->trigger();
-    EXPECT_EQ(record.shown, QStringList(3, "Erro: Login ou senha inválida!"));
+    EXPECT_EQ(record.dialogs.shown, QStringList(3, "Erro: Login ou senha inválida!"));
     EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
     EXPECT_FALSE(form.cmdconnect->isHidden());
@@ -117,7 +117,7 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
     form.show();
     // First two different passwords: nothing is sent and the dialog stays open; then the
     // same one twice.
-    record.typed = {"nova1", "nova2", "nova1", "nova1"};
+    record.dialogs.typed = {"nova1", "nova2", "nova1", "nova1"};
     WhenLoginShows([oneTime](Tfrmlog &login) {
         EnterLogin(login, "ana", oneTime);
         EnterLogin(login, "ana", oneTime);
@@ -126,7 +126,7 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
 
     const QString told = "Nova senha: Esta senha é provisória. Escolha agora uma senha nova, de "
                          "4 a 8 caracteres.";
-    EXPECT_EQ(record.shown,
+    EXPECT_EQ(record.dialogs.shown,
               QStringList({told, "Nova senha: NOVA SENHA: (senha)",
                            "Nova senha: REPITA A NOVA SENHA: (senha)",
                            "Erro: As duas senhas são diferentes. Entre de novo com a senha "
@@ -152,7 +152,7 @@ TEST_F(CentreAgainstServer, ADisabledAccountIsToldSoAndNotThatItsPasswordIsWrong
         login.reject();
     });
     form.cmdconnect->click();
-    EXPECT_EQ(record.shown,
+    EXPECT_EQ(record.dialogs.shown,
               QStringList("Erro: Esta conta foi desativada pelo administrador do servidor."));
     EXPECT_EQ(form.Session().UserCode(), -1);
 }

@@ -38,7 +38,7 @@ protected:
         Login();
         ASSERT_EQ(form.Session().UserCode(), 7);
         ASSERT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
-        record.said.clear();
+        record.speech.lines.clear();
         record.posts.clear();
     }
 
@@ -101,8 +101,8 @@ TEST_F(ConnectedCentre, APingRefusedForWantOfASessionDisconnectsAndSaysWhy) {
     EXPECT_EQ(form.Session().ktlog().UserCode(), -1);
     EXPECT_TRUE(PageSession().isEmpty());
     EXPECT_EQ(record.timerSwitches.last(), false);
-    EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.speech.lines, QStringList({"text " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty()) << "the server has no session";
 }
 
@@ -114,7 +114,7 @@ TEST_F(ConnectedCentre, ASessionRefusedAtTheFirstPingLeavesTheCentreDisconnected
     EXPECT_FALSE(form.cmdconnect->isHidden());
     EXPECT_FALSE(form.lstuser->isEnabled());
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
 TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
@@ -125,8 +125,8 @@ TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
     QTest::keyClick(form.lstuser, Qt::Key_Return);
     EXPECT_EQ(record.posts.filter("act=start&").size(), 1);
     EXPECT_TRUE(record.launches.isEmpty());
-    EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.speech.lines, QStringList({"text " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
     EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
@@ -147,25 +147,25 @@ TEST_F(ConnectedCentre, APingThatFailsOtherwiseKeepsTheListAndTheConnection) {
     EXPECT_EQ(record.timerSwitches.size(), 2 * (failures.size() + 2)) << "a ping at each tick";
     EXPECT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
     EXPECT_EQ(form.Session().UserCode(), 7);
-    EXPECT_TRUE(record.said.isEmpty());
-    EXPECT_TRUE(record.shown.isEmpty());
+    EXPECT_TRUE(record.speech.lines.isEmpty());
+    EXPECT_TRUE(record.dialogs.shown.isEmpty());
 }
 
 TEST_F(ConnectedCentre, LeavingWhileAGameOnLineRunsAsksAndNoKeepsTheConnection) {
     QTest::keyClick(form.lstuser, Qt::Key_Return);
     ASSERT_EQ(record.onlineWindowsOpen, 1);
 
-    record.answers = {false, false, true};
+    record.dialogs.confirmations = {false, false, true};
     form.cmdsair->click();
     form.close();
-    EXPECT_EQ(record.shown, QStringList(2, kOnlineGameOpen));
+    EXPECT_EQ(record.dialogs.shown, QStringList(2, kOnlineGameOpen));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Session().UserCode(), 7);
     EXPECT_FALSE(form.cmdsair->isHidden());
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty());
 
     form.close();
-    EXPECT_EQ(record.shown.size(), 3);
+    EXPECT_EQ(record.dialogs.shown.size(), 3);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
     EXPECT_EQ(form.Session().UserCode(), -1);
@@ -184,7 +184,7 @@ TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
 TEST_F(ConnectedCentre, WithOnlyAComputerGameOpenNothingIsAsked) {
     form.cmdmicro->click();
     form.mnudisconnect->trigger();
-    EXPECT_TRUE(record.shown.isEmpty());
+    EXPECT_TRUE(record.dialogs.shown.isEmpty());
     EXPECT_EQ(record.posts.filter("act=logoff&").size(), 1);
     EXPECT_EQ(form.Session().UserCode(), -1);
 }
@@ -214,7 +214,7 @@ TEST_F(CentreWithSessions, ALoginOfTheSameAccountElsewhereEndsTheCentresConnecti
     ASSERT_EQ(elsewhere.body.count('\t'), 2);
     record.tick();
     EXPECT_EQ(form.Session().UserCode(), -1);
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
 TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSession) {
@@ -259,7 +259,8 @@ TEST(SessionEndWithAScreenReader, TheBoxAloneSaysIt) {
     form.show();
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "eu", "1234"); });
     form.mnuconnectClick();
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
-    EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join('|').toStdString();
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_TRUE(record.speech.lines.filter("text ").isEmpty())
+        << record.speech.lines.join('|').toStdString();
     EXPECT_EQ(form.Session().UserCode(), -1);
 }

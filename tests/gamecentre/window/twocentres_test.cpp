@@ -109,14 +109,14 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
     ASSERT_EQ(ana.form.lstuser->count(), 1);
 
     ana.Press("Bia", Qt::Key_Return);
-    EXPECT_EQ(ana.record.said.last(), "say convite2.wav");
+    EXPECT_EQ(ana.record.speech.lines.last(), "say 0 convite2.wav");
     ana.record.tick();
     EXPECT_EQ(ana.form.lstuser->item(0)->text(), "Bia Aguarde a confirmação.");
 
     bia.record.tick();
     EXPECT_EQ(bia.form.lstuser->item(0)->text(),
               "Ana Maria Convite de jogo, para aceitar pressione enter.");
-    EXPECT_EQ(bia.record.said.mid(bia.record.said.size() - 2),
+    EXPECT_EQ(bia.record.speech.lines.mid(bia.record.speech.lines.size() - 2),
               QStringList({"now convite.wav",
                            "text Ana Maria Convite de jogo, para aceitar pressione enter."}));
     bia.Press("Ana Maria", Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "centrefakes.h"
 #include "form1.h"
 #include "programcentre.h"
+#include "qtplayerdialogs.h"
 
 #include <QAccessible>
 #include <QListWidget>
@@ -39,14 +40,14 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
     QCoreApplication::processEvents();
 
     s_focused.clear();
-    record.said.clear();
+    record.speech.lines.clear();
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
     presence += "12\tAna\t0\t0\r\n";
     form.Session().ktlog().Ping();
     QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(before);
     EXPECT_EQ(s_focused, QStringList()) << "a focused item reads her name before the words";
-    EXPECT_EQ(record.said, QStringList({"now ola.wav", "text Ana entrou."}));
+    EXPECT_EQ(record.speech.lines, QStringList({"now ola.wav", "text Ana entrou."}));
     EXPECT_EQ(form.lstuser->currentRow(), 0);
 
     // Enter acts on her, and moving in the list reads each item as usual.
@@ -77,7 +78,7 @@ TEST(CentreListFocus, TheClockListNamesTheItemItOpensOn) {
         QTest::keyClick(list, Qt::Key_Escape);
     });
     poll.start();
-    QtCentreDialogs dialogs;
+    QtPlayerDialogs dialogs;
     dialogs.Choose(nullptr, "Relógio da partida com Ana",
                    {"Sem relógio", "5 minutos", "30 minutos"}, 2, {});
     QAccessible::installUpdateHandler(before);
