@@ -4,15 +4,15 @@
 
 namespace {
 
-QString Key(const QString &name) {
-    return QStringLiteral("fala/") + name;
-}
-
 QSettings Store() {
     return QSettings(QSettings::UserScope, QStringLiteral("xadrez"));
 }
 
 } // namespace
+
+QString QtSettingsStore::Key(const QString &name) const {
+    return m_group + QLatin1Char('/') + name;
+}
 
 QString QtSettingsStore::Value(const QString &name) const {
     const QVariant value = Store().value(Key(name));

@@ -2,6 +2,7 @@
 
 #include "centreplatform.h"
 #include "ktlogin.h"
+#include "playerdialogs.h"
 #include "settingsstore.h"
 #include "speaker.h"
 #include "ticker.h"
@@ -13,7 +14,7 @@
 /// of the game web server's site.
 struct CentreServices {
     std::unique_ptr<Speaker> speaker;
-    std::unique_ptr<CentreDialogs> dialogs;
+    std::unique_ptr<PlayerDialogs> dialogs;
     std::unique_ptr<BrowserOpener> browser;
     std::unique_ptr<GameLauncher> launcher;
     std::unique_ptr<Ticker> pingTimer;

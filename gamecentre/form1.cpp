@@ -4,16 +4,10 @@
 #include "clockchoices.h"
 #include "currentitemnews.h"
 #include "enterpressesbuttons.h"
-#include "gameparameters.h"
 #include "helpdialog.h"
 #include "menubarkey.h"
-#include "pagefetch.h"
-#include "pages.h"
-#include "presenceline.h"
-#include "requestbodies.h"
 #include "timecontrolwords.h"
 #include "userlist.h"
-#include "webinifile.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,7 +30,8 @@
 TForm1::TForm1(CentreServices services, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)),
       m_dlglogin(*m_services.dialogs, *m_services.browser, m_services.siteUrl),
-      m_ktlog(std::move(m_services.pingTimer), m_services.poster) {
+      m_session(std::move(m_services.pingTimer), *m_services.launcher, *m_services.browser,
+                m_services.siteUrl, m_services.poster) {
     resize(544, 375);
     // The centre's buttons and its dialogs' buttons answer Enter as well as Space.
     EnterPressesButtons::Install();
@@ -45,8 +40,17 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
     OpenMenuBarWithF10(*this);
     statusBar()->setObjectName(QStringLiteral("st"));
     setWindowTitle(DefaultCaption());
-    m_ktlog.OnPing = [this] { ktlogPing(); };
-    m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
+    connect(&m_session, &CentreSession::LoggedIn, this, &TForm1::ShowConnected);
+    connect(&m_session, &CentreSession::NewsRead, this, &TForm1::ShowNews);
+    connect(&m_session, &CentreSession::ListChanged, this, &TForm1::ShowList);
+    connect(&m_session, &CentreSession::Disconnected, this, &TForm1::ShowDisconnected);
+    connect(&m_session, &CentreSession::Told, this, &TForm1::Tell);
+    connect(&m_session, &CentreSession::Shown, this,
+            [this](const QString &caption, const QString &text) {
+                m_services.dialogs->Inform(this, caption, text);
+            });
+    connect(&m_session, &CentreSession::InvitationSent, this,
+            [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
 }
 
@@ -139,33 +143,27 @@ void TForm1::mnusobreClick() {
 }
 
 QString TForm1::DefaultCaption() const {
-    return QStringLiteral("ZEBRUN - V") + QLatin1String(Version);
+    return QStringLiteral("ZEBRUN - V") + QLatin1String(CentreSession::Version);
 }
 
 void TForm1::mnuconnectClick() {
-    // The first ping and the news wait with the event loop running; a second click meanwhile
-    // must not open a second login.
-    if (m_connecting || UserCode >= 0)
+    const bool connected = m_session.Connect([this] {
+        const int code = m_dlglogin.Execute(this);
+        return CentreLogin{code, m_dlglogin.UserName};
+    });
+    if (!connected)
         return;
-    m_connecting = true;
-    UserCode = m_dlglogin.Execute(this);
-    UserName = m_dlglogin.UserName;
-    if (UserCode < 0) {
-        UserCode = -1;
-        UserName.clear();
-        m_connecting = false;
-        return;
-    }
-    m_ktlog.URL = m_services.siteUrl + QLatin1String(ServerPage::Presence);
-    m_ktlog.GamesURL = m_services.siteUrl + QLatin1String(ServerPage::Games);
-    m_ktlog.SetUserCode(UserCode);
-    m_ktlog.Start();
-    // The first ping may already have found the session gone, and said so.
-    if (m_ktlog.UserCode() < 0) {
-        m_connecting = false;
-        return;
-    }
+    // Heard once, without the player having to look for it.
+    if (txtpri->isEnabled() && !txtpri->toPlainText().trimmed().isEmpty())
+        m_afterClips.SayText(QStringLiteral("Notícias: ") + txtpri->toPlainText());
+    // The news waited with the event loop running: the player may have disconnected, or the
+    // session ended, meanwhile.
+    if (m_session.Connected())
+        setWindowTitle(DefaultCaption() + QStringLiteral(" (") + m_session.UserName() +
+                       QLatin1Char(')'));
+}
 
+void TForm1::ShowConnected() {
     mnudisconnect->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
@@ -174,45 +172,39 @@ void TForm1::mnuconnectClick() {
     lstuser->setFocus();
     if (lstuser->currentRow() < 0 && lstuser->count() > 0)
         lstuser->setCurrentRow(0);
-    CheckNews();
-    // Heard once, without the player having to look for it.
-    if (txtpri->isEnabled() && !txtpri->toPlainText().trimmed().isEmpty())
-        m_afterClips.SayText(QStringLiteral("Notícias: ") + txtpri->toPlainText());
-    // The news waited with the event loop running: the player may have disconnected, or the
-    // session ended, meanwhile.
-    if (m_ktlog.UserCode() >= 0)
-        setWindowTitle(DefaultCaption() + QStringLiteral(" (") + UserName + QLatin1Char(')'));
-    m_connecting = false;
+}
+
+void TForm1::ShowNews(const QString &news) {
+    QString shown = news;
+    if (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1);
+    txtpri->setPlainText(shown);
+    txtpri->selectAll();
+    txtpri->setAlignment(Qt::AlignCenter);
+    txtpri->moveCursor(QTextCursor::Start);
+    if (!news.isEmpty())
+        txtpri->setEnabled(true);
 }
 
 void TForm1::mnudisconnectClick() {
     if (MayEndSession())
-        Disconnect();
+        m_session.Disconnect();
 }
 
 bool TForm1::MayEndSession() {
-    if (m_ktlog.UserCode() < 0 || !m_services.launcher->OnlineGameRunning())
+    if (!m_session.EndingCutsAGame())
         return true;
-    return m_services.dialogs->Ask(
+    return m_services.dialogs->Confirm(
         this, QStringLiteral("Desconectar"),
         QStringLiteral("Uma partida on-line ainda está aberta. Se você desconectar, ela perde a "
-                       "ligação com o servidor. Desconectar mesmo assim?"));
-}
-
-void TForm1::Disconnect() {
-    // The question before it waits with the event loop running: a ping may have found the
-    // session ended meanwhile, and then there is nothing left to log off.
-    if (m_ktlog.UserCode() >= 0)
-        m_ktlog.Logoff();
-    ShowDisconnected();
+                       "ligação com o servidor. Desconectar mesmo assim?"),
+        StartsOn::No);
 }
 
 void TForm1::ShowDisconnected() {
     setWindowTitle(DefaultCaption());
     lstuser->clear();
     lstuser->setEnabled(false);
-    m_shownUsers.clear();
-    m_listFilled = false;
     m_afterClips.Clear();
     NameUserList();
     mnudisconnect->setEnabled(false);
@@ -220,23 +212,6 @@ void TForm1::ShowDisconnected() {
     cmdconnect->show();
     cmdsair->hide();
     cmdconnect->setFocus();
-    UserCode = -1;
-    UserName.clear();
-    // Like the code and the name, the token lives only as long as the connection; the game
-    // windows already started keep their own copy.
-    SetPageSession(QString());
-}
-
-void TForm1::SessionEnded() {
-    ShowDisconnected();
-    SayFailure(QStringLiteral("Desconectado"),
-               QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
-                              "computador, ou a conexão ficou muito tempo interrompida. Para "
-                              "continuar, conecte de novo."));
-}
-
-void TForm1::SayFailure(const QString &caption, const QString &text) {
-    Tell(caption, text);
 }
 
 void TForm1::Tell(const QString &caption, const QString &text) {
@@ -247,46 +222,14 @@ void TForm1::Tell(const QString &caption, const QString &text) {
 }
 
 void TForm1::cmdmicroClick() {
-    StartGame(ComputerGameParameters(false), false);
+    m_session.StartComputerGame(false);
 }
 
 void TForm1::cmdmicropretasClick() {
-    StartGame(ComputerGameParameters(true), false);
+    m_session.StartComputerGame(true);
 }
 
-void TForm1::CheckNews() {
-    const TWebIniFile ini(m_services.siteUrl + QLatin1String(ServerPage::News));
-    if (!ini.Loaded)
-        return;
-    const QString news = ini.ReadLines(QStringLiteral("XADREZ"), QStringLiteral("MSG"), QString());
-    QString shown = news;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (shown.endsWith(QLatin1Char('\n')))
-        shown.chop(1);
-    txtpri->setPlainText(shown);
-    txtpri->selectAll();
-    txtpri->setAlignment(Qt::AlignCenter);
-    txtpri->moveCursor(QTextCursor::Start);
-    if (ini.ReadString(QStringLiteral("XADREZ"), QStringLiteral("VER"), QString()) !=
-        QLatin1String(Version))
-        OpenDownloadPage();
-    if (!news.isEmpty())
-        txtpri->setEnabled(true);
-}
-
-void TForm1::OpenDownloadPage() {
-    m_services.browser->Open(m_services.siteUrl + QLatin1String(ServerPage::Download) +
-                             QLatin1Char('?') + QLatin1String(ServerPage::DownloadQuery));
-}
-
-void TForm1::StartGame(const QStringList &parameters, bool online) {
-    if (!m_services.launcher->Launch(parameters, online))
-        m_services.dialogs->Inform(this, QStringLiteral("Erro"),
-                                   QStringLiteral("Não foi possível abrir a janela de jogo "
-                                                  "(ktchess). Verifique a instalação do jogo."));
-}
-
-void TForm1::ApplyListStep(const UserListStep &step, bool startsNow) {
+void TForm1::ApplyListStep(const UserListStep &step) {
     // The clip first: the words that go with it follow once it has ended.
     if (!step.clip.isEmpty())
         m_services.speaker->SayNow(step.clip);
@@ -301,7 +244,7 @@ void TForm1::ApplyListStep(const UserListStep &step, bool startsNow) {
         lstuser->item(step.index)->setText(step.text);
         // The player on this item hears its new text: screen readers do not read a list
         // item's name change by themselves, so it is also handed to the screen reader.
-        if (startsNow) {
+        if (step.gameStartsNow) {
             // Its game window opens now and names the opponent: the item's text would only
             // be heard before it.
         } else if (step.index == lstuser->currentRow() && lstuser->hasFocus()) {
@@ -325,51 +268,13 @@ void TForm1::ApplyListStep(const UserListStep &step, bool startsNow) {
     }
 }
 
-void TForm1::ktlogPing() {
+void TForm1::ShowList(const QVector<UserListStep> &steps, const QString &comings) {
     const int selected = lstuser->currentRow();
-    QStringList items;
-    for (int i = 0; i < lstuser->count(); ++i)
-        items.append(lstuser->item(i)->text());
-    const QVector<TUser> &users = m_ktlog.Table().Users;
-    const QVector<TUser> starting = AcceptedGamesToStart(users, m_startedGames);
-    QSet<int> startingCodes;
-    for (const TUser &accepted : starting)
-        startingCodes.insert(accepted.Code);
-    for (const UserListStep &step : UserListSteps(items, users))
-        ApplyListStep(step, step.kind == UserListStep::SetText && step.index < users.size() &&
-                                startingCodes.contains(users[step.index].Code));
-    // The list's first filling after a login is no arrival: the list itself is read. The
-    // clips say only that someone came or went; the words say who.
-    if (m_listFilled) {
-        const QString news = (DeparturesText(m_shownUsers, users) + QLatin1Char(' ') +
-                              ArrivalsText(m_shownUsers, users))
-                                 .trimmed();
-        if (!news.isEmpty())
-            m_afterClips.SayText(news);
-    }
-    m_shownUsers = users;
-    m_listFilled = true;
+    for (const UserListStep &step : steps)
+        ApplyListStep(step);
+    if (!comings.isEmpty())
+        m_afterClips.SayText(comings);
     NameUserList();
-    for (const TUser &accepted : starting) {
-        m_startedGames.insert(accepted.Game);
-        const TKTLogin::Outcome outcome =
-            m_ktlog.SendStart(accepted.Game, StartStep::WindowStarted);
-        if (outcome == TKTLogin::Outcome::SessionEnded)
-            return;
-        // Not recorded: a later ping tries again.
-        if (outcome == TKTLogin::Outcome::Failed) {
-            m_startedGames.remove(accepted.Game);
-            continue;
-        }
-        StartGame(OnlineGameParameters(0, accepted.Game, UserCode, accepted.Code, accepted.Name,
-                                       UserName, accepted.Control),
-                  true);
-        // The game keeps the control of the acceptance: a different one is never silent.
-        const QString clockNews = AcceptedControlText(
-            accepted.Name, m_invitedControls.take(accepted.Code), accepted.Control);
-        if (!clockNews.isEmpty())
-            SayFailure(QStringLiteral("Relógio"), clockNews);
-    }
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
     // A list that was empty has no current item: the first to arrive becomes it, or Enter
@@ -392,43 +297,34 @@ void TForm1::MakeFirstUserCurrentQuietly() {
 
 void TForm1::lstuserKeyDown(int key) {
     const int row = lstuser->currentRow();
-    if (row < 0 || row >= m_ktlog.Table().UserCount())
+    if (row < 0 || row >= m_session.Users().size())
         return;
-    // A copy: a ping inside one of the requests below may change the table.
-    const TUser e = m_ktlog.Table().Users[row];
+    // A copy: a ping inside one of the requests below may change the list.
+    const TUser e = m_session.Users()[row];
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (e.Game == 0) {
-            const std::optional<TimeControl> control = ChooseTimeControl(e.Name);
-            if (!control)
-                return;
-            const TKTLogin::Outcome outcome = m_ktlog.SendInvite(e.Code, *control);
-            if (outcome == TKTLogin::Outcome::Done) {
-                m_invitedControls[e.Code] = *control;
-                m_services.speaker->Say(QStringLiteral("convite2.wav"), false);
-                // The item shows what the invitation waits for now, not at the next ping.
-                m_ktlog.PingSoon();
-            } else if (outcome == TKTLogin::Outcome::Failed) {
-                // Refused while a game or an invitation between the two is still open.
-                SayFailure(QStringLiteral("Convite"),
-                           QStringLiteral("O convite para %1 não foi enviado: o servidor não "
-                                          "respondeu, ou vocês dois ainda têm um convite ou uma "
-                                          "partida em aberto.")
-                               .arg(e.Name));
-            }
-        } else if (e.State == PresenceLine::State::Invited && !m_startedGames.contains(e.Game)) {
-            AcceptInvitation(e);
-        } else if (e.State == PresenceLine::State::Accepted) {
-            if (m_ktlog.SendStart(e.Game, StartStep::Confirmed) == TKTLogin::Outcome::Done)
-                m_services.dialogs->Inform(this, QStringLiteral("começa"),
-                                           QStringLiteral("começa"));
+        switch (m_session.WhatEnterDoes(e)) {
+        case CentreSession::EnterDoes::Invite:
+            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name))
+                m_session.Invite(e, *control);
+            break;
+        case CentreSession::EnterDoes::Accept:
+            m_session.Accept(e);
+            break;
+        case CentreSession::EnterDoes::Confirm:
+            m_session.ConfirmStart(e);
+            break;
+        case CentreSession::EnterDoes::Nothing:
+            break;
         }
         return;
     }
     if (key == Qt::Key_Delete && e.Game != 0 &&
-        m_services.dialogs->Ask(this, QStringLiteral("Cancelar convite"),
-                                QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") +
-                                    e.Name + QLatin1Char('?')))
-        m_ktlog.SendCancel(e.Game);
+        m_services.dialogs->Confirm(
+            this, QStringLiteral("Cancelar convite"),
+            QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") + e.Name +
+                QLatin1Char('?'),
+            StartsOn::No))
+        m_session.Cancel(e);
 }
 
 std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
@@ -468,32 +364,11 @@ std::optional<TimeControl> TForm1::TypeTimeControl() {
         return std::nullopt;
     const std::optional<TimeControl> control = ReadTypedTimeControl(*typed);
     if (!control)
-        SayFailure(QStringLiteral("Relógio personalizado"),
-                   QStringLiteral("Tempo inválido: digite de 1 a 240 minutos e, se quiser, de 0 "
-                                  "a 60 segundos por jogada, por exemplo 10 5. O convite não foi "
-                                  "enviado."));
+        Tell(QStringLiteral("Relógio personalizado"),
+             QStringLiteral("Tempo inválido: digite de 1 a 240 minutos e, se quiser, de 0 "
+                            "a 60 segundos por jogada, por exemplo 10 5. O convite não foi "
+                            "enviado."));
     return control;
-}
-
-void TForm1::AcceptInvitation(const TUser &inviting) {
-    // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
-    m_startedGames.insert(inviting.Game);
-    // The acceptance repeats the control the player heard: the game keeps it only then.
-    const TKTLogin::Outcome outcome =
-        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
-    if (outcome == TKTLogin::Outcome::Done) {
-        StartGame(OnlineGameParameters(1, inviting.Game, UserCode, inviting.Code, inviting.Name,
-                                       UserName, inviting.Control),
-                  true);
-        return;
-    }
-    m_startedGames.remove(inviting.Game);
-    if (outcome == TKTLogin::Outcome::Failed)
-        SayFailure(QStringLiteral("Convite"),
-                   QStringLiteral("Não foi possível aceitar o convite de %1: o servidor não "
-                                  "respondeu ou o convite não vale mais. Pressione Enter para "
-                                  "tentar de novo.")
-                       .arg(inviting.Name));
 }
 
 void TForm1::AnnounceCurrentUser() {
@@ -502,7 +377,7 @@ void TForm1::AnnounceCurrentUser() {
 
 void TForm1::NameUserList() {
     const QString name = QStringLiteral("Lista dos usuários");
-    const bool nobody = m_listFilled && lstuser->count() == 0;
+    const bool nobody = m_session.ListFilled() && lstuser->count() == 0;
     lstuser->setAccessibleName(nobody ? name + QStringLiteral(": ") + kNobodyOnLine : name);
 }
 
@@ -547,9 +422,9 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    // Connected by the presence cycle's account, not by the buttons: these change only once
-    // the first ping has come back, and a close while it waits must log off too.
-    if (m_ktlog.UserCode() >= 0)
-        Disconnect();
+    // Connected by the session, not by the buttons: these change only once the first ping has
+    // come back, and a close while it waits must log off too.
+    if (m_session.Connected())
+        m_session.Disconnect();
     event->accept();
 }

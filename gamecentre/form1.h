@@ -1,14 +1,12 @@
 #pragma once
 
 #include "centreservices.h"
-#include "ktlogin.h"
+#include "centresession.h"
 #include "logindialog.h"
 #include "textafterclips.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QMainWindow>
-#include <QSet>
 
 #include <optional>
 
@@ -20,22 +18,15 @@ class QTabWidget;
 class QTextEdit;
 
 /// The game centre's window: log in, see who is on line, invite and accept through the list,
-/// read the news, and start the game window against the computer or for a game on line.
+/// read the news, and start the game window against the computer or for a game on line. The
+/// window shows its CentreSession and asks the player what the session needs to know.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(CentreServices services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    /// The centre's own version; news naming another sends the player to the download page.
-    static constexpr const char *Version = "1.0";
-
-    /// The logged-in user's code, -1 when disconnected.
-    int UserCode = -1;
-    /// The logged-in user's name.
-    QString UserName;
-
-    /// Logs in through the dialog; after a login, starts the presence cycle and reads the news.
+    /// Logs in through the dialog; after a login, the list and the news are shown.
     void mnuconnectClick();
     /// Logs off and returns to the disconnected state, after asking when a game on line that
     /// this centre started still runs.
@@ -44,10 +35,6 @@ public:
     void cmdmicroClick();
     /// A game against the computer with black ("1 0").
     void cmdmicropretasClick();
-    /// Shows the news of the site and checks the version.
-    void CheckNews();
-    /// Brings the list up to date after a ping and starts the games accepted by the others.
-    void ktlogPing();
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
     /// "Manual" (F1): the manual of both programs.
@@ -76,8 +63,8 @@ public:
     QAction *mnumanual;
     QAction *mnusobre;
 
-    /// The presence cycle.
-    TKTLogin &ktlog() { return m_ktlog; }
+    /// The connection the window shows.
+    CentreSession &Session() { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,21 +75,19 @@ private:
     void BuildPage();
     void BuildMenu();
     QString DefaultCaption() const;
-    void OpenDownloadPage();
-    /// Starts a game window; `online` for a game on line, which shares the session.
-    void StartGame(const QStringList &parameters, bool online);
     /// Whether the session may end: true unless a game on line started here still runs and
     /// the player, asked, keeps the connection.
     bool MayEndSession();
-    /// Logs off when connected and shows the disconnected window.
-    void Disconnect();
+    /// The window as the first ping after a login leaves it: DESCONECTAR offered, the list
+    /// focused.
+    void ShowConnected();
+    /// Shows the news of the site.
+    void ShowNews(const QString &news);
     /// The window as a disconnect leaves it: no user, an empty list, CONECTAR offered.
     void ShowDisconnected();
-    /// The server no longer knows the session: the window disconnects and says why.
-    void SessionEnded();
-    /// Tells the player, by a box (and by speech when no screen reader reads the box), that
-    /// a request did not go through.
-    void SayFailure(const QString &caption, const QString &text);
+    /// Makes the list show what a ping found, says who came and went, and keeps the item
+    /// the player was on.
+    void ShowList(const QVector<UserListStep> &steps, const QString &comings);
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
@@ -112,12 +97,8 @@ private:
     /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();
-    /// Accepts the invitation of `inviting` (Enter on an item in state 1): its game window
-    /// starts only once the server took the acceptance; a failure is said, and Enter tries
-    /// again.
-    void AcceptInvitation(const TUser &inviting);
-    /// Makes one change of the list; `startsNow` when the item's game window opens now.
-    void ApplyListStep(const struct UserListStep &step, bool startsNow);
+    /// Makes one change of the list.
+    void ApplyListStep(const UserListStep &step);
     /// Makes the first item current without telling a screen reader, whose focus would read
     /// the name of someone who just arrived over the words that say so.
     void MakeFirstUserCurrentQuietly();
@@ -130,14 +111,8 @@ private:
 
     CentreServices m_services;
     TextAfterClips m_afterClips{*m_services.speaker};
-    QVector<TUser> m_shownUsers; ///< who the list showed after the last ping
-    bool m_listFilled = false;   ///< the first ping of the connection has filled the list
     TKTLoginDialog m_dlglogin;
-    TKTLogin m_ktlog;
-    QSet<int> m_startedGames; ///< games whose window was started here: never a second one
-    /// The time control of the last invitation sent to each user, by user code.
-    QHash<int, TimeControl> m_invitedControls;
-    bool m_connecting = false;
+    CentreSession m_session;
     QElapsedTimer m_listFocused; ///< since the list last got the focus
     /// How long after the list gets the focus a screen reader is taken to read its item.
     static constexpr int kReadOnArrivalMs = 1000;

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tfrmlog::Tfrmlog(CentreDialogs &dialogs, BrowserOpener &browser, const QString &siteUrl,
+Tfrmlog::Tfrmlog(PlayerDialogs &dialogs, BrowserOpener &browser, const QString &siteUrl,
                  QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_browser(browser), m_siteUrl(siteUrl) {
     setWindowTitle(QStringLiteral("LOGIN"));

@@ -2,6 +2,7 @@
 
 #include "centreplatform.h"
 #include "loginreply.h"
+#include "playerdialogs.h"
 
 #include <QDialog>
 #include <optional>
@@ -18,7 +19,7 @@ class Tfrmlog : public QDialog {
     Q_OBJECT
 public:
     /// A dialog that logs in at `siteUrl`, telling the player through `dialogs`.
-    Tfrmlog(CentreDialogs &dialogs, BrowserOpener &browser, const QString &siteUrl,
+    Tfrmlog(PlayerDialogs &dialogs, BrowserOpener &browser, const QString &siteUrl,
             QWidget *parent = nullptr);
 
     /// The code the server gave; -1 while no login has succeeded.
@@ -55,7 +56,7 @@ private:
     /// answer, or nothing when the player gave up or typed two different passwords.
     std::optional<LoginOutcome> ChangePassword(const QString &password, const QString &message);
 
-    CentreDialogs &m_dialogs;
+    PlayerDialogs &m_dialogs;
     BrowserOpener &m_browser;
     QString m_siteUrl;
     bool m_sending = false; ///< a login is on its way; ENTRAR waits for it

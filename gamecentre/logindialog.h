@@ -1,6 +1,7 @@
 #pragma once
 
 #include "centreplatform.h"
+#include "playerdialogs.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@ class TKTLoginDialog {
 public:
     /// Logins go to `siteUrl`; the dialog speaks through `dialogs` and opens pages through
     /// `browser`.
-    TKTLoginDialog(CentreDialogs &dialogs, BrowserOpener &browser, QString siteUrl)
+    TKTLoginDialog(PlayerDialogs &dialogs, BrowserOpener &browser, QString siteUrl)
         : m_dialogs(dialogs), m_browser(browser), m_siteUrl(std::move(siteUrl)) {}
 
     /// The name the server gave at the last Execute.
@@ -20,7 +21,7 @@ public:
     int Execute(QWidget *parent);
 
 private:
-    CentreDialogs &m_dialogs;
+    PlayerDialogs &m_dialogs;
     BrowserOpener &m_browser;
     QString m_siteUrl;
 };

@@ -13,7 +13,7 @@
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], "--site") == 0) {
-        const QtServerSettingsStore store;
+        const QtSettingsStore store(QString::fromLatin1(kServerSettingsGroup));
         std::printf("%s\n", qPrintable(ServerHosts(store).SiteUrl()));
         return 0;
     }

@@ -2,17 +2,6 @@
 
 #include "centreservices.h"
 
-/// Qt's message boxes, with the centre's captions and Portuguese buttons.
-class QtCentreDialogs : public CentreDialogs {
-public:
-    void Inform(QWidget *parent, const QString &caption, const QString &text) override;
-    bool Ask(QWidget *parent, const QString &caption, const QString &text) override;
-    int Choose(QWidget *parent, const QString &caption, const QStringList &items, int current,
-               const std::function<void(const QString &)> &heard) override;
-    std::optional<QString> AskText(QWidget *parent, const QString &caption, const QString &label,
-                                   bool secret = false) override;
-};
-
 /// The desktop's browser.
 class DesktopBrowser : public BrowserOpener {
 public:

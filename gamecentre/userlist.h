@@ -18,6 +18,9 @@ struct UserListStep {
     QString text;  ///< its new text (SetText)
     QString clip;  ///< "tchau.wav" for a user leaving, "ola.wav" for one arriving,
                    ///< "convite.wav" for an invitation newly shown
+    /// The item's game window opens now and names the opponent: its new text would only be
+    /// heard before it (SetText).
+    bool gameStartsNow = false;
 };
 
 /// The steps that make the list's items show the table: items removed from the end or

@@ -1,9 +1,8 @@
 #include "webinifile.h"
 
-#include "pagefetch.h"
+TWebIniFile::TWebIniFile(const QString &url, int timeOut) : TWebIniFile(GetPage(url, timeOut)) {}
 
-TWebIniFile::TWebIniFile(const QString &url, int timeOut) {
-    const TPageReply reply = GetPage(url, timeOut);
+TWebIniFile::TWebIniFile(const TPageReply &reply) {
     Loaded = reply.ok;
     Error = reply.error;
     if (Loaded)

@@ -7,11 +7,11 @@
 #include "helpdialog.h"
 #include "movecoach.h"
 #include "pgngame.h"
+#include "playerdialogs.h"
 #include "reviewsession.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
 #include "startparameters.h"
-#include "windowdialogs.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -38,7 +38,7 @@ struct GameWindowServices {
     /// Says the clips and the letter echo at this tempo (1 = as recorded); may be empty.
     std::function<void(double tempo)> setSpeechTempo;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<WindowDialogs> dialogs;
+    std::unique_ptr<PlayerDialogs> dialogs;
     std::unique_ptr<TickSource> ticks;
     QStringList parameters; ///< the command line after the program's name
     /// How requests reach the game web server; PostPage unless set.

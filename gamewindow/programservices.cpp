@@ -2,6 +2,7 @@
 
 #include "desktopscreenreaderprobe.h"
 #include "programspeech.h"
+#include "qtplayerdialogs.h"
 #include "screenreaderdetection.h"
 #include "screenreaderquestion.h"
 #include "serverhosts.h"
@@ -20,12 +21,12 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
         echo->SetTempo(tempo);
     };
     services.settings = std::make_unique<QtSettingsStore>();
-    services.dialogs = std::make_unique<QtWindowDialogs>();
+    services.dialogs = std::make_unique<QtPlayerDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
     services.parameters = parameters;
     // Levels above 8 need the outside engine.
     services.strongEngine = StrengthLevels::InstalledEngine();
-    const ServerHosts hosts{QtServerSettingsStore()};
+    const ServerHosts hosts{QtSettingsStore(QString::fromLatin1(kServerSettingsGroup))};
     services.siteUrl = hosts.SiteUrl();
     services.gameUrl = hosts.GameUrl();
     // Tests shorten the relay's poll; players always get the real second.

@@ -32,14 +32,14 @@ QString ServerUrlProblem(const QString &text) {
     return {};
 }
 
-ServerHosts::ServerHosts(const ServerSettingsStore &store, const Environment &environment) {
+ServerHosts::ServerHosts(const SettingsStore &store, const Environment &environment) {
     const Environment &read = environment ? environment : Environment(SystemEnvironment);
     m_siteUrl = Choose("ZIDODI_SITE_URL", QStringLiteral("site"), store, read);
     m_gameUrl = Choose("ZIDODI_GAME_URL", QStringLiteral("jogo"), store, read);
 }
 
 QString ServerHosts::Choose(const char *variable, const QString &settingName,
-                            const ServerSettingsStore &store, const Environment &environment) {
+                            const SettingsStore &store, const Environment &environment) {
     const QString candidates[][2] = {
         {QString::fromLatin1(variable), environment(variable).trimmed()},
         {QStringLiteral("setting servidor/") + settingName, store.Value(settingName).trimmed()},

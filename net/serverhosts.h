@@ -1,9 +1,12 @@
 #pragma once
 
-#include "serversettingsstore.h"
+#include "settingsstore.h"
 
 #include <QString>
 #include <functional>
+
+/// The group of the programs' settings that names the server hosts.
+inline constexpr const char *kServerSettingsGroup = "servidor";
 
 /// Where the game web server is: the site host (login, presence, invitations, relay, news)
 /// and the game host (the game pages of a running game), each a full http URL. Each comes
@@ -16,7 +19,7 @@ public:
     using Environment = std::function<QString(const char *name)>;
 
     /// Reads both URLs once, from the process environment unless another is given.
-    explicit ServerHosts(const ServerSettingsStore &store, const Environment &environment = {});
+    explicit ServerHosts(const SettingsStore &store, const Environment &environment = {});
 
     /// Base URL of the site host, without a final "/".
     QString SiteUrl() const { return m_siteUrl; }
@@ -33,8 +36,8 @@ public:
     static constexpr const char *kDefaultUrl = "http://127.0.0.1:8080";
 
 private:
-    QString Choose(const char *variable, const QString &settingName,
-                   const ServerSettingsStore &store, const Environment &environment);
+    QString Choose(const char *variable, const QString &settingName, const SettingsStore &store,
+                   const Environment &environment);
 
     QString m_siteUrl;
     QString m_gameUrl;

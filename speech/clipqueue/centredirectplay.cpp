@@ -7,13 +7,3 @@ void TCentreDirectPlay::Say(const QString &text, bool Interruptible) {
     if (!m_busy)
         PlayNext();
 }
-
-bool TCentreDirectPlay::WaitForPlayer() {
-    const quint64 handovers = m_handovers;
-    while (m_playing) {
-        ProcessEventsOnce();
-        if (TakenOver(handovers))
-            return false;
-    }
-    return true;
-}

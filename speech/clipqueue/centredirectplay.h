@@ -11,9 +11,6 @@ public:
     using TKTDirectPlay::TKTDirectPlay;
 
     /// Queues a clip sequence, cutting only the clip now sounding of an interruptible item.
+    /// Never marks the item as cut, so the wait for its clips never gives it up.
     void Say(const QString &text, bool Interruptible) override;
-
-protected:
-    /// Waits while a clip sounds; never gives the item up.
-    bool WaitForPlayer() override;
 };

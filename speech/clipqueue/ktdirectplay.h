@@ -81,7 +81,7 @@ protected:
     void StopPlayer();
 
     /// Waits while a clip sounds. False when the item has been cut and must be given up.
-    virtual bool WaitForPlayer();
+    bool WaitForPlayer();
 
     /// Lets pending window events run once (they may re-enter the queue).
     void ProcessEventsOnce() { m_parts.pump->ProcessOnce(); }

@@ -1,15 +1,10 @@
+#include "mapsettings.h"
 #include "serverhosts.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
-
-class MapStore : public ServerSettingsStore {
-public:
-    QString Value(const QString &name) const override { return values.value(name); }
-    QMap<QString, QString> values;
-};
 
 ServerHosts::Environment Env(QMap<QString, QString> variables) {
     return [variables](const char *name) { return variables.value(QString::fromLatin1(name)); };
@@ -35,7 +30,7 @@ TEST(ServerHosts, EnvironmentThenSettingThenDefault) {
         {"http://h/?x", "", "http://127.0.0.1:8080", true},
     };
     for (const Case &c : cases) {
-        MapStore store;
+        MapSettings store;
         store.values["site"] = c.setting;
         const ServerHosts hosts(store, Env({{"ZIDODI_SITE_URL", c.variable}}));
         EXPECT_EQ(hosts.SiteUrl(), c.url) << c.variable << " | " << c.setting;
@@ -45,7 +40,7 @@ TEST(ServerHosts, EnvironmentThenSettingThenDefault) {
 }
 
 TEST(ServerHosts, GameHostHasItsOwnVariableAndSetting) {
-    MapStore store;
+    MapSettings store;
     store.values["jogo"] = "http://jogo.example";
     const ServerHosts fromSetting(store, Env({}));
     EXPECT_EQ(fromSetting.GamePage("/xadrez/chgetlance.asp"),
@@ -58,14 +53,14 @@ TEST(ServerHosts, GameHostHasItsOwnVariableAndSetting) {
 
 TEST(ServerHosts, ProcessEnvironmentIsReadByDefault) {
     qputenv("ZIDODI_SITE_URL", "http://127.0.0.1:9999");
-    MapStore store;
+    MapSettings store;
     const ServerHosts hosts(store);
     qunsetenv("ZIDODI_SITE_URL");
     EXPECT_EQ(hosts.SiteUrl(), "http://127.0.0.1:9999");
 }
 
 TEST(ServerHosts, ProblemTextsNameTheSourceAndTheValue) {
-    MapStore store;
+    MapSettings store;
     store.values["site"] = "ftp://x";
     const ServerHosts hosts(store, Env({}));
     EXPECT_EQ(hosts.Problems(), "setting servidor/site ignored: \"ftp://x\" not an http:// URL\n");

@@ -1,18 +1,9 @@
+#include "handticker.h"
 #include "ktlogin.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-/// A timer switched by hand; remembers every switch.
-class FakeTimer : public Ticker {
-public:
-    explicit FakeTimer(QList<bool> &switches) : m_switches(switches) {}
-    void SetEnabled(bool enabled) override { m_switches.append(enabled); }
-
-private:
-    QList<bool> &m_switches;
-};
 
 struct Sent {
     QString url;
@@ -24,7 +15,7 @@ struct Sent {
 class PresenceCycle : public ::testing::Test {
 protected:
     PresenceCycle() {
-        auto timer = std::make_unique<FakeTimer>(switches);
+        auto timer = std::make_unique<HandTicker>(switches);
         fakeTimer = timer.get();
         ktlog = std::make_unique<TKTLogin>(
             std::move(timer), [this](const QString &url, const QString &body, int timeOut) {
@@ -42,7 +33,7 @@ protected:
     }
 
     QList<bool> switches;
-    FakeTimer *fakeTimer = nullptr;
+    HandTicker *fakeTimer = nullptr;
     QList<Sent> sent;
     QList<TPageReply> replies;
     std::function<void()> whileSending;

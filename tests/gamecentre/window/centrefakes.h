@@ -1,7 +1,11 @@
 #pragma once
 
+#include "centrerecord.h"
 #include "centreservices.h"
 #include "frmlog.h"
+#include "mapsettings.h"
+#include "recordingspeaker.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,147 +15,17 @@
 #include <deque>
 #include <functional>
 
-/// Everything the centre did through its services, and the answers it gets.
-struct CentreRecord {
-    QStringList said;            ///< "now X", "say X" and "text X" in order
-    QStringList shown;           ///< "caption: text" of every box
-    std::deque<bool> answers;    ///< answers to Yes/No boxes (No when empty)
-    QStringList opened;          ///< URLs given to the browser
-    QList<QStringList> launches; ///< parameters of every game window started
-    bool launchWorks = true;     ///< whether the game window program is found
-    int onlineWindowsOpen = 0;   ///< windows of games on line started and not closed
-    QList<bool> timerSwitches;   ///< the ping timer's switches
-    std::function<void()> tick;  ///< fires the ping timer by hand
-    QStringList posts;           ///< bodies of the presence cycle's requests
-    /// answers to the lists to choose from: an index, or -1 for Escape; the list's current
-    /// item (Enter at once) when empty
-    std::deque<int> choices;
-    QStringList lists;               ///< "caption: item | item [current]" of every list shown
-    std::deque<QString> typed;       ///< answers to the text fields (Escape when empty)
-    QMap<QString, QString> settings; ///< the player's settings
-    bool clipsLast = false;          ///< a clip said keeps sounding until the test ends it
-    bool sounding = false;           ///< a clip sounds now
-};
-
-class RecordingCentreSpeaker : public Speaker {
-public:
-    explicit RecordingCentreSpeaker(CentreRecord &record) : m_record(record) {}
-    void Say(const QString &clips, bool) override {
-        m_record.said.append("say " + clips);
-        m_record.sounding = m_record.clipsLast;
-    }
-    void SayNow(const QString &clip) override {
-        m_record.said.append("now " + clip);
-        m_record.sounding = m_record.clipsLast;
-    }
-    void SayText(const QString &text) override { m_record.said.append("text " + text); }
-    bool Sounding() const override { return m_record.sounding; }
-
-private:
-    CentreRecord &m_record;
-};
-
-class ScriptedCentreDialogs : public CentreDialogs {
-public:
-    explicit ScriptedCentreDialogs(CentreRecord &record) : m_record(record) {}
-    void Inform(QWidget *, const QString &caption, const QString &text) override {
-        m_record.shown.append(caption + ": " + text);
-    }
-    bool Ask(QWidget *, const QString &caption, const QString &text) override {
-        m_record.shown.append(caption + ": " + text);
-        if (m_record.answers.empty())
-            return false;
-        const bool answer = m_record.answers.front();
-        m_record.answers.pop_front();
-        return answer;
-    }
-    int Choose(QWidget *, const QString &caption, const QStringList &items, int current,
-               const std::function<void(const QString &)> &) override {
-        m_record.lists.append(caption + ": " + items.join(" | ") + " [" + items.value(current) +
-                              "]");
-        if (m_record.choices.empty())
-            return current;
-        const int answer = m_record.choices.front();
-        m_record.choices.pop_front();
-        return answer;
-    }
-    std::optional<QString> AskText(QWidget *, const QString &caption, const QString &label,
-                                   bool secret = false) override {
-        m_record.shown.append(caption + ": " + label + (secret ? " (senha)" : ""));
-        if (m_record.typed.empty())
-            return std::nullopt;
-        const QString answer = m_record.typed.front();
-        m_record.typed.pop_front();
-        return answer;
-    }
-
-private:
-    CentreRecord &m_record;
-};
-
-class RecordedSettings : public SettingsStore {
-public:
-    explicit RecordedSettings(CentreRecord &record) : m_record(record) {}
-    QString Value(const QString &name) const override { return m_record.settings.value(name); }
-    void SetValue(const QString &name, const QString &value) override {
-        m_record.settings[name] = value;
-    }
-
-private:
-    CentreRecord &m_record;
-};
-
-class RecordingBrowser : public BrowserOpener {
-public:
-    explicit RecordingBrowser(CentreRecord &record) : m_record(record) {}
-    bool Open(const QString &url) override {
-        m_record.opened.append(url);
-        return true;
-    }
-
-private:
-    CentreRecord &m_record;
-};
-
-class RecordingLauncher : public GameLauncher {
-public:
-    explicit RecordingLauncher(CentreRecord &record) : m_record(record) {}
-    bool Launch(const QStringList &parameters, bool online) override {
-        if (!m_record.launchWorks)
-            return false;
-        m_record.launches.append(parameters);
-        m_record.onlineWindowsOpen += online ? 1 : 0;
-        return true;
-    }
-    bool OnlineGameRunning() override { return m_record.onlineWindowsOpen > 0; }
-
-private:
-    CentreRecord &m_record;
-};
-
-class HandTimer : public Ticker {
-public:
-    explicit HandTimer(CentreRecord &record) : m_record(record) {
-        m_record.tick = [this] { OnTick(); };
-    }
-    ~HandTimer() override { m_record.tick = nullptr; }
-    void SetEnabled(bool enabled) override { m_record.timerSwitches.append(enabled); }
-
-private:
-    CentreRecord &m_record;
-};
-
 /// Services that record into `record`, for a site at `siteUrl`; the presence cycle posts
 /// for real (noting each body) unless `poster` is given.
 inline CentreServices RecordingServices(CentreRecord &record, const QString &siteUrl,
                                         TKTLogin::Poster poster = {}) {
     CentreServices services;
-    services.speaker = std::make_unique<RecordingCentreSpeaker>(record);
-    services.dialogs = std::make_unique<ScriptedCentreDialogs>(record);
+    services.speaker = std::make_unique<RecordingSpeaker>(record.speech);
+    services.dialogs = std::make_unique<ScriptedDialogs>(record.dialogs);
     services.browser = std::make_unique<RecordingBrowser>(record);
     services.launcher = std::make_unique<RecordingLauncher>(record);
-    services.pingTimer = std::make_unique<HandTimer>(record);
-    services.settings = std::make_unique<RecordedSettings>(record);
+    services.pingTimer = RecordedTimer(record);
+    services.settings = std::make_unique<MapSettings>(record.settings);
     services.siteUrl = siteUrl;
     services.poster = [&record, poster](const QString &url, const QString &body, int timeOut) {
         record.posts.append(body);

@@ -38,7 +38,7 @@ private:
 TEST(LoginDialogScreenReader, ThePasswordFieldTellsThatCharactersCameAndWentButNotWhich) {
     TextChangeListener listener;
     CentreRecord record;
-    ScriptedCentreDialogs dialogs(record);
+    ScriptedDialogs dialogs(record.dialogs);
     RecordingBrowser browser(record);
     Tfrmlog form(dialogs, browser, "http://127.0.0.1:1");
     form.show();

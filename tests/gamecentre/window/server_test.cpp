@@ -28,9 +28,9 @@ TEST_F(CentreAgainstServer, LoginWithAmpersandAndEqualsShowsTheListAndNewsAndClo
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana Maria)");
     ASSERT_EQ(form.lstuser->count(), 1);
     EXPECT_EQ(form.lstuser->item(0)->text(), "Bia");
-    EXPECT_EQ(record.said.value(0), "now ola.wav");
-    EXPECT_TRUE(record.said.value(1).startsWith("text Notícias: "));
-    EXPECT_EQ(record.said.size(), 2);
+    EXPECT_EQ(record.speech.lines.value(0), "now ola.wav");
+    EXPECT_TRUE(record.speech.lines.value(1).startsWith("text Notícias: "));
+    EXPECT_EQ(record.speech.lines.size(), 2);
     EXPECT_TRUE(form.lstuser->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.lstuser);
     EXPECT_TRUE(form.cmdconnect->isHidden());
@@ -39,7 +39,7 @@ TEST_F(CentreAgainstServer, LoginWithAmpersandAndEqualsShowsTheListAndNewsAndClo
     EXPECT_EQ(form.txtpri->toPlainText(), "Bem-vindo ao xadrez!\nBoas partidas.");
     EXPECT_TRUE(form.txtpri->isEnabled());
     EXPECT_TRUE(record.opened.isEmpty()) << "the server names this version";
-    const int ana = form.UserCode;
+    const int ana = form.Session().UserCode();
     EXPECT_TRUE(Ping(bia).contains(QString::number(ana) + "\tAna Maria\t"));
     EXPECT_EQ(record.timerSwitches.last(), true);
 
@@ -62,8 +62,8 @@ TEST_F(CentreAgainstServer, ThreeRefusalsCloseTheDialogWithNoLogin) {
         EnterLogin(login, "ana", "4321");
     });
     form.mnuconnect->trigger();
-    EXPECT_EQ(record.shown, QStringList(3, "Erro: Login ou senha inválida!"));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(record.dialogs.shown, QStringList(3, "Erro: Login ou senha inválida!"));
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
     EXPECT_FALSE(form.cmdconnect->isHidden());
     EXPECT_TRUE(record.posts.isEmpty());
@@ -76,7 +76,7 @@ TEST_F(CentreAgainstServer, DisconnectGivesTheFocusToConnectAndKeepsTheNews) {
     form.show();
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "ana", "1234"); });
     form.cmdconnect->click();
-    ASSERT_GE(form.UserCode, 0);
+    ASSERT_GE(form.Session().UserCode(), 0);
 
     form.cmdsair->click();
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
@@ -117,7 +117,7 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
     form.show();
     // First two different passwords: nothing is sent and the dialog stays open; then the
     // same one twice.
-    record.typed = {"nova1", "nova2", "nova1", "nova1"};
+    record.dialogs.typed = {"nova1", "nova2", "nova1", "nova1"};
     WhenLoginShows([oneTime](Tfrmlog &login) {
         EnterLogin(login, "ana", oneTime);
         EnterLogin(login, "ana", oneTime);
@@ -126,14 +126,14 @@ TEST_F(CentreAgainstServer, AOneTimePasswordIsChangedInTheDialogAndTheLoginGoesO
 
     const QString told = "Nova senha: Esta senha é provisória. Escolha agora uma senha nova, de "
                          "4 a 8 caracteres.";
-    EXPECT_EQ(record.shown,
+    EXPECT_EQ(record.dialogs.shown,
               QStringList({told, "Nova senha: NOVA SENHA: (senha)",
                            "Nova senha: REPITA A NOVA SENHA: (senha)",
                            "Erro: As duas senhas são diferentes. Entre de novo com a senha "
                            "provisória.",
                            told, "Nova senha: NOVA SENHA: (senha)",
                            "Nova senha: REPITA A NOVA SENHA: (senha)"}));
-    const int code = form.UserCode;
+    const int code = form.Session().UserCode();
     EXPECT_GE(code, 0);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
     form.close();
@@ -152,9 +152,9 @@ TEST_F(CentreAgainstServer, ADisabledAccountIsToldSoAndNotThatItsPasswordIsWrong
         login.reject();
     });
     form.cmdconnect->click();
-    EXPECT_EQ(record.shown,
+    EXPECT_EQ(record.dialogs.shown,
               QStringList("Erro: Esta conta foi desativada pelo administrador do servidor."));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 } // namespace

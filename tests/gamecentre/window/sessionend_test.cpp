@@ -36,9 +36,9 @@ protected:
     void SetUp() override {
         form.show();
         Login();
-        ASSERT_EQ(form.UserCode, 7);
+        ASSERT_EQ(form.Session().UserCode(), 7);
         ASSERT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
-        record.said.clear();
+        record.speech.lines.clear();
         record.posts.clear();
     }
 
@@ -97,12 +97,12 @@ TEST_F(ConnectedCentre, APingRefusedForWantOfASessionDisconnectsAndSaysWhy) {
     EXPECT_FALSE(form.mnudisconnect->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
-    EXPECT_EQ(form.UserCode, -1);
-    EXPECT_EQ(form.ktlog().UserCode(), -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
+    EXPECT_EQ(form.Session().ktlog().UserCode(), -1);
     EXPECT_TRUE(PageSession().isEmpty());
     EXPECT_EQ(record.timerSwitches.last(), false);
-    EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.speech.lines, QStringList({"text " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty()) << "the server has no session";
 }
 
@@ -110,11 +110,11 @@ TEST_F(ConnectedCentre, ASessionRefusedAtTheFirstPingLeavesTheCentreDisconnected
     form.mnudisconnectClick();
     ping = Refusal(kNoSessionRefusal);
     Login();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_FALSE(form.cmdconnect->isHidden());
     EXPECT_FALSE(form.lstuser->isEnabled());
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
 TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
@@ -125,9 +125,9 @@ TEST_F(ConnectedCentre, TwoRequestsRefusedTogetherSayItOnceAndStartNoWindow) {
     QTest::keyClick(form.lstuser, Qt::Key_Return);
     EXPECT_EQ(record.posts.filter("act=start&").size(), 1);
     EXPECT_TRUE(record.launches.isEmpty());
-    EXPECT_EQ(record.said, QStringList({"text " + kSessionEnded}));
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(record.speech.lines, QStringList({"text " + kSessionEnded}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, APingThatFailsOtherwiseKeepsTheListAndTheConnection) {
@@ -146,29 +146,29 @@ TEST_F(ConnectedCentre, APingThatFailsOtherwiseKeepsTheListAndTheConnection) {
     }
     EXPECT_EQ(record.timerSwitches.size(), 2 * (failures.size() + 2)) << "a ping at each tick";
     EXPECT_EQ(Items(), QStringList({"Ana Convite de jogo, para aceitar pressione enter."}));
-    EXPECT_EQ(form.UserCode, 7);
-    EXPECT_TRUE(record.said.isEmpty());
-    EXPECT_TRUE(record.shown.isEmpty());
+    EXPECT_EQ(form.Session().UserCode(), 7);
+    EXPECT_TRUE(record.speech.lines.isEmpty());
+    EXPECT_TRUE(record.dialogs.shown.isEmpty());
 }
 
 TEST_F(ConnectedCentre, LeavingWhileAGameOnLineRunsAsksAndNoKeepsTheConnection) {
     QTest::keyClick(form.lstuser, Qt::Key_Return);
     ASSERT_EQ(record.onlineWindowsOpen, 1);
 
-    record.answers = {false, false, true};
+    record.dialogs.confirmations = {false, false, true};
     form.cmdsair->click();
     form.close();
-    EXPECT_EQ(record.shown, QStringList(2, kOnlineGameOpen));
+    EXPECT_EQ(record.dialogs.shown, QStringList(2, kOnlineGameOpen));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.UserCode, 7);
+    EXPECT_EQ(form.Session().UserCode(), 7);
     EXPECT_FALSE(form.cmdsair->isHidden());
     EXPECT_TRUE(record.posts.filter("act=logoff&").isEmpty());
 
     form.close();
-    EXPECT_EQ(record.shown.size(), 3);
+    EXPECT_EQ(record.dialogs.shown.size(), 3);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
@@ -178,15 +178,15 @@ TEST_F(ConnectedCentre, ClosingWhileTheFirstPingWaitsLogsOff) {
     Login();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(record.posts.filter("act=logoff&"), QStringList({"txtcod=7&act=logoff&"}));
-    EXPECT_EQ(form.ktlog().UserCode(), -1);
+    EXPECT_EQ(form.Session().ktlog().UserCode(), -1);
 }
 
 TEST_F(ConnectedCentre, WithOnlyAComputerGameOpenNothingIsAsked) {
     form.cmdmicro->click();
     form.mnudisconnect->trigger();
-    EXPECT_TRUE(record.shown.isEmpty());
+    EXPECT_TRUE(record.dialogs.shown.isEmpty());
     EXPECT_EQ(record.posts.filter("act=logoff&").size(), 1);
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }
 
 /// A real server that requires sessions.
@@ -204,16 +204,17 @@ TEST_F(CentreWithSessions, ALoginOfTheSameAccountElsewhereEndsTheCentresConnecti
     TForm1 form(RecordingServices(record, Site()));
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "ana", "1234"); });
     form.mnuconnectClick();
-    ASSERT_GT(form.UserCode, 0);
+    ASSERT_GT(form.Session().UserCode(), 0);
     record.tick();
-    ASSERT_GT(form.UserCode, 0) << "the session works until the account logs in elsewhere";
+    ASSERT_GT(form.Session().UserCode(), 0)
+        << "the session works until the account logs in elsewhere";
 
     const TPageReply elsewhere =
         PostPage(Site() + "/xadrez/login.asp", "txtlogin=ana&txtpws=1234&", 30000);
     ASSERT_EQ(elsewhere.body.count('\t'), 2);
     record.tick();
-    EXPECT_EQ(form.UserCode, -1);
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_EQ(form.Session().UserCode(), -1);
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
 }
 
 TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSession) {
@@ -258,7 +259,8 @@ TEST(SessionEndWithAScreenReader, TheBoxAloneSaysIt) {
     form.show();
     WhenLoginShows([](Tfrmlog &login) { EnterLogin(login, "eu", "1234"); });
     form.mnuconnectClick();
-    EXPECT_EQ(record.shown, QStringList({"Desconectado: " + kSessionEnded}));
-    EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join('|').toStdString();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Desconectado: " + kSessionEnded}));
+    EXPECT_TRUE(record.speech.lines.filter("text ").isEmpty())
+        << record.speech.lines.join('|').toStdString();
+    EXPECT_EQ(form.Session().UserCode(), -1);
 }

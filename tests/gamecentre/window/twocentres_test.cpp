@@ -103,20 +103,20 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
     Centre bia(Site());
     ana.Login("ana", "a&b=c");
     bia.Login("bia", "5678");
-    ASSERT_GT(ana.form.UserCode, 0);
-    ASSERT_GT(bia.form.UserCode, 0);
+    ASSERT_GT(ana.form.Session().UserCode(), 0);
+    ASSERT_GT(bia.form.Session().UserCode(), 0);
     ana.record.tick();
     ASSERT_EQ(ana.form.lstuser->count(), 1);
 
     ana.Press("Bia", Qt::Key_Return);
-    EXPECT_EQ(ana.record.said.last(), "say convite2.wav");
+    EXPECT_EQ(ana.record.speech.lines.last(), "say 0 convite2.wav");
     ana.record.tick();
     EXPECT_EQ(ana.form.lstuser->item(0)->text(), "Bia Aguarde a confirmação.");
 
     bia.record.tick();
     EXPECT_EQ(bia.form.lstuser->item(0)->text(),
               "Ana Maria Convite de jogo, para aceitar pressione enter.");
-    EXPECT_EQ(bia.record.said.mid(bia.record.said.size() - 2),
+    EXPECT_EQ(bia.record.speech.lines.mid(bia.record.speech.lines.size() - 2),
               QStringList({"now convite.wav",
                            "text Ana Maria Convite de jogo, para aceitar pressione enter."}));
     bia.Press("Ana Maria", Qt::Key_Return);
@@ -129,8 +129,8 @@ TEST_F(CentreAgainstServer, TwoCentresAgreeOnAGameAndStartTheirGameWindows) {
 
     const QString game = ana.record.posts.filter("act=start&").value(0).section('&', 0, 0).mid(7);
     ASSERT_GT(game.toInt(), 0);
-    const QString anaCode = QString::number(ana.form.UserCode);
-    const QString biaCode = QString::number(bia.form.UserCode);
+    const QString anaCode = QString::number(ana.form.Session().UserCode());
+    const QString biaCode = QString::number(bia.form.Session().UserCode());
     EXPECT_EQ(windows.Parameters(0, game.toInt()),
               QStringList({"0", game, anaCode, biaCode, "Bia", "Ana Maria"}));
     EXPECT_EQ(windows.Parameters(1, game.toInt()),

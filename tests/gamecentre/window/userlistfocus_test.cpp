@@ -3,6 +3,7 @@
 #include "centrefakes.h"
 #include "form1.h"
 #include "programcentre.h"
+#include "qtplayerdialogs.h"
 
 #include <QAccessible>
 #include <QListWidget>
@@ -29,31 +30,29 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
         record, "http://127.0.0.1:1", [&](const QString &, const QString &body, int) {
             return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
         }));
-    form.UserCode = 7;
-    form.UserName = "Eu";
-    form.ktlog().SetUserCode(7);
+    form.Session().SetUser(7, "Eu");
     form.lstuser->setEnabled(true);
     form.show();
     form.activateWindow(); // no window manager here to do it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     form.lstuser->setFocus();
     QCoreApplication::processEvents();
 
     s_focused.clear();
-    record.said.clear();
+    record.speech.lines.clear();
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
     presence += "12\tAna\t0\t0\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(before);
     EXPECT_EQ(s_focused, QStringList()) << "a focused item reads her name before the words";
-    EXPECT_EQ(record.said, QStringList({"now ola.wav", "text Ana entrou."}));
+    EXPECT_EQ(record.speech.lines, QStringList({"now ola.wav", "text Ana entrou."}));
     EXPECT_EQ(form.lstuser->currentRow(), 0);
 
     // Enter acts on her, and moving in the list reads each item as usual.
     presence += "13\tBia\t0\t0\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     s_focused.clear();
     QAccessible::installUpdateHandler(&RecordFocus);
     QTest::keyClick(form.lstuser, Qt::Key_Down);
@@ -79,7 +78,7 @@ TEST(CentreListFocus, TheClockListNamesTheItemItOpensOn) {
         QTest::keyClick(list, Qt::Key_Escape);
     });
     poll.start();
-    QtCentreDialogs dialogs;
+    QtPlayerDialogs dialogs;
     dialogs.Choose(nullptr, "Relógio da partida com Ana",
                    {"Sem relógio", "5 minutos", "30 minutos"}, 2, {});
     QAccessible::installUpdateHandler(before);

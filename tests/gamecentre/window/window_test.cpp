@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "loopbackserver.h"
 #include "programcentre.h"
+#include "qtplayerdialogs.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -64,8 +66,8 @@ TEST(CentreWindow, ComputerGamesStartInEitherStateAndAMissingGameWindowIsSaid) {
 
     record.launchWorks = false;
     form.mnumicro->trigger();
-    EXPECT_EQ(record.shown, QStringList({"Erro: Não foi possível abrir a janela de jogo "
-                                         "(ktchess). Verifique a instalação do jogo."}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Erro: Não foi possível abrir a janela de jogo "
+                                                 "(ktchess). Verifique a instalação do jogo."}));
 }
 
 TEST(CentreWindow, F1OpensTheManualBeforeAndAfterTheLoginAndAjudaHasSobre) {
@@ -110,8 +112,8 @@ TEST(CentreWindow, F1OpensTheManualBeforeAndAfterTheLoginAndAjudaHasSobre) {
                           "pode usar, estudar, modificar e redistribuir o programa nos termos "
                           "dessa licença, sem garantia. O código-fonte acompanha o programa e está "
                           "em /usr/share/doc/zidodi.";
-    EXPECT_EQ(record.shown, QStringList({"Sobre: " + about}));
-    EXPECT_EQ(record.said, QStringList({"text " + about}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Sobre: " + about}));
+    EXPECT_EQ(record.speech.lines, QStringList({"text " + about}));
 }
 
 TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
@@ -146,15 +148,15 @@ TEST(CentreWindow, EnterPressesTheFocusedButtonOfTheWindowAndOfTheLoginDialog) {
     QTest::keyClick(form.cmdconnect, Qt::Key_Return);
     EXPECT_EQ(record.opened, QStringList({kSite + "/login/log_frm.asp?act=add"}));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(record.shown.isEmpty())
-        << "no login was sent: " << record.shown.join(" / ").toStdString();
-    EXPECT_EQ(form.UserCode, -1);
+    EXPECT_TRUE(record.dialogs.shown.isEmpty())
+        << "no login was sent: " << record.dialogs.shown.join(" / ").toStdString();
+    EXPECT_EQ(form.Session().UserCode(), -1);
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0");
 }
 
 TEST(LoginDialog, FieldsButtonsAndTabOrder) {
     CentreRecord record;
-    ScriptedCentreDialogs dialogs(record);
+    ScriptedDialogs dialogs(record.dialogs);
     RecordingBrowser browser(record);
     Tfrmlog form(dialogs, browser, kSite);
     EXPECT_EQ(form.windowTitle(), "LOGIN");
@@ -190,13 +192,13 @@ TEST(LoginDialog, FieldsButtonsAndTabOrder) {
 
 TEST(LoginDialog, AServerThatCannotBeReachedIsSaidAndCountsNoRefusal) {
     CentreRecord record;
-    ScriptedCentreDialogs dialogs(record);
+    ScriptedDialogs dialogs(record.dialogs);
     RecordingBrowser browser(record);
     Tfrmlog form(dialogs, browser, "http://127.0.0.1:" + QString::number(ClosedPort()));
     form.show();
     EnterLogin(form, "ana", "1234");
-    EXPECT_EQ(record.shown, QStringList({"Erro: Não foi possível falar com o servidor. "
-                                         "Verifique a conexão e tente de novo."}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Erro: Não foi possível falar com o servidor. "
+                                                 "Verifique a conexão e tente de novo."}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Failures, 0);
     EXPECT_EQ(form.UserCode, -1);
@@ -209,7 +211,7 @@ TEST(LoginDialog, AnErrorPageIsAnUnexpectedAnswerAndTwoRefusalsThenASuccessLogIn
                                       HttpReply("200 OK", "", answers.takeFirst().toUtf8()));
     });
     CentreRecord record;
-    ScriptedCentreDialogs dialogs(record);
+    ScriptedDialogs dialogs(record.dialogs);
     RecordingBrowser browser(record);
     TKTLoginDialog dlglogin(dialogs, browser, server.Url(""));
     WhenLoginShows([](Tfrmlog &form) {
@@ -218,9 +220,10 @@ TEST(LoginDialog, AnErrorPageIsAnUnexpectedAnswerAndTwoRefusalsThenASuccessLogIn
     });
     EXPECT_EQ(dlglogin.Execute(nullptr), 15);
     EXPECT_EQ(dlglogin.UserName, "Ana");
-    ASSERT_EQ(record.shown.size(), 3);
-    EXPECT_TRUE(record.shown[0].contains("'<html>500</html>' não é um número inteiro válido"));
-    EXPECT_EQ(record.shown[2], "Erro: Login ou senha inválida!");
+    ASSERT_EQ(record.dialogs.shown.size(), 3);
+    EXPECT_TRUE(
+        record.dialogs.shown[0].contains("'<html>500</html>' não é um número inteiro válido"));
+    EXPECT_EQ(record.dialogs.shown[2], "Erro: Login ou senha inválida!");
     ASSERT_EQ(server.requests.size(), 4);
     EXPECT_TRUE(server.requests[0].startsWith("POST /xadrez/login.asp "));
     EXPECT_TRUE(server.requests[0].endsWith("\r\n\r\ntxtlogin=ana&txtpws=a&b=c&"));
@@ -235,7 +238,7 @@ TEST(LoginDialog, ATryDuringALockoutShowsTheWaitAndIsNotCountedAsARefusal) {
             connection, HttpReply(body == wait ? "429 Too Many Requests" : "200 OK", "", body));
     });
     CentreRecord record;
-    ScriptedCentreDialogs dialogs(record);
+    ScriptedDialogs dialogs(record.dialogs);
     RecordingBrowser browser(record);
     TKTLoginDialog dlglogin(dialogs, browser, server.Url(""));
     WhenLoginShows([](Tfrmlog &form) {
@@ -243,26 +246,25 @@ TEST(LoginDialog, ATryDuringALockoutShowsTheWaitAndIsNotCountedAsARefusal) {
             EnterLogin(form, "ana", "certa");
     });
     EXPECT_EQ(dlglogin.Execute(nullptr), 15);
-    EXPECT_EQ(record.shown, QStringList({"Erro: Login ou senha inválida!",
-                                         "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
-                                         "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
-                                         "Erro: Login ou senha inválida!"}));
+    EXPECT_EQ(record.dialogs.shown,
+              QStringList({"Erro: Login ou senha inválida!",
+                           "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
+                           "Erro: Muitas tentativas. Tente de novo em 11 segundos.",
+                           "Erro: Login ou senha inválida!"}));
 }
 
 /// The centre logged in as code 7 ("Eu"), its presence page answered from a list.
 class CentreList : public ::testing::Test {
 protected:
     CentreList() {
-        form.UserCode = 7;
-        form.UserName = "Eu";
-        form.ktlog().SetUserCode(7);
+        form.Session().SetUser(7, "Eu");
         form.lstuser->setEnabled(true);
     }
 
     /// One ping answered with these lines after the user's own.
     void Ping(const QString &lines) {
         presence = "7\tEu\t0\t0\r\n" + lines;
-        form.ktlog().Ping();
+        form.Session().ktlog().Ping();
     }
 
     QStringList Items() const {
@@ -294,22 +296,22 @@ protected:
 TEST_F(CentreList, ArrivalsInvitationsAndDeparturesAreHeardAndTheSelectionKept) {
     Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
     EXPECT_EQ(Items(), QStringList({"Ana", "Bia"}));
-    EXPECT_EQ(record.said, QStringList({"now ola.wav", "now ola.wav"}));
+    EXPECT_EQ(record.speech.lines, QStringList({"now ola.wav", "now ola.wav"}));
     form.lstuser->setCurrentRow(1);
 
-    record.said.clear();
+    record.speech.lines.clear();
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     EXPECT_EQ(Items()[1], "Bia Convite de jogo, para aceitar pressione enter.");
     // Who invites is said after the clip, though the player is not on the item.
-    EXPECT_EQ(record.said,
+    EXPECT_EQ(record.speech.lines,
               QStringList(
                   {"now convite.wav", "text Bia Convite de jogo, para aceitar pressione enter."}));
     EXPECT_EQ(form.lstuser->currentRow(), 1);
 
     Ping("<html>Erro</html>");
     EXPECT_TRUE(Items().isEmpty());
-    EXPECT_EQ(record.said.mid(2),
+    EXPECT_EQ(record.speech.lines.mid(2),
               QStringList({"now tchau.wav", "now tchau.wav", "text Ana e Bia saíram."}));
 }
 
@@ -319,34 +321,35 @@ TEST_F(CentreList, TheNewTextOfTheItemThePlayerIsOnIsHandedToTheScreenReaderAfte
     Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
     form.lstuser->setFocus();
     form.lstuser->setCurrentRow(1);
-    record.said.clear();
-    record.clipsLast = true;
+    record.speech.lines.clear();
+    record.speech.clipsLast = true;
     Ping("12\tAna\t0\t50\r\n13\tBia\t1\t40\r\n");
     // The words follow the clip once it has ended, not at the same moment.
     QTest::qWait(3 * TextAfterClips::kPollMs);
-    EXPECT_EQ(record.said, QStringList({"now convite.wav"}));
-    record.sounding = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return record.said.size() == 2; }));
-    EXPECT_EQ(record.said.value(1), "text Bia Convite de jogo, para aceitar pressione enter.");
+    EXPECT_EQ(record.speech.lines, QStringList({"now convite.wav"}));
+    record.speech.sounding = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record.speech.lines.size() == 2; }));
+    EXPECT_EQ(record.speech.lines.value(1),
+              "text Bia Convite de jogo, para aceitar pressione enter.");
 }
 
 TEST_F(CentreList, ArrivalsAreNamedAfterTheirClipsButNotTheListsFirstFilling) {
     Ping("12\tAna\t0\t0\r\n");
-    EXPECT_EQ(record.said, QStringList({"now ola.wav"}));
-    record.said.clear();
+    EXPECT_EQ(record.speech.lines, QStringList({"now ola.wav"}));
+    record.speech.lines.clear();
     Ping("12\tAna\t0\t0\r\n13\tBia\t0\t0\r\n");
-    EXPECT_EQ(record.said, QStringList({"now ola.wav", "text Bia entrou."}));
-    record.said.clear();
+    EXPECT_EQ(record.speech.lines, QStringList({"now ola.wav", "text Bia entrou."}));
+    record.speech.lines.clear();
     // Told apart by their codes, wherever the server puts them in the list.
     Ping("14\tCaio\t0\t0\r\n12\tAna\t0\t0\r\n15\tDora\t0\t0\r\n13\tBia\t0\t0\r\n");
-    EXPECT_EQ(record.said.filter("text "), QStringList({"text Caio e Dora entraram."}));
-    EXPECT_EQ(record.said.filter("now ola.wav").size(), 2);
-    record.said.clear();
+    EXPECT_EQ(record.speech.lines.filter("text "), QStringList({"text Caio e Dora entraram."}));
+    EXPECT_EQ(record.speech.lines.filter("now ola.wav").size(), 2);
+    record.speech.lines.clear();
     // Who left is named too, before who came, and to the screen reader as well.
     Ping("12\tAna\t0\t0\r\n16\tEva\t0\t0\r\n");
-    EXPECT_EQ(record.said.filter("text "),
+    EXPECT_EQ(record.speech.lines.filter("text "),
               QStringList({"text Caio, Dora e Bia saíram. Eva entrou."}));
-    EXPECT_EQ(record.said.filter("now tchau.wav").size(), 2);
+    EXPECT_EQ(record.speech.lines.filter("now tchau.wav").size(), 2);
 }
 
 TEST_F(CentreList, EnterOnAListThatWasEmptyAnswersTheFirstToArrive) {
@@ -365,9 +368,9 @@ TEST_F(CentreList, AnInvitationTheServerRefusesIsSaid) {
     Press(0, Qt::Key_Return);
     const QString failure = "O convite para Ana não foi enviado: o servidor não respondeu, ou "
                             "vocês dois ainda têm um convite ou uma partida em aberto.";
-    EXPECT_EQ(record.shown.filter("Convite: "), QStringList({"Convite: " + failure}));
-    EXPECT_EQ(record.said.last(), "text " + failure);
-    EXPECT_TRUE(record.said.filter("convite2.wav").isEmpty());
+    EXPECT_EQ(record.dialogs.shown.filter("Convite: "), QStringList({"Convite: " + failure}));
+    EXPECT_EQ(record.speech.lines.last(), "text " + failure);
+    EXPECT_TRUE(record.speech.lines.filter("convite2.wav").isEmpty());
 }
 
 TEST_F(CentreList, AnEmptyListSaysThatNobodyIsOnLine) {
@@ -383,17 +386,17 @@ TEST_F(CentreList, AnInvitationShowsWhatItWaitsForAtOnceAfterItsClip) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     Ping("12\tAna\t0\t0\r\n");
     form.lstuser->setFocus();
-    record.said.clear();
+    record.speech.lines.clear();
     record.posts.clear();
-    record.clipsLast = true;
+    record.speech.clipsLast = true;
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n"; // what the server knows after it
     Press(0, Qt::Key_Return);
     EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
     EXPECT_EQ(Items(), QStringList({"Ana Aguarde a confirmação."}));
-    EXPECT_EQ(record.said, QStringList({"say convite2.wav"}));
-    record.sounding = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return record.said.size() == 2; }));
-    EXPECT_EQ(record.said.value(1), "text Ana Aguarde a confirmação.");
+    EXPECT_EQ(record.speech.lines, QStringList({"say 0 convite2.wav"}));
+    record.speech.sounding = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record.speech.lines.size() == 2; }));
+    EXPECT_EQ(record.speech.lines.value(1), "text Ana Aguarde a confirmação.");
 }
 
 TEST_F(CentreList, AGameThatStartsNowIsNotAnnouncedByItsItemsText) {
@@ -402,10 +405,11 @@ TEST_F(CentreList, AGameThatStartsNowIsNotAnnouncedByItsItemsText) {
     Ping("12\tAna\t0\t50\r\n");
     form.lstuser->setFocus();
     form.lstuser->setCurrentRow(0);
-    record.said.clear();
+    record.speech.lines.clear();
     Ping("12\tAna\t2\t50\r\n");
     EXPECT_EQ(record.launches.size(), 1);
-    EXPECT_TRUE(record.said.filter("text ").isEmpty()) << record.said.join(" | ").toStdString();
+    EXPECT_TRUE(record.speech.lines.filter("text ").isEmpty())
+        << record.speech.lines.join(" | ").toStdString();
 }
 
 TEST(CentreWindow, WithAScreenReaderTheItemReadAsTheFocusComesBackIsNotSaidAgain) {
@@ -417,27 +421,26 @@ TEST(CentreWindow, WithAScreenReaderTheItemReadAsTheFocusComesBackIsNotSaidAgain
         });
     services.screenReaderRunning = true;
     TForm1 form(std::move(services));
-    form.UserCode = 7;
-    form.ktlog().SetUserCode(7);
+    form.Session().SetUser(7, QString());
     form.lstuser->setEnabled(true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     form.cmdmicro->setFocus();
     form.lstuser->setFocus(); // as when the invitation's clock list closes
     form.lstuser->setCurrentRow(0);
-    record.said.clear();
+    record.speech.lines.clear();
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n";
-    form.ktlog().Ping();
+    form.Session().ktlog().Ping();
     EXPECT_EQ(form.lstuser->item(0)->text(), "Ana Aguarde a confirmação.");
-    EXPECT_TRUE(record.said.isEmpty()) << record.said.join(" | ").toStdString();
+    EXPECT_TRUE(record.speech.lines.isEmpty()) << record.speech.lines.join(" | ").toStdString();
 
     // Later, a change of the item the player stays on is handed over.
     QTest::qWait(1100);
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
-    form.ktlog().Ping();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !record.said.isEmpty(); }));
-    EXPECT_EQ(record.said, QStringList({"text Ana"}));
+    form.Session().ktlog().Ping();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !record.speech.lines.isEmpty(); }));
+    EXPECT_EQ(record.speech.lines, QStringList({"text Ana"}));
 }
 
 TEST_F(CentreList, F10OpensTheMenusAndTheWindowComesBackWithAFocusedControl) {
@@ -479,7 +482,7 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
 
     Press(0, Qt::Key_Return);
     EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
-    EXPECT_EQ(record.said.last(), "say convite2.wav");
+    EXPECT_EQ(record.speech.lines.last(), "say 0 convite2.wav");
 
     record.posts.clear();
     Press(1, Qt::Key_Return);
@@ -491,7 +494,7 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     record.posts.clear();
     Press(2, Qt::Key_Return);
     EXPECT_EQ(record.posts, QStringList({"txtcod=41&txtcod2=3&act=start&"}));
-    EXPECT_EQ(record.shown, QStringList({"começa: começa"}));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"começa: começa"}));
 
     // Waiting for Dora's answer: Enter does nothing.
     record.posts.clear();
@@ -506,41 +509,41 @@ TEST_F(CentreList, AnInvitationOffersTheTimeControlsAndRemembersTheChoice) {
         "Sem relógio | 5 minutos | 10 minutos mais 5 segundos por jogada | "
         "15 minutos mais 10 segundos por jogada | 30 minutos | Personalizado: digitar o tempo";
     // Escape sends nothing.
-    record.choices = {-1};
+    record.dialogs.choices = {-1};
     Press(0, Qt::Key_Return);
-    EXPECT_EQ(record.lists,
+    EXPECT_EQ(record.dialogs.lists,
               QStringList({"Relógio da partida com Ana: " + list + " [Sem relógio]"}));
     EXPECT_TRUE(record.posts.isEmpty());
-    EXPECT_NE(record.said.last(), "say convite2.wav");
+    EXPECT_NE(record.speech.lines.last(), "say 0 convite2.wav");
 
-    record.choices = {2};
+    record.dialogs.choices = {2};
     Press(0, Qt::Key_Return);
     EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5&");
-    EXPECT_EQ(record.said.last(), "say convite2.wav");
+    EXPECT_EQ(record.speech.lines.last(), "say 0 convite2.wav");
     EXPECT_EQ(record.settings.value("relogio"), "600+5");
     // The next invitation starts on the control chosen last.
-    record.choices = {-1};
+    record.dialogs.choices = {-1};
     Press(0, Qt::Key_Return);
-    EXPECT_TRUE(record.lists.last().endsWith("[10 minutos mais 5 segundos por jogada]"));
+    EXPECT_TRUE(record.dialogs.lists.last().endsWith("[10 minutos mais 5 segundos por jogada]"));
 
     // Personalizado: a bad entry is said and sends nothing; a good one is kept on the list.
     record.posts.clear();
-    record.choices = {5, 5};
-    record.typed = {"sete", "7 3"};
+    record.dialogs.choices = {5, 5};
+    record.dialogs.typed = {"sete", "7 3"};
     Press(0, Qt::Key_Return);
     EXPECT_TRUE(record.posts.isEmpty());
-    EXPECT_TRUE(record.shown.last().startsWith("Relógio personalizado: Tempo inválido"));
+    EXPECT_TRUE(record.dialogs.shown.last().startsWith("Relógio personalizado: Tempo inválido"));
     Press(0, Qt::Key_Return);
     EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=420+3&");
-    record.choices = {-1};
+    record.dialogs.choices = {-1};
     Press(0, Qt::Key_Return);
-    EXPECT_TRUE(record.lists.last().endsWith(
+    EXPECT_TRUE(record.dialogs.lists.last().endsWith(
         "30 minutos | 7 minutos mais 3 segundos por jogada | Personalizado: digitar o tempo "
         "[7 minutos mais 3 segundos por jogada]"));
 }
 
-TEST(CentreDialogs, TheListIsReadItemByItemEnterChoosesAndEscapeCloses) {
-    QtCentreDialogs dialogs;
+TEST(PlayerDialogs, TheListIsReadItemByItemEnterChoosesAndEscapeCloses) {
+    QtPlayerDialogs dialogs;
     const QStringList items = {"Sem relógio", "5 minutos", "30 minutos"};
     for (const Qt::Key last : {Qt::Key_Return, Qt::Key_Escape}) {
         QStringList heard;
@@ -563,6 +566,56 @@ TEST(CentreDialogs, TheListIsReadItemByItemEnterChoosesAndEscapeCloses) {
     }
 }
 
+TEST(PlayerDialogs, EveryBoxIsNamedAndAQuestionStartsWhereAskedWithEscapeForNo) {
+    QtPlayerDialogs dialogs;
+    struct Seen {
+        QString name;
+        QStringList buttons;
+        QString focused;
+    };
+    // Once the box is up: what a screen reader is given, then the key.
+    const auto answerWith = [](Qt::Key key, Seen &seen) {
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, key, &seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            seen.name = box->accessibleName();
+            for (QAbstractButton *button : box->buttons())
+                seen.buttons.append(button->text());
+            seen.focused = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, key);
+        });
+        poll->start();
+    };
+    const struct {
+        StartsOn startsOn;
+        Qt::Key key;
+        bool answer;
+    } cases[] = {
+        {StartsOn::No, Qt::Key_Return, false},
+        {StartsOn::Yes, Qt::Key_Return, true},
+        {StartsOn::Yes, Qt::Key_Escape, false},
+    };
+    for (const auto &c : cases) {
+        Seen seen;
+        answerWith(c.key, seen);
+        EXPECT_EQ(
+            dialogs.Confirm(nullptr, "Cancelar convite", "Cancelar o jogo com Ana?", c.startsOn),
+            c.answer);
+        EXPECT_EQ(seen.name, "Cancelar convite");
+        EXPECT_EQ(seen.buttons, QStringList({"&Sim", "&Não"}));
+        EXPECT_EQ(seen.focused, c.startsOn == StartsOn::No ? "&Não" : "&Sim");
+    }
+    Seen seen;
+    answerWith(Qt::Key_Return, seen);
+    dialogs.Inform(nullptr, "Relógio", "Ana aceitou sem relógio.");
+    EXPECT_EQ(seen.name, "Relógio");
+}
+
 TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
     // An unreadable control is a game without a clock, with today's text.
     Ping("13\tBia\t1\t40\t600+5\r\n14\tCaio\t2\t41\t300+0\r\n15\tDora\t1\t42\tx\r\n");
@@ -581,17 +634,17 @@ TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
 
 TEST_F(CentreList, ATimedInvitationAcceptedWithoutItsClockIsSaidToTheInviter) {
     Ping("12\tAna\t0\t0\r\n14\tCaio\t0\t0\r\n");
-    record.choices = {2, 2};
+    record.dialogs.choices = {2, 2};
     Press(0, Qt::Key_Return);
     Press(1, Qt::Key_Return);
-    record.shown.clear();
+    record.dialogs.shown.clear();
     // Ana's acceptance does not repeat the clock (a peer that knows none); Caio's does.
     Ping("12\tAna\t2\t41\r\n14\tCaio\t2\t42\t600+5\r\n");
     ASSERT_EQ(record.launches.size(), 2);
     EXPECT_EQ(record.launches[0], QStringList({"0", "41", "7", "12", "Ana", "Eu"}));
     const QString told = "Ana aceitou sem relógio: a partida não terá relógio.";
-    EXPECT_EQ(record.shown, QStringList({"Relógio: " + told}));
-    EXPECT_TRUE(record.said.contains("text " + told));
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Relógio: " + told}));
+    EXPECT_TRUE(record.speech.lines.contains("text " + told));
 }
 
 TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {
@@ -602,12 +655,12 @@ TEST_F(CentreList, AFailedAcceptanceOpensNoWindowIsSaidAndEnterTriesAgain) {
                             "ou o convite não vale mais. Pressione Enter para tentar de novo.";
     Press(0, Qt::Key_Return);
     EXPECT_TRUE(record.launches.isEmpty());
-    EXPECT_EQ(record.shown, QStringList({"Convite: " + failure}));
-    EXPECT_EQ(record.said.last(), "text " + failure);
+    EXPECT_EQ(record.dialogs.shown, QStringList({"Convite: " + failure}));
+    EXPECT_EQ(record.speech.lines.last(), "text " + failure);
 
     Press(0, Qt::Key_Return);
     EXPECT_TRUE(record.launches.isEmpty()) << "a 409 is no acceptance";
-    EXPECT_EQ(record.shown.size(), 2);
+    EXPECT_EQ(record.dialogs.shown.size(), 2);
 
     Press(0, Qt::Key_Return);
     EXPECT_EQ(record.launches, QList<QStringList>({{"1", "40", "7", "13", "Bia", "Eu"}}));
@@ -638,13 +691,13 @@ TEST_F(CentreList, DeleteAsksBeforeCancellingAGame) {
     Ping("12\tAna\t0\t0\r\n13\tBia\t1\t40\r\n");
     record.posts.clear();
     Press(0, Qt::Key_Delete);
-    EXPECT_TRUE(record.shown.isEmpty());
+    EXPECT_TRUE(record.dialogs.shown.isEmpty());
 
-    record.answers = {false, true};
+    record.dialogs.confirmations = {false, true};
     Press(1, Qt::Key_Delete);
     Press(1, Qt::Key_Delete);
-    EXPECT_EQ(record.shown, QStringList(2, "Cancelar convite: Tem certeza de que deseja "
-                                           "cancelar o jogo com Bia?"));
+    EXPECT_EQ(record.dialogs.shown, QStringList(2, "Cancelar convite: Tem certeza de que deseja "
+                                                   "cancelar o jogo com Bia?"));
     EXPECT_EQ(record.posts, QStringList({"txtcod=40&act=remove&"}));
 }
 
@@ -668,7 +721,7 @@ TEST(CentreNews, AnotherVersionOpensTheDownloadPage) {
     EXPECT_EQ(record.opened, QStringList({server.Url("/downloads/download.asp?txtcod=9")}));
     EXPECT_EQ(form.txtpri->toPlainText(), "Nova versão\nBaixe já");
     // Heard once after the login, without tabbing to it.
-    EXPECT_EQ(record.said.filter("Notícias"),
+    EXPECT_EQ(record.speech.lines.filter("Notícias"),
               QStringList({"text Notícias: Nova versão\nBaixe já"}));
     EXPECT_EQ(form.windowTitle(), "ZEBRUN - V1.0 (Ana)");
 }

@@ -1,19 +1,8 @@
 #include "clockchoices.h"
 #include "clockwarnings.h"
+#include "mapsettings.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
-
-namespace {
-
-class MapStore : public SettingsStore {
-public:
-    QString Value(const QString &name) const override { return values.value(name); }
-    void SetValue(const QString &name, const QString &value) override { values[name] = value; }
-    QMap<QString, QString> values;
-};
-
-} // namespace
 
 TEST(ClockWarnings, EachThresholdOnceUntilTheTimeClimbsBackWellAboveIt) {
     ClockWarner warner;
@@ -40,7 +29,7 @@ TEST(ClockWarnings, EachThresholdOnceUntilTheTimeClimbsBackWellAboveIt) {
 }
 
 TEST(ClockWarnings, TheChoiceIsKeptAndBadTextIsLeftOut) {
-    MapStore store;
+    MapSettings store;
     EXPECT_EQ(ClockWarnings::Read(store), QList<int>({60, 30, 10}));
     ClockWarnings::Store(store, {});
     EXPECT_TRUE(ClockWarnings::Read(store).isEmpty());
@@ -55,7 +44,7 @@ TEST(ClockWarnings, TheChoiceIsKeptAndBadTextIsLeftOut) {
 }
 
 TEST(ClockChoices, TheStoredChoice) {
-    MapStore store;
+    MapSettings store;
     EXPECT_FALSE(ClockChoices::Read(store).Limited());
     ClockChoices::Store(store, {600000, 5000});
     EXPECT_EQ(store.values["relogio"], "600+5");

@@ -4,6 +4,7 @@
 #include "fakegameserver.h"
 #include "fen.h"
 #include "gamesession.h"
+#include "recordingspeaker.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 }
 
 namespace {
-
-class QuietSpeaker : public Speaker {
-public:
-    void Say(const QString &clips, bool) override { said.append(clips); }
-    void SayNow(const QString &clip) override { said.append(clip); }
-    void SayText(const QString &) override {}
-    QStringList said;
-};
 
 /// An opponent whose moves the test plays, and which writes down what it was told.
 class ScriptedOpponent : public Opponent {
@@ -91,7 +84,7 @@ protected:
 
     quint32 now = 50000;
     FakeGameServer server;
-    TChess board{std::make_unique<QuietSpeaker>()};
+    TChess board{std::make_unique<RecordingSpeaker>()};
     GameSession session{
         board,
         [this] { return now; },

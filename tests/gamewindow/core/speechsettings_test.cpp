@@ -1,18 +1,7 @@
+#include "mapsettings.h"
 #include "speechsettings.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
-
-namespace {
-
-class MapStore : public SettingsStore {
-public:
-    QString Value(const QString &name) const override { return values.value(name); }
-    void SetValue(const QString &name, const QString &value) override { values[name] = value; }
-    QMap<QString, QString> values;
-};
-
-} // namespace
 
 TEST(SpeechSettings, StoredIntegersDecimalHexOrDefault) {
     const std::pair<const char *, int> cases[] = {
@@ -24,7 +13,7 @@ TEST(SpeechSettings, StoredIntegersDecimalHexOrDefault) {
 }
 
 TEST(SpeechSettings, MissingOrJunkValuesGiveTheDefaults) {
-    MapStore store;
+    MapSettings store;
     SpeechSettings read = ReadSpeechSettings(store);
     EXPECT_EQ(read.modo, 0);
     EXPECT_FALSE(read.mute);

@@ -3,7 +3,10 @@
 #include "chessdialog.h"
 #include "fakegameserver.h"
 #include "fakes.h"
+#include "faketicks.h"
 #include "ktdirectplay.h"
+#include "qtplayerdialogs.h"
+#include "recordingspeaker.h"
 #include "windowfakes.h"
 
 #include <QDir>
@@ -20,27 +23,6 @@ inline void PrintTo(const QString &text, std::ostream *out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-/// Everything the window says, one line per call: "say 0 clips" (protected), "say 1 clips"
-/// (interruptible), "now clip", "text words".
-struct SpeechRecord {
-    QStringList lines;
-    QStringList echoes;
-    /// Run pending events inside every Say, as the real clip queue does while it waits for
-    /// its clips.
-    bool processEventsWhileSaying = false;
-    /// What the speaker answers when asked whether clips are still sounding.
-    bool sounding = false;
-    QList<double> tempos; ///< every speech tempo set, in order
-    /// The clip sequences said, in order, without their kind.
-    QStringList Said() const {
-        QStringList said;
-        for (const QString &line : lines)
-            if (line.startsWith(QLatin1String("say ")))
-                said.append(line.mid(6));
-        return said;
-    }
-};
-
 /// Waits until the speech holds a line starting with the text, for what is said from
 /// another thread's answer (the coach, the review's analysis); false after a minute.
 inline bool WaitForSaid(const SpeechRecord &speech, const QString &start) {
@@ -52,31 +34,6 @@ inline bool WaitForSaid(const SpeechRecord &speech, const QString &start) {
     }
     return false;
 }
-
-class RecordingSpeaker : public Speaker {
-public:
-    explicit RecordingSpeaker(SpeechRecord &record) : m_record(record) {}
-    void Say(const QString &clips, bool interruptible) override {
-        m_record.lines.append(QStringLiteral("say %1 %2").arg(interruptible).arg(clips));
-        if (m_record.processEventsWhileSaying)
-            QCoreApplication::processEvents();
-    }
-    void SayNow(const QString &clip) override { m_record.lines.append("now " + clip); }
-    void SayText(const QString &text) override { m_record.lines.append("text " + text); }
-    bool Sounding() const override { return m_record.sounding; }
-
-private:
-    SpeechRecord &m_record;
-};
-
-class ManualTicks : public TickSource {
-public:
-    explicit ManualTicks(quint32 &now) : m_now(now) {}
-    quint32 Now() override { return m_now; }
-
-private:
-    quint32 &m_now;
-};
 
 /// A game window on the offscreen platform, with recorded speech, scripted dialogs,
 /// settings in a map, a clock the test moves, and a temporary home folder.
@@ -102,7 +59,7 @@ protected:
     /// started and cut goes to the speech log read by QueueEvents.
     void OpenWithClipQueue(const QStringList &parameters) {
         auto output = std::make_unique<FakeOutput>();
-        auto ticker = std::make_unique<FakeTicker>();
+        auto ticker = std::make_unique<HandTicker>();
         clipQueue = std::make_unique<ScriptedPump>(*output, *ticker);
         m_queueLog = std::make_unique<SpeechLog>(QDir(home.path()).filePath("speech.log"));
         ClipQueueParts parts;
@@ -149,10 +106,10 @@ protected:
         services.setSpeechTempo = [this](double tempo) { speech.tempos.append(tempo); };
         services.settings = std::make_unique<MapSettings>(settings);
         if (realDialogs)
-            services.dialogs = std::make_unique<QtWindowDialogs>();
+            services.dialogs = std::make_unique<QtPlayerDialogs>();
         else
             services.dialogs = std::make_unique<ScriptedDialogs>(script);
-        services.ticks = std::make_unique<ManualTicks>(now);
+        services.ticks = std::make_unique<FakeTicks>(now);
         services.parameters = parameters;
         services.postPage = [this](const QString &url, const QString &body, int) {
             return server.Post(url, body);

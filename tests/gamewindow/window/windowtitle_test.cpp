@@ -12,7 +12,7 @@ protected:
         services.speaker = std::make_unique<RecordingSpeaker>(speech);
         services.settings = std::make_unique<MapSettings>(settings);
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
-        services.ticks = std::make_unique<ManualTicks>(now);
+        services.ticks = std::make_unique<FakeTicks>(now);
         services.parameters = parameters;
         Tfrmchessdialog made(std::move(services));
         return made.windowTitle();

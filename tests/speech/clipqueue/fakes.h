@@ -2,8 +2,8 @@
 
 #include "audiooutput.h"
 #include "eventpump.h"
+#include "handticker.h"
 #include "screenreader.h"
-#include "ticker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,22 +28,11 @@ public:
     qsizetype loadedBytes = -1;
 };
 
-/// Ticks only when the test fires them.
-class FakeTicker : public Ticker {
-public:
-    void SetEnabled(bool on) override { enabled = on; }
-    void Fire() {
-        if (enabled && OnTick)
-            OnTick();
-    }
-    bool enabled = false;
-};
-
 /// Each wait of the queue runs the next scripted step, standing for a key handler or a
 /// timer that runs inside the wait. With no steps left a wait lets the clip end and ticks.
 class ScriptedPump : public EventPump {
 public:
-    ScriptedPump(FakeOutput &output, FakeTicker &ticker) : m_output(output), m_ticker(ticker) {}
+    ScriptedPump(FakeOutput &output, HandTicker &ticker) : m_output(output), m_ticker(ticker) {}
 
     void ProcessOnce() override {
         if (++waits > 10000) {
@@ -70,7 +59,7 @@ public:
 
 private:
     FakeOutput &m_output;
-    FakeTicker &m_ticker;
+    HandTicker &m_ticker;
 };
 
 /// Remembers what it was asked to speak.

@@ -18,7 +18,7 @@ public:
         log = std::make_unique<SpeechLog>(dir.filePath("speech.log"));
         ClipQueueParts parts;
         auto fakeOutput = std::make_unique<FakeOutput>();
-        auto fakeTicker = std::make_unique<FakeTicker>();
+        auto fakeTicker = std::make_unique<HandTicker>();
         output = fakeOutput.get();
         ticker = fakeTicker.get();
         auto scripted = std::make_unique<ScriptedPump>(*output, *ticker);
@@ -48,7 +48,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<SpeechLog> log;
     FakeOutput *output = nullptr;
-    FakeTicker *ticker = nullptr;
+    HandTicker *ticker = nullptr;
     ScriptedPump *pump = nullptr;
     RecordingReader *reader = nullptr;
     std::unique_ptr<Queue> queue;

@@ -19,9 +19,9 @@ TEST_F(AnnouncementTest, SaysAPawnMoveInEachModeAndRecordsIt) {
         board->SetModoSpeak(c.mode);
         Start(StartFen);
         board->PlayMoveText(QStringLiteral("E2E4"));
-        ASSERT_EQ(speaker->said.size(), 1u);
-        EXPECT_EQ(speaker->said[0].clips, QString::fromUtf16(c.white));
-        EXPECT_FALSE(speaker->said[0].interruptible) << "announcements are protected";
+        ASSERT_EQ(speaker->Clips().size(), 1);
+        EXPECT_EQ(speaker->Clips()[0], QString::fromUtf16(c.white));
+        EXPECT_FALSE(speaker->Interruptible(0)) << "announcements are protected";
         EXPECT_EQ(board->OldStringPlay(), QStringLiteral("peão branco de E2.wav até E4.wav"));
         EXPECT_EQ(board->PartidaTexto(), QStringList({"E2E4"}));
 
@@ -123,7 +123,7 @@ TEST_F(AnnouncementTest, SaysEnPassantAsAPlainPawnMoveAndAPromotionWithItsNewPie
         ASSERT_TRUE(board->MakeMove(squares->from, squares->to, c.chosen));
         EXPECT_EQ(speaker->Clips().mid(speaker->Clips().size() - 2),
                   QStringList({QString::fromUtf16(c.moveClips), QString::fromUtf16(c.promotion)}));
-        EXPECT_FALSE(speaker->said.back().interruptible);
+        EXPECT_FALSE(speaker->LastInterruptible());
         EXPECT_EQ(board->OldStringPlay(), QString::fromUtf16(c.text));
         EXPECT_EQ(board->LastSpokenMove(),
                   QString::fromUtf16(c.moveClips).mid(10) + ' ' + QString::fromUtf16(c.promotion));
@@ -155,15 +155,15 @@ TEST_F(AnnouncementTest, FollowsAMoveWithCheckAndMate) {
     WatchCheckAndMate();
     Start("4k3/8/8/8/8/8/8/R3K3");
     board->PlayMoveText(QStringLiteral("A1A8"));
-    ASSERT_EQ(speaker->said.size(), 2u);
-    EXPECT_EQ(speaker->said[1].clips, QStringLiteral("check.wav"));
-    EXPECT_FALSE(speaker->said[1].interruptible);
+    ASSERT_EQ(speaker->Clips().size(), 2);
+    EXPECT_EQ(speaker->Clips()[1], QStringLiteral("check.wav"));
+    EXPECT_FALSE(speaker->Interruptible(1));
 
     Start("k7/8/1K6/8/8/8/8/7R");
     board->PlayMoveText(QStringLiteral("H1H8"));
     EXPECT_EQ(speaker->Clips(), QStringList({"jogar.wav tb.wav de.wav H1.wav até.wav H8.wav",
                                              "check.wav", "mate.wav deitou.wav"}));
-    EXPECT_TRUE(speaker->said[2].interruptible);
+    EXPECT_TRUE(speaker->Interruptible(2));
 }
 
 TEST_F(AnnouncementTest, RaisesCheckAndMateEventsAroundItsWords) {
@@ -181,14 +181,14 @@ TEST_F(AnnouncementTest, KeepsTheRecordsWhileMuted) {
     TChess::SetSpeechMuted(true);
     Start("k7/8/1K6/8/8/8/8/7R");
     board->PlayMoveText(QStringLiteral("H1H8"));
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
     EXPECT_EQ(board->OldStringPlay(), QStringLiteral("torre branco de H1.wav até H8.wav"));
     EXPECT_EQ(board->LastSpokenMove(), QStringLiteral("tb.wav de.wav H1.wav até.wav H8.wav"));
     EXPECT_EQ(board->PartidaTexto(), QStringList({"H1H8"}));
     EXPECT_EQ(board->MoveLog().size(), 3); // the two header entries and the move
     EXPECT_EQ(board->MoveTimes().size(), 1);
     board->RepeatLastMove();
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
 }
 
 TEST_F(AnnouncementTest, RecordsEachMoveWithItsPositionSquaresAndTime) {
@@ -217,7 +217,7 @@ TEST_F(AnnouncementTest, RecordsEachMoveWithItsPositionSquaresAndTime) {
 
     board->RepeatLastMove();
     EXPECT_EQ(speaker->Last(), QStringLiteral("jogar.wav pp.wav de.wav E7.wav até.wav E5.wav"));
-    EXPECT_TRUE(speaker->said.back().interruptible);
+    EXPECT_TRUE(speaker->LastInterruptible());
 }
 
 TEST_F(AnnouncementTest, KeepsEveryMoveWhenBlackMovesFirst) {

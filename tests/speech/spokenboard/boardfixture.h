@@ -1,7 +1,9 @@
 #pragma once
 
 #include "chess.h"
+#include "faketicks.h"
 #include "fen.h"
+#include "recordingspeaker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,47 +17,6 @@
 inline void PrintTo(const QString &text, std::ostream *out) {
     *out << '"' << text.toStdString() << '"';
 }
-
-/// Records everything the board asks to be said.
-class RecordingSpeaker : public Speaker {
-public:
-    struct Item {
-        QString clips;
-        bool interruptible;
-    };
-
-    void Say(const QString &clips, bool interruptible) override {
-        said.push_back({clips, interruptible});
-    }
-    void SayNow(const QString &clip) override { saidNow.append(clip); }
-    void SayText(const QString &text) override { texts.append(text); }
-
-    /// The clip sequences queued, oldest first.
-    QStringList Clips() const {
-        QStringList clips;
-        for (const Item &item : said)
-            clips.append(item.clips);
-        return clips;
-    }
-    /// The last clip sequence queued, or an empty text.
-    QString Last() const { return said.empty() ? QString() : said.back().clips; }
-    void Clear() {
-        said.clear();
-        saidNow.clear();
-        texts.clear();
-    }
-
-    std::vector<Item> said;
-    QStringList saidNow;
-    QStringList texts;
-};
-
-/// A tick count the test sets.
-class FakeTicks : public TickSource {
-public:
-    quint32 Now() override { return now; }
-    quint32 now = 1000;
-};
 
 /// Remembers where the mouse pointer was sent.
 class RecordingPointer : public SquarePointer {

@@ -76,7 +76,7 @@ TEST_F(ComputerReplyTest, AnOpeningThatRunsOutLeavesTheNextReplyToTheEngine) {
     board->ComputerReply();
     EXPECT_TRUE(board->ComputerPlaysBlack());
     EXPECT_EQ(board->OpeningName(), QStringLiteral("Abertura Ponziani"));
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
 }
 
 TEST_F(ComputerReplyTest, WithAutoPlayOffItOnlyStopsTheEngine) {
@@ -89,7 +89,7 @@ TEST_F(ComputerReplyTest, WithAutoPlayOffItOnlyStopsTheEngine) {
     board->ComputerReply();
     EXPECT_FALSE(board->ComputerPlaysWhite());
     EXPECT_FALSE(board->ComputerPlaysBlack());
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
     EXPECT_EQ(board->PartidaTexto(), QStringList({"E2E4"}));
 }
 

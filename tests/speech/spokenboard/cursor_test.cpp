@@ -60,7 +60,7 @@ TEST_F(CursorTest, StepsAndJumpsFollowTheKeyTableAndStopAtTheEdge) {
         EXPECT_EQ(board->RealPosition(), c.to) << int(c.from) << " key " << c.key;
         const QString edge = c.edge ? QStringLiteral("finaltabuleiro.wav ") : QString();
         EXPECT_EQ(speaker->Clips(), QStringList({edge + board->DescribeSquare(c.to)}));
-        EXPECT_TRUE(speaker->said[0].interruptible);
+        EXPECT_TRUE(speaker->Interruptible(0));
         EXPECT_EQ(moves, c.edge ? 0 : 1);
         EXPECT_EQ(pointer.squares, c.edge ? std::vector<Square>() : std::vector<Square>({c.to}));
     }
@@ -94,8 +94,8 @@ TEST_F(CursorTest, IgnoresOtherKeysAndModifierCombinations) {
     for (const auto &c : cases)
         EXPECT_FALSE(board->KeyDown(c.key, c.modifiers)) << c.key;
     EXPECT_EQ(board->RealPosition(), E4);
-    EXPECT_TRUE(speaker->said.empty());
-    EXPECT_TRUE(speaker->texts.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
+    EXPECT_TRUE(speaker->Texts().empty());
 }
 
 TEST_F(CursorTest, DescribesSquaresWithOrWithoutTheirColour) {
@@ -115,7 +115,7 @@ TEST_F(CursorTest, SetRealPositionIgnoresSquaresOffTheBoard) {
     for (int n : {0, 65, -1, 1000})
         board->SetRealPosition(n);
     EXPECT_EQ(board->RealPosition(), E4);
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
     EXPECT_EQ(moves, 0);
 }
 
@@ -157,6 +157,6 @@ TEST_F(CursorTest, FindingAPieceThatIsNotThereDoesNothing) {
     board->KeyDown(Qt::Key_D, Qt::NoModifier);
     board->FindPiece('x');
     EXPECT_EQ(board->RealPosition(), E4);
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
     EXPECT_EQ(moves, 0);
 }

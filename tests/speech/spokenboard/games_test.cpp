@@ -153,7 +153,7 @@ TEST_F(GameFileTest, AMissingOrBrokenFileChangesNothing) {
     EXPECT_FALSE(board->LoadGameFile(dir.path(), &error)) << "a folder is no game file";
     EXPECT_EQ(board->MoveLog(), log);
     EXPECT_EQ(board->Position(), position);
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
 }
 
 class TestPositionTest : public BoardTest {
@@ -166,7 +166,7 @@ TEST_F(TestPositionTest, SavesAndLoadsThePositionInTheHomeFolder) {
     const std::string saved = Placement("4k3/8/8/8/8/8/8/R3K3");
     Start("4k3/8/8/8/8/8/8/R3K3", false);
     EXPECT_TRUE(board->KeyDown(Qt::Key_S, Qt::ControlModifier));
-    EXPECT_EQ(speaker->texts, QStringList({"Jogo salvo"}));
+    EXPECT_EQ(speaker->Texts(), QStringList({"Jogo salvo"}));
 
     board->StartFromPosition("init", true);
     CursorTo(A1);
@@ -174,15 +174,15 @@ TEST_F(TestPositionTest, SavesAndLoadsThePositionInTheHomeFolder) {
     EXPECT_TRUE(board->KeyDown(Qt::Key_L, Qt::ControlModifier));
     EXPECT_EQ(board->Position(), saved);
     EXPECT_TRUE(board->WhiteToMove());
-    EXPECT_EQ(speaker->texts, QStringList({"jogo carregado"}));
+    EXPECT_EQ(speaker->Texts(), QStringList({"jogo carregado"}));
     EXPECT_EQ(speaker->Clips(), QStringList({"tb.wav A1.wav "}));
 }
 
 TEST_F(TestPositionTest, LoadingWithoutAFileOrFromABrokenOneLeavesTheBoard) {
     Start(StartFen);
     board->LoadTestPosition();
-    EXPECT_TRUE(speaker->said.empty());
-    EXPECT_TRUE(speaker->texts.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
+    EXPECT_TRUE(speaker->Texts().empty());
 
     for (const QByteArray &bytes : {QByteArray(), QByteArray("\x00\x01\x02", 3),
                                     QByteArray(100000, 'K'), QByteArray("4k3/8/8/8")}) {
@@ -190,15 +190,15 @@ TEST_F(TestPositionTest, LoadingWithoutAFileOrFromABrokenOneLeavesTheBoard) {
         speaker->Clear();
         board->LoadTestPosition();
         EXPECT_EQ(board->Position(), Placement(StartFen));
-        ASSERT_EQ(speaker->texts.size(), 1);
-        EXPECT_NE(speaker->texts[0], QStringLiteral("jogo carregado"));
+        ASSERT_EQ(speaker->Texts().size(), 1);
+        EXPECT_NE(speaker->Texts()[0], QStringLiteral("jogo carregado"));
     }
 }
 
 TEST_F(TestPositionTest, SayingThatTheFileCouldNotBeWritten) {
     QDir(home.Path()).mkdir(QStringLiteral("chess.txt"));
     board->SaveTestPosition();
-    EXPECT_EQ(speaker->texts, QStringList({"Não foi possível salvar o jogo"}));
+    EXPECT_EQ(speaker->Texts(), QStringList({"Não foi possível salvar o jogo"}));
 }
 
 TEST_F(GamesTest, SetsUpABoardByHand) {

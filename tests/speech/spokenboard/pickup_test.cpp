@@ -16,7 +16,7 @@ TEST_F(PickUpTest, PicksUpAndDropsAPieceWithTheSpaceBar) {
     board->KeyDown(Qt::Key_Space, Qt::NoModifier);
     EXPECT_EQ(board->PickedSquare(), E2);
     EXPECT_EQ(speaker->Clips(), QStringList({"vocepegou.wav pb.wav E2.wav "}));
-    EXPECT_TRUE(speaker->said.back().interruptible);
+    EXPECT_TRUE(speaker->LastInterruptible());
 
     board->KeyDown(Qt::Key_Up, Qt::NoModifier);
     board->KeyDown(Qt::Key_Up, Qt::NoModifier);
@@ -45,11 +45,11 @@ TEST_F(PickUpTest, RefusesThePiecesOfTheOtherSide) {
         board->PickOrDrop();
         EXPECT_EQ(board->PickedSquare(), None);
         EXPECT_EQ(speaker->Clips(), QStringList({QLatin1String(c.refusal)}));
-        EXPECT_TRUE(speaker->said.back().interruptible);
+        EXPECT_TRUE(speaker->LastInterruptible());
     }
     TChess::SetSpeechMuted(true);
     board->PickOrDrop();
-    EXPECT_EQ(speaker->said.size(), 1u);
+    EXPECT_EQ(speaker->Clips().size(), 1);
 
     TChess::SetSpeechMuted(false);
     board->SetPlayBlack(true);
@@ -77,7 +77,7 @@ TEST_F(PickUpTest, AnEmptySquareTakenByWhiteLeadsToTheIllegalMoveAnswer) {
     CursorTo(E5);
     board->PickOrDrop();
     EXPECT_EQ(refusals, 2) << "refusals are reported also when muted";
-    EXPECT_EQ(speaker->said.size(), 1u);
+    EXPECT_EQ(speaker->Clips().size(), 1);
 }
 
 TEST_F(PickUpTest, ShiftSpaceLetsGo) {
@@ -122,7 +122,7 @@ TEST_F(PickUpTest, IgnoresTextsThatAreNoMoveAndKeepsThePickUp) {
         board->PlayMoveText(text);
     EXPECT_EQ(board->PickedSquare(), G1);
     EXPECT_EQ(board->RealPosition(), G1);
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
     EXPECT_EQ(board->Position(), Placement(StartFen));
 }
 
@@ -149,7 +149,7 @@ TEST_F(PickUpTest, GoesToASquareTypedAsText) {
     for (const char *text : {"d9", "d0", "d", "", " d5", "d5 ", "i5", "!1", "D55"})
         board->GoToSquare(QLatin1String(text));
     EXPECT_EQ(board->RealPosition(), D5);
-    EXPECT_TRUE(speaker->said.empty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
 }
 
 TEST_F(PickUpTest, AfterThePlayersMoveTheComputerAnswers) {

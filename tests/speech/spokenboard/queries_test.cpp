@@ -20,14 +20,14 @@ TEST_F(QueriesTest, ListsThePiecesOnALineNearestFirst) {
         speaker->Clear();
         EXPECT_TRUE(board->KeyDown(c.key, Qt::ShiftModifier));
         EXPECT_EQ(speaker->Clips(), QStringList({QLatin1String(c.clips)})) << c.key;
-        EXPECT_TRUE(speaker->said.back().interruptible);
+        EXPECT_TRUE(speaker->LastInterruptible());
         EXPECT_EQ(board->RealPosition(), E2);
     }
     // Nothing on the line: nothing is said.
     for (int key : {Qt::Key_Home, Qt::Key_PageUp}) {
         speaker->Clear();
         board->KeyDown(key, Qt::ShiftModifier);
-        EXPECT_TRUE(speaker->said.empty()) << key;
+        EXPECT_TRUE(speaker->Clips().isEmpty()) << key;
     }
 }
 
@@ -56,17 +56,17 @@ TEST_F(QueriesTest, EnterSaysWhatThePieceUnderTheCursorReachesOrThatItReachesNot
         EXPECT_EQ(board->SeenFromCursor(), QLatin1String(c.clips));
         if (!c.words) {
             EXPECT_EQ(speaker->Clips(), QStringList({QLatin1String(c.clips)})) << c.fen;
-            EXPECT_TRUE(speaker->said.back().interruptible);
+            EXPECT_TRUE(speaker->LastInterruptible());
             continue;
         }
-        EXPECT_TRUE(speaker->said.empty()) << c.fen;
-        EXPECT_EQ(speaker->texts, QStringList({QString::fromUtf8(c.words)})) << c.fen;
+        EXPECT_TRUE(speaker->Clips().isEmpty()) << c.fen;
+        EXPECT_EQ(speaker->Texts(), QStringList({QString::fromUtf8(c.words)})) << c.fen;
     }
     speaker->Clear();
     TChess::SetSpeechMuted(true);
     board->KeyDown(Qt::Key_Enter, Qt::NoModifier);
-    EXPECT_TRUE(speaker->said.empty());
-    EXPECT_TRUE(speaker->texts.isEmpty());
+    EXPECT_TRUE(speaker->Clips().isEmpty());
+    EXPECT_TRUE(speaker->Texts().isEmpty());
 }
 
 TEST(SquareQueries, EachPieceReachesItsSquaresInItsOwnOrder) {
@@ -110,7 +110,7 @@ TEST_F(QueriesTest, CtrlEnterSaysWhichPiecesReachTheCursor) {
     EXPECT_TRUE(board->KeyDown(Qt::Key_Return, Qt::ControlModifier));
     EXPECT_EQ(speaker->Clips(), QStringList({"bispo.wav preto.wav B7.wav rei.wav branco.wav "
                                              "D3.wav cavalo.wav branco.wav F2.wav "}));
-    EXPECT_TRUE(speaker->said.back().interruptible);
+    EXPECT_TRUE(speaker->LastInterruptible());
     EXPECT_EQ(board->Position(), before);
     EXPECT_EQ(board->RealPosition(), E4);
     EXPECT_EQ(moves, 1);
@@ -124,7 +124,7 @@ TEST_F(QueriesTest, CtrlEnterSaysWhichPiecesReachTheCursor) {
     EXPECT_EQ(speaker->Last(), QStringLiteral("tp.wav A4.wav tb.wav H4.wav "));
     TChess::SetSpeechMuted(true);
     board->SeeingCursor();
-    EXPECT_EQ(speaker->said.size(), 1u);
+    EXPECT_EQ(speaker->Clips().size(), 1);
     EXPECT_TRUE(TChess::SpeechMuted());
 }
 
@@ -135,7 +135,7 @@ TEST_F(QueriesTest, SpeaksPiecesOfOneColourEvenWhenMuted) {
     board->SpeakPieces(true);
     EXPECT_EQ(speaker->Clips(),
               QStringList({"tp.wav A8.wav  rp.wav E8.wav  ", "rb.wav E1.wav  tb.wav H1.wav  "}));
-    EXPECT_TRUE(speaker->said[0].interruptible);
+    EXPECT_TRUE(speaker->Interruptible(0));
     EXPECT_TRUE(TChess::SpeechMuted());
 }
 
@@ -151,7 +151,7 @@ TEST_F(QueriesTest, SaysTheCursorSquareItsColourThePositionAndTheOpening) {
 
     board->KeyDown(Qt::Key_A, Qt::NoModifier);
     board->SpeakOpeningName();
-    EXPECT_EQ(speaker->texts,
+    EXPECT_EQ(speaker->Texts(),
               QStringList({"Vez das brancas. Brancas: rei E1, dama D1, torres A1 e H1, bispos C1 "
                            "e F1, cavalos B1 e G1, peões A2, B2, C2, D2, E2, F2, G2 e H2; Pretas: "
                            "rei E8, dama D8, torres A8 e H8, bispos C8 e F8, cavalos B8 e G8, "

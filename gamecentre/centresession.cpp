@@ -1,0 +1,205 @@
+#include "centresession.h"
+
+#include "gameparameters.h"
+#include "pagefetch.h"
+#include "pages.h"
+#include "presenceline.h"
+#include "requestbodies.h"
+#include "webinifile.h"
+
+CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
+                             BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
+                             Getter getter)
+    : m_ktlog(std::move(pingTimer), std::move(poster)), m_getter(std::move(getter)),
+      m_launcher(launcher), m_browser(browser), m_siteUrl(std::move(siteUrl)) {
+    m_ktlog.OnPing = [this] { Pinged(); };
+    m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
+}
+
+bool CentreSession::Connect(const std::function<CentreLogin()> &login) {
+    // The login, the first ping and the news wait with the event loop running; a second
+    // connect meanwhile must not open a second login.
+    if (m_connecting || Connected())
+        return false;
+    m_connecting = true;
+    const CentreLogin user = login();
+    if (user.code < 0) {
+        m_connecting = false;
+        return false;
+    }
+    SetUser(user.code, user.name);
+    m_ktlog.Start();
+    // The first ping may already have found the session gone, and said so.
+    if (!Connected()) {
+        m_connecting = false;
+        return false;
+    }
+    emit LoggedIn();
+    ReadNews();
+    m_connecting = false;
+    return true;
+}
+
+void CentreSession::SetUser(int code, const QString &name) {
+    m_ktlog.URL = m_siteUrl + QLatin1String(ServerPage::Presence);
+    m_ktlog.GamesURL = m_siteUrl + QLatin1String(ServerPage::Games);
+    m_ktlog.SetUserCode(code);
+    m_userName = name;
+}
+
+void CentreSession::Disconnect() {
+    // A question before it may have waited with the event loop running: a ping may have
+    // found the session ended meanwhile, and then there is nothing left to log off.
+    if (Connected())
+        m_ktlog.Logoff();
+    Forget();
+    emit Disconnected();
+}
+
+bool CentreSession::EndingCutsAGame() const {
+    return Connected() && m_launcher.OnlineGameRunning();
+}
+
+void CentreSession::SessionEnded() {
+    Forget();
+    emit Disconnected();
+    emit Told(QStringLiteral("Desconectado"),
+              QStringLiteral("Você foi desconectado do servidor: sua conta entrou em outro "
+                             "computador, ou a conexão ficou muito tempo interrompida. Para "
+                             "continuar, conecte de novo."));
+}
+
+void CentreSession::Forget() {
+    m_items.clear();
+    m_shownUsers.clear();
+    m_listFilled = false;
+    m_userName.clear();
+    // Like the code and the name, the token lives only as long as the connection; the game
+    // windows already started keep their own copy.
+    SetPageSession(QString());
+}
+
+void CentreSession::ReadNews() {
+    const TWebIniFile ini(
+        m_getter(m_siteUrl + QLatin1String(ServerPage::News), TWebIniFile::kTimeOut));
+    if (!ini.Loaded)
+        return;
+    QString news = ini.ReadLines(QStringLiteral("XADREZ"), QStringLiteral("MSG"), QString());
+    news.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (ini.ReadString(QStringLiteral("XADREZ"), QStringLiteral("VER"), QString()) !=
+        QLatin1String(Version))
+        m_browser.Open(m_siteUrl + QLatin1String(ServerPage::Download) + QLatin1Char('?') +
+                       QLatin1String(ServerPage::DownloadQuery));
+    emit NewsRead(news);
+}
+
+void CentreSession::Pinged() {
+    const QVector<TUser> users = Users();
+    const QVector<TUser> starting = AcceptedGamesToStart(users, m_startedGames);
+    QSet<int> startingCodes;
+    for (const TUser &accepted : starting)
+        startingCodes.insert(accepted.Code);
+    QVector<UserListStep> steps = UserListSteps(m_items, users);
+    for (UserListStep &step : steps)
+        step.gameStartsNow = step.kind == UserListStep::SetText && step.index < users.size() &&
+                             startingCodes.contains(users[step.index].Code);
+    m_items.clear();
+    for (const TUser &user : users)
+        m_items.append(UserItemText(user));
+    // The list's first filling after a login is no arrival: the list itself is read. The
+    // clips say only that someone came or went; the words say who.
+    const QString comings = m_listFilled ? (DeparturesText(m_shownUsers, users) + QLatin1Char(' ') +
+                                            ArrivalsText(m_shownUsers, users))
+                                               .trimmed()
+                                         : QString();
+    m_shownUsers = users;
+    m_listFilled = true;
+    emit ListChanged(steps, comings);
+    for (const TUser &accepted : starting) {
+        m_startedGames.insert(accepted.Game);
+        const TKTLogin::Outcome outcome =
+            m_ktlog.SendStart(accepted.Game, StartStep::WindowStarted);
+        if (outcome == TKTLogin::Outcome::SessionEnded)
+            return;
+        // Not recorded: a later ping tries again.
+        if (outcome == TKTLogin::Outcome::Failed) {
+            m_startedGames.remove(accepted.Game);
+            continue;
+        }
+        StartGame(OnlineGameParameters(0, accepted.Game, UserCode(), accepted.Code, accepted.Name,
+                                       m_userName, accepted.Control),
+                  true);
+        // The game keeps the control of the acceptance: a different one is never silent.
+        const QString clockNews = AcceptedControlText(
+            accepted.Name, m_invitedControls.take(accepted.Code), accepted.Control);
+        if (!clockNews.isEmpty())
+            emit Told(QStringLiteral("Relógio"), clockNews);
+    }
+}
+
+CentreSession::EnterDoes CentreSession::WhatEnterDoes(const TUser &user) const {
+    if (user.Game == 0)
+        return EnterDoes::Invite;
+    if (user.State == PresenceLine::State::Invited && !m_startedGames.contains(user.Game))
+        return EnterDoes::Accept;
+    if (user.State == PresenceLine::State::Accepted)
+        return EnterDoes::Confirm;
+    return EnterDoes::Nothing;
+}
+
+void CentreSession::Invite(const TUser &user, const TimeControl &control) {
+    const TKTLogin::Outcome outcome = m_ktlog.SendInvite(user.Code, control);
+    if (outcome == TKTLogin::Outcome::Done) {
+        m_invitedControls[user.Code] = control;
+        emit InvitationSent(user.Name);
+        // The item shows what the invitation waits for now, not at the next ping.
+        m_ktlog.PingSoon();
+    } else if (outcome == TKTLogin::Outcome::Failed) {
+        // Refused while a game or an invitation between the two is still open.
+        emit Told(QStringLiteral("Convite"),
+                  QStringLiteral("O convite para %1 não foi enviado: o servidor não respondeu, "
+                                 "ou vocês dois ainda têm um convite ou uma partida em aberto.")
+                      .arg(user.Name));
+    }
+}
+
+void CentreSession::Accept(const TUser &inviting) {
+    // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
+    m_startedGames.insert(inviting.Game);
+    // The acceptance repeats the control the player heard: the game keeps it only then.
+    const TKTLogin::Outcome outcome =
+        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
+    if (outcome == TKTLogin::Outcome::Done) {
+        StartGame(OnlineGameParameters(1, inviting.Game, UserCode(), inviting.Code, inviting.Name,
+                                       m_userName, inviting.Control),
+                  true);
+        return;
+    }
+    m_startedGames.remove(inviting.Game);
+    if (outcome == TKTLogin::Outcome::Failed)
+        emit Told(QStringLiteral("Convite"),
+                  QStringLiteral("Não foi possível aceitar o convite de %1: o servidor não "
+                                 "respondeu ou o convite não vale mais. Pressione Enter para "
+                                 "tentar de novo.")
+                      .arg(inviting.Name));
+}
+
+void CentreSession::ConfirmStart(const TUser &accepted) {
+    if (m_ktlog.SendStart(accepted.Game, StartStep::Confirmed) == TKTLogin::Outcome::Done)
+        emit Shown(QStringLiteral("começa"), QStringLiteral("começa"));
+}
+
+void CentreSession::Cancel(const TUser &user) {
+    m_ktlog.SendCancel(user.Game);
+}
+
+void CentreSession::StartComputerGame(bool black) {
+    StartGame(ComputerGameParameters(black), false);
+}
+
+void CentreSession::StartGame(const QStringList &parameters, bool online) {
+    if (!m_launcher.Launch(parameters, online))
+        emit Shown(QStringLiteral("Erro"), QStringLiteral("Não foi possível abrir a janela de jogo "
+                                                          "(ktchess). Verifique a instalação do "
+                                                          "jogo."));
+}

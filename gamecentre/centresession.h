@@ -1,0 +1,129 @@
+#pragma once
+
+#include "centreplatform.h"
+#include "ktlogin.h"
+#include "userlist.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+/// The code and name a login gave; a negative code when it was cancelled or failed.
+struct CentreLogin {
+    int code = -1;
+    QString name;
+};
+
+/// One connection of the centre to the game web server, without widgets: who is logged in,
+/// who is on line and what the list shows of them, the games started here and what Enter and
+/// Delete on a user do. It reports what happened through its signals; the window shows and
+/// says it, and asks the player what only the player can answer.
+class CentreSession : public QObject {
+    Q_OBJECT
+public:
+    /// Fetches a page and returns its outcome (the programs use GetPage).
+    using Getter = std::function<TPageReply(const QString &url, int timeOut)>;
+
+    /// A session on the site `siteUrl` (without a final "/") whose pings are timed by
+    /// `pingTimer`, that starts game windows through `launcher` and opens pages with
+    /// `browser`; requests are posted by `poster` and pages fetched by `getter`.
+    CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher, BrowserOpener &browser,
+                  QString siteUrl, TKTLogin::Poster poster = PostPage, Getter getter = GetPage);
+
+    /// The centre's own version; news naming another sends the player to the download page.
+    static constexpr const char *Version = "1.0";
+
+    /// The logged-in user's code, -1 when disconnected.
+    int UserCode() const { return m_ktlog.UserCode(); }
+    /// The logged-in user's name; empty when disconnected.
+    const QString &UserName() const { return m_userName; }
+    /// Whether a user is logged in (from the login until the logoff or the session's end).
+    bool Connected() const { return UserCode() >= 0; }
+    /// Whether the list has been filled by a ping since the login.
+    bool ListFilled() const { return m_listFilled; }
+    /// The other users on line, in the list's order.
+    const QVector<TUser> &Users() const { return m_ktlog.Table().Users; }
+    /// The presence cycle.
+    TKTLogin &ktlog() { return m_ktlog; }
+
+    /// Logs in with what `login` gives (the login dialog), pings at once, reports LoggedIn,
+    /// then reads the news. Nothing happens while connected or while another login waits.
+    /// True when the first ping left the session connected (the news may have waited long
+    /// enough for it to end since).
+    bool Connect(const std::function<CentreLogin()> &login);
+    /// Takes `code` and `name` as the logged-in user without pinging yet.
+    void SetUser(int code, const QString &name);
+    /// Logs off when connected and forgets the user; reports Disconnected.
+    void Disconnect();
+    /// Whether ending the session would cut a game on line started here off the server, so
+    /// that the player is asked first.
+    bool EndingCutsAGame() const;
+
+    /// What Enter on a user does.
+    enum class EnterDoes {
+        Invite,  ///< no game between the two: invite, with a time control the player chooses
+        Accept,  ///< the other invited the user and it is not accepted yet
+        Confirm, ///< the other accepted: confirm the start
+        Nothing, ///< an acceptance already sent, or a state the centre does not know
+    };
+    /// What Enter on `user` does.
+    EnterDoes WhatEnterDoes(const TUser &user) const;
+    /// Invites `user` to a game with `control`; reports InvitationSent, or a failure.
+    void Invite(const TUser &user, const TimeControl &control);
+    /// Accepts the invitation of `inviting`: its game window starts only once the server
+    /// took the acceptance; a failure is told, and Enter tries again.
+    void Accept(const TUser &inviting);
+    /// Confirms the start of the game `accepted` took.
+    void ConfirmStart(const TUser &accepted);
+    /// Withdraws or refuses the game with `user`.
+    void Cancel(const TUser &user);
+    /// Starts a game window against the computer, with black when `black`.
+    void StartComputerGame(bool black);
+
+signals:
+    /// The first ping after a login left the session connected.
+    void LoggedIn();
+    /// The news of the site were read: their lines, joined by line ends.
+    void NewsRead(const QString &news);
+    /// A ping brought the list up to date: `steps` make the list show the users, in order;
+    /// `comings` says in words who came and went (empty for the first filling, or none).
+    void ListChanged(const QVector<UserListStep> &steps, const QString &comings);
+    /// An invitation to `name` went out.
+    void InvitationSent(const QString &name);
+    /// The session ended, by a logoff or by the server; the user is forgotten.
+    void Disconnected();
+    /// Something the player must be told, by a box and by speech.
+    void Told(const QString &caption, const QString &text);
+    /// Something shown in a box only.
+    void Shown(const QString &caption, const QString &text);
+
+private:
+    /// Fills the list's steps from the table and starts the games the others accepted.
+    void Pinged();
+    /// The server no longer knows the session.
+    void SessionEnded();
+    /// Forgets the user and what the list showed.
+    void Forget();
+    /// Reads the news of the site and opens the download page when they name another
+    /// version; reports NewsRead unless the fetch failed.
+    void ReadNews();
+    /// Starts a game window; `online` for a game on line, which shares the session.
+    void StartGame(const QStringList &parameters, bool online);
+
+    TKTLogin m_ktlog;
+    Getter m_getter;
+    GameLauncher &m_launcher;
+    BrowserOpener &m_browser;
+    QString m_siteUrl;
+    QString m_userName;
+    bool m_connecting = false;   ///< a login or its first ping and news wait
+    QStringList m_items;         ///< the texts the list shows, one a user
+    QVector<TUser> m_shownUsers; ///< who the list showed after the last ping
+    bool m_listFilled = false;   ///< the first ping of the connection has filled the list
+    QSet<int> m_startedGames;    ///< games whose window was started here: never a second one
+    /// The time control of the last invitation sent to each user, by user code.
+    QHash<int, TimeControl> m_invitedControls;
+};
