@@ -55,5 +55,6 @@ TEST(IdleGameSweep, ANewLineGivesTheGameTheWholeLimitAgain) {
     EXPECT_EQ(sweep.SweepOnce(), 1);
     EXPECT_EQ(database.Game(game)->result, AbortedResult);
     // A line stored after the sweep looked keeps a game going.
-    EXPECT_EQ(database.SetResultIfUnchanged(game, 0, false, 1), GameDatabase::Outcome::Refused);
+    EXPECT_EQ(database.SetResultIfUnchanged(game, 0, false, 1, GameEnding::Inactivity),
+              GameDatabase::Outcome::Refused);
 }
