@@ -21,8 +21,14 @@ std::optional<GamesRequest> ParseGamesRequest(std::string_view body) {
         fields.Ok() && fields.values[3] == Act::End)
         return GamesRequest{GamesRequest::Kind::End, std::move(fields.values[0]),
                             std::move(fields.values[1]), std::move(fields.values[2])};
-    // An invitation and an acceptance with a time control have the same fields.
+    // An invitation and an acceptance with a time control have the same fields; the rated
+    // form comes first, as its time control would otherwise run on into its txtrating.
     static_assert(BodyFields::InviteWithClock == BodyFields::StartWithClock);
+    if (auto fields = ParseFormBody(body, BodyFields::InviteRated); fields.Ok())
+        if (auto request = TwoCodesRequest(fields.values, fields.values[3])) {
+            request->rating = std::move(fields.values[4]);
+            return request;
+        }
     if (auto fields = ParseFormBody(body, BodyFields::InviteWithClock); fields.Ok())
         if (auto request = TwoCodesRequest(fields.values, fields.values[3]))
             return request;
