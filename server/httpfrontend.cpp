@@ -223,6 +223,21 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
          {},
          true},
     };
+    if (ArchivePages *archive = pages.archive) {
+        // Any logged-in player reads any player's finished games and ratings.
+        const Route::Guard member =
+            guarded([](SessionGuard &g, const PageRequest &r) { return g.LoggedIn(r.session); });
+        using ArchivePage = PageReply (ArchivePages::*)(std::string_view);
+        for (const auto &[path, page] :
+             {std::pair<const char *, ArchivePage>{ServerPage::History, &ArchivePages::History},
+              {ServerPage::GamePgn, &ArchivePages::GamePgn},
+              {ServerPage::HistoryPgn, &ArchivePages::HistoryPgn},
+              {ServerPage::Ratings, &ArchivePages::Ratings}})
+            routes.push_back(
+                {"POST", path, Lane::Database,
+                 [archive, page](const PageRequest &r) { return (archive->*page)(r.body); },
+                 member});
+    }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
             if (monitor->Allowed(r.clientAddress, r.local))

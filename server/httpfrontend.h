@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accountpages.h"
+#include "archivepages.h"
 #include "boundedworkers.h"
 #include "gamepages.h"
 #include "idleconnections.h"
@@ -37,6 +38,8 @@ struct ServerPages {
     SessionGuard *sessions = nullptr;
     /// The health and metrics pages; none to answer neither.
     MonitorPages *monitor = nullptr;
+    /// The finished games and the ratings; none to answer neither.
+    ArchivePages *archive = nullptr;
 };
 
 /// How much one client may take of the server.

@@ -134,8 +134,13 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
+    ArchivePages archive(database, [&gameClock] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   gameClock.WallNow().time_since_epoch())
+            .count();
+    });
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
-                                      options.sessions ? &guard : nullptr, &monitor},
+                                      options.sessions ? &guard : nullptr, &monitor, &archive},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

@@ -34,6 +34,12 @@ std::optional<int> SessionGuard::Caller(std::string_view token) {
     return caller;
 }
 
+std::optional<PageReply> SessionGuard::LoggedIn(std::string_view token) {
+    if (!Caller(token))
+        return NoSession();
+    return std::nullopt;
+}
+
 SessionGuard::Seat SessionGuard::SeatOf(std::string_view game, bool relayName, int caller) {
     Seat seat;
     const auto number = relayName ? RelayGameNumber(game) : ParseCode(game);
