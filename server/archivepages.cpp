@@ -139,15 +139,8 @@ PageReply ArchivePages::HistoryPgn(std::string_view body) {
     const auto games = m_archive.AllGamesOf(named.code);
     if (!games)
         return Failed();
-    std::string file;
-    for (const ArchivedGame &game : *games) {
-        const auto text = m_archive.Pgn(game);
-        if (!text)
-            return Failed();
-        // A blank line between games, as the PGN export format asks.
-        file += (file.empty() ? "" : "\n") + *text;
-    }
-    return PgnReply(std::move(file));
+    auto file = m_archive.PgnFile(*games);
+    return file ? PgnReply(std::move(*file)) : Failed();
 }
 
 PageReply ArchivePages::Ratings(std::string_view body) {

@@ -2,7 +2,10 @@
 
 #include "gamereplay.h"
 #include "pgnwriter.h"
+#include "relayline.h"
+#include "squarealphabet.h"
 
+#include <array>
 #include <cmath>
 #include <ctime>
 
@@ -14,7 +17,7 @@ constexpr const char *ArchiveColumns =
     " g.rated, g.result, g.ending, COALESCE((SELECT stored_ms FROM relay_lines WHERE"
     " game = g.number AND position = 0), CAST((julianday(g.created) - 2440587.5) * 86400000 AS"
     " INTEGER)), COALESCE(g.plies, 0), r.white_before, r.white_after, r.white_deviation,"
-    " r.black_before, r.black_after, r.black_deviation FROM games AS g"
+    " r.black_before, r.black_after, r.black_deviation, g.movetext FROM games AS g"
     " JOIN users AS w ON w.code = g.white JOIN users AS b ON b.code = g.black"
     " LEFT JOIN game_ratings AS r ON r.game = g.number ";
 /// A game is finished once accepted and then ended with a result or interrupted.
@@ -48,6 +51,8 @@ ArchivedGame ArchivedFromRow(const SqliteStatement &row) {
         game.whiteRating = RatingChange{row.Real(12), row.Real(13), row.Real(14)};
         game.blackRating = RatingChange{row.Real(15), row.Real(16), row.Real(17)};
     }
+    if (!row.IsNull(18))
+        game.movetext = row.Text(18);
     return game;
 }
 
@@ -81,10 +86,80 @@ std::string Elo(double rating) {
     return std::to_string(std::lround(rating));
 }
 
+/// The game's result and moves with their clock readings, as PgnGame holds them.
+class MovesOfGame {
+public:
+    explicit MovesOfGame(const ArchivedGame &game) : m_game(game) {
+        m_pgn.result = PgnResult(game);
+    }
+
+    /// The move a line completed (`promotion` its piece, or 0) with the line's reading.
+    void Moved(int mover, int from, int to, char promotion, const StampedLine &stamped) {
+        PgnMove move{BoardMove{static_cast<Square>(from), static_cast<Square>(to), promotion},
+                     std::nullopt, std::nullopt};
+        Read(mover, move, stamped);
+        m_pgn.moves.push_back(move);
+    }
+    /// A promotion's piece for the last move, which its PROMOTION line completed.
+    void Promoted(int mover, char piece, const StampedLine &stamped) {
+        if (m_pgn.moves.empty())
+            return;
+        m_pgn.moves.back().move.promotion = piece;
+        Read(mover, m_pgn.moves.back(), stamped);
+    }
+    std::optional<std::string> Movetext() const {
+        std::string error;
+        return FormatPgnMovetext(m_pgn, &error);
+    }
+
+private:
+    void Read(int mover, PgnMove &move, const StampedLine &stamped) {
+        if (!stamped.clockMs)
+            return;
+        if (m_game.control.Limited()) {
+            move.clockMs = *stamped.clockMs;
+            return;
+        }
+        long long &used = m_usedBefore[static_cast<std::size_t>(mover)];
+        move.millis = *stamped.clockMs - used;
+        used = *stamped.clockMs;
+    }
+
+    const ArchivedGame &m_game;
+    PgnGame m_pgn;
+    std::array<long long, 2> m_usedBefore{};
+};
+
+/// The movetext read straight from the PLAY and PROMOTION lines, as the referee stores them
+/// once judged; nothing when they do not make a legal game.
+std::optional<std::string> StoredMovetext(const ArchivedGame &game,
+                                          const std::vector<StampedLine> &lines) {
+    namespace Command = RelayLine::Command;
+    MovesOfGame moves(game);
+    for (const StampedLine &stamped : lines) {
+        const auto received = RelayLine::Parse(stamped.line);
+        if (!received || received->sender > 1)
+            continue;
+        if (received->command == Command::Play) {
+            const std::string pair =
+                EncodeSquarePair(received->args.empty() ? std::string() : received->args[0]);
+            if (pair.empty())
+                return std::nullopt;
+            const SquarePair squares = DecodeSquarePair(pair);
+            moves.Moved(received->sender, squares.from, squares.to, 0, stamped);
+        } else if (received->command == Command::Promotion) {
+            const auto choice = RelayLine::ParsePromotion(*received);
+            if (!choice)
+                return std::nullopt;
+            moves.Promoted(received->sender, choice->piece, stamped);
+        }
+    }
+    return moves.Movetext();
+}
+
 } // namespace
 
-std::optional<std::string> ArchivePgn(const ArchivedGame &game,
-                                      const std::vector<StampedLine> &lines) {
+std::string ArchivePgnTags(const ArchivedGame &game) {
     PgnGame pgn;
     pgn.result = PgnResult(game);
     const auto speed = RatingRules::SpeedClassOf(game.control);
@@ -105,27 +180,23 @@ std::optional<std::string> ArchivePgn(const ArchivedGame &game,
         pgn.tags.emplace_back("WhiteElo", Elo(game.whiteRating->before));
         pgn.tags.emplace_back("BlackElo", Elo(game.blackRating->before));
     }
-    // The moves as the referee took them, from the same lines.
+    return FormatPgnTags(pgn);
+}
+
+std::optional<std::string> ArchiveMovetext(const ArchivedGame &game,
+                                           const std::vector<StampedLine> &lines) {
+    if (auto movetext = StoredMovetext(game, lines))
+        return movetext;
+    // An older server stored lines without judging them: the moves are those the referee's
+    // board takes, from the same lines.
     GameReplay replay;
-    std::array<long long, 2> usedBefore{};
+    MovesOfGame moves(game);
     for (const StampedLine &stamped : lines) {
         const RelayRuling ruling = replay.Take(stamped.line);
-        if (!ruling.accepted || !ruling.mover)
-            continue;
-        PgnMove move{BoardMove{static_cast<Square>(ruling.from), static_cast<Square>(ruling.to),
-                               ruling.promotion},
-                     std::nullopt, std::nullopt};
-        if (stamped.clockMs && game.control.Limited()) {
-            move.clockMs = *stamped.clockMs;
-        } else if (stamped.clockMs) {
-            long long &used = usedBefore[static_cast<std::size_t>(*ruling.mover)];
-            move.millis = *stamped.clockMs - used;
-            used = *stamped.clockMs;
-        }
-        pgn.moves.push_back(move);
+        if (ruling.accepted && ruling.mover)
+            moves.Moved(*ruling.mover, ruling.from, ruling.to, ruling.promotion, stamped);
     }
-    std::string error;
-    return FormatPgn(pgn, &error);
+    return moves.Movetext();
 }
 
 std::optional<std::vector<ArchivedGame>> GameArchive::Query(const std::string &sql, long long first,
@@ -148,8 +219,11 @@ std::optional<std::vector<ArchivedGame>> GameArchive::Query(const std::string &s
 std::optional<GameArchive::Page> GameArchive::GamesOf(int player, long long page) {
     static const std::string countSql =
         std::string("SELECT COUNT(*) FROM games AS g WHERE ") + OfPlayer + " AND" + FinishedRule;
+    // The page's games are chosen by their numbers alone, so that only numbers are sorted.
     static const std::string pageSql =
-        ArchiveQuery(OfPlayer, "ORDER BY g.number DESC LIMIT ?2 OFFSET ?3");
+        ArchiveQuery(std::string("g.number IN (SELECT g.number FROM games AS g WHERE ") + OfPlayer +
+                         " AND" + FinishedRule + "ORDER BY g.number DESC LIMIT ?2 OFFSET ?3)",
+                     "ORDER BY g.number DESC");
     const auto total = m_database.WithConnection([player](SqliteConnection &connection) {
         auto count = connection.Prepare(countSql.c_str());
         return count.Bind(1, player).Step() ? std::optional(count.Integer(0)) : std::nullopt;
@@ -180,11 +254,55 @@ std::optional<ArchivedGame> GameArchive::Finished(int number) {
     return games->front();
 }
 
-std::optional<std::string> GameArchive::Pgn(const ArchivedGame &game) {
+std::optional<std::string>
+GameArchive::Movetext(const ArchivedGame &game, std::vector<std::pair<int, std::string>> &written) {
+    if (game.movetext)
+        return game.movetext;
     const auto lines = m_database.StampedRelayLines(game.number);
     if (!lines)
         return std::nullopt;
-    return ArchivePgn(game, *lines);
+    auto movetext = ArchiveMovetext(game, *lines);
+    if (movetext)
+        written.emplace_back(game.number, *movetext);
+    return movetext;
+}
+
+void GameArchive::Keep(const std::vector<std::pair<int, std::string>> &written) {
+    if (written.empty())
+        return;
+    m_database.WithConnection([&written](SqliteConnection &connection) {
+        if (!connection.Execute("BEGIN IMMEDIATE"))
+            return false;
+        for (const auto &[number, movetext] : written) {
+            auto update = connection.Prepare(
+                "UPDATE games SET movetext = ?2 WHERE number = ?1 AND movetext IS NULL");
+            update.Bind(1, number).Bind(2, movetext).Step();
+            if (update.Failed()) {
+                connection.Execute("ROLLBACK");
+                return false;
+            }
+        }
+        return connection.Execute("COMMIT");
+    });
+}
+
+std::optional<std::string> GameArchive::Pgn(const ArchivedGame &game) {
+    return PgnFile({game});
+}
+
+std::optional<std::string> GameArchive::PgnFile(const std::vector<ArchivedGame> &games) {
+    // Writing a movetext replays the game on a board; a finished game's is written once.
+    std::vector<std::pair<int, std::string>> written;
+    std::string file;
+    for (const ArchivedGame &game : games) {
+        const auto movetext = Movetext(game, written);
+        if (!movetext)
+            return std::nullopt;
+        // A blank line between games, as the PGN export format asks.
+        file += (file.empty() ? "" : "\n") + ArchivePgnTags(game) + "\n" + *movetext;
+    }
+    Keep(written);
+    return file;
 }
 
 std::optional<std::vector<StoredRating>> GameArchive::RatingsOf(int player, long long nowMs) {

@@ -36,6 +36,8 @@ struct ArchivedGame {
     /// Set for a rated game that changed the ratings.
     std::optional<RatingChange> whiteRating;
     std::optional<RatingChange> blackRating;
+    /// The game's PGN movetext, once written: a finished game's moves never change.
+    std::optional<std::string> movetext;
 };
 
 /// The finished games of the server's players, for the archive's pages: a player's games
@@ -63,6 +65,9 @@ public:
     std::optional<ArchivedGame> Finished(int number);
     /// The game as PGN, with its clock readings; nothing when its relay cannot be read.
     std::optional<std::string> Pgn(const ArchivedGame &game);
+    /// The games as one PGN file, a blank line between games; nothing when a relay cannot be
+    /// read. The movetexts written for it are kept, in one commit.
+    std::optional<std::string> PgnFile(const std::vector<ArchivedGame> &games);
     /// The player's ratings, as they stand at `nowMs` (the deviation grown since each
     /// rating's last game); nothing on failure.
     std::optional<std::vector<StoredRating>> RatingsOf(int player, long long nowMs);
@@ -72,14 +77,23 @@ private:
     /// is set, ?2 and ?3 `second` and `third`; nothing on failure.
     std::optional<std::vector<ArchivedGame>> Query(const std::string &sql, long long first,
                                                    long long second = 0, long long third = 0);
+    /// The game's movetext: the one kept, else written from its relay (and added to
+    /// `written`); nothing when the relay cannot be read.
+    std::optional<std::string> Movetext(const ArchivedGame &game,
+                                        std::vector<std::pair<int, std::string>> &written);
+    /// Keeps the movetexts written, in one commit; a failure only loses the keeping.
+    void Keep(const std::vector<std::pair<int, std::string>> &written);
 
     GameDatabase &m_database;
 };
 
-/// The PGN text of a finished game played by `lines` (its relay, as stored): the Seven Tag
-/// Roster, TimeControl, Termination, WhiteElo and BlackElo for a rated game, each move with
-/// the mover's clock ("[%clk]") when the game had a limit, or the move's time ("[%emt]")
-/// when not. Moves an older server stored without judging them are left out, as the
-/// referee leaves them; nothing when no move can be written.
-std::optional<std::string> ArchivePgn(const ArchivedGame &game,
-                                      const std::vector<StampedLine> &lines);
+/// The PGN tag section of a finished game: the Seven Tag Roster, TimeControl, Termination,
+/// and WhiteElo and BlackElo (the ratings before it) for a rated game.
+std::string ArchivePgnTags(const ArchivedGame &game);
+
+/// The PGN movetext of a finished game played by `lines` (its relay, as stored): each move
+/// with the mover's clock ("[%clk]") when the game had a limit, or the move's time
+/// ("[%emt]") when not, then the result. Moves an older server stored without judging them
+/// are left out, as the referee leaves them; nothing when no movetext can be written.
+std::optional<std::string> ArchiveMovetext(const ArchivedGame &game,
+                                           const std::vector<StampedLine> &lines);

@@ -55,8 +55,8 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 /// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
 /// each game's time control and whether its clock decided it, and each relay line's time;
 /// version 6 adds the administrator's marks on accounts: disabled, and a one-time password;
-/// version 7 adds the archive (whether a game is rated, how and when it ended, its moves,
-/// each move's clock reading) and the players' ratings.
+/// version 7 adds the archive (whether a game is rated, how and when it ended, its moves and
+/// their PGN movetext once written, each move's clock reading) and the players' ratings.
 constexpr long long LayoutVersion = 7;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
@@ -93,6 +93,7 @@ ALTER TABLE games ADD COLUMN rated INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE games ADD COLUMN ending TEXT;
 ALTER TABLE games ADD COLUMN ended_ms INTEGER;
 ALTER TABLE games ADD COLUMN plies INTEGER;
+ALTER TABLE games ADD COLUMN movetext TEXT;
 ALTER TABLE relay_lines ADD COLUMN clock_ms INTEGER;
 UPDATE games SET plies = (SELECT COUNT(*) FROM relay_lines WHERE game = games.number AND
     line GLOB '[01]-PLAY-*') WHERE result IS NOT NULL OR interrupted_by IS NOT NULL;

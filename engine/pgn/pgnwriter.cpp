@@ -66,13 +66,7 @@ std::string FormatClock(long long millis) {
     return text;
 }
 
-std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
-    // A board without an engine: writing a game needs no search thread or tables.
-    TChessBrd board(TChessBrd::Engine::Without);
-    if (game.start)
-        board.SetState(*game.start);
-    board.ClearHistory();
-
+std::string FormatPgnTags(const PgnGame &game) {
     std::string text;
     for (const char *name : SevenTagRoster) {
         std::string value = name == std::string("Result") ? game.result : game.Tag(name);
@@ -87,7 +81,15 @@ std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
     for (const auto &[name, value] : game.tags)
         if (!IsRosterTag(name) && name != "SetUp" && name != "FEN")
             text += "[" + name + " " + QuotedValue(value) + "]\n";
-    text += '\n';
+    return text;
+}
+
+std::optional<std::string> FormatPgnMovetext(const PgnGame &game, std::string *error) {
+    // A board without an engine: writing a game needs no search thread or tables.
+    TChessBrd board(TChessBrd::Engine::Without);
+    if (game.start)
+        board.SetState(*game.start);
+    board.ClearHistory();
 
     LineFiller movetext;
     bool numberNeeded = true;
@@ -116,5 +118,12 @@ std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
             movetext.Add("{[%clk " + FormatClock(*played.clockMs) + "]}");
     }
     movetext.Add(game.result);
-    return text + movetext.Text();
+    return movetext.Text();
+}
+
+std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
+    auto movetext = FormatPgnMovetext(game, error);
+    if (!movetext)
+        return std::nullopt;
+    return FormatPgnTags(game) + "\n" + *movetext;
 }

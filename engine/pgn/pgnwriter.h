@@ -13,6 +13,13 @@
 /// *error set, when a move is illegal where it stands.
 std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error);
 
+/// FormatPgn's tag section alone: one tag pair a line, without the blank line after it.
+std::string FormatPgnTags(const PgnGame &game);
+
+/// FormatPgn's movetext alone, ended by the result and a line end; nothing, with *error set,
+/// when a move is illegal where it stands.
+std::optional<std::string> FormatPgnMovetext(const PgnGame &game, std::string *error);
+
 /// A thinking time as "[%emt]" writes it: hours, minutes, seconds and milliseconds.
 std::string FormatElapsed(long long millis);
 

@@ -92,6 +92,7 @@ ALTER TABLE games ADD COLUMN rated INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE games ADD COLUMN ending TEXT;
 ALTER TABLE games ADD COLUMN ended_ms INTEGER;
 ALTER TABLE games ADD COLUMN plies INTEGER;
+ALTER TABLE games ADD COLUMN movetext TEXT;
 ALTER TABLE relay_lines ADD COLUMN clock_ms INTEGER;
 UPDATE games SET plies = (SELECT COUNT(*) FROM relay_lines WHERE game = games.number AND
     line GLOB '[01]-PLAY-*') WHERE result IS NOT NULL OR interrupted_by IS NOT NULL;

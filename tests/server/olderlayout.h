@@ -16,6 +16,7 @@ inline bool MakeOlderLayout(const std::string &path, int version) {
         "DROP TABLE game_ratings; DROP TABLE ratings;"
         " ALTER TABLE games DROP COLUMN rated; ALTER TABLE games DROP COLUMN ending;"
         " ALTER TABLE games DROP COLUMN ended_ms; ALTER TABLE games DROP COLUMN plies;"
+        " ALTER TABLE games DROP COLUMN movetext;"
         " ALTER TABLE relay_lines DROP COLUMN clock_ms;";
     // Version 6: the administrator's marks on accounts.
     if (version < 6)

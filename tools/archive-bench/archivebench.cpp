@@ -3,8 +3,9 @@
 //
 // It fills a database file with N finished games of one player (random legal games of up to
 // 80 moves, each with its clock readings, rated), then times in process: one page of the
-// history, every page in turn, one game as PGN, every game as one PGN file, and the commit
-// of a result with and without the ratings' update (the same game, rated or casual).
+// history, every page in turn, one game as PGN, every game as one PGN file (the first time,
+// which writes and keeps every movetext, and later), and the commit of a result with and
+// without the ratings' update (the same game, rated or casual).
 //
 // usage: archive-bench [--games N] [--db PATH]
 
@@ -141,15 +142,18 @@ int main(int argc, char **argv) {
                     for (long long page = 1; page <= lastPage; ++page)
                         pages.History(player + "txtpagina=" + std::to_string(page) + "&");
                 }));
-    std::printf("one game as PGN:                  %8.2f ms\n",
-                Median(21, [&] { pages.GamePgn("txtcod=1&"); }));
-    std::printf("every game as one PGN file:       %8.2f ms",
-                Median(5, [&] { pgnBytes = pages.HistoryPgn(player).body.size(); }));
+    // The first download writes each movetext and keeps it; the later ones read them.
+    std::printf("one game as PGN, first:           %8.2f ms\n",
+                Median(1, [&] { pages.GamePgn("txtcod=1&"); }));
+    std::printf("every game as one PGN file, first:%8.2f ms",
+                Median(1, [&] { pgnBytes = pages.HistoryPgn(player).body.size(); }));
     std::printf(" (%zu bytes)\n", pgnBytes);
+    std::printf("every game as one PGN file, later:%8.2f ms\n",
+                Median(11, [&] { pages.HistoryPgn(player); }));
     // The same end, with and without the ratings' update, in turns.
     std::vector<double> rated;
     std::vector<double> casual;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 200; ++i)
         for (const bool isRated : {true, false}) {
             const int number = GameReadyToEnd(database, ana, bia, isRated);
             const auto start = Clock::now();
