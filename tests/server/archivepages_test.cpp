@@ -267,3 +267,24 @@ TEST_F(ArchivePagesTest, ALongHistoryComesAPageAtATime) {
               ArchiveLine::ReadGame(Lines(History(ana, "2").body)[1]).number);
     EXPECT_EQ(History(ana, "4").status, 404);
 }
+
+TEST_F(ArchivePagesTest, AMovetextIsWrittenOnceAndLinesAnOlderServerDidNotJudgeAreLeftOut) {
+    // An older server stored every line unjudged: black's first line is no legal move.
+    const int number = AddStartedGame(ana, bia);
+    for (const char *line : {"0-PLAY-E2E4-1", "1-PLAY-E2E4-1", "1-PLAY-E7E5-1", "0-PLAY-G1F3-1"})
+        ASSERT_EQ(database.AppendRelayLine(number, line), GameDatabase::Outcome::Done);
+    ASSERT_EQ(database.SetResult(number, 0), GameDatabase::Outcome::Done);
+    const std::string first = archive.GamePgn(Code(number)).body;
+    EXPECT_NE(first.find("\n1. e4 e5 2. Nf3 1/2-1/2\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("[Termination \"adjudication\"]"), std::string::npos) << first;
+    // The kept movetext is read again; the tags are written afresh, with today's names.
+    ASSERT_EQ(database.Rename(ana, "Ana Maria"), GameDatabase::Outcome::Done);
+    const std::string again = archive.GamePgn(Code(number)).body;
+    EXPECT_NE(again.find("[White \"Ana Maria\"]"), std::string::npos) << again;
+    EXPECT_EQ(again.substr(again.find("\n\n")), first.substr(first.find("\n\n")));
+    const bool kept = database.WithConnection([number](SqliteConnection &c) {
+        auto query = c.Prepare("SELECT movetext IS NOT NULL FROM games WHERE number = ?1");
+        return query.Bind(1, number).Step() && query.Integer(0) == 1;
+    });
+    EXPECT_TRUE(kept);
+}
