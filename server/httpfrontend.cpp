@@ -228,15 +228,18 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
         const Route::Guard member =
             guarded([](SessionGuard &g, const PageRequest &r) { return g.LoggedIn(r.session); });
         using ArchivePage = PageReply (ArchivePages::*)(std::string_view);
-        for (const auto &[path, page] :
-             {std::pair<const char *, ArchivePage>{ServerPage::History, &ArchivePages::History},
-              {ServerPage::GamePgn, &ArchivePages::GamePgn},
-              {ServerPage::HistoryPgn, &ArchivePages::HistoryPgn},
-              {ServerPage::Ratings, &ArchivePages::Ratings}})
+        const std::pair<const char *, ArchivePage> archivePages[] = {
+            {ServerPage::History, &ArchivePages::History},
+            {ServerPage::GamePgn, &ArchivePages::GamePgn},
+            {ServerPage::HistoryPgn, &ArchivePages::HistoryPgn},
+            {ServerPage::Ratings, &ArchivePages::Ratings}};
+        for (const auto &archivePage : archivePages) {
+            const ArchivePage answer = archivePage.second;
             routes.push_back(
-                {"POST", path, Lane::Database,
-                 [archive, page](const PageRequest &r) { return (archive->*page)(r.body); },
+                {"POST", archivePage.first, Lane::Database,
+                 [archive, answer](const PageRequest &r) { return (archive->*answer)(r.body); },
                  member});
+        }
     }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {

@@ -1,6 +1,7 @@
 #include "fakeclock.h"
 #include "gamereplay.h"
 #include "idlegamesweep.h"
+#include "randomgame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ TEST(IdleEnding, AnIdleGameEndsAsItsLinesPlayedIt) {
         EXPECT_EQ(ending.result, test.result) << test.lines.size() << " lines";
         EXPECT_EQ(ending.timedOut, test.timedOut) << test.lines.size() << " lines";
     }
+}
+
+TEST(IdleEnding, LeavingASideThatCannotMateToWaitIsADrawOnTime) {
+    // A random game that leaves white a bare king against black's queen, black to move.
+    GameReplay replay;
+    for (const ScriptedLine &scripted : RandomGame(4, 181))
+        ASSERT_TRUE(replay.Take(scripted.line).accepted) << scripted.line;
+    ASSERT_EQ(replay.Awaited(), 1);
+    const IdleEnding ending = IdleEndingOf(replay, true);
+    EXPECT_EQ(ending.result, 0);
+    EXPECT_TRUE(ending.timedOut);
+    EXPECT_EQ(ending.ending, GameEnding::TimeOut);
+    EXPECT_EQ(IdleEndingOf(replay, false).ending, GameEnding::Inactivity);
 }
 
 TEST(IdleGameSweep, ANewLineGivesTheGameTheWholeLimitAgain) {
