@@ -286,6 +286,15 @@ void GameArchive::Keep(const std::vector<std::pair<int, std::string>> &written) 
     });
 }
 
+void GameArchive::KeepMovetext(int number) {
+    const auto game = Finished(number);
+    if (!game || game->movetext)
+        return;
+    std::vector<std::pair<int, std::string>> written;
+    Movetext(*game, written);
+    Keep(written);
+}
+
 std::optional<std::string> GameArchive::Pgn(const ArchivedGame &game) {
     return PgnFile({game});
 }

@@ -65,6 +65,9 @@ public:
     std::optional<ArchivedGame> Finished(int number);
     /// The game as PGN, with its clock readings; nothing when its relay cannot be read.
     std::optional<std::string> Pgn(const ArchivedGame &game);
+    /// Writes and keeps the movetext of a game that just finished, so that no download has
+    /// to write it; nothing for a game not finished or whose movetext is kept already.
+    void KeepMovetext(int number);
     /// The games as one PGN file, a blank line between games; nothing when a relay cannot be
     /// read. The movetexts written for it are kept, in one commit.
     std::optional<std::string> PgnFile(const std::vector<ArchivedGame> &games);

@@ -78,16 +78,21 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     }
     const long long position = entry.lines++;
     entry.bytes += line.size();
-    std::lock_guard clockLock(m_clockMutex);
-    GameClock &clock = m_clocks[game];
-    // The game starts with the first line a window writes (black's window writes the names
-    // as it opens): white's first move is due from then.
-    if (position == 0)
-        clock.Started(now);
-    if (ruling.mover)
-        clock.MoveMade(*ruling.mover, position, now);
+    {
+        std::lock_guard clockLock(m_clockMutex);
+        GameClock &clock = m_clocks[game];
+        // The game starts with the first line a window writes (black's window writes the
+        // names as it opens): white's first move is due from then.
+        if (position == 0)
+            clock.Started(now);
+        if (ruling.mover)
+            clock.MoveMade(*ruling.mover, position, now);
+        if (ruling.result)
+            clock.Stop(now);
+    }
+    // The relay reads wait for the clock lock, never for the disk: it is not held here.
     if (ruling.result)
-        clock.Stop(now);
+        m_archive.KeepMovetext(game);
     return {outcome, ""};
 }
 
@@ -149,6 +154,8 @@ GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
         std::lock_guard clockLock(m_clockMutex);
         m_clocks[game].Stop(now);
     }
+    if (outcome == GameDatabase::Outcome::Done)
+        m_archive.KeepMovetext(game);
     return {outcome, ""};
 }
 
@@ -211,6 +218,7 @@ void GameReferee::RecordClockEnd(GameRecord &record, const GameReplay &replay, l
     }
     record.result = result;
     record.timedOut = timedOut;
+    m_archive.KeepMovetext(record.number);
 }
 
 long long GameReferee::ClockReadingAfter(int game, int mover, long long position, long long now) {

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clockreply.h"
+#include "gamearchive.h"
 #include "gameclock.h"
 #include "gamedatabase.h"
 #include "gamereplay.h"
@@ -120,6 +121,8 @@ private:
     long long NowMs() const;
 
     GameDatabase &m_database;
+    /// Keeps each game's PGN movetext once it ends, after the commit of its end.
+    GameArchive m_archive{m_database};
     const Clock &m_clock;
     const long long m_firstMoveMs;
     const std::chrono::steady_clock::time_point m_steadyStart;

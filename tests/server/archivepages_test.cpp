@@ -81,6 +81,13 @@ protected:
         }
     }
     std::string Code(int code) { return "txtcod=" + std::to_string(code) + "&"; }
+    /// Whether the game's movetext is kept in the database.
+    bool MovetextKept(int number) {
+        return database.WithConnection([number](SqliteConnection &c) {
+            auto query = c.Prepare("SELECT movetext IS NOT NULL FROM games WHERE number = ?1");
+            return query.Bind(1, number).Step() && query.Integer(0) == 1;
+        });
+    }
     PageReply History(int player, const std::string &page) {
         return archive.History("txtcod=" + std::to_string(player) + "&txtpagina=" + page + "&");
     }
@@ -152,6 +159,7 @@ TEST_F(ArchivePagesTest, APlayersFinishedGamesAreListedNewestFirstWithHowTheyEnd
 TEST_F(ArchivePagesTest, AGameAsPgnCarriesItsTagsAndClocksAndReadsBack) {
     const int rated = StartGame({180000, 2000}, true);
     Play(rated, FoolsMate);
+    EXPECT_TRUE(MovetextKept(rated)) << "written as the mate ended the game";
     const PageReply reply = archive.GamePgn(Code(rated));
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.contentType, "application/x-chess-pgn; charset=utf-8");
@@ -274,6 +282,7 @@ TEST_F(ArchivePagesTest, AMovetextIsWrittenOnceAndLinesAnOlderServerDidNotJudgeA
     for (const char *line : {"0-PLAY-E2E4-1", "1-PLAY-E2E4-1", "1-PLAY-E7E5-1", "0-PLAY-G1F3-1"})
         ASSERT_EQ(database.AppendRelayLine(number, line), GameDatabase::Outcome::Done);
     ASSERT_EQ(database.SetResult(number, 0), GameDatabase::Outcome::Done);
+    EXPECT_FALSE(MovetextKept(number)) << "ended by the administrator: written when first read";
     const std::string first = archive.GamePgn(Code(number)).body;
     EXPECT_NE(first.find("\n1. e4 e5 2. Nf3 1/2-1/2\n"), std::string::npos) << first;
     EXPECT_NE(first.find("[Termination \"adjudication\"]"), std::string::npos) << first;
@@ -282,9 +291,5 @@ TEST_F(ArchivePagesTest, AMovetextIsWrittenOnceAndLinesAnOlderServerDidNotJudgeA
     const std::string again = archive.GamePgn(Code(number)).body;
     EXPECT_NE(again.find("[White \"Ana Maria\"]"), std::string::npos) << again;
     EXPECT_EQ(again.substr(again.find("\n\n")), first.substr(first.find("\n\n")));
-    const bool kept = database.WithConnection([number](SqliteConnection &c) {
-        auto query = c.Prepare("SELECT movetext IS NOT NULL FROM games WHERE number = ?1");
-        return query.Bind(1, number).Step() && query.Integer(0) == 1;
-    });
-    EXPECT_TRUE(kept);
+    EXPECT_TRUE(MovetextKept(number));
 }

@@ -4,8 +4,9 @@
 // It fills a database file with N finished games of one player (random legal games of up to
 // 80 moves, each with its clock readings, rated), then times in process: one page of the
 // history, every page in turn, one game as PGN, every game as one PGN file (the first time,
-// which writes and keeps every movetext, and later), and the commit of a result with and
-// without the ratings' update (the same game, rated or casual).
+// which writes and keeps every movetext, as for games finished before the server kept them,
+// and later), what writing one game's movetext adds at its end, and the commit of a result
+// with and without the ratings' update (the same game, rated or casual).
 //
 // usage: archive-bench [--games N] [--db PATH]
 
@@ -150,6 +151,14 @@ int main(int argc, char **argv) {
     std::printf(" (%zu bytes)\n", pgnBytes);
     std::printf("every game as one PGN file, later:%8.2f ms\n",
                 Median(11, [&] { pages.HistoryPgn(player); }));
+    // What the referee adds after a game's end: its movetext written and kept.
+    GameArchive archive(database);
+    database.WithConnection([](SqliteConnection &connection) {
+        return connection.Execute("UPDATE games SET movetext = NULL WHERE number <= 21");
+    });
+    int ended = 0;
+    std::printf("one game's movetext at its end:   %8.2f ms\n",
+                Median(21, [&] { archive.KeepMovetext(++ended); }));
     // The same end, with and without the ratings' update, in turns.
     std::vector<double> rated;
     std::vector<double> casual;
