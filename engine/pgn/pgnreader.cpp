@@ -248,7 +248,7 @@ bool PgnScanner::ReadMovetext(PgnGame &game) {
             if (!move || !PlayBoardMove(m_board, *move))
                 return Fail("lance " + std::to_string(number) + " " + side + ": " + sanError +
                             " (linha " + std::to_string(m_line) + ")");
-            game.moves.push_back({*move, std::nullopt});
+            game.moves.push_back({*move, std::nullopt, std::nullopt});
             if (game.moves.size() > MaxPgnPlies)
                 return Fail("a partida tem mais de " + std::to_string(MaxPgnPlies / 2) + " lances");
         }

@@ -247,8 +247,9 @@ TEST_F(ArchivePagesTest, WhatIsNotThereOrNotFinishedIsRefusedWithItsReason) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.reply.status, c.status);
-        if (!c.refusal.empty())
+        if (!c.refusal.empty()) {
             EXPECT_EQ(c.reply.refusal, c.refusal);
+        }
         EXPECT_EQ(c.reply.body, "") << "a refusal carries no data";
     }
     // A player without games has one page holding only the header.
