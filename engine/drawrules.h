@@ -28,3 +28,11 @@ inline constexpr int AutomaticRepetitions = 5;
 /// one colour. Any pawn, rook or queen, two knights, or bishops on both colours can still
 /// mate with the other side's help.
 bool IsDeadPosition(const std::string &position);
+
+/// True when the side (white when `white`, else black) can never give mate in the
+/// 64-character placement, whatever both sides play: a bare king; a lone knight when the
+/// other side has nothing but its king and queens, which can always take or block it;
+/// bishops all on squares of one colour when the other side has no pawn, no knight and no
+/// bishop on the other colour to hem its own king in; and every dead position. A side's time
+/// running out against such a side draws the game instead of losing it.
+bool CannotMate(const std::string &position, bool white);

@@ -27,7 +27,16 @@ inline constexpr const char *TimeOver = "/xadrez/chgamerover.asp";
 /// The game's clock as the server keeps it (ClockReply); served by the game host.
 inline constexpr const char *Clock = "/xadrez/chrelogio.asp";
 /// The caller's games being played, to go back into one (the browser page asks it).
-inline constexpr const char *LiveGames = "/xadrez/partidas.asp";
+inline constexpr const char *LiveGames = "/xadrez/andamento.asp";
+/// A player's finished games, newest first, a page at a time (ArchiveLine); logged-in
+/// players only, like the three below.
+inline constexpr const char *History = "/xadrez/partidas.asp";
+/// One finished game as PGN.
+inline constexpr const char *GamePgn = "/xadrez/partida.pgn";
+/// Every finished game of a player as one PGN file, oldest first.
+inline constexpr const char *HistoryPgn = "/xadrez/partidas.pgn";
+/// A player's ratings, one line per speed class played (ArchiveLine).
+inline constexpr const char *Ratings = "/xadrez/rating.asp";
 /// The news file, an INI text (GET).
 inline constexpr const char *News = "/xadrez/gameid.html";
 /// The registration form people open in their browser (GET and POST, with Registration's act).

@@ -6,7 +6,8 @@
 
 /// The presence page's reply: one line per user on line, the fields code, name, state and
 /// game separated by TAB, then, for an invitation with a clock, the time control's wire form
-/// (a fifth field that a centre reading four fields never sees).
+/// (a fifth field that a centre reading four fields never sees), and for a rated one a sixth
+/// field, "1".
 namespace PresenceLine {
 
 /// The separator of a line's fields.
@@ -23,9 +24,9 @@ inline constexpr int Accepted = 2;
 } // namespace State
 
 /// One line as the server writes it, ended by CR LF; the fifth field only when `timeControl`
-/// is not empty.
+/// is not empty, the sixth only when the game is `rated` too.
 std::string Write(int code, std::string_view name, int state, int game,
-                  std::string_view timeControl = {});
+                  std::string_view timeControl = {}, bool rated = false);
 
 /// One line as the centre reads it. Numbers are read as far as they go (leading blanks, a
 /// sign, digits); a field without digits gives 0.
@@ -36,6 +37,8 @@ struct Entry {
     int game = 0;
     /// The fifth field as it came (the time control's wire form, or empty).
     std::string timeControl;
+    /// Whether the sixth field says the game is rated.
+    bool rated = false;
 };
 Entry Read(std::string_view line);
 

@@ -33,7 +33,11 @@ std::string Logoff(int code) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Logoff});
 }
 
-std::string Invite(int code, int otherCode, const TimeControl &control) {
+std::string Invite(int code, int otherCode, const TimeControl &control, bool rated) {
+    if (rated && control.Limited())
+        return BuildFormBody(BodyFields::InviteRated,
+                             {std::to_string(code), std::to_string(otherCode), Act::Invite,
+                              FormatTimeControl(control), BodyFields::Rated});
     if (!control.Limited())
         return BuildFormBody(BodyFields::TwoCodesAct,
                              {std::to_string(code), std::to_string(otherCode), Act::Invite});
@@ -46,7 +50,11 @@ std::string Cancel(int game) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(game), Act::Cancel});
 }
 
-std::string Start(int game, int step, const TimeControl &control) {
+std::string Start(int game, int step, const TimeControl &control, bool rated) {
+    if (rated && control.Limited())
+        return BuildFormBody(BodyFields::InviteRated,
+                             {std::to_string(game), std::to_string(step), Act::Start,
+                              FormatTimeControl(control), BodyFields::Rated});
     if (!control.Limited())
         return BuildFormBody(BodyFields::TwoCodesAct,
                              {std::to_string(game), std::to_string(step), Act::Start});

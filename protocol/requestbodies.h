@@ -29,6 +29,19 @@ inline constexpr std::array InviteWithClock = {"txtcod"sv, "txtcod2"sv, "act"sv,
 /// the act, then the control's wire form. An acceptance without it, as a peer that knows no
 /// clocks sends, makes the game one without a clock.
 inline constexpr std::array StartWithClock = {"txtcod"sv, "txtcod2"sv, "act"sv, "txtrelogio"sv};
+/// A rated invitation ("valendo rating"), or an acceptance that confirms one: the fields of
+/// InviteWithClock, then txtrating, "1" for a rated game and "0" for a casual one. A peer
+/// that sends no txtrating asks for a casual game, as every game was before ratings; only a
+/// game with a clock can be rated.
+inline constexpr std::array InviteRated = {"txtcod"sv, "txtcod2"sv, "act"sv, "txtrelogio"sv,
+                                           "txtrating"sv};
+/// txtrating's values.
+inline constexpr std::string_view Rated = "1";
+inline constexpr std::string_view Casual = "0";
+/// The archive's pages that name a player or a game: its code or number.
+inline constexpr std::array Code = {"txtcod"sv};
+/// A page of a player's games: the player's code, then the page's number (from 1).
+inline constexpr std::array HistoryPage = {"txtcod"sv, "txtpagina"sv};
 /// The end of a game: the game, two codes and the act.
 inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
 /// Relay write: the relay file and the line.
@@ -94,13 +107,15 @@ std::string Ping(int code);
 /// "/xadrez/logs.asp" act=logoff.
 std::string Logoff(int code);
 /// "/xadrez/games.asp" act=new: `code` invites `otherCode`; a limited time control adds the
-/// txtrelogio field, a game without a clock is the plain three-field body.
-std::string Invite(int code, int otherCode, const TimeControl &control = {});
+/// txtrelogio field, a game without a clock is the plain three-field body; a rated game with
+/// a clock adds txtrating.
+std::string Invite(int code, int otherCode, const TimeControl &control = {}, bool rated = false);
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
 std::string Cancel(int game);
 /// "/xadrez/games.asp" act=start: one of the StartStep steps; an acceptance of an invitation
-/// with a clock repeats its limited time control in the txtrelogio field.
-std::string Start(int game, int step, const TimeControl &control = {});
+/// with a clock repeats its limited time control in the txtrelogio field, and of a rated one
+/// adds txtrating.
+std::string Start(int game, int step, const TimeControl &control = {}, bool rated = false);
 /// "/xadrez/games.asp" act=end: the game is over; `first` is the winner's code (0 a draw),
 /// `second` the reporting player's.
 std::string GameEnd(int game, int first, int second);

@@ -1,6 +1,7 @@
 #include "gamedatabase.h"
 
 #include "loginkey.h"
+#include "ratingstore.h"
 #include "serverlog.h"
 
 #include <algorithm>
@@ -53,8 +54,10 @@ CREATE TABLE IF NOT EXISTS relay_lines (
 /// gives it, by which logins are compared; version 3 adds the sessions table; version 4 adds
 /// users.name_key, the name as NameKey gives it, by which names are compared; version 5 adds
 /// each game's time control and whether its clock decided it, and each relay line's time;
-/// version 6 adds the administrator's marks on accounts: disabled, and a one-time password.
-constexpr long long LayoutVersion = 6;
+/// version 6 adds the administrator's marks on accounts: disabled, and a one-time password;
+/// version 7 adds the archive (whether a game is rated, how and when it ended, its moves and
+/// their PGN movetext once written, each move's clock reading) and the players' ratings.
+constexpr long long LayoutVersion = 7;
 
 /// The sessions of version 3. Only a hash of each token is kept, so that a copy of the file
 /// gives nobody a token that works; the end is wall-clock time, which outlives the process.
@@ -83,12 +86,45 @@ ALTER TABLE users ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE users ADD COLUMN must_change_password INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+/// The tables and columns of version 7. Games finished before keep no ending and no clock
+/// readings; their moves are counted from their relays. Nobody has a rating yet.
+constexpr const char *ArchiveTables = R"sql(
+ALTER TABLE games ADD COLUMN rated INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE games ADD COLUMN ending TEXT;
+ALTER TABLE games ADD COLUMN ended_ms INTEGER;
+ALTER TABLE games ADD COLUMN plies INTEGER;
+ALTER TABLE games ADD COLUMN movetext TEXT;
+ALTER TABLE relay_lines ADD COLUMN clock_ms INTEGER;
+UPDATE games SET plies = (SELECT COUNT(*) FROM relay_lines WHERE game = games.number AND
+    line GLOB '[01]-PLAY-*') WHERE result IS NOT NULL OR interrupted_by IS NOT NULL;
+CREATE TABLE ratings (
+    player INTEGER NOT NULL REFERENCES users(code),
+    speed TEXT NOT NULL,
+    rating REAL NOT NULL,
+    deviation REAL NOT NULL,
+    volatility REAL NOT NULL,
+    games INTEGER NOT NULL,
+    updated_ms INTEGER NOT NULL,
+    PRIMARY KEY (player, speed)
+) WITHOUT ROWID;
+CREATE TABLE game_ratings (
+    game INTEGER PRIMARY KEY REFERENCES games(number),
+    speed TEXT NOT NULL,
+    white_before REAL NOT NULL,
+    white_after REAL NOT NULL,
+    white_deviation REAL NOT NULL,
+    black_before REAL NOT NULL,
+    black_after REAL NOT NULL,
+    black_deviation REAL NOT NULL
+);
+)sql";
+
 constexpr const char *UserColumns =
     "SELECT code, login, name, password_hash, disabled, must_change_password FROM users ";
 
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by, clock_base_ms,"
-    " clock_increment_ms, timed_out FROM games ";
+    " clock_increment_ms, timed_out, rated FROM games ";
 
 GameRecord GameFromRow(const SqliteStatement &row) {
     GameRecord game;
@@ -102,6 +138,7 @@ GameRecord GameFromRow(const SqliteStatement &row) {
         game.interruptedBy = static_cast<Side>(row.Integer(5));
     game.control = TimeControl{row.Integer(6), row.Integer(7)};
     game.timedOut = row.Integer(8) != 0;
+    game.rated = row.Integer(9) != 0;
     return game;
 }
 
@@ -190,6 +227,7 @@ bool GameDatabase::Upgrade() {
         (version >= 4 || AddKeyColumn("name_key", "users_by_name_key", "name", NameKey)) &&
         (version >= 5 || m_connection.Execute(ClockColumns)) &&
         (version >= 6 || m_connection.Execute(AccountStateColumns)) &&
+        (version >= 7 || m_connection.Execute(ArchiveTables)) &&
         m_connection.Execute(finish.c_str()) && m_connection.Execute("COMMIT"))
         return true;
     const std::string error = m_connection.ErrorText();
@@ -393,8 +431,8 @@ GameDatabase::Outcome GameDatabase::SetPassword(int code, std::string_view passw
 }
 
 GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number,
-                                                     const TimeControl &control) {
-    return CreateGame(white, black, GameStage::Invited, number, control);
+                                                     const TimeControl &control, bool rated) {
+    return CreateGame(white, black, GameStage::Invited, number, control, rated);
 }
 
 GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int *number) {
@@ -402,7 +440,7 @@ GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int 
 }
 
 GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number,
-                                               const TimeControl &control) {
+                                               const TimeControl &control, bool rated) {
     std::lock_guard lock(m_mutex);
     {
         auto users = m_connection.Prepare("SELECT COUNT(*) FROM users WHERE code IN (?1, ?2)");
@@ -438,13 +476,15 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         if (*unfinished >= MaximumUnfinishedGames)
             return Outcome::Refused;
     }
-    auto insert = m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
-                                       " clock_increment_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
+    auto insert =
+        m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
+                             " clock_increment_ms, rated) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, white)
         .Bind(2, black)
         .Bind(3, static_cast<long long>(stage))
         .Bind(4, control.baseMs)
         .Bind(5, control.incrementMs)
+        .Bind(6, rated && control.Limited() ? 1LL : 0LL)
         .Step();
     if (insert.Failed())
         return Outcome::Failed;
@@ -538,7 +578,8 @@ GameDatabase::Outcome GameDatabase::ChangeStage(int number, GameStage from, Game
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
-GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeControl &confirmed) {
+GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeControl &confirmed,
+                                                     bool ratedConfirmed) {
     std::lock_guard lock(m_mutex);
     if (const auto invitation = ReadGame(number);
         invitation && invitation->stage == GameStage::Invited) {
@@ -554,9 +595,14 @@ GameDatabase::Outcome GameDatabase::AcceptInvitation(int number, const TimeContr
         " clock_base_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
         " THEN clock_base_ms ELSE 0 END,"
         " clock_increment_ms = CASE WHEN clock_base_ms = ?2 AND clock_increment_ms = ?3"
-        " THEN clock_increment_ms ELSE 0 END"
+        " THEN clock_increment_ms ELSE 0 END,"
+        " rated = rated AND ?4 AND clock_base_ms = ?2 AND clock_increment_ms = ?3"
         " WHERE number = ?1 AND stage = 0");
-    update.Bind(1, number).Bind(2, confirmed.baseMs).Bind(3, confirmed.incrementMs).Step();
+    update.Bind(1, number)
+        .Bind(2, confirmed.baseMs)
+        .Bind(3, confirmed.incrementMs)
+        .Bind(4, ratedConfirmed ? 1LL : 0LL)
+        .Step();
     if (update.Failed())
         return Outcome::Failed;
     if (m_connection.Changes() == 1) {
@@ -611,35 +657,67 @@ GameDatabase::Outcome GameDatabase::CancelInvitationsOf(int code) {
     return update.Failed() ? Outcome::Failed : Outcome::Done;
 }
 
-GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timedOut) {
+GameDatabase::Outcome GameDatabase::SetResult(int number, int result, bool timedOut,
+                                              const GameFinish &finish) {
     std::lock_guard lock(m_mutex);
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
     auto update =
         m_connection.Prepare("UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND"
                              " result IS NULL AND interrupted_by IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Step();
-    if (update.Failed())
+    const bool changed = !update.Failed() && m_connection.Changes() == 1;
+    if (update.Failed() || (changed && !RecordFinish(number, finish)) ||
+        !m_connection.Execute("COMMIT")) {
+        m_connection.Execute("ROLLBACK");
         return Outcome::Failed;
-    if (m_connection.Changes() == 1) {
+    }
+    if (changed) {
         LogEnd(number, result, timedOut, {});
         return Outcome::Done;
     }
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
 }
 
-GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side) {
+GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side,
+                                                   std::optional<long long> atMs) {
     std::lock_guard lock(m_mutex);
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
     auto update =
         m_connection.Prepare("UPDATE games SET interrupted_by = ?2 WHERE number = ?1 AND"
                              " interrupted_by IS NULL AND result IS NULL AND stage IN (1, 2)");
     update.Bind(1, number).Bind(2, static_cast<long long>(side)).Step();
-    if (update.Failed())
+    const bool changed = !update.Failed() && m_connection.Changes() == 1;
+    if (update.Failed() ||
+        (changed && !RecordFinish(number, GameFinish{GameEnding::Interruption, atMs})) ||
+        !m_connection.Execute("COMMIT")) {
+        m_connection.Execute("ROLLBACK");
         return Outcome::Failed;
-    if (m_connection.Changes() == 1) {
+    }
+    if (changed) {
         ServerLog::Event("game " + std::to_string(number) + " ended: interrupted by " +
                          (side == Side::White ? "white" : "black") + ", nobody won");
         return Outcome::Done;
     }
     return ReadGame(number) ? Outcome::Refused : Outcome::NotFound;
+}
+
+bool GameDatabase::RecordFinish(int number, const GameFinish &finish) {
+    // The moves are counted from the stored PLAY lines: the referee stores each move once.
+    auto update = m_connection.Prepare(
+        "UPDATE games SET ending = ?2, ended_ms = COALESCE(?3, CAST((julianday('now') -"
+        " 2440587.5) * 86400000 AS INTEGER)), plies = (SELECT COUNT(*) FROM relay_lines WHERE"
+        " game = ?1 AND line GLOB '[01]-PLAY-*') WHERE number = ?1 RETURNING ended_ms");
+    update.Bind(1, number).Bind(2, EndingKey(finish.ending));
+    if (finish.atMs)
+        update.Bind(3, *finish.atMs);
+    if (!update.Step())
+        return false;
+    const long long endedMs = update.Integer(0);
+    while (update.Step()) {
+    }
+    return !update.Failed() && RatingStore::RateGame(m_connection, number, endedMs);
 }
 
 void GameDatabase::LogStart(int number) {
@@ -700,16 +778,22 @@ std::optional<std::vector<int>> GameDatabase::WaitingInvitations() {
 }
 
 GameDatabase::Outcome GameDatabase::SetResultIfUnchanged(int number, int result, bool timedOut,
-                                                         long long lines) {
+                                                         long long lines, GameEnding ending) {
     std::lock_guard lock(m_mutex);
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
     auto update = m_connection.Prepare(
         "UPDATE games SET result = ?2, timed_out = ?3 WHERE number = ?1 AND result IS NULL AND"
         " interrupted_by IS NULL AND stage IN (1, 2) AND"
         " (SELECT COALESCE(MAX(position) + 1, 0) FROM relay_lines WHERE game = ?1) = ?4");
     update.Bind(1, number).Bind(2, result).Bind(3, timedOut ? 1LL : 0LL).Bind(4, lines).Step();
-    if (update.Failed())
+    const bool changed = !update.Failed() && m_connection.Changes() == 1;
+    if (update.Failed() || (changed && !RecordFinish(number, GameFinish{ending, std::nullopt})) ||
+        !m_connection.Execute("COMMIT")) {
+        m_connection.Execute("ROLLBACK");
         return Outcome::Failed;
-    if (m_connection.Changes() == 1) {
+    }
+    if (changed) {
         LogEnd(number, result, timedOut, "no relay line for a day");
         return Outcome::Done;
     }
@@ -718,17 +802,24 @@ GameDatabase::Outcome GameDatabase::SetResultIfUnchanged(int number, int result,
 
 GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view line,
                                                     std::optional<int> result,
-                                                    std::optional<long long> storedMs) {
+                                                    std::optional<long long> storedMs,
+                                                    std::optional<long long> clockMs,
+                                                    std::optional<GameEnding> ending) {
     std::lock_guard lock(m_mutex);
     if (result && !m_connection.Execute("BEGIN IMMEDIATE"))
         return Outcome::Failed;
-    const Outcome outcome = InsertRelayLine(game, line, storedMs);
+    const Outcome outcome = InsertRelayLine(game, line, storedMs, clockMs);
     if (result) {
         auto update = m_connection.Prepare(
             "UPDATE games SET result = ?2 WHERE number = ?1 AND result IS NULL");
         if (outcome == Outcome::Done)
             update.Bind(1, game).Bind(2, *result).Step();
-        if (outcome != Outcome::Done || update.Failed() || !m_connection.Execute("COMMIT")) {
+        const bool changed =
+            outcome == Outcome::Done && !update.Failed() && m_connection.Changes() == 1;
+        if (outcome != Outcome::Done || update.Failed() ||
+            (changed && !RecordFinish(game, GameFinish{ending.value_or(GameEnding::Adjudication),
+                                                       storedMs})) ||
+            !m_connection.Execute("COMMIT")) {
             m_connection.Execute("ROLLBACK");
             return outcome == Outcome::Done ? Outcome::Failed : outcome;
         }
@@ -741,11 +832,12 @@ GameDatabase::Outcome GameDatabase::AppendRelayLine(int game, std::string_view l
 }
 
 GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view line,
-                                                    std::optional<long long> storedMs) {
+                                                    std::optional<long long> storedMs,
+                                                    std::optional<long long> clockMs) {
     // One statement, so the position is taken and the line stored in a single commit.
     auto insert = m_connection.Prepare(
-        "INSERT INTO relay_lines (game, position, line, stored_ms)"
-        " SELECT ?1, next.position, ?2, ?6 FROM games,"
+        "INSERT INTO relay_lines (game, position, line, stored_ms, clock_ms)"
+        " SELECT ?1, next.position, ?2, ?6, ?7 FROM games,"
         " (SELECT COALESCE(MAX(position) + 1, 0) AS position,"
         " COALESCE(SUM(LENGTH(CAST(line AS BLOB))), 0) AS bytes FROM relay_lines WHERE game = ?1)"
         " AS next WHERE games.number = ?1 AND games.stage IN (1, 2) AND next.position < ?3"
@@ -755,9 +847,11 @@ GameDatabase::Outcome GameDatabase::InsertRelayLine(int game, std::string_view l
         .Bind(3, MaximumRelayLines)
         .Bind(4, static_cast<long long>(line.size()))
         .Bind(5, static_cast<long long>(MaximumRelayBytes));
-    // A line without a time keeps ?6 unbound: NULL.
+    // A line without a time or clock reading keeps ?6 or ?7 unbound: NULL.
     if (storedMs)
         insert.Bind(6, *storedMs);
+    if (clockMs)
+        insert.Bind(7, *clockMs);
     insert.Step();
     if (insert.Failed())
         return Outcome::Failed;
@@ -791,12 +885,14 @@ std::optional<std::vector<StampedLine>> GameDatabase::StampedRelayLines(int game
     std::lock_guard lock(m_mutex);
     std::vector<StampedLine> lines;
     auto query = m_connection.Prepare(
-        "SELECT line, stored_ms FROM relay_lines WHERE game = ?1 ORDER BY position");
+        "SELECT line, stored_ms, clock_ms FROM relay_lines WHERE game = ?1 ORDER BY position");
     query.Bind(1, game);
     while (query.Step()) {
-        StampedLine &stamped = lines.emplace_back(StampedLine{query.Text(0), std::nullopt});
+        StampedLine &stamped = lines.emplace_back(StampedLine{query.Text(0), {}, {}});
         if (!query.IsNull(1))
             stamped.storedMs = query.Integer(1);
+        if (!query.IsNull(2))
+            stamped.clockMs = query.Integer(2);
     }
     if (query.Failed())
         return std::nullopt;

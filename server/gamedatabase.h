@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameending.h"
 #include "relaycache.h"
 #include "sqliteconnection.h"
 #include "timecontrol.h"
@@ -70,6 +71,8 @@ struct GameRecord {
     TimeControl control;
     /// Whether the result was decided by the server's clock: the loser's time ran out.
     bool timedOut = false;
+    /// Whether the game counts for the players' ratings: both agreed to it, with a clock.
+    bool rated = false;
 
     /// True once both players may send relay lines and game page requests.
     bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }
@@ -86,6 +89,17 @@ struct PendingMove {
 struct StampedLine {
     std::string line;
     std::optional<long long> storedMs;
+    /// For a line that completed a move: the mover's time left on the server's clock after
+    /// it (with a time limit), or its whole time used (without one); nothing for the other
+    /// lines and for lines stored before the server kept it.
+    std::optional<long long> clockMs;
+};
+
+/// How and when a game's end is stored with its result or interruption.
+struct GameFinish {
+    GameEnding ending = GameEnding::Adjudication;
+    /// When the game ended, in milliseconds since 1970 UTC; nothing for the file's own time.
+    std::optional<long long> atMs;
 };
 
 /// A login's session as stored: a hash of its token (never the token), its user, and when
@@ -177,9 +191,10 @@ public:
     /// direction, or
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
     /// hour, or MaximumUnfinishedGames unfinished. `control` is the time control the
-    /// invitation proposes.
+    /// invitation proposes, `rated` whether it asks for a rated game (only a game with a
+    /// clock can be one).
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
-                             const TimeControl &control = {});
+                             const TimeControl &control = {}, bool rated = false);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
@@ -198,9 +213,10 @@ public:
     Outcome ChangeStage(int number, GameStage from, GameStage to);
     /// Moves an invitation to the Accepted stage. The game keeps its time control only when
     /// `confirmed` is the same; otherwise it is played without a clock, as the accepting
-    /// player was told. Refused when the game is no invitation, or when the accepting player
+    /// player was told; likewise it stays rated only when it keeps its clock and
+    /// `ratedConfirmed`. Refused when the game is no invitation, or when the accepting player
     /// has MaximumUnfinishedGames unfinished.
-    Outcome AcceptInvitation(int number, const TimeControl &confirmed);
+    Outcome AcceptInvitation(int number, const TimeControl &confirmed, bool ratedConfirmed = false);
     /// Cancels an invitation nobody accepted yet; Refused once it was accepted (an accepted
     /// game is being played and ends as games do), so an acceptance and a cancellation that
     /// race cannot both succeed.
@@ -214,10 +230,11 @@ public:
     /// Cancels the invitations the user sent or received that nobody accepted yet.
     Outcome CancelInvitationsOf(int code);
     /// Records the result of a game being played, `timedOut` when the server's clock decided
-    /// it; Refused when it already has one or was interrupted.
-    Outcome SetResult(int number, int result, bool timedOut = false);
+    /// it, and how it ended; a rated game's players are rated in the same commit. Refused
+    /// when it already has one or was interrupted.
+    Outcome SetResult(int number, int result, bool timedOut = false, const GameFinish &finish = {});
     /// Records that one side interrupted a game being played and not yet over.
-    Outcome SetInterrupted(int number, Side side);
+    Outcome SetInterrupted(int number, Side side, std::optional<long long> atMs = std::nullopt);
 
     /// A game being played (accepted, not over, not interrupted) and how many relay lines
     /// it holds.
@@ -235,15 +252,20 @@ public:
     std::optional<std::vector<int>> WaitingInvitations();
     /// Records the result of a game being played only while its relay still holds `lines`
     /// lines, so that a line stored meanwhile keeps the game going; Refused otherwise.
-    Outcome SetResultIfUnchanged(int number, int result, bool timedOut, long long lines);
+    Outcome SetResultIfUnchanged(int number, int result, bool timedOut, long long lines,
+                                 GameEnding ending);
 
     /// Appends one line to a game's relay, and with it, in the same commit, the result the
-    /// line ends the game with, if any. Refused when the game is not being played or its
-    /// relay is full (MaximumRelayLines or MaximumRelayBytes). `storedMs` is the server's
-    /// time of the line, kept with it for the game's clock.
+    /// line ends the game with, if any, how it ended (`ending`; an adjudication when not
+    /// given) and the rating of a rated game's players. Refused when the game is not being
+    /// played or its relay is full (MaximumRelayLines or MaximumRelayBytes). `storedMs` is the
+    /// server's time of the line, kept with it for the game's clock; `clockMs` the reading
+    /// of the mover's clock for a line that completed a move (StampedLine::clockMs).
     Outcome AppendRelayLine(int game, std::string_view line,
                             std::optional<int> result = std::nullopt,
-                            std::optional<long long> storedMs = std::nullopt);
+                            std::optional<long long> storedMs = std::nullopt,
+                            std::optional<long long> clockMs = std::nullopt,
+                            std::optional<GameEnding> ending = std::nullopt);
     /// The relay lines of a game from position `from` (counted from 0), as many as fit in
     /// MaximumReadBytes; nothing on failure.
     std::optional<std::vector<std::string>> RelayLines(int game, long long from);
@@ -267,6 +289,13 @@ public:
     /// Forgets the sessions ended by `now` and returns the others; nothing on failure.
     std::optional<std::vector<StoredSession>> LiveSessions(long long now);
 
+    /// Runs `work` with the file's connection under the database's lock, for the readers
+    /// of tables this class does not serve itself (the archive's pages).
+    template <typename Work> auto WithConnection(Work work) {
+        std::lock_guard lock(m_mutex);
+        return work(m_connection);
+    }
+
 private:
     /// Runs SQLite's quick integrity check; false with ErrorText set when the file is damaged.
     bool PassesQuickCheck();
@@ -281,17 +310,22 @@ private:
     /// What a stepped change of the user `code` did: Done when it changed the row, else
     /// Refused or NotFound as the user exists or not. The caller holds the mutex.
     Outcome UserChange(const SqliteStatement &change, int code);
+    /// Stores how and when the game whose result or interruption was just recorded ended,
+    /// and rates the players of a rated game with a result; the caller holds the mutex
+    /// inside a transaction.
+    bool RecordFinish(int number, const GameFinish &finish);
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
-                       const TimeControl &control = {});
+                       const TimeControl &control = {}, bool rated = false);
     /// Writes a game's start, with its players and clock, to the server's log; the caller
     /// holds the mutex.
     void LogStart(int number);
     /// UnfinishedGamesOf for a caller that holds the mutex; nothing on failure.
     std::optional<int> CountUnfinished(int code);
     /// Stores one relay line; the caller holds the mutex.
-    Outcome InsertRelayLine(int game, std::string_view line, std::optional<long long> storedMs);
+    Outcome InsertRelayLine(int game, std::string_view line, std::optional<long long> storedMs,
+                            std::optional<long long> clockMs);
     std::optional<GameRecord> ReadGame(int number);
 
     std::mutex m_mutex;

@@ -48,7 +48,7 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     if (entry.replay->IsResend(line))
         return {GameDatabase::Outcome::Done, ""};
     const long long now = NowMs();
-    RecordClockEnd(record, now);
+    RecordClockEnd(record, *entry.replay, now);
     // The lines that move or decide may use the whole relay; the others leave room for them.
     const long long lineRoom = GameDatabase::MaximumRelayLines - (decides ? 0 : ReservedLines);
     const std::size_t byteRoom = GameDatabase::MaximumRelayBytes - (decides ? 0 : ReservedBytes);
@@ -63,8 +63,11 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
         return {GameDatabase::Outcome::Refused, record.timedOut || record.result == AbortedResult
                                                     ? ClockEndReason(record)
                                                     : ruling.why};
-    const GameDatabase::Outcome outcome =
-        m_database.AppendRelayLine(game, line, ruling.result, now);
+    const GameDatabase::Outcome outcome = m_database.AppendRelayLine(
+        game, line, ruling.result, now,
+        ruling.mover ? std::optional(ClockReadingAfter(game, *ruling.mover, entry.lines, now))
+                     : std::nullopt,
+        ruling.ending);
     // The board has taken the line; when the store did not (the game stopped being played,
     // the disk failed), it is rebuilt from what is stored.
     if (outcome != GameDatabase::Outcome::Done) {
@@ -88,6 +91,9 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
             clock.Stop(now);
     }
     Notify(game);
+    // The relay reads wait for the clock lock, never for the disk: it is not held here.
+    if (ruling.result)
+        m_archive.KeepMovetext(game);
     return {outcome, ""};
 }
 
@@ -111,7 +117,7 @@ std::optional<GameRecord> GameReferee::DecideTimeOut(int game) {
         return stored;
     Locked locked = Lock(game);
     if (locked.record && locked.entry)
-        RecordClockEnd(*locked.record, NowMs());
+        RecordClockEnd(*locked.record, *locked.entry->replay, NowMs());
     return locked.record;
 }
 
@@ -119,8 +125,15 @@ GameDatabase::Outcome GameReferee::ClaimTimeOut(int game, int loser) {
     const auto record = DecideTimeOut(game);
     if (!record)
         return GameDatabase::Outcome::NotFound;
-    return record->timedOut && record->result == WinOf(1 - loser) ? GameDatabase::Outcome::Done
-                                                                  : GameDatabase::Outcome::Refused;
+    if (record->timedOut && record->result == WinOf(1 - loser))
+        return GameDatabase::Outcome::Done;
+    // A time-out against a side that cannot mate is a draw: the side that ran out is the
+    // one the board still waits for.
+    const Locked locked = Lock(game);
+    return record->timedOut && record->result == 0 && locked.entry &&
+                   locked.entry->replay->Awaited() == loser
+               ? GameDatabase::Outcome::Done
+               : GameDatabase::Outcome::Refused;
 }
 
 GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
@@ -131,10 +144,10 @@ GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
     const long long now = NowMs();
     // A time-out already due is the game's end; an interruption cannot escape it.
     if (locked.entry)
-        RecordClockEnd(record, now);
+        RecordClockEnd(record, *locked.entry->replay, now);
     if (record.result)
         return {GameDatabase::Outcome::Refused, ClockEndReason(record)};
-    const GameDatabase::Outcome outcome = m_database.SetInterrupted(game, side);
+    const GameDatabase::Outcome outcome = m_database.SetInterrupted(game, side, now);
     if (outcome == GameDatabase::Outcome::Refused)
         return {outcome, GameClosed(record.interruptedBy ? "the game was interrupted"
                                                          : "the game is not being played")};
@@ -142,8 +155,10 @@ GameReferee::Appended GameReferee::Interrupt(int game, Side side) {
         std::lock_guard clockLock(m_clockMutex);
         m_clocks[game].Stop(now);
     }
-    if (outcome == GameDatabase::Outcome::Done)
+    if (outcome == GameDatabase::Outcome::Done) {
         Notify(game);
+        m_archive.KeepMovetext(game);
+    }
     return {outcome, ""};
 }
 
@@ -161,7 +176,7 @@ std::optional<ClockReply> GameReferee::ClockOf(int game) {
         return std::nullopt;
     const GameRecord &record = *locked.record;
     const long long now = NowMs();
-    RecordClockEnd(*locked.record, now);
+    RecordClockEnd(*locked.record, *locked.entry->replay, now);
     std::lock_guard clockLock(m_clockMutex);
     RefereeClock &clock = m_clocks[game];
     // An interrupted game, or one ended by a page rather than a line, stops its clock here.
@@ -174,7 +189,7 @@ void GameReferee::Heartbeat() {
     m_database.SetServerValue(HeartbeatName, NowMs());
 }
 
-void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
+void GameReferee::RecordClockEnd(GameRecord &record, const GameReplay &replay, long long now) {
     if (!record.Playing() || record.result || record.interruptedBy)
         return;
     std::optional<int> result;
@@ -183,15 +198,22 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
         std::lock_guard clockLock(m_clockMutex);
         const RefereeClock &clock = m_clocks[record.number];
         if (const auto loser = clock.OutOfTime(now)) {
-            result = WinOf(1 - *loser);
+            // By the laws of chess a side out of time loses only to a side that could still
+            // mate it; against one that never can, the game is drawn.
+            result = replay.CannotMate(1 - *loser) ? 0 : WinOf(1 - *loser);
             timedOut = true;
         } else if (clock.FirstMoveOverdue(now)) {
             result = AbortedResult;
         }
     }
+    if (result && !replay.BothMoved()) {
+        result = AbortedResult;
+        timedOut = false;
+    }
+    const GameEnding ending = result == AbortedResult ? GameEnding::Abort : GameEnding::TimeOut;
     // The relay reads wait for the clock lock, never for the disk: it is not held here.
-    if (!result ||
-        m_database.SetResult(record.number, *result, timedOut) != GameDatabase::Outcome::Done)
+    if (!result || m_database.SetResult(record.number, *result, timedOut,
+                                        GameFinish{ending, now}) != GameDatabase::Outcome::Done)
         return;
     {
         std::lock_guard clockLock(m_clockMutex);
@@ -200,6 +222,7 @@ void GameReferee::RecordClockEnd(GameRecord &record, long long now) {
     record.result = result;
     record.timedOut = timedOut;
     Notify(record.number);
+    m_archive.KeepMovetext(record.number);
 }
 
 void GameReferee::Notify(int game) {
@@ -214,6 +237,16 @@ std::optional<std::chrono::steady_clock::time_point> GameReferee::ClockEndDue(in
     if (!end)
         return std::nullopt;
     return m_clock.Now() + std::chrono::milliseconds(std::max(0LL, *end - NowMs()));
+}
+
+long long GameReferee::ClockReadingAfter(int game, int mover, long long position, long long now) {
+    std::lock_guard clockLock(m_clockMutex);
+    // A copy: the game's clock itself moves on only once the line is stored.
+    RefereeClock clock = m_clocks[game];
+    if (position == 0)
+        clock.Started(now);
+    clock.MoveMade(mover, position, now);
+    return clock.Control().Limited() ? clock.LeftMs(mover, now) : clock.UsedMs(mover, now);
 }
 
 GameReferee::Locked GameReferee::Lock(int game) {

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clockreply.h"
+#include "gamearchive.h"
 #include "gamedatabase.h"
 #include "gamereplay.h"
 #include "refereeclock.h"
@@ -63,7 +64,8 @@ public:
     /// no such game.
     std::optional<GameRecord> DecideTimeOut(int game);
     /// A player's claim that `loser` (0 white, 1 black) ran out of time: Done when the
-    /// server's clock agrees (the result is recorded once; a repeated claim is Done too),
+    /// server's clock agrees, whether the time-out lost the game or drew it (the result is
+    /// recorded once; a repeated claim is Done too),
     /// Refused and nothing changed when it does not, NotFound without the game.
     GameDatabase::Outcome ClaimTimeOut(int game, int loser);
     /// `side` interrupts the game: Refused when the server's clock has ended it first (the
@@ -115,9 +117,13 @@ private:
     /// Rebuilds an entry's board and clock from the game's stored lines; the caller holds
     /// the entry's lock.
     bool Load(Entry &entry, const GameRecord &record);
-    /// Records the time-out when the side to move's time has run out at `now`, or the abort
-    /// when a first move is overdue, and updates `record`. The caller holds the entry.
-    void RecordClockEnd(GameRecord &record, long long now);
+    /// Records the time-out when the side to move's time has run out at `now` (a draw when
+    /// its opponent cannot mate on `replay`'s board), or the abort when a first move is
+    /// overdue or a side never moved, and updates `record`. The caller holds the entry.
+    void RecordClockEnd(GameRecord &record, const GameReplay &replay, long long now);
+    /// The reading of `mover`'s clock (GameDatabase's StampedLine::clockMs) once its move,
+    /// stored at relay `position`, is made at `now`; the game's clock is left as it is.
+    long long ClockReadingAfter(int game, int mover, long long position, long long now);
     /// The server's time in milliseconds since 1970 UTC: the time of day when the referee
     /// started (or the last heartbeat, if later), carried on by the clock that never goes
     /// back, so that the machine's time being set neither charges nor gives back time to
@@ -125,6 +131,8 @@ private:
     long long NowMs() const;
 
     GameDatabase &m_database;
+    /// Keeps each game's PGN movetext once it ends, after the commit of its end.
+    GameArchive m_archive{m_database};
     const Clock &m_clock;
     const long long m_firstMoveMs;
     const std::chrono::steady_clock::time_point m_steadyStart;

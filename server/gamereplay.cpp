@@ -1,6 +1,8 @@
 #include "gamereplay.h"
 
 #include "chessbrd.h"
+#include "drawrules.h"
+#include "gamedatabase.h"
 #include "relayline.h"
 #include "relayrefusal.h"
 #include "squarealphabet.h"
@@ -10,20 +12,20 @@
 
 namespace {
 
-RelayRuling Accepted(std::optional<int> result = std::nullopt) {
-    return RelayRuling{true, {}, result, std::nullopt};
+RelayRuling Accepted() {
+    return RelayRuling{true, {}, std::nullopt, std::nullopt, std::nullopt};
 }
 
 /// A refusal of this line only: the writer goes on with its next.
 RelayRuling LineRefused(std::string_view why) {
     return RelayRuling{false, std::string(RelayRefusal::LinePrefix).append(why), std::nullopt,
-                       std::nullopt};
+                       std::nullopt, std::nullopt};
 }
 
 /// A refusal that says the game takes no more lines.
 RelayRuling GameClosed(std::string_view why) {
     return RelayRuling{false, std::string(RelayRefusal::GameClosedPrefix).append(why), std::nullopt,
-                       std::nullopt};
+                       std::nullopt, std::nullopt};
 }
 
 std::string UpperCase(std::string_view text) {
@@ -96,8 +98,7 @@ RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedR
             return GameClosed("the game ended otherwise");
         if (result)
             return TakeClosingAgain(player);
-        m_result = WinOf(1 - player);
-        return Accepted(m_result);
+        return Ended(WinOf(1 - player), GameEnding::Resignation);
     }
     if (command == Command::Mate) {
         if (result && *result != WinOf(1 - player))
@@ -159,8 +160,16 @@ RelayRuling GameReplay::TakeDrawAcceptance(int player, std::optional<int> result
         return *result == 0 ? TakeClosingAgain(player) : GameClosed("the game ended otherwise");
     if (!m_drawOffered[1 - player] && !BoardDrawn())
         return LineRefused("no draw was offered and the board is not drawn");
-    m_result = 0;
-    return Accepted(0);
+    if (m_drawOffered[1 - player])
+        return Ended(0, GameEnding::Agreement);
+    const DrawReason reason = m_board->GameDrawReason() != DrawReason::None
+                                  ? m_board->GameDrawReason()
+                                  : m_board->ClaimableDraw();
+    return Ended(0, reason == DrawReason::FiftyMoves         ? GameEnding::FiftyMoves
+                    : reason == DrawReason::SeventyFiveMoves ? GameEnding::SeventyFiveMoves
+                    : reason == DrawReason::DeadPosition     ? GameEnding::DeadPosition
+                    : m_stalemate                            ? GameEnding::Stalemate
+                                                             : GameEnding::Repetition);
 }
 
 RelayRuling GameReplay::TakeClosingAgain(int player) {
@@ -202,17 +211,50 @@ RelayRuling GameReplay::TakeName(std::string_view line) {
 }
 
 RelayRuling GameReplay::Perform(int player, int from, int to) {
+    const char piece = m_board->PieceAt(from);
+    const bool promotes = (piece == 'P' || piece == 'p') && SquareRank(to) == (player == 0 ? 8 : 1);
+    const char promotion =
+        promotes
+            ? static_cast<char>(std::tolower(static_cast<unsigned char>(m_board->PromotionPiece())))
+            : '\0';
     if (!m_board->PerformMove(static_cast<Square>(from), static_cast<Square>(to)))
         return LineRefused("an illegal move");
     ++m_moves[player];
     m_panics[1 - player] = 0;
+    RelayRuling ruling = Accepted();
+    const DrawReason drawn = m_board->GameDrawReason();
     if (m_mated)
-        m_result = WinOf(player);
-    else if (m_stalemate || m_board->GameDrawReason() != DrawReason::None)
-        m_result = 0; // stalemate, a dead position, a fifth repetition or 75 moves
-    RelayRuling ruling = Accepted(m_result);
+        ruling = Ended(WinOf(player), GameEnding::Mate);
+    else if (m_stalemate)
+        ruling = Ended(0, GameEnding::Stalemate);
+    else if (drawn == DrawReason::DeadPosition)
+        ruling = Ended(0, GameEnding::DeadPosition);
+    else if (drawn == DrawReason::FivefoldRepetition)
+        ruling = Ended(0, GameEnding::Repetition);
+    else if (drawn == DrawReason::SeventyFiveMoves)
+        ruling = Ended(0, GameEnding::SeventyFiveMoves);
     ruling.mover = player;
+    ruling.from = from;
+    ruling.to = to;
+    ruling.promotion = promotion;
     return ruling;
+}
+
+RelayRuling GameReplay::Ended(int result, GameEnding ending) {
+    // A game a side never moved in was never begun: it counts for nobody.
+    if (!BothMoved()) {
+        result = AbortedResult;
+        ending = GameEnding::Abort;
+    }
+    m_result = result;
+    RelayRuling ruling = Accepted();
+    ruling.result = result;
+    ruling.ending = ending;
+    return ruling;
+}
+
+bool GameReplay::CannotMate(int player) const {
+    return ::CannotMate(m_board->Position(), player == 0);
 }
 
 bool GameReplay::BoardDrawn() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameending.h"
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -16,11 +18,18 @@ struct RelayRuling {
     /// Why it was refused, for the refusal's header: it starts with RelayRefusal's
     /// GameClosedPrefix when the game takes no more lines, else with its LinePrefix.
     std::string why;
-    /// The result the line ends the game with: 0 a draw, 1 white won, 2 black won.
+    /// The result the line ends the game with: 0 a draw, 1 white won, 2 black won, or
+    /// AbortedResult when a side never moved; and how it ended.
     std::optional<int> result;
+    std::optional<GameEnding> ending;
     /// The player (0 white, 1 black) whose move the line completed, handing the turn over:
     /// set for a move's PLAY line, or for a promotion's PROMOTION line.
     std::optional<int> mover;
+    /// The move that line completed: its squares and a promotion's piece ('q', 'r', 'b',
+    /// 'n'; 0 for none).
+    int from = 0;
+    int to = 0;
+    char promotion = 0;
 };
 
 /// One game as its relay lines have played it, on the project's own rules board: the
@@ -62,6 +71,11 @@ public:
     bool IsLastMoveOf(int player, std::string_view move) const;
     /// The result the board or the closing lines decided, if any.
     std::optional<int> Result() const { return m_result; }
+    /// Whether `player` (0 white, 1 black) can never mate on the board as it stands, whatever
+    /// both sides play: its opponent's time running out is then a draw.
+    bool CannotMate(int player) const;
+    /// Whether both sides have moved: a game that ends before is aborted.
+    bool BothMoved() const { return m_moves[0] > 0 && m_moves[1] > 0; }
     /// How many moves `player` (0 white, 1 black) has completed.
     int MovesOf(int player) const { return m_moves[player]; }
     /// The player (0 white, 1 black) the game waits for: the one whose promotion's piece is
@@ -106,6 +120,9 @@ private:
     /// Whether each side has said the game's end again after it was decided.
     std::array<bool, 2> m_closedAgain{};
     std::optional<int> m_result;
+    /// Ends the game with `result` and `ending`, or aborts it when a side never moved.
+    RelayRuling Ended(int result, GameEnding ending);
+
     /// The player mated on the board, if one is.
     std::optional<int> m_mated;
     bool m_stalemate = false;

@@ -15,6 +15,8 @@ struct GamesRequest {
     std::string first;
     std::string second;
     std::string third;
+    /// Invite and Start: the txtrating field as it came; empty when the body has none.
+    std::string rating;
 };
 
 /// The request a games page body makes; nothing for an unknown act or missing fields.

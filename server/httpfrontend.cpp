@@ -285,6 +285,24 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              }),
              false, reads(ReadPresenceRequest)});
     }
+    if (ArchivePages *archive = pages.archive) {
+        // Any logged-in player reads any player's finished games and ratings.
+        const Route::Guard member =
+            guarded([](SessionGuard &g, const PageRequest &r) { return g.LoggedIn(r.session); });
+        using ArchivePage = PageReply (ArchivePages::*)(std::string_view);
+        const std::pair<const char *, ArchivePage> archivePages[] = {
+            {ServerPage::History, &ArchivePages::History},
+            {ServerPage::GamePgn, &ArchivePages::GamePgn},
+            {ServerPage::HistoryPgn, &ArchivePages::HistoryPgn},
+            {ServerPage::Ratings, &ArchivePages::Ratings}};
+        for (const auto &archivePage : archivePages) {
+            const ArchivePage answer = archivePage.second;
+            routes.push_back(
+                {"POST", archivePage.first, Lane::Database,
+                 [archive, answer](const PageRequest &r) { return (archive->*answer)(r.body); },
+                 member});
+        }
+    }
     if (MonitorPages *monitor = pages.monitor) {
         const Route::Guard local = [monitor](PageRequest &r) -> std::optional<PageReply> {
             if (monitor->Allowed(r.clientAddress, r.local))

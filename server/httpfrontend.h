@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accountpages.h"
+#include "archivepages.h"
 #include "boundedworkers.h"
 #include "gamepages.h"
 #include "idleconnections.h"
@@ -46,6 +47,8 @@ struct ServerPages {
     /// Holds the relay reads and game polls that ask to wait (WaitingRead); none to answer
     /// every read at once.
     WaitingReads *waiting = nullptr;
+    /// The finished games and the ratings; none to answer neither.
+    ArchivePages *archive = nullptr;
 };
 
 /// How much one client may take of the server.

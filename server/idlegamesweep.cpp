@@ -4,11 +4,13 @@
 #include "serverlog.h"
 
 IdleEnding IdleEndingOf(const GameReplay &replay, bool limited) {
-    if (replay.MovesOf(0) == 0 || replay.MovesOf(1) == 0)
-        return {AbortedResult, false};
-    if (limited)
-        return {WinOf(1 - replay.Awaited()), true};
-    return {0, false};
+    if (!replay.BothMoved())
+        return {AbortedResult, false, GameEnding::Abort};
+    if (limited) {
+        const int winner = 1 - replay.Awaited();
+        return {replay.CannotMate(winner) ? 0 : WinOf(winner), true, GameEnding::TimeOut};
+    }
+    return {0, false, GameEnding::Inactivity};
 }
 
 IdleGameSweep::~IdleGameSweep() {
@@ -88,6 +90,6 @@ bool IdleGameSweep::End(int number, long long lines) {
     for (const StampedLine &line : *stored)
         replay.Take(line.line);
     const IdleEnding ending = IdleEndingOf(replay, record->control.Limited());
-    return m_database.SetResultIfUnchanged(number, ending.result, ending.timedOut, lines) ==
-           GameDatabase::Outcome::Done;
+    return m_database.SetResultIfUnchanged(number, ending.result, ending.timedOut, lines,
+                                           ending.ending) == GameDatabase::Outcome::Done;
 }

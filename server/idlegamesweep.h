@@ -16,12 +16,14 @@ struct IdleEnding {
     int result = 0;
     /// Whether the result is a loss on time.
     bool timedOut = false;
+    GameEnding ending = GameEnding::Inactivity;
 };
 
 /// The ending of an idle game as its stored lines played it. A side that never moved never
 /// began the game: it is aborted (AbortedResult), nobody wins. With a clock, the side the
 /// game waits for has let its time run out: it loses on time. Without one nobody agreed to
-/// a limit and the server cannot tell who left: a draw by abandonment.
+/// a limit and the server cannot tell who left: a draw by abandonment. A time-out against a
+/// side that cannot mate is a draw, as on the clock.
 IdleEnding IdleEndingOf(const GameReplay &replay, bool limited);
 
 /// Ends the games being played that got no relay line for IdleLimit, and cancels the

@@ -143,10 +143,15 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
+    ArchivePages archive(database, [&gameClock] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   gameClock.WallNow().time_since_epoch())
+            .count();
+    });
     LiveGamesPage liveGames(database);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting},
+                                      &waiting, &archive},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

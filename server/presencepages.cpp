@@ -20,6 +20,7 @@ struct Between {
     int state = PresenceLine::State::Waiting;
     int game = 0;
     TimeControl control;
+    bool rated = false;
 };
 
 Between StateBetween(int caller, int other, const std::vector<GameRecord> &games) {
@@ -27,14 +28,26 @@ Between StateBetween(int caller, int other, const std::vector<GameRecord> &games
         const bool callerInvited = game->white == caller && game->black == other;
         const bool otherInvited = game->white == other && game->black == caller;
         if (game->stage == GameStage::Invited && callerInvited)
-            return {PresenceLine::State::Waiting, game->number, game->control};
+            return {PresenceLine::State::Waiting, game->number, game->control, game->rated};
         if (game->stage == GameStage::Invited && otherInvited)
-            return {PresenceLine::State::Invited, game->number, game->control};
+            return {PresenceLine::State::Invited, game->number, game->control, game->rated};
         if (game->stage == GameStage::Accepted && callerInvited)
-            return {PresenceLine::State::Accepted, game->number, game->control};
+            return {PresenceLine::State::Accepted, game->number, game->control, game->rated};
     }
     return {};
 }
+
+/// Whether a txtrating field asks for a rated game; nothing for a value it cannot have.
+/// A body without the field asks for a casual game.
+std::optional<bool> ParseRated(std::string_view field) {
+    if (field.empty() || field == BodyFields::Casual)
+        return false;
+    if (field == BodyFields::Rated)
+        return true;
+    return std::nullopt;
+}
+
+constexpr const char *RatedRefusal = "txtrating is neither 1 (rated) nor 0 (casual)";
 
 } // namespace
 
@@ -88,7 +101,7 @@ PageReply PresencePages::Ping(int code, const std::string &address, bool waiting
         const Between between =
             entry.code == code ? Between{} : StateBetween(code, entry.code, games);
         reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
-                                     FormatTimeControl(between.control));
+                                     FormatTimeControl(between.control), between.rated);
     }
     const std::size_t hash = std::hash<std::string>()(reply);
     bool same = false;
@@ -122,9 +135,9 @@ PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
     case GamesRequest::Kind::End:
         return End(request->first, request->second, request->third);
     case GamesRequest::Kind::Invite:
-        return Invite(request->first, request->second, request->third);
+        return Invite(request->first, request->second, request->third, request->rating);
     case GamesRequest::Kind::Start:
-        return Start(request->first, request->second, request->third);
+        return Start(request->first, request->second, request->third, request->rating);
     case GamesRequest::Kind::Cancel:
         return Remove(request->first);
     }
@@ -132,7 +145,7 @@ PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
 }
 
 PageReply PresencePages::Invite(std::string_view white, std::string_view black,
-                                std::string_view clock) {
+                                std::string_view clock, std::string_view rating) {
     const auto inviting = ParseCode(white);
     const auto invited = ParseCode(black);
     if (!inviting || !invited || *inviting == *invited)
@@ -140,10 +153,13 @@ PageReply PresencePages::Invite(std::string_view white, std::string_view black,
     const auto control = ParseTimeControl(clock);
     if (!control)
         return Refusal(400, "txtrelogio is not a time control");
+    const auto rated = ParseRated(rating);
+    if (!rated)
+        return Refusal(400, RatedRefusal);
     if (auto refusal = UnfinishedRefusal(*inviting))
         return *refusal;
     const GameDatabase::Outcome outcome =
-        m_database.CreateInvitation(*inviting, *invited, nullptr, *control);
+        m_database.CreateInvitation(*inviting, *invited, nullptr, *control, *rated);
     if (outcome == GameDatabase::Outcome::Done)
         Changed(*inviting, *invited);
     return OutcomeReply(outcome);
@@ -161,20 +177,24 @@ PageReply PresencePages::Remove(std::string_view game) {
     return OutcomeReply(outcome);
 }
 
-PageReply PresencePages::Start(std::string_view game, std::string_view step,
-                               std::string_view clock) {
+PageReply PresencePages::Start(std::string_view game, std::string_view step, std::string_view clock,
+                               std::string_view rating) {
     const auto number = ParseCode(game);
     if (!number)
         return Refusal(400, "txtcod is not a game number");
     const auto confirmed = ParseTimeControl(clock);
     if (!confirmed)
         return Refusal(400, "txtrelogio is not a time control");
+    const auto rated = ParseRated(rating);
+    if (!rated)
+        return Refusal(400, RatedRefusal);
     if (const auto invitation = m_database.Game(*number);
         invitation && invitation->stage == GameStage::Invited)
         if (auto refusal = UnfinishedRefusal(invitation->black))
             return *refusal;
     if (step == std::to_string(StartStep::Accepted)) {
-        const GameDatabase::Outcome outcome = m_database.AcceptInvitation(*number, *confirmed);
+        const GameDatabase::Outcome outcome =
+            m_database.AcceptInvitation(*number, *confirmed, *rated);
         if (outcome == GameDatabase::Outcome::Refused)
             return Refusal(409, "the invitation was cancelled or accepted already");
         if (outcome == GameDatabase::Outcome::Done)

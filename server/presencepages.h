@@ -36,13 +36,15 @@ public:
         return Logs(ReadPresenceRequest(body), address);
     }
     /// "/xadrez/games.asp": act=new invites, with the time control of its optional
-    /// txtrelogio field (a game without a clock when absent; a bad one is refused), act=remove
+    /// txtrelogio field (a game without a clock when absent; a bad one is refused) and, after
+    /// it, the optional txtrating ("1" a rated game, "0" or absent a casual one), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
     /// the acceptance's txtrelogio repeats it, so that a centre that knows no clocks plays
-    /// without one; an acceptance and a cancellation that race cannot both succeed, and only
-    /// an invitation nobody accepted can be cancelled), 3 and 4 (the inviting centre started its
-    /// window), act=end confirms the result of a game, which its relay lines decided: a report
-    /// naming another result, or of a game not over, is refused.
+    /// without one, and stays rated only when its txtrating confirms it; an acceptance and a
+    /// cancellation that race cannot both succeed, and only an invitation nobody accepted can be
+    /// cancelled), 3 and 4 (the inviting centre started its window), act=end confirms the result
+    /// of a game, which its relay lines decided: a report naming another result, or of a game
+    /// not over, is refused.
     PageReply Games(const std::optional<GamesRequest> &request);
     /// The same, from the body.
     PageReply Games(std::string_view body) { return Games(ParseGamesRequest(body)); }
@@ -53,9 +55,11 @@ private:
     void Changed(int first, int second);
     /// Changed for the two players of a game.
     void ChangedGame(int game);
-    PageReply Invite(std::string_view white, std::string_view black, std::string_view clock);
+    PageReply Invite(std::string_view white, std::string_view black, std::string_view clock,
+                     std::string_view rating);
     PageReply Remove(std::string_view game);
-    PageReply Start(std::string_view game, std::string_view step, std::string_view clock);
+    PageReply Start(std::string_view game, std::string_view step, std::string_view clock,
+                    std::string_view rating);
     PageReply End(std::string_view game, std::string_view winner, std::string_view reporter);
     /// The refusal, with its reason, when the account has GameDatabase's
     /// MaximumUnfinishedGames unfinished and may begin no other game.

@@ -31,6 +31,12 @@ std::optional<int> SessionGuard::Caller(std::string_view token) {
     return caller;
 }
 
+std::optional<PageReply> SessionGuard::LoggedIn(std::string_view token) {
+    if (!Caller(token))
+        return NoSession();
+    return std::nullopt;
+}
+
 SessionGuard::Seat SessionGuard::SeatOf(std::optional<int> number, int caller) {
     Seat seat;
     if (!number) {

@@ -41,6 +41,9 @@ public:
     /// the caller's player number (0 white, 1 black) when it may.
     std::optional<PageReply> RelayRead(const RelayReadRequest &request, std::string_view token,
                                        std::optional<int> *reader = nullptr);
+    /// The archive's pages: any logged-in player may read them, since finished games and
+    /// ratings are public among the players.
+    std::optional<PageReply> LoggedIn(std::string_view token);
     /// The game pages: the caller must play the game; when `txtidIsCaller`, txtid must be
     /// the caller's own side (the time-out page names the winner there instead).
     std::optional<PageReply> GamePage(const GamePageRequest &request, std::string_view token,

@@ -15,6 +15,12 @@ SqliteStatement &SqliteStatement::Bind(int index, long long value) {
     return *this;
 }
 
+SqliteStatement &SqliteStatement::BindReal(int index, double value) {
+    if (!m_statement || sqlite3_bind_double(m_statement, index, value) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::Bind(int index, std::string_view value) {
     if (!m_statement || sqlite3_bind_text64(m_statement, index, value.data(), value.size(),
                                             SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
@@ -37,6 +43,10 @@ bool SqliteStatement::Step() {
 
 long long SqliteStatement::Integer(int column) const {
     return sqlite3_column_int64(m_statement, column);
+}
+
+double SqliteStatement::Real(int column) const {
+    return sqlite3_column_double(m_statement, column);
 }
 
 std::string SqliteStatement::Text(int column) const {

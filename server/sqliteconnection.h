@@ -18,6 +18,8 @@ public:
 
     /// Binds a number to the parameter ?index (from 1).
     SqliteStatement &Bind(int index, long long value);
+    /// Binds a floating-point number to the parameter ?index (from 1).
+    SqliteStatement &BindReal(int index, double value);
     /// Binds a text to the parameter ?index (from 1); the text is copied.
     SqliteStatement &Bind(int index, std::string_view value);
     /// Runs one step: true while a row is ready, false when done or failed (see Failed).
@@ -26,6 +28,8 @@ public:
     bool Failed() const { return m_failed; }
     /// A number column of the current row.
     long long Integer(int column) const;
+    /// A floating-point column of the current row.
+    double Real(int column) const;
     /// A text column of the current row.
     std::string Text(int column) const;
     /// True when the column of the current row is NULL.

@@ -75,7 +75,7 @@ PgnGame GameOnBoard(const TChessBrd &board) {
         start.castling != AllCastlingRights || start.currentMove != 1)
         game.start = start;
     for (auto recorded = moves.crbegin(); recorded != moves.crend(); ++recorded)
-        game.moves.push_back({recorded->move, std::nullopt});
+        game.moves.push_back({recorded->move, std::nullopt, std::nullopt});
     game.result = ResultOnBoard(board);
     return game;
 }

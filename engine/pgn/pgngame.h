@@ -11,7 +11,8 @@
 /// One move of a PGN game and the time its player took, when known.
 struct PgnMove {
     BoardMove move;
-    std::optional<long long> millis; ///< thinking time in milliseconds
+    std::optional<long long> millis;  ///< thinking time in milliseconds
+    std::optional<long long> clockMs; ///< the mover's time left after the move
 };
 
 /// One game as PGN holds it: its tags, where it starts, its moves and its result. Texts are

@@ -34,15 +34,20 @@ std::string AsUtf8(const QByteArray &text) {
     return decoded.toStdString();
 }
 
-/// Thinking time of an "[%emt H:MM:SS(.fff)]" command inside a comment.
-std::optional<long long> ElapsedIn(const std::string &comment) {
-    const std::size_t at = comment.find("[%emt");
-    if (at == std::string::npos)
+/// The time of an "[%emt H:MM:SS(.fff)]" or "[%clk H:MM:SS(.fff)]" command (`command` is
+/// "emt" or "clk") inside a comment; any blank, a line end too, may follow the command's
+/// name, as other programs wrap comments.
+std::optional<long long> TimeCommandIn(const std::string &comment, const std::string &command) {
+    const std::string name = "[%" + command;
+    const std::size_t at = comment.find(name);
+    if (at == std::string::npos || at + name.size() >= comment.size() ||
+        !std::isspace(static_cast<unsigned char>(comment[at + name.size()])))
         return std::nullopt;
     unsigned hours = 0, minutes = 0, seconds = 0;
     char fraction[4] = "";
-    const int fields = std::sscanf(comment.c_str() + at, "[%%emt %3u:%2u:%2u.%3[0-9]", &hours,
-                                   &minutes, &seconds, fraction);
+    const std::string format = "[%%" + command + " %3u:%2u:%2u.%3[0-9]";
+    const int fields =
+        std::sscanf(comment.c_str() + at, format.c_str(), &hours, &minutes, &seconds, fraction);
     if (fields < 3)
         return std::nullopt;
     std::string millis = fraction;
@@ -208,8 +213,10 @@ bool PgnScanner::ReadMovetext(PgnGame &game) {
             std::string comment;
             if (!ReadComment(comment))
                 return false;
-            if (const auto millis = ElapsedIn(comment); millis && !game.moves.empty())
+            if (const auto millis = TimeCommandIn(comment, "emt"); millis && !game.moves.empty())
                 game.moves.back().millis = *millis;
+            if (const auto clock = TimeCommandIn(comment, "clk"); clock && !game.moves.empty())
+                game.moves.back().clockMs = *clock;
         } else if (c == ';') {
             SkipLine();
         } else if (c == '(') {
@@ -241,7 +248,7 @@ bool PgnScanner::ReadMovetext(PgnGame &game) {
             if (!move || !PlayBoardMove(m_board, *move))
                 return Fail("lance " + std::to_string(number) + " " + side + ": " + sanError +
                             " (linha " + std::to_string(m_line) + ")");
-            game.moves.push_back({*move, std::nullopt});
+            game.moves.push_back({*move, std::nullopt, std::nullopt});
             if (game.moves.size() > MaxPgnPlies)
                 return Fail("a partida tem mais de " + std::to_string(MaxPgnPlies / 2) + " lances");
         }

@@ -14,7 +14,8 @@ constexpr std::size_t MaxPgnPlies = 1000;
 
 /// Reads the first game of a PGN text and checks every move on a board from its start.
 /// Comments, variations, NAGs, move numbers and annotation glyphs are skipped; an
-/// "[%emt H:MM:SS]" comment after a move gives its thinking time. The text may be UTF-8 or
+/// "[%emt H:MM:SS]" comment after a move gives its thinking time, an "[%clk H:MM:SS]" comment
+/// the mover's clock after it. The text may be UTF-8 or
 /// Latin-1. Returns nothing, with *error a Portuguese message naming the first bad tag or
 /// move, when the text is binary, holds no game, or a tag, comment or move cannot be read.
 /// `truncated` says the text is only the beginning of a larger file: then the first game

@@ -57,12 +57,16 @@ std::string FormatElapsed(long long millis) {
     return text;
 }
 
-std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
-    TChessBrd board;
-    if (game.start)
-        board.SetState(*game.start);
-    board.ClearHistory();
+std::string FormatClock(long long millis) {
+    if (millis < 0)
+        millis = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", millis / 3600000, millis / 60000 % 60,
+                  millis / 1000 % 60);
+    return text;
+}
 
+std::string FormatPgnTags(const PgnGame &game) {
     std::string text;
     for (const char *name : SevenTagRoster) {
         std::string value = name == std::string("Result") ? game.result : game.Tag(name);
@@ -77,7 +81,15 @@ std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
     for (const auto &[name, value] : game.tags)
         if (!IsRosterTag(name) && name != "SetUp" && name != "FEN")
             text += "[" + name + " " + QuotedValue(value) + "]\n";
-    text += '\n';
+    return text;
+}
+
+std::optional<std::string> FormatPgnMovetext(const PgnGame &game, std::string *error) {
+    // A board without an engine: writing a game needs no search thread or tables.
+    TChessBrd board(TChessBrd::Engine::Without);
+    if (game.start)
+        board.SetState(*game.start);
+    board.ClearHistory();
 
     LineFiller movetext;
     bool numberNeeded = true;
@@ -96,10 +108,22 @@ std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
         PlayBoardMove(board, played.move);
         movetext.Add(san + CheckMark(board));
         // After a comment the reader needs the move number again before a black move.
-        numberNeeded = played.millis.has_value();
-        if (played.millis)
+        numberNeeded = played.millis || played.clockMs;
+        if (played.millis && played.clockMs)
+            movetext.Add("{[%emt " + FormatElapsed(*played.millis) + "] [%clk " +
+                         FormatClock(*played.clockMs) + "]}");
+        else if (played.millis)
             movetext.Add("{[%emt " + FormatElapsed(*played.millis) + "]}");
+        else if (played.clockMs)
+            movetext.Add("{[%clk " + FormatClock(*played.clockMs) + "]}");
     }
     movetext.Add(game.result);
-    return text + movetext.Text();
+    return movetext.Text();
+}
+
+std::optional<std::string> FormatPgn(const PgnGame &game, std::string *error) {
+    auto movetext = FormatPgnMovetext(game, error);
+    if (!movetext)
+        return std::nullopt;
+    return FormatPgnTags(game) + "\n" + *movetext;
 }

@@ -86,3 +86,43 @@ ALTER TABLE users ADD COLUMN must_change_password INTEGER NOT NULL DEFAULT 0;
 INSERT INTO users (login, name, password_hash, login_key, name_key, disabled, must_change_password)
     VALUES ('eva', 'Eva', 'hash-eva', 'eva', 'eva', 1, 0), ('fabio', 'Fábio', 'hash-fabio', 'fabio', 'fabio', 0, 1);
 PRAGMA user_version = 6;
+
+-- version 7
+ALTER TABLE games ADD COLUMN rated INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE games ADD COLUMN ending TEXT;
+ALTER TABLE games ADD COLUMN ended_ms INTEGER;
+ALTER TABLE games ADD COLUMN plies INTEGER;
+ALTER TABLE games ADD COLUMN movetext TEXT;
+ALTER TABLE relay_lines ADD COLUMN clock_ms INTEGER;
+UPDATE games SET plies = (SELECT COUNT(*) FROM relay_lines WHERE game = games.number AND
+    line GLOB '[01]-PLAY-*') WHERE result IS NOT NULL OR interrupted_by IS NOT NULL;
+CREATE TABLE ratings (
+    player INTEGER NOT NULL REFERENCES users(code),
+    speed TEXT NOT NULL,
+    rating REAL NOT NULL,
+    deviation REAL NOT NULL,
+    volatility REAL NOT NULL,
+    games INTEGER NOT NULL,
+    updated_ms INTEGER NOT NULL,
+    PRIMARY KEY (player, speed)
+) WITHOUT ROWID;
+CREATE TABLE game_ratings (
+    game INTEGER PRIMARY KEY REFERENCES games(number),
+    speed TEXT NOT NULL,
+    white_before REAL NOT NULL,
+    white_after REAL NOT NULL,
+    white_deviation REAL NOT NULL,
+    black_before REAL NOT NULL,
+    black_after REAL NOT NULL,
+    black_deviation REAL NOT NULL
+);
+-- A rated blitz game Bia won by resignation, each move with its clock, and the ratings it left.
+INSERT INTO games (white, black, stage, result, clock_base_ms, clock_increment_ms, rated, ending,
+    ended_ms, plies) VALUES (1, 2, 2, 2, 180000, 2000, 1, 'resignation', 1765800005000, 2);
+INSERT INTO relay_lines (game, position, line, stored_ms, clock_ms) VALUES
+    (4, 0, '0-PLAY-E2E4-100', 1765800001000, 182000), (4, 1, '1-PLAY-E7E5-900', 1765800002000, 181000),
+    (4, 2, '0-ABANDON-', 1765800005000, NULL);
+INSERT INTO ratings (player, speed, rating, deviation, volatility, games, updated_ms) VALUES
+    (1, 'blitz', 1337.5, 290.3, 0.06, 1, 1765800005000), (2, 'blitz', 1662.5, 290.3, 0.06, 1, 1765800005000);
+INSERT INTO game_ratings VALUES (4, 'blitz', 1500, 1337.5, 290.3, 1500, 1662.5, 290.3);
+PRAGMA user_version = 7;

@@ -4,6 +4,7 @@
 // the page, then the body. Every request gets an HTTP status.
 
 #include "accountpages.h"
+#include "archivepages.h"
 #include "browserform.h"
 #include "clock.h"
 #include "fuzzinput.h"
@@ -41,6 +42,7 @@ struct Server {
     GameReferee referee{database, clock};
     RelayPages relay{database, referee};
     GamePages game{database, referee};
+    ArchivePages archive{database, [] { return 0LL; }};
 
     explicit Server(const PasswordHasher &hasher) : accounts(database, hasher, throttle) {}
 };
@@ -77,6 +79,14 @@ PageReply Answer(Server &server, char page, std::string_view body) {
         return server.game.SetCommand(body);
     case 'K':
         return server.game.Clock(body);
+    case 'H':
+        return server.archive.History(body);
+    case 'N':
+        return server.archive.GamePgn(body);
+    case 'M':
+        return server.archive.HistoryPgn(body);
+    case 'Y':
+        return server.archive.Ratings(body);
     default:
         return server.game.TimeOver(body);
     }

@@ -36,6 +36,15 @@ TEST(RequestBody, BuildsTheCentresBodiesExactly) {
     EXPECT_EQ(Start(40, StartStep::Accepted), "txtcod=40&txtcod2=1&act=start&");
     EXPECT_EQ(Start(41, StartStep::Confirmed), "txtcod=41&txtcod2=3&act=start&");
     EXPECT_EQ(Start(41, StartStep::WindowStarted), "txtcod=41&txtcod2=4&act=start&");
+    // A rated game carries txtrating after the time control; without a clock it cannot be
+    // rated, and its body is the casual one.
+    const TimeControl blitz{180000, 2000};
+    EXPECT_EQ(Invite(7, 12, blitz, true),
+              "txtcod=7&txtcod2=12&act=new&txtrelogio=180+2&txtrating=1&");
+    EXPECT_EQ(Invite(7, 12, blitz), "txtcod=7&txtcod2=12&act=new&txtrelogio=180+2&");
+    EXPECT_EQ(Invite(7, 12, {}, true), "txtcod=7&txtcod2=12&act=new&");
+    EXPECT_EQ(Start(40, StartStep::Accepted, blitz, true),
+              "txtcod=40&txtcod2=1&act=start&txtrelogio=180+2&txtrating=1&");
 }
 
 TEST(RequestBody, ReadsTheSide) {

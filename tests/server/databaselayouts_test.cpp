@@ -1,6 +1,7 @@
 // Database files of every earlier layout, from tests/data/server-layouts.sql, opened by
 // today's server: each is brought to the current layout with nothing lost.
 
+#include "gamearchive.h"
 #include "gamedatabase.h"
 #include "sqliteconnection.h"
 
@@ -99,6 +100,31 @@ TEST(DatabaseLayouts, AFileOfEveryEarlierLayoutOpensWithNothingLost) {
             if (version >= 6) {
                 EXPECT_TRUE(database.UserByLogin("eva")->disabled);
                 EXPECT_TRUE(database.UserByLogin("fabio")->mustChangePassword);
+            }
+            // The archive: a game finished before keeps its result, its moves counted, no
+            // ending and no clocks; the rated game of version 7 keeps all of it.
+            GameArchive archive(database);
+            const auto old = archive.Finished(1);
+            ASSERT_TRUE(old);
+            EXPECT_EQ(old->plies, 1);
+            EXPECT_FALSE(old->ending);
+            EXPECT_FALSE(old->rated);
+            const auto oldPgn = archive.Pgn(*old);
+            ASSERT_TRUE(oldPgn);
+            EXPECT_NE(oldPgn->find("1. e4 1-0"), std::string::npos) << *oldPgn;
+            EXPECT_FALSE(archive.Finished(2)) << "a game being played is not in the archive";
+            if (version >= 7) {
+                const auto rated = archive.Finished(4);
+                ASSERT_TRUE(rated);
+                EXPECT_EQ(rated->ending, GameEnding::Resignation);
+                ASSERT_TRUE(rated->blackRating);
+                EXPECT_EQ(rated->blackRating->after, 1662.5);
+                const auto ratedPgn = archive.Pgn(*rated);
+                ASSERT_TRUE(ratedPgn);
+                EXPECT_NE(ratedPgn->find("1. e4 {[%clk 0:03:02]} 1... e5 {[%clk 0:03:01]} 0-1"),
+                          std::string::npos)
+                    << *ratedPgn;
+                EXPECT_EQ(archive.RatingsOf(2, 1765800005000)->at(0).rating.rating, 1662.5);
             }
         }
         EXPECT_EQ(UserVersion(path), UserVersion(fresh)) << "brought to the current layout";

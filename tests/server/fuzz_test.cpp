@@ -1,6 +1,7 @@
 // Random bodies against every page: each one is answered, refused ones store nothing, and
 // the pages go on working afterwards.
 
+#include "archivepages.h"
 #include "loginanswer.h"
 #include "pagesfixture.h"
 
@@ -13,13 +14,14 @@ namespace {
 /// of them get past the first checks.
 std::string RandomBody(std::mt19937 &random) {
     static const std::vector<std::string> pieces = {
-        "txtcod=",   "txtcod2=",  "txtcod3=", "txtid=",  "txtply=",
-        "txttime=",  "txttab=",   "txtcmd=",  "txtmsg=", "txtmsn=",
-        "txtdata=",  "txtlogin=", "txtpws=",  "arq=",    "msg=",
-        "indexpos=", "act=",      "&",        "=",       "1",
-        "2",         "0",         "130",      "1.txt",   "\\xadrez\\games\\",
-        "E2E4",      "ping",      "new",      "start",   "end",
-        "remove",    "logoff",    "<BR>",     "\r\n",    "..",
+        "txtcod=",    "txtcod2=",   "txtcod3=",    "txtid=",  "txtply=",
+        "txttime=",   "txttab=",    "txtcmd=",     "txtmsg=", "txtmsn=",
+        "txtdata=",   "txtlogin=",  "txtpws=",     "arq=",    "msg=",
+        "indexpos=",  "act=",       "&",           "=",       "1",
+        "2",          "0",          "130",         "1.txt",   "\\xadrez\\games\\",
+        "E2E4",       "ping",       "new",         "start",   "end",
+        "remove",     "logoff",     "<BR>",        "\r\n",    "..",
+        "txtpagina=", "txtrating=", "txtrelogio=", "180+2",   "-1",
     };
     std::string body;
     const int count = std::uniform_int_distribution(0, 12)(random);
@@ -74,7 +76,13 @@ TEST_F(FuzzTest, RandomBodiesAreAnsweredAndRefusalsStoreNothing) {
         "txtcod=1.txt&txtid=1&txtply=E2E4&txttime=100&txttab=07#16#&",
         "txtcod=1.txt&txtid=1&txtcmd=130&txtmsg=&",
         "txtcod=1.txt&txtid=1&txtdata=1/1/2026&txttime=10:00&",
+        "txtcod=" + a + "&txtpagina=1&",
+        "txtcod=1&",
+        "txtcod=" + a + "&",
+        "txtcod=" + b + "&",
+        "txtcod=" + a + "&txtcod2=" + b + "&act=new&txtrelogio=180+2&txtrating=1&",
     };
+    ArchivePages archive(database, [] { return 0LL; });
     const std::vector<std::function<PageReply(const std::string &)>> pages = {
         [&](const std::string &b) { return accounts.Login(b, "127.0.0.1"); },
         [&](const std::string &b) { return presencePages.Logs(b); },
@@ -85,6 +93,11 @@ TEST_F(FuzzTest, RandomBodiesAreAnsweredAndRefusalsStoreNothing) {
         [&](const std::string &b) { return game.SetMove(b); },
         [&](const std::string &b) { return game.SetCommand(b); },
         [&](const std::string &b) { return game.TimeOver(b); },
+        [&](const std::string &b) { return archive.History(b); },
+        [&](const std::string &b) { return archive.GamePgn(b); },
+        [&](const std::string &b) { return archive.HistoryPgn(b); },
+        [&](const std::string &b) { return archive.Ratings(b); },
+        [&](const std::string &b) { return presencePages.Games(b); },
     };
     std::mt19937 random(20261212);
     int accepted = 0;

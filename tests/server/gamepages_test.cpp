@@ -53,7 +53,8 @@ TEST_F(GamePagesTest, AnInterruptionReachesTheOtherSide) {
 
 TEST_F(GamePagesTest, TheEndOfTheGameIsReportedToBothSides) {
     // Black resigns through the relay; white's window then reports the end as its own win.
-    EXPECT_EQ(relay.Append("arq=" + file + "&msg=1-ABANDON-&").body, "OK");
+    for (const char *line : {"0-PLAY-E2E4-1", "1-PLAY-E7E5-1", "1-ABANDON-"})
+        EXPECT_EQ(relay.Append("arq=" + file + "&msg=" + line + "&").body, "OK");
     EXPECT_EQ(Poll(1), "150||1");
     EXPECT_EQ(Poll(2), "150||1");
     EXPECT_EQ(presencePages

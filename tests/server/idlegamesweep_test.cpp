@@ -1,6 +1,7 @@
 #include "fakeclock.h"
 #include "gamereplay.h"
 #include "idlegamesweep.h"
+#include "randomgame.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,19 @@ TEST(IdleEnding, AnIdleGameEndsAsItsLinesPlayedIt) {
     }
 }
 
+TEST(IdleEnding, LeavingASideThatCannotMateToWaitIsADrawOnTime) {
+    // A random game that leaves white a bare king against black's queen, black to move.
+    GameReplay replay;
+    for (const ScriptedLine &scripted : RandomGame(4, 181))
+        ASSERT_TRUE(replay.Take(scripted.line).accepted) << scripted.line;
+    ASSERT_EQ(replay.Awaited(), 1);
+    const IdleEnding ending = IdleEndingOf(replay, true);
+    EXPECT_EQ(ending.result, 0);
+    EXPECT_TRUE(ending.timedOut);
+    EXPECT_EQ(ending.ending, GameEnding::TimeOut);
+    EXPECT_EQ(IdleEndingOf(replay, false).ending, GameEnding::Inactivity);
+}
+
 TEST(IdleGameSweep, ANewLineGivesTheGameTheWholeLimitAgain) {
     GameDatabase database;
     ASSERT_TRUE(database.Open(":memory:"));
@@ -55,5 +69,6 @@ TEST(IdleGameSweep, ANewLineGivesTheGameTheWholeLimitAgain) {
     EXPECT_EQ(sweep.SweepOnce(), 1);
     EXPECT_EQ(database.Game(game)->result, AbortedResult);
     // A line stored after the sweep looked keeps a game going.
-    EXPECT_EQ(database.SetResultIfUnchanged(game, 0, false, 1), GameDatabase::Outcome::Refused);
+    EXPECT_EQ(database.SetResultIfUnchanged(game, 0, false, 1, GameEnding::Inactivity),
+              GameDatabase::Outcome::Refused);
 }

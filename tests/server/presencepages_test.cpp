@@ -200,7 +200,8 @@ TEST_F(PresencePagesTest, TheEndOfAGameRecordsItsResultOnce) {
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").status,
               409)
         << "before the resignation";
-    EXPECT_EQ(relay.Append("arq=" + number + ".txt&msg=1-ABANDON-&").body, "OK");
+    for (const char *line : {"0-PLAY-E2E4-1", "1-PLAY-E7E5-1", "1-ABANDON-"})
+        EXPECT_EQ(relay.Append("arq=" + number + ".txt&msg=" + line + "&").body, "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=" + a + "&txtcod3=" + b + "&act=end&").body,
               "OK");
     EXPECT_EQ(Games("txtcod=" + number + "&txtcod2=0&txtcod3=" + a + "&act=end&").status, 409);

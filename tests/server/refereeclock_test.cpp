@@ -3,6 +3,7 @@
 
 #include "olderlayout.h"
 #include "pagesfixture.h"
+#include "randomgame.h"
 #include "refereeclock.h"
 #include "requestbodies.h"
 #include "squarealphabet.h"
@@ -176,7 +177,9 @@ protected:
 
 TEST_F(RefereeClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp) {
     StartGame("60+0");
-    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    // Both sides have moved: a side that never moved would have the game aborted.
+    for (const char *line : {"0-PLAY-D2D4-0", "1-PLAY-D7D5-0", "0-PLAY-E2E4-0"})
+        ASSERT_EQ(Append(line).body, "OK");
     clock.Advance(700ms);
     Read(Black);
     EXPECT_EQ(Clock(true), "60+0|60000|60000|2");
@@ -198,14 +201,53 @@ TEST_F(RefereeClockPagesTest, AClaimCountsOnlyOnceTheServersClockSaysTheTimeIsUp
 
 TEST_F(RefereeClockPagesTest, ThePollEndsAGameWhoseTimeRanOutAndALateMoveIsRefused) {
     StartGame("60+2");
-    ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+    for (const char *line : {"0-PLAY-D2D4-0", "1-PLAY-D7D5-0", "0-PLAY-E2E4-0"})
+        ASSERT_EQ(Append(line).body, "OK");
     // Black's connection dropped: its clock starts anyway, and runs out.
-    clock.Advance(std::chrono::milliseconds(RefereeClock::DeliveryGraceMs) + 62'000ms);
+    clock.Advance(std::chrono::milliseconds(RefereeClock::DeliveryGraceMs) + 64'000ms);
     const PageReply late = Append("1-PLAY-E7E5-500");
     EXPECT_EQ(late.status, 409);
     EXPECT_EQ(late.refusal, "game closed: the time ran out");
     EXPECT_EQ(Poll(false), "150||1|tempo");
     EXPECT_EQ(database.Game(number)->timedOut, true);
+}
+
+TEST_F(RefereeClockPagesTest, ATimeOutAgainstASideThatCannotMateIsADraw) {
+    StartGame("60+0");
+    // A random game that leaves white a bare king against black's queen, black to move.
+    for (const ScriptedLine &scripted : RandomGame(4, 181))
+        ASSERT_EQ(Append(scripted.line).body, "OK") << scripted.line;
+    Read(Black);
+    clock.Advance(60'000ms);
+    EXPECT_EQ(Poll(true), "150||0|tempo") << "white could never mate: a draw, on time";
+    EXPECT_EQ(Claim(false).status, 409) << "white's time did not run out";
+    EXPECT_EQ(Claim(true).body, "OK") << "black's did, and the game is drawn";
+    EXPECT_EQ(database.Game(number)->result, 0);
+    EXPECT_TRUE(database.Game(number)->timedOut);
+}
+
+TEST_F(RefereeClockPagesTest, AGameWhoseSideNeverMovedIsAbortedWhateverEndsIt) {
+    {
+        SCOPED_TRACE("black's time runs out before its first move");
+        StartGame("30+0");
+        ASSERT_EQ(Append("0-PLAY-E2E4-0").body, "OK");
+        Read(Black);
+        clock.Advance(31'000ms);
+        EXPECT_EQ(Poll(true), "150||3|abortada");
+        EXPECT_FALSE(database.Game(number)->timedOut);
+    }
+    for (const auto &lines : std::vector<std::vector<std::string>>{
+             {"0-ABANDON-"},
+             {"0-PLAY-E2E4-0", "1-ABANDON-"},
+             {"0-EMPATE-", "1-ACEITOEMPATE-"},
+         }) {
+        SCOPED_TRACE(lines.back());
+        StartGame("");
+        for (const std::string &line : lines)
+            ASSERT_EQ(Append(line).body, "OK") << line;
+        EXPECT_EQ(Poll(true), "150||3|abortada");
+        EXPECT_EQ(Poll(false), "150||3|abortada");
+    }
 }
 
 TEST_F(RefereeClockPagesTest, UsedTimesInPlayLinesAreAdvisoryAndAGameWithoutAClockNeverTimesOut) {

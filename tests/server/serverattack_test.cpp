@@ -442,10 +442,11 @@ TEST_F(ServerAttackTest, FloodingTheRelayOnTheOpponentsTurnLeavesItFreeToMoveRes
 
     EXPECT_LE(flood(second), GameReplay::SideLineBudget);
     EXPECT_EQ(append(second, "1-ABANDON-").body, "OK");
+    // Taken; black never moved, so the game is aborted rather than lost.
     EXPECT_EQ(http.Post("/xadrez/chgetlance.asp",
                         "txtcod=" + std::to_string(second) + ".txt&txtid=1&txtmsn=&")
                   .body,
-              "150||1");
+              "150||3|abortada");
 }
 
 TEST_F(ServerAttackTest, AnAcceptanceAndACancellationThatRaceNeverBothSucceed) {
@@ -535,7 +536,8 @@ TEST_F(ServerAttackTest, ForgedResultsAreRefusedAndTheOpponentsPagesDoNotChange)
     for (const char *side : {"1", "2"})
         EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=" + side + "&txtmsn=&").body,
                   "");
-    // The loser's own resignation is a result.
+    // The loser's own resignation, once both sides moved, is a result.
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-1&").body, "OK");
     EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=1&txtmsn=&").body, "150||1");
 }

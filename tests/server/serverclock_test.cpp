@@ -38,8 +38,12 @@ TEST(ServerClock, AOneMinuteGameRunsOutAndBothGamePagesSayItOnTime) {
     const std::string page = "txtcod=" + std::to_string(number) + ".txt";
 
     ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=0-PLAY-E2E4-0&").body, "OK");
-    // Bia's window reads the move: her clock runs. She never answers.
     EXPECT_EQ(http.Post("/includes/rec.asp", relay + "&indexpos=0&").body, "0-PLAY-E2E4-0");
+    // Both sides have moved (a game a side never moved in is aborted instead).
+    ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-0&").body, "OK");
+    ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=0-PLAY-G1F3-0&").body, "OK");
+    // Bia's window reads the move: her clock runs. She never answers.
+    EXPECT_EQ(http.Post("/includes/rec.asp", relay + "&indexpos=2&").body, "0-PLAY-G1F3-0");
     const std::string running = http.Post("/xadrez/chrelogio.asp", page + "&txtid=2&").body;
     EXPECT_EQ(running.substr(0, 11), "60+0|60000|") << running;
     EXPECT_EQ(running.substr(running.size() - 2), "|2") << running;
@@ -53,7 +57,7 @@ TEST(ServerClock, AOneMinuteGameRunsOutAndBothGamePagesSayItOnTime) {
     EXPECT_EQ(white, "150||1|tempo");
     EXPECT_EQ(http.Post("/xadrez/chgetlance.asp", page + "&txtid=2&txtmsn=&").body, "150||1|tempo");
     EXPECT_EQ(http.Post("/xadrez/chrelogio.asp", page + "&txtid=1&").body, "60+0|60000|0|0");
-    EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-0&").status, 409);
+    EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-B8C6-0&").status, 409);
 }
 
 using namespace std::string_literals;
@@ -121,6 +125,9 @@ TEST(ServerClock, AFlaggedPlayerCannotInterruptTheGameItLost) {
     const std::string page = "txtcod=" + std::to_string(number) + ".txt";
     ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=0-PLAY-E2E4-0&").body, "OK");
     EXPECT_EQ(http.Post("/includes/rec.asp", relay + "&indexpos=0&").body, "0-PLAY-E2E4-0");
+    ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-0&").body, "OK");
+    ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=0-PLAY-G1F3-0&").body, "OK");
+    EXPECT_EQ(http.Post("/includes/rec.asp", relay + "&indexpos=2&").body, "0-PLAY-G1F3-0");
     // Bia's minute passes without a request that would end the game; then she interrupts.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const RawReply interrupted =

@@ -46,6 +46,7 @@ TEST(ServerLog, ALoginAGameAndAThrottledGuesserAreLoggedWithoutPasswordsOrTokens
         "OK");
     const std::string relay = "arq=\\xadrez\\games\\1.txt&msg=";
     ASSERT_EQ(PostAs(server, ana, "/includes/env.asp", relay + "0-PLAY-E2E4-1&").body, "OK");
+    ASSERT_EQ(PostAs(server, bia, "/includes/env.asp", relay + "1-PLAY-E7E5-1&").body, "OK");
     ASSERT_EQ(PostAs(server, bia, "/includes/env.asp", relay + "1-ABANDON-&").body, "OK");
     // Someone guesses Ana's password from another address until the server makes them wait.
     RawHttp guesser(server.Port());

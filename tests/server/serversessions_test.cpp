@@ -1,6 +1,7 @@
 // The server with its sessions on: each page acts only for the user whose session token
 // the request carries, and the relay and game pages only for the game's two players.
 
+#include "fieldtext.h"
 #include "rawhttp.h"
 #include "serverprocess.h"
 
@@ -151,7 +152,9 @@ TEST_F(ServerSessionsTest, OnlyTheTokensUserActsAndOnlyTheTwoPlayersTouchTheirGa
     EXPECT_EQ(clock.substr(0, 3), "|0|") << clock;
     EXPECT_EQ(clock.substr(clock.size() - 2), "|2") << clock;
     EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=2&").body, "<NOT>");
-    // Bia resigns; the winner's window reports the end naming the loser as the reporter.
+    // Bia moves and resigns (a game she never moved in would be aborted); the winner's window
+    // reports the end naming the loser as the reporter.
+    EXPECT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=1-PLAY-E7E5-100&").body, "OK");
     EXPECT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=1-ABANDON-&").body, "OK");
     EXPECT_EQ(
         Post(ana.token, "/xadrez/games.asp",
@@ -240,7 +243,8 @@ TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
     const Player bia = Register("bia", "Bia");
     const Player cid = Register("cid", "Cid");
     const auto list = [this](const Player &player, const Player &named) {
-        return Post(player.token, "/xadrez/partidas.asp", "txtcod=" + named.Code() + "&act=lista&");
+        return Post(player.token, "/xadrez/andamento.asp",
+                    "txtcod=" + named.Code() + "&act=lista&");
     };
     EXPECT_EQ(list(ana, ana).body, "");
     ASSERT_EQ(Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").status,
@@ -267,7 +271,7 @@ TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
     EXPECT_EQ(list(bia, bia).body, number + "\t1\t" + ana.Code() + "\tAna\t600+5\r\n");
     EXPECT_EQ(list(cid, cid).body, "");
     ExpectRefused(list(cid, ana), "another user's games");
-    ExpectRefused(Post("", "/xadrez/partidas.asp", "txtcod=" + ana.Code() + "&act=lista&"),
+    ExpectRefused(Post("", "/xadrez/andamento.asp", "txtcod=" + ana.Code() + "&act=lista&"),
                   "no session");
     ExpectRefused(list(ana, Player{}), "no user");
     // Once over, the game is no longer listed.
@@ -279,3 +283,50 @@ TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
 }
 
 } // namespace
+
+TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    // Ana and Bia play a rated blitz game to Bia's mate.
+    Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&");
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() +
+                       "&act=new&txtrelogio=180+2&txtrating=1&")
+                  .body,
+              "OK");
+    const std::string biaPing =
+        Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&").body;
+    const std::size_t line = biaPing.find(ana.Code() + "\t");
+    ASSERT_NE(line, std::string::npos) << biaPing;
+    const std::string fields = biaPing.substr(line, biaPing.find("\r\n", line) - line);
+    EXPECT_EQ(fields.substr(fields.size() - 8), "\t180+2\t1") << "the rated invitation's line";
+    const std::string game = std::string(FieldOf(fields, '\t', 3));
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp",
+                   "txtcod=" + game + "&txtcod2=1&act=start&txtrelogio=180+2&txtrating=1&")
+                  .body,
+              "OK");
+    const std::string relay = "arq=" + game + ".txt";
+    for (const auto &[token, move] : {std::pair{ana.token, "0-PLAY-F2F3-1"},
+                                      {bia.token, "1-PLAY-E7E5-1"},
+                                      {ana.token, "0-PLAY-G2G4-1"},
+                                      {bia.token, "1-PLAY-D8H4-1"}})
+        ASSERT_EQ(Post(token, "/includes/env.asp", relay + "&msg=" + move + "&").body, "OK");
+
+    const std::string history = "txtcod=" + ana.Code() + "&txtpagina=1&";
+    for (const auto &[page, body] :
+         {std::pair<std::string, std::string>{"/xadrez/partidas.asp", history},
+          {"/xadrez/partida.pgn", "txtcod=" + game + "&"},
+          {"/xadrez/partidas.pgn", "txtcod=" + ana.Code() + "&"},
+          {"/xadrez/rating.asp", "txtcod=" + bia.Code() + "&"}}) {
+        ExpectRefused(Post("", page, body), page + " without a token");
+        ExpectRefused(Post(std::string(32, '0'), page, body), page + " with a guessed token");
+        const RawReply read = Post(cid.token, page, body);
+        EXPECT_EQ(read.status, 200) << page << ": another logged-in player reads it";
+        EXPECT_NE(read.body, "") << page;
+    }
+    EXPECT_NE(Post(cid.token, "/xadrez/partida.pgn", "txtcod=" + game + "&").body.find("0-1"),
+              std::string::npos);
+    EXPECT_EQ(Post(cid.token, "/xadrez/rating.asp", "txtcod=" + bia.Code() + "&").body.substr(0, 6),
+              "blitz\t");
+}

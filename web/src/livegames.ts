@@ -4,7 +4,7 @@ import { fieldOf, parseCode, splitLines } from './fields';
 import { noClock, readTimeControl, TimeControl, timeControlWords } from './timecontrol';
 
 /** The server page that lists them. */
-export const liveGamesPage = '/xadrez/partidas.asp';
+export const liveGamesPage = '/xadrez/andamento.asp';
 
 /** The list's request: the presence page's form, for the logged-in user. */
 export function liveGamesBody(code: number): string {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -214,4 +215,46 @@ TEST(DrawRules, FenKeepsTheHalfMoveClock) {
     Load(board, "7k/8/8/8/8/8/8/R6K w - - 37 80");
     EXPECT_EQ(board.HalfMoveClock(), 37);
     EXPECT_EQ(FormatFen(board.State()), "7k/8/8/8/8/8/8/R6K w - - 37 80");
+}
+
+TEST(DrawRules, CannotMateOnlyWhereNoSeriesOfLegalMovesMates) {
+    // White's material is the question; black's may help white mate its own king.
+    const struct {
+        const char *name;
+        const char *fen;
+        bool cannot;
+    } cases[] = {
+        {"a bare king against a queen", "4k3/8/8/8/8/8/8/3qK3 w - - 0 1", true},
+        {"a bare king against pawns", "4k3/pppp4/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"a knight against a bare king", "4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", true},
+        {"a knight against a queen", "4k3/8/8/8/8/8/8/1N1qK3 w - - 0 1", true},
+        {"a knight against a rook: it can block", "4k3/8/8/8/8/8/8/1N1rK3 w - - 0 1", false},
+        {"a knight against a pawn", "4k3/p7/8/8/8/8/8/1N2K3 w - - 0 1", false},
+        {"a bishop against a bare king", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true},
+        {"a bishop against a rook", "4k3/8/8/8/8/8/8/2B1K2r w - - 0 1", true},
+        {"a bishop against a pawn", "4k3/p7/8/8/8/8/8/2B1K3 w - - 0 1", false},
+        {"a bishop against a knight", "4k3/8/8/8/8/8/8/2B1K1n1 w - - 0 1", false},
+        {"a bishop against a bishop of its colour", "4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},
+        {"a bishop against a bishop of the other colour", "4k3/8/8/8/8/8/8/2B1Kb2 w - - 0 1",
+         false},
+        {"two bishops of one colour against a queen", "4k3/8/8/8/8/8/1B6/2BqK3 w - - 0 1", true},
+        {"bishops of both colours", "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", false},
+        {"two knights against a bare king", "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", false},
+        {"a knight and a bishop", "4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", false},
+        {"a pawn", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
+        {"a rook", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},
+        {"a queen against a queen", "4k3/8/8/8/8/8/8/3QKq2 w - - 0 1", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CannotMate(Placement(c.fen), true), c.cannot) << c.name;
+        // The same position with the colours swapped asks the same of black.
+        std::string swapped = Placement(c.fen);
+        std::reverse(swapped.begin(), swapped.end());
+        for (char &piece : swapped)
+            if (piece != ' ')
+                piece = static_cast<char>(std::isupper(static_cast<unsigned char>(piece))
+                                              ? std::tolower(static_cast<unsigned char>(piece))
+                                              : std::toupper(static_cast<unsigned char>(piece)));
+        EXPECT_EQ(CannotMate(swapped, false), c.cannot) << c.name << ", colours swapped";
+    }
 }

@@ -53,8 +53,13 @@ TEST_P(PgnRoundTrip, PgnExtractReadsTheGameAndItComesBackTheSame) {
     PlayGame(board, c);
     PgnGame game = GameOnBoard(board);
     game.tags = {{"White", "Você"}, {"Black", "Computador"}, {"Date", "2026.12.13"}};
-    for (std::size_t i = 0; i < game.moves.size(); ++i)
+    // Thinking times on every move, clocks on every other one too; pgn-extract wraps the
+    // longer comments inside.
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
         game.moves[i].millis = 1500 * static_cast<long long>(i);
+        if (i % 2 == 0)
+            game.moves[i].clockMs = 3'723'000 - 61'000 * static_cast<long long>(i);
+    }
     EXPECT_EQ(game.result, c.result);
     std::string error;
     const std::optional<std::string> written = FormatPgn(game, &error);
@@ -85,6 +90,7 @@ TEST_P(PgnRoundTrip, PgnExtractReadsTheGameAndItComesBackTheSame) {
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         EXPECT_EQ(read->moves[i].move, game.moves[i].move) << "move " << i;
         EXPECT_EQ(read->moves[i].millis, game.moves[i].millis) << "move " << i;
+        EXPECT_EQ(read->moves[i].clockMs, game.moves[i].clockMs) << "move " << i;
     }
     EXPECT_EQ(read->result, c.result);
     EXPECT_EQ(read->Tag("White"), "Você");
