@@ -99,6 +99,32 @@ async function main() {
   // U right after the move says it, as the answer it is: heard although the move was just said.
   await ana.page.keyboard.press('u');
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
+  // The game window's keys ask the same questions on the grid (tests/data/key-cases.json
+  // pins their answers in both clients).
+  await ana.page.keyboard.press('Enter');
+  await untilLive(ana, 'peão branco em F3 não alcança nenhuma peça.');
+  await ana.page.keyboard.press('c');
+  assert.equal(await focusedCellName(ana), 'cavalo branco em B1');
+  await ana.page.keyboard.press('c');
+  assert.equal(await focusedCellName(ana), 'cavalo branco em G1');
+  await ana.page.keyboard.press('Enter');
+  await untilLive(ana, 'peão branco em F3, peão branco em E2.');
+  await ana.page.keyboard.press('Control+Enter');
+  await untilLive(ana, 'Alcançam G1: torre branca em H1.');
+  await ana.page.keyboard.press('Shift+ArrowUp');
+  await untilLive(ana, 'peão branco em G2, peão preto em G7, cavalo preto em G8.');
+  await ana.page.keyboard.press('a');
+  await untilLive(ana, /^Vez das pretas\. Brancas: rei E1, dama D1, torres A1 e H1, .*; Pretas: rei E8, /);
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowUp']) await ana.page.keyboard.press(key);
+  assert.equal(await focusedCellName(ana), 'peão branco em F3');
+  // The keys' help, made from the page's key table, lists them all.
+  await ana.page.locator('#ajuda-teclas summary').click();
+  const help = await ana.page.locator('#teclas li').allInnerTexts();
+  for (const line of ['Enter: o que a peça do cursor alcança (peças que defende e que ataca).',
+    'Ctrl+Enter: quais peças alcançam a casa do cursor, o rei também.', 'Shift+Espaço, Esc: desiste da peça que pegou.'])
+    assert.ok(help.includes(line), `the keys' help has "${line}": ${help.join(' | ')}`);
+  await audit(ana.page, 'keys help');
+  await ana.page.locator('#casa-46').focus();
   // The board is entered one square at a time: a row is named by its rank, the cursor's row
   // by the cursor's square, never by its eight squares.
   const context = await boardContext(ana);

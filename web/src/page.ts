@@ -1,5 +1,6 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
+import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
@@ -77,24 +78,25 @@ export function startPage(doc: Document): void {
     dropped: (from, to) => game?.playOwn(from, to),
     say,
     cursorMoved: (clips) => voice?.play(clips, true),
+    game: () => game?.board ?? null,
   });
 
   // The game's questions, answered wherever the focus is on the game's screen: the function
   // keys in every field (F12 would otherwise open the browser's developer tools), the
-  // letters wherever they type nothing. A: the pieces that reach the board's cursor square.
+  // letters wherever they type nothing. The board's own keys are the board's.
   doc.addEventListener('keydown', (event) => {
-    if (!game || element(doc, 'jogo').hidden || event.ctrlKey || event.altKey || event.metaKey) return;
+    const command = commandOf(event);
+    if (!game || element(doc, 'jogo').hidden || !command || !screenCommands.has(command)) return;
     const current = game;
     const target = event.target as HTMLElement | null;
     const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
-    const letter = typing || event.shiftKey ? '' : event.key.toLowerCase();
-    if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
-    else if (event.key === 'F12' && !event.shiftKey) void current.clock().then(say);
-    else if (letter === 'v') say(whoseTurn(current.board, current.playerWhite));
-    else if (letter === 'u') sayIt(current.lastMoveAnswer());
-    else if (letter === 'a') sayIt(attackersOf(current.board, board.cursorSquare));
-    else return;
+    if (typing && event.key.length === 1) return;
     event.preventDefault();
+    if (command === 'Clock') void current.clock().then(say);
+    else if (command === 'WhoseTurn') say(whoseTurn(current.board, current.playerWhite));
+    else if (command === 'LastMove') sayIt(current.lastMoveAnswer());
+    else if (command === 'TypedMove') element(doc, 'jogada').focus();
+    else sayIt(piecesOf(current.board, command === 'SpeakPieces white'));
   });
 
   // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
@@ -358,8 +360,12 @@ export function startPage(doc: Document): void {
   ask('ultima', (g) => g.lastMoveAnswer());
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
-  // A, for a player on a touch screen: the pieces that reach the square last touched.
+  // The board's questions, for a player on a touch screen: about the square last touched.
+  const answerOf = (command: string) => (g: PageGame) =>
+    answerCommand(command, g.board, board.cursorSquare)?.said ?? { text: '' };
   ask('alcancam', (g) => attackersOf(g.board, board.cursorSquare));
+  ask('alcanca', answerOf('SeenFromCursor'));
+  ask('posicao', answerOf('PositionInWords'));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
@@ -374,6 +380,7 @@ export function startPage(doc: Document): void {
     if (!games.some((online) => online.sending)) centre?.logoff(true);
   });
 
+  element(doc, 'teclas').replaceChildren(...keysHelp().map((line) => Object.assign(doc.createElement('li'), { textContent: line })));
   element(doc, 'carregando').remove();
   show(doc, 'entrada');
 }
