@@ -124,6 +124,14 @@ async function main() {
     'Ctrl+Enter: quais peças alcançam a casa do cursor, o rei também.', 'Shift+Espaço, Esc: desiste da peça que pegou.'])
     assert.ok(help.includes(line), `the keys' help has "${line}": ${help.join(' | ')}`);
   await audit(ana.page, 'keys help');
+  // The move list, in the words the moves were said, and the game exported as PGN.
+  await ana.page.locator('#jogadas summary').click();
+  assert.deepEqual(await ana.page.locator('#lista-jogadas li').allInnerTexts(), ['1. peão branco de F2 até F3']);
+  await audit(ana.page, 'move list');
+  const [download] = await Promise.all([ana.page.waitForEvent('download'),
+    ana.page.getByRole('button', { name: 'Exportar PGN' }).click()]);
+  assert.match(readFileSync(await download.path(), 'utf8'), /\[White "Ana Maria"\][\s\S]*\[Black "Bia"\][\s\S]*\n1\. f3 \*\n/);
+  await untilLive(ana, /^Partida exportada no arquivo partida-[0-9]{4}-[0-9]{2}-[0-9]{2}\.pgn, na pasta de downloads do navegador\.$/);
   await ana.page.locator('#casa-46').focus();
   // The board is entered one square at a time: a row is named by its rank, the cursor's row
   // by the cursor's square, never by its eight squares.
@@ -215,9 +223,14 @@ async function main() {
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
   assert.equal(await focusedCellName(bia), 'peão branco em E2');
   await audit(bia.page, 'game against the computer');
-  // A touch on the button asks what the A key asks: what reaches the cursor's square.
+  // A touch on a button asks what a key asks: Ctrl+Enter, what reaches the cursor's square;
+  // Enter, what its piece reaches; A, the whole position.
   await bia.page.getByRole('button', { name: 'Peças que alcançam a casa' }).click();
   await untilLive(bia, 'Alcançam E2: dama branca em D1, rei branco em E1, bispo branco em F1, cavalo branco em G1.');
+  await bia.page.getByRole('button', { name: 'O que a peça alcança' }).click();
+  await untilLive(bia, 'peão branco em E2 não alcança nenhuma peça.');
+  await bia.page.getByRole('button', { name: 'Posição inteira' }).click();
+  await untilLive(bia, /^Vez das brancas\. Brancas: rei E1, dama D1, torres A1 e H1, /);
   const answered = Date.now();
   await typeMove(bia, 'e4');
   const answer = await untilLive(bia, /^jogada \S+ pret[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\.$/, 30000);

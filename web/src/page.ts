@@ -8,6 +8,7 @@ import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
 import { downloadFace, downloadWords } from './enginedownload';
+import { gamePgn, moveListWords } from './gamerecord';
 import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
 import { liveGamesGreeting } from './livegames';
@@ -104,6 +105,8 @@ export function startPage(doc: Document): void {
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
+    element(doc, 'lista-jogadas').replaceChildren(...moveListWords(game.board)
+      .map((line) => Object.assign(doc.createElement('li'), { textContent: line })));
     const onScreen = !element(doc, 'jogo').hidden;
     // The ending stays in words beside the button that leaves the game, which it describes.
     const ending = element(doc, 'final');
@@ -367,6 +370,22 @@ export function startPage(doc: Document): void {
   ask('alcanca', answerOf('SeenFromCursor'));
   ask('posicao', answerOf('PositionInWords'));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
+  // The PGN goes where the browser puts downloads; the words say so, as the dialog is not seen.
+  element(doc, 'exportar-pgn').addEventListener('click', () => {
+    if (!game) return;
+    const online = game instanceof OnlineGame;
+    const own = account?.name || 'Você';
+    const opponent = game instanceof OnlineGame ? game.seat.opponentName : 'Computador';
+    const date = new Date();
+    const text = gamePgn(game.board, {
+      online, date, white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own,
+    });
+    const name = `partida-${date.toISOString().slice(0, 10)}.pgn`;
+    const link = Object.assign(doc.createElement('a'), { href: URL.createObjectURL(new Blob([text], { type: 'application/x-chess-pgn' })), download: name });
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+    say(`Partida exportada no arquivo ${name}, na pasta de downloads do navegador.`);
+  });
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
