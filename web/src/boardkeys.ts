@@ -57,9 +57,9 @@ export const boardKeys: BoardKey[] = [
   { key: 'F8', command: 'SpeakPieces white', help: 'todas as peças brancas' },
   { key: 'F8', shift: true, command: 'SpeakPieces black', help: 'todas as peças pretas' },
   { key: 'F2', command: 'TypedMove', help: 'vai ao campo de digitar a jogada (por exemplo E2E4)' },
-  // The page's own: the window's F12 opens a browser's developer tools, and the page has
-  // no menu for whose turn it is and the last move.
   { key: 'F12', command: 'Clock', help: 'o relógio' },
+  // The page's own: it has no menu to repeat the last move, and whose turn it is has no key
+  // in the window.
   { key: 'V', command: 'WhoseTurn', help: 'de quem é a vez' },
   { key: 'U', command: 'LastMove', help: 'a última jogada' },
 ];

@@ -4,6 +4,7 @@
 
 #include "casefile.h"
 #include "fen.h"
+#include "helpdialog.h"
 #include "movetext.h"
 
 #include <QMap>
@@ -19,6 +20,7 @@ Qt::Key QtKeyOf(const QString &name) {
         {"PageUp", Qt::Key_PageUp},  {"PageDown", Qt::Key_PageDown},
         {"Enter", Qt::Key_Return},   {"Space", Qt::Key_Space},
         {"F2", Qt::Key_F2},          {"F8", Qt::Key_F8},
+        {"F12", Qt::Key_F12},
     };
     if (name.size() == 1 && name[0].isLetter())
         return static_cast<Qt::Key>(Qt::Key_A + (name[0].toUpper().unicode() - 'A'));
@@ -67,5 +69,28 @@ TEST_F(WindowTest, SharedKeysSayTheCasesAnswers) {
         }
         EXPECT_EQ(clips.join(QLatin1Char(' ')).simplified(), c["clips"].toString()) << CaseText(c);
         EXPECT_EQ(words.join(QLatin1Char(' ')), c["words"].toString()) << CaseText(c);
+    }
+}
+
+TEST(SharedKeys, TheManualNamesEveryKeyOfTheTable) {
+    const QString manual = THelpDialog::Manual().Text.join(QLatin1Char('\n'));
+    const QMap<QString, QString> named = {
+        {"ArrowUp", "setas"},    {"ArrowDown", "setas"}, {"ArrowLeft", "setas"},
+        {"ArrowRight", "setas"}, {"PageUp", "Page Up"},  {"PageDown", "Page Down"},
+        {"Space", "Espaço"},
+    };
+    const QJsonArray cases = CaseList("key-cases.json", "keys");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        const QString key = c["key"].toString();
+        // A piece's letter is named once, with a word on Shift for the black pieces.
+        if (key.size() == 1) {
+            EXPECT_TRUE(manual.contains(key + QLatin1Char(':'))) << CaseText(c);
+            continue;
+        }
+        const QString name = QStringLiteral("%1%2%3").arg(
+            c["ctrl"].toBool() ? QStringLiteral("Ctrl+") : QString(),
+            c["shift"].toBool() ? QStringLiteral("Shift+") : QString(), named.value(key, key));
+        EXPECT_TRUE(manual.contains(name, Qt::CaseInsensitive)) << CaseText(c);
     }
 }
