@@ -124,8 +124,8 @@ export function answerCommand(command: string, game: Chess, cursor: number): Key
     case 'CursorFileTop': return at(cursor - 8 * (8 - rank));
     case 'CursorFileBottom': return at(cursor + 8 * (rank - 1));
     case 'ListLine': {
-      const way = ways.find(([, named]) => named === argument)?.[2] ?? up;
-      return { cursor, moved: false, said: squaresSaid(position, occupiedOnLine(position, cursor, way)) };
+      const way = ways.find(([, named]) => named === argument)?.[2];
+      return way ? { cursor, moved: false, said: squaresSaid(position, occupiedOnLine(position, cursor, way)) } : null;
     }
     case 'FindPiece': {
       const found = findLetter(position, cursor, argument);
