@@ -99,6 +99,40 @@ async function main() {
   // U right after the move says it, as the answer it is: heard although the move was just said.
   await ana.page.keyboard.press('u');
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
+  // The game window's keys ask the same questions on the grid (tests/data/key-cases.json
+  // pins their answers in both clients).
+  await ana.page.keyboard.press('Enter');
+  await untilLive(ana, 'peão branco em F3 não alcança nenhuma peça.');
+  await ana.page.keyboard.press('c');
+  assert.equal(await focusedCellName(ana), 'cavalo branco em B1');
+  await ana.page.keyboard.press('c');
+  assert.equal(await focusedCellName(ana), 'cavalo branco em G1');
+  await ana.page.keyboard.press('Enter');
+  await untilLive(ana, 'peão branco em F3, peão branco em E2.');
+  await ana.page.keyboard.press('Control+Enter');
+  await untilLive(ana, 'Alcançam G1: torre branca em H1.');
+  await ana.page.keyboard.press('Shift+ArrowUp');
+  await untilLive(ana, 'peão branco em G2, peão preto em G7, cavalo preto em G8.');
+  await ana.page.keyboard.press('a');
+  await untilLive(ana, /^Vez das pretas\. Brancas: rei E1, dama D1, torres A1 e H1, .*; Pretas: rei E8, /);
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowUp']) await ana.page.keyboard.press(key);
+  assert.equal(await focusedCellName(ana), 'peão branco em F3');
+  // The keys' help, made from the page's key table, lists them all.
+  await ana.page.locator('#ajuda-teclas summary').click();
+  const help = await ana.page.locator('#teclas li').allInnerTexts();
+  for (const line of ['Enter: o que a peça do cursor alcança (peças que defende e que ataca).',
+    'Ctrl+Enter: quais peças alcançam a casa do cursor, o rei também.', 'Shift+Espaço, Esc: desiste da peça que pegou.'])
+    assert.ok(help.includes(line), `the keys' help has "${line}": ${help.join(' | ')}`);
+  await audit(ana.page, 'keys help');
+  // The move list, in the words the moves were said, and the game exported as PGN.
+  await ana.page.locator('#jogadas summary').click();
+  assert.deepEqual(await ana.page.locator('#lista-jogadas li').allInnerTexts(), ['1. peão branco de F2 até F3']);
+  await audit(ana.page, 'move list');
+  const [download] = await Promise.all([ana.page.waitForEvent('download'),
+    ana.page.getByRole('button', { name: 'Exportar PGN' }).click()]);
+  assert.match(readFileSync(await download.path(), 'utf8'), /\[White "Ana Maria"\][\s\S]*\[Black "Bia"\][\s\S]*\n1\. f3 \*\n/);
+  await untilLive(ana, /^Partida exportada no arquivo partida-[0-9]{4}-[0-9]{2}-[0-9]{2}\.pgn, na pasta de downloads do navegador\.$/);
+  await ana.page.locator('#casa-46').focus();
   // The board is entered one square at a time: a row is named by its rank, the cursor's row
   // by the cursor's square, never by its eight squares.
   const context = await boardContext(ana);
@@ -189,9 +223,14 @@ async function main() {
   await untilLive(bia, 'início do jogo você joga com as brancas. Contra o computador, nível Iniciante.');
   assert.equal(await focusedCellName(bia), 'peão branco em E2');
   await audit(bia.page, 'game against the computer');
-  // A touch on the button asks what the A key asks: what reaches the cursor's square.
+  // A touch on a button asks what a key asks: Ctrl+Enter, what reaches the cursor's square;
+  // Enter, what its piece reaches; A, the whole position.
   await bia.page.getByRole('button', { name: 'Peças que alcançam a casa' }).click();
   await untilLive(bia, 'Alcançam E2: dama branca em D1, rei branco em E1, bispo branco em F1, cavalo branco em G1.');
+  await bia.page.getByRole('button', { name: 'O que a peça alcança' }).click();
+  await untilLive(bia, 'peão branco em E2 não alcança nenhuma peça.');
+  await bia.page.getByRole('button', { name: 'Posição inteira' }).click();
+  await untilLive(bia, /^Vez das brancas\. Brancas: rei E1, dama D1, torres A1 e H1, /);
   const answered = Date.now();
   await typeMove(bia, 'e4');
   const answer = await untilLive(bia, /^jogada \S+ pret[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\.$/, 30000);

@@ -1,11 +1,13 @@
-// The board as an ARIA grid of 64 cells with one tab stop: the arrows move the focus, each
-// cell is named in words ("peão branco em E2", "E3 vazia"), Space or Enter picks a piece up
-// and drops it, Escape puts it back. Rank 8 is the top row and up is towards rank 8, whatever
+// The board as an ARIA grid of 64 cells with one tab stop: the game window's keys move the
+// focus and ask about the position (boardkeys.ts), each cell is named in words ("peão
+// branco em E2", "E3 vazia"), Space picks a piece up and drops it, Shift+Space or Escape
+// puts it back. Rank 8 is the top row and up is towards rank 8, whatever
 // side the player has, as on the desktop.
 import type { Chess } from 'chess.js';
 import { clipWords, sideClip, squareClips, squareInWords, Spoken } from './movewords';
 import { letterOn, squareNumberOf } from './position';
-import { fileOf, rankOf } from './squares';
+import { rankOf } from './squares';
+import { answerCommand, commandOf, screenCommands } from './boardkeys';
 
 const glyphs: Record<string, string> = {
   K: '♔', Q: '♕', R: '♖', B: '♗', N: '♘', P: '♙', k: '♚', q: '♛', r: '♜', b: '♝', n: '♞', p: '♟',
@@ -25,6 +27,8 @@ export interface BoardOwner {
   say(text: string, clips?: string): void;
   /** The cursor reached a square by the player's key; `clips` say it. */
   cursorMoved(clips: string): void;
+  /** The game on the board, or null between games. */
+  game(): Chess | null;
 }
 
 export class BoardView {
@@ -144,33 +148,28 @@ export class BoardView {
   }
 
   private onKey(event: KeyboardEvent): void {
-    if (event.altKey || event.metaKey) return;
-    const file = fileOf(this.cursor);
-    const rank = rankOf(this.cursor);
-    const steps: Record<string, [boolean, number]> = {
-      ArrowUp: [rank < 8, -8], ArrowDown: [rank > 1, 8], ArrowLeft: [file > 1, -1], ArrowRight: [file < 8, 1],
-      Home: [true, 1 - file], End: [true, 8 - file], PageUp: [true, -8 * (8 - rank)], PageDown: [true, 8 * (rank - 1)],
-    };
-    const step = !event.ctrlKey && !event.shiftKey ? steps[event.key] : undefined;
-    if (step) {
-      event.preventDefault();
-      if (step[0]) {
-        this.moveTo(this.cursor + step[1], true);
-        this.owner.cursorMoved(this.clipsHere());
-      } else this.owner.say(`${clipWords('finaltabuleiro.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`,
-        `finaltabuleiro.wav ${this.clipsHere()}`);
-      return;
-    }
-    if ((event.key === ' ' || event.key === 'Enter') && !event.ctrlKey && !event.shiftKey) {
-      event.preventDefault();
-      this.pickOrDrop();
-      return;
-    }
-    if (event.key === 'Escape' && this.picked) {
-      event.preventDefault();
-      this.dropPick();
-      this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`, 'vocesoltou.wav');
-    }
+    const command = commandOf(event);
+    // The game's screen answers these wherever its focus is.
+    if (!command || screenCommands.has(command)) return;
+    event.preventDefault();
+    if (command === 'PickOrDrop') return this.pickOrDrop();
+    if (command === 'CancelPickUp') return this.cancelPickUp();
+    const game = this.owner.game();
+    const answer = game ? answerCommand(command, game, this.cursor) : null;
+    if (!answer) return;
+    // A key that finds the square the cursor is on says it again, as the focus would not.
+    if (answer.moved && answer.cursor !== this.cursor) {
+      this.moveTo(answer.cursor, true);
+      this.owner.cursorMoved(this.clipsHere());
+    } else if (answer.said) this.owner.say(answer.said.text, answer.said.clips);
+  }
+
+  /** Lets the piece picked up go, as Shift+Space does on the desktop. */
+  private cancelPickUp(): void {
+    if (!this.picked) return;
+    this.dropPick();
+    this.owner.say(`${clipWords('vocesoltou.wav')}. ${this.cells[this.cursor].getAttribute('aria-label')}`,
+      `vocesoltou.wav ${this.clipsHere()}`);
   }
 
   private pickOrDrop(): void {

@@ -1,5 +1,6 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
+import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
@@ -7,6 +8,7 @@ import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
 import { downloadFace, downloadWords } from './enginedownload';
+import { gamePgn, moveListWords } from './gamerecord';
 import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
 import { liveGamesGreeting } from './livegames';
@@ -77,24 +79,25 @@ export function startPage(doc: Document): void {
     dropped: (from, to) => game?.playOwn(from, to),
     say,
     cursorMoved: (clips) => voice?.play(clips, true),
+    game: () => game?.board ?? null,
   });
 
   // The game's questions, answered wherever the focus is on the game's screen: the function
   // keys in every field (F12 would otherwise open the browser's developer tools), the
-  // letters wherever they type nothing. A: the pieces that reach the board's cursor square.
+  // letters wherever they type nothing. The board's own keys are the board's.
   doc.addEventListener('keydown', (event) => {
-    if (!game || element(doc, 'jogo').hidden || event.ctrlKey || event.altKey || event.metaKey) return;
+    const command = commandOf(event);
+    if (!game || element(doc, 'jogo').hidden || !command || !screenCommands.has(command)) return;
     const current = game;
     const target = event.target as HTMLElement | null;
     const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
-    const letter = typing || event.shiftKey ? '' : event.key.toLowerCase();
-    if (event.key === 'F8') sayIt(piecesOf(current.board, !event.shiftKey));
-    else if (event.key === 'F12' && !event.shiftKey) void current.clock().then(say);
-    else if (letter === 'v') say(whoseTurn(current.board, current.playerWhite));
-    else if (letter === 'u') sayIt(current.lastMoveAnswer());
-    else if (letter === 'a') sayIt(attackersOf(current.board, board.cursorSquare));
-    else return;
+    if (typing && event.key.length === 1) return;
     event.preventDefault();
+    if (command === 'Clock') void current.clock().then(say);
+    else if (command === 'WhoseTurn') say(whoseTurn(current.board, current.playerWhite));
+    else if (command === 'LastMove') sayIt(current.lastMoveAnswer());
+    else if (command === 'TypedMove') element(doc, 'jogada').focus();
+    else sayIt(piecesOf(current.board, command === 'SpeakPieces white'));
   });
 
   // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
@@ -102,6 +105,8 @@ export function startPage(doc: Document): void {
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
+    element(doc, 'lista-jogadas').replaceChildren(...moveListWords(game.board)
+      .map((line) => Object.assign(doc.createElement('li'), { textContent: line })));
     const onScreen = !element(doc, 'jogo').hidden;
     // The ending stays in words beside the button that leaves the game, which it describes.
     const ending = element(doc, 'final');
@@ -358,9 +363,29 @@ export function startPage(doc: Document): void {
   ask('ultima', (g) => g.lastMoveAnswer());
   ask('brancas', (g) => piecesOf(g.board, true));
   ask('pretas', (g) => piecesOf(g.board, false));
-  // A, for a player on a touch screen: the pieces that reach the square last touched.
+  // The board's questions, for a player on a touch screen: about the square last touched.
+  const answerOf = (command: string) => (g: PageGame) =>
+    answerCommand(command, g.board, board.cursorSquare)?.said ?? { text: '' };
   ask('alcancam', (g) => attackersOf(g.board, board.cursorSquare));
+  ask('alcanca', answerOf('SeenFromCursor'));
+  ask('posicao', answerOf('PositionInWords'));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
+  // The PGN goes where the browser puts downloads; the words say so, as the dialog is not seen.
+  element(doc, 'exportar-pgn').addEventListener('click', () => {
+    if (!game) return;
+    const online = game instanceof OnlineGame;
+    const own = account?.name || 'Você';
+    const opponent = game instanceof OnlineGame ? game.seat.opponentName : 'Computador';
+    const date = new Date();
+    const text = gamePgn(game.board, {
+      online, date, white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own,
+    });
+    const name = `partida-${date.toISOString().slice(0, 10)}.pgn`;
+    const link = Object.assign(doc.createElement('a'), { href: URL.createObjectURL(new Blob([text], { type: 'application/x-chess-pgn' })), download: name });
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+    say(`Partida exportada no arquivo ${name}, na pasta de downloads do navegador.`);
+  });
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
@@ -374,6 +399,7 @@ export function startPage(doc: Document): void {
     if (!games.some((online) => online.sending)) centre?.logoff(true);
   });
 
+  element(doc, 'teclas').replaceChildren(...keysHelp().map((line) => Object.assign(doc.createElement('li'), { textContent: line })));
   element(doc, 'carregando').remove();
   show(doc, 'entrada');
 }
