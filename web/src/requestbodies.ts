@@ -25,6 +25,18 @@ export const sessionHeader = 'X-Zidodi-Sessao';
 /** The status of a refusal for want of a live session: only a new login can help. */
 export const noSessionStatus = 403;
 
+/**
+ * A waiting read: the relay read, the game poll and the ping may end with this field, the
+ * seconds the server may hold the request until it has something new for the reader.
+ */
+export const waitField = 'espera';
+/** The longest wait the server holds a request for. */
+export const longestWaitSeconds = 25;
+/** The header of a held relay read that found no line but news on the game pages. */
+export const newsHeader = 'X-Zidodi-Novidade';
+/** That header's value. */
+export const gameNews = 'jogo';
+
 /** The steps sent with act=start. */
 export const startStep = { accepted: 1, confirmed: 3, windowStarted: 4 } as const;
 
@@ -44,9 +56,14 @@ export function loginBody(login: string, password: string): string {
 export function passwordChangeBody(login: string, password: string, newPassword: string): string {
   return body([['txtlogin', login], ['txtpws', password], ['txtnova', newPassword]]);
 }
-/** "/xadrez/logs.asp" act=ping. */
-export function pingBody(code: number): string {
-  return body([['txtcod', code], ['act', 'ping']]);
+/** The wait field, when a read is to wait (`seconds` above 0). */
+function waitFields(seconds: number): [string, number][] {
+  return seconds > 0 ? [[waitField, seconds]] : [];
+}
+
+/** "/xadrez/logs.asp" act=ping; with `waitSeconds`, held until an invitation changes. */
+export function pingBody(code: number, waitSeconds = 0): string {
+  return body([['txtcod', code], ['act', 'ping'], ...waitFields(waitSeconds)]);
 }
 /** "/xadrez/logs.asp" act=logoff. */
 export function logoffBody(code: number): string {
@@ -85,9 +102,9 @@ export function relayFilePath(game: number): string {
 export function relayWriteBody(relayFile: string, line: string): string {
   return body([['arq', relayFile], ['msg', wireForm(line)]], false);
 }
-/** "/includes/rec.asp": the relay's lines from `index` on. */
-export function relayReadBody(relayFile: string, index: number): string {
-  return body([['arq', relayFile], ['indexpos', index]], false);
+/** "/includes/rec.asp": the relay's lines from `index` on; with `waitSeconds`, held until one comes. */
+export function relayReadBody(relayFile: string, index: number, waitSeconds = 0): string {
+  return body([['arq', relayFile], ['indexpos', index], ...waitFields(waitSeconds)], false);
 }
 /** "/xadrez/chgetlance.asp": the poll of the game pages; txtid 1 white, 2 black. */
 export function pollBody(relayFileName: string, playerWhite: boolean): string {
