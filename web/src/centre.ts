@@ -1,12 +1,15 @@
 // The centre in the page: who is on line, as a list whose items are buttons named by the
 // person and the state of the invitation between the two; the presence ping keeps the list
-// and the invitations current, as the desktop centre's does.
+// and the invitations current, as the desktop centre's does. The server holds each ping
+// until an invitation to or from the player changes, so that one reaches the player as it
+// is made; a server that refuses held pings is pinged as the desktop centre pings it.
 import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
 import { TimeControl, timeControlWords } from './timecontrol';
+import { heldTimeoutMs, longestWaitSeconds, retryDelayMs, waitRefused } from './waitingread';
 
 /** The logged-in user. */
 export interface Account {
@@ -52,6 +55,12 @@ export class Centre {
   private items = new Map<number, HTMLLIElement>();
   private timer = 0;
   private pinging = false;
+  /** The wait each ping asks for; 0 once the server refused one. */
+  private waitSeconds = longestWaitSeconds;
+  /** Cuts the held ping under way, when one is. */
+  private heldPing: AbortController | null = null;
+  /** Held pings in a row that failed. */
+  private failures = 0;
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
@@ -111,26 +120,47 @@ export class Centre {
   logoff(closing = false): void {
     window.clearTimeout(this.timer);
     this.timer = -1;
+    this.heldPing?.abort();
     void this.client.post(page.presence, logoffBody(this.account.code), closing);
     this.list.replaceChildren();
   }
 
-  /** One ping; the next follows its end. */
+  /**
+   * One ping; the next follows its end. The first is answered at once; the next ones are held
+   * by the server until there is news. A ping asked for while one is held cuts it: the list
+   * is asked for again at once.
+   */
   async ping(): Promise<void> {
+    if (this.pinging) this.heldPing?.abort();
     if (this.pinging || this.timer === -1) return;
     this.pinging = true;
     window.clearTimeout(this.timer);
-    const reply = await this.client.post(page.presence, pingBody(this.account.code));
+    const wait = this.listed ? this.waitSeconds : 0;
+    const cut = new AbortController();
+    if (wait > 0) this.heldPing = cut;
+    const reply = await this.client.post(page.presence, pingBody(this.account.code, wait), false,
+      wait > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(wait) } : {});
+    this.heldPing = null;
     this.pinging = false;
     if (this.timer === -1) return;
     if (reply.sessionRefused) {
       this.endSession();
       return;
     }
+    if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
     if (users) this.show(users.slice(0, mostUsers));
+    this.timer = window.setTimeout(() => void this.ping(), this.nextPingMs(users !== null || cut.signal.aborted));
+  }
+
+  /** The pause before the next ping: none after a held one, unless held ones fail. */
+  private nextPingMs(answered: boolean): number {
+    if (this.waitSeconds > 0) {
+      this.failures = answered ? 0 : this.failures + 1;
+      return retryDelayMs(this.failures);
+    }
     const waiting = [...this.entries.values()].some((e) => e.game !== 0 && e.state === invitationState.waiting);
-    this.timer = window.setTimeout(() => void this.ping(), waiting ? waitingPingMs : pingMs);
+    return waiting ? waitingPingMs : pingMs;
   }
 
   private show(users: PresenceEntry[]): void {

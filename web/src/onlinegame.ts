@@ -10,7 +10,7 @@ import { GameEvents, PageGame } from './pagegame';
 import { endingNews } from './endings';
 import { drawnWords, legalMovesBetween, letterOn, playSpoken, whoseTurn } from './position';
 import {
-  clockBody, gameEndBody, interruptBody, longestWaitSeconds, page, pollBody, relayFilePath, relayReadBody,
+  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody,
   relayWriteBody, resendBody, timeOverBody,
 } from './requestbodies';
 import {
@@ -22,6 +22,7 @@ import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } fr
 import type { Reply, ServerClient } from './serverclient';
 import { encodePosition, squareName, squareOfName } from './squares';
 import { timesLeftAt, type TimeControl } from './timecontrol';
+import { heldTimeoutMs, longestWaitSeconds, retryDelayMs, waitRefused } from './waitingread';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -42,10 +43,6 @@ export interface Seat {
 const relayPollMs = 1000;
 const gamePollMs = 5000;
 const clockTickMs = 1000;
-/** How much longer than its wait a held read may take before it counts as cut. */
-const heldReadSlackMs = 10000;
-/** The longest pause between tries of a relay that keeps failing. */
-const longestRetryMs = 15000;
 /** The server starts the clock of the side to move at the latest this long after a move is stored. */
 const clockStartsWithinMs = 3000;
 /**
@@ -63,11 +60,6 @@ const longestMessage = 300;
  * write the player's lines).
  */
 export type HeldReadOutcome = 'none' | 'answered' | 'news' | 'refused' | 'failed' | 'cut';
-
-/** The pause before the next try after `failures` relay rounds in a row failed: the first again at once. */
-export function retryDelayMs(failures: number): number {
-  return failures <= 1 ? 0 : Math.min(longestRetryMs, 1000 * 2 ** (failures - 2));
-}
 
 export class OnlineGame extends PageGame {
   /** Whether the opponent's draw offer waits for an answer: until the game ends, as the server keeps it. */
@@ -395,11 +387,11 @@ export class OnlineGame extends PageGame {
     const cut = new AbortController();
     this.heldRead = cut;
     const reply = await this.client.post(page.relayRead, relayReadBody(this.relayFile, from, waitSeconds), false,
-      { signal: cut.signal, timeoutMs: waitSeconds * 1000 + heldReadSlackMs });
+      { signal: cut.signal, timeoutMs: heldTimeoutMs(waitSeconds) });
     this.heldRead = null;
     const relayReply = reply.status === 200 && looksLikeRelayReply(reply.body);
     const held: HeldReadOutcome = relayReply ? (reply.gameNews ? 'news' : 'answered')
-      : cut.signal.aborted ? 'cut' : reply.status === 429 || reply.status === 400 ? 'refused' : 'failed';
+      : cut.signal.aborted ? 'cut' : waitRefused(reply.status) ? 'refused' : 'failed';
     return { reply, held };
   }
 

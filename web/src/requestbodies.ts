@@ -2,6 +2,7 @@
 // them; values go in unchanged, nothing is escaped.
 import { wireForm } from './relayline';
 import { formatTimeControl, noClock, TimeControl } from './timecontrol';
+import { waitField } from './waitingread';
 
 /** The pages of the game web server. */
 export const page = {
@@ -24,18 +25,6 @@ export const page = {
 export const sessionHeader = 'X-Zidodi-Sessao';
 /** The status of a refusal for want of a live session: only a new login can help. */
 export const noSessionStatus = 403;
-
-/**
- * A waiting read: the relay read, the game poll and the ping may end with this field, the
- * seconds the server may hold the request until it has something new for the reader.
- */
-export const waitField = 'espera';
-/** The longest wait the server holds a request for. */
-export const longestWaitSeconds = 25;
-/** The header of a held relay read that found no line but news on the game pages. */
-export const newsHeader = 'X-Zidodi-Novidade';
-/** That header's value. */
-export const gameNews = 'jogo';
 
 /** The steps sent with act=start. */
 export const startStep = { accepted: 1, confirmed: 3, windowStarted: 4 } as const;

@@ -1,7 +1,8 @@
 // Requests to the game web server this page came from: form posts with the programs' exact
 // bodies, the session token in the programs' header. The token lives in this object only,
 // never in the address, a cookie or the browser's storage.
-import { gameNews, newsHeader, noSessionStatus, sessionHeader } from './requestbodies';
+import { noSessionStatus, sessionHeader } from './requestbodies';
+import { gameNews, newsHeader } from './waitingread';
 
 /** A reply as the page reads it; status 0 when no reply came. */
 export interface Reply {
