@@ -77,6 +77,16 @@ export async function countingProxy(target) {
   };
 }
 
+/** Records, in the page, every text of the live region with the time it was put there. */
+export async function recordSaid(player) {
+  await player.page.evaluate(() => {
+    window.__said = [];
+    const region = document.getElementById('anuncio');
+    new MutationObserver(() => window.__said.push({ text: region.textContent, at: Date.now() }))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+}
+
 /** Registers an account through the browser's registration form. */
 export async function register(base, login, name, password) {
   const form = new URLSearchParams({ txtlogin: login, txtnome: name, txtpws: password, txtpws2: password });
