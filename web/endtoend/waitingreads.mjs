@@ -2,8 +2,9 @@
 // each page holds one waiting relay read and one waiting ping, and the server answers them
 // when there is news. The counts the server keeps (/metricas) and the requests each page
 // started show it: an invitation and every move arrive on a request made before they were
-// made, and while nobody moves no page asks anything. Prints the delivery figure: from a move
-// stored (the reply to its relay write) to its announcement in the other page.
+// made, and while nobody moves no page asks anything; a restart of the server is survived.
+// Prints the delivery figure: from a move's relay write sent (the line is stored after it) to
+// its announcement in the other page.
 //
 // node waitingreads.mjs --server PATH/xadrez-server --page PATH/jogar
 import assert from 'node:assert/strict';
@@ -49,10 +50,10 @@ async function broughtBy(player, path, pattern) {
   return reply;
 }
 
-/** Waits until `player` has started a request to `path` that waits, and has it under way. */
-async function untilHolding(player, path) {
-  for (let tries = 0; tries < 100; ++tries) {
-    const last = player.requests.filter((r) => r.path === path).at(-1);
+/** Waits until `player`'s last request to `path`, started from `since` on, is one that waits. */
+async function untilHolding(player, path, since = 0) {
+  for (let tries = 0; tries < 200; ++tries) {
+    const last = player.requests.filter((r) => r.path === path && r.at >= since).at(-1);
     if (last?.body.includes('espera=25')) return;
     await player.page.waitForTimeout(100);
   }
@@ -88,35 +89,42 @@ async function main() {
   await bia.page.locator('#jogo').waitFor({ state: 'visible', timeout: 20000 });
   for (const player of [ana, bia]) await recordSaid(player);
 
-  // Each move reaches the other page on the relay read it started before the move was stored.
+  // Each move reaches the other page on the relay read it started before the move was written.
   const moves = ['E2E4', 'E7E5', 'G1F3', 'B8C6', 'F1C4', 'G8F6', 'D2D3', 'F8E7', 'B1C3', 'D7D6', 'C1E3', 'C8E6'];
   const delivery = [];
   for (const [index, move] of moves.entries()) {
     const [mover, other] = index % 2 === 0 ? [ana, bia] : [bia, ana];
     await untilHolding(other, '/includes/rec.asp');
-    const stored = new Promise((resolve) => {
+    // The write's start, on the clock of the reads' starts, and on the pages' own clock: the
+    // line is stored between the write's start and its reply, whose way back to the mover may
+    // take longer than the held read's to the other page, so the figure counts from the start.
+    const sent = new Promise((resolve) => {
       const written = (response) => {
         if (new URL(response.url()).pathname !== '/includes/env.asp' || !response.request().postData()?.includes(move)) return;
         mover.page.off('response', written);
-        const { startTime, responseStart } = response.request().timing();
-        resolve(startTime + responseStart);
+        resolve(response.request().timing().startTime);
       };
       mover.page.on('response', written);
     });
+    await mover.page.evaluate(() => performance.clearResourceTimings());
     const before = Date.now();
     await typeMove(mover, move);
     const words = new RegExp(`de ${move.slice(0, 2)} até ${move.slice(2)}`);
     await untilLive(other, words);
-    const storedAt = await stored;
+    const sentAt = await sent;
+    const writtenAt = await mover.page.evaluate(() => {
+      const write = performance.getEntriesByType('resource').filter((entry) => entry.name.endsWith('/includes/env.asp')).at(-1);
+      return performance.timeOrigin + write.requestStart;
+    });
     const announced = await other.page.evaluate((source) => window.__said.find(({ text }) => new RegExp(source).test(text))?.at, words.source);
-    delivery.push(announced - storedAt);
+    delivery.push(announced - writtenAt);
     const read = await broughtBy(other, '/includes/rec.asp', new RegExp(`-PLAY-${move}-`));
-    assert.ok(read.startedAt < storedAt, `${other.name}: ${move} came on a read started before it was stored`);
+    assert.ok(read.startedAt < sentAt, `${other.name}: ${move} came on a read started before it was written`);
     assert.equal(started(other, '/xadrez/chgetlance.asp', before), 0, `${other.name}: no game poll for ${move}`);
   }
   delivery.sort((a, b) => a - b);
   const p50 = delivery[Math.floor(delivery.length / 2)];
-  console.log(`figure: move stored to its announcement in the other page, p50 ${p50.toFixed(0)} ms, ` +
+  console.log(`figure: a move's relay write sent to its announcement in the other page (stored in between), p50 ${p50.toFixed(0)} ms, ` +
     `worst ${delivery.at(-1).toFixed(0)} ms (${delivery.length} moves: ${delivery.map((ms) => ms.toFixed(0)).join(' ')})`);
 
   // While nobody moves, nobody asks: the held reads and pings wait (a wait of 25 s may end once for each).
@@ -132,6 +140,23 @@ async function main() {
   assert.ok(asked('/includes/rec.asp') <= 2, `relay reads while nobody moved: ${asked('/includes/rec.asp')}`);
   assert.equal(asked('/xadrez/chgetlance.asp'), 0, 'no game poll while nobody moved');
   assert.ok(asked('/xadrez/logs.asp') <= 2, `pings while nobody moved: ${asked('/xadrez/logs.asp')}`);
+
+  // The server restarts: the held reads are cut, tried again until it is back, and held
+  // again; the game goes on, and the next move is said once.
+  const problemsBefore = [ana, bia].map((player) => player.problems.length);
+  await server.restart();
+  const restarted = Date.now();
+  for (const player of [ana, bia]) await untilHolding(player, '/includes/rec.asp', restarted);
+  // A request that reaches the server while it stops is refused as busy (503), and tried again.
+  for (const [index, player] of [ana, bia].entries()) {
+    const during = player.problems.splice(problemsBefore[index]);
+    assert.ok(during.every((problem) => problem.startsWith('503 ')), `${player.name}: ${during.join('; ')}`);
+  }
+  await typeMove(ana, 'A2A3');
+  await untilLive(bia, 'jogada peão branco de A2 até A3.');
+  await bia.page.waitForTimeout(1500);
+  assert.equal(await bia.page.evaluate(() => window.__said.filter(({ text }) => text.includes('de A2 até A3')).length), 1,
+    'bia: the move after the restart said once');
 
   // A resignation ends the game on both pages; their relay reads are no longer held.
   await bia.page.getByRole('button', { name: 'Abandonar' }).click();
