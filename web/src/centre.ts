@@ -35,7 +35,7 @@ export interface CentreEvents {
 const controlSuffix = (control: TimeControl) => (control.baseSeconds > 0 ? `, ${timeControlWords(control)}` : '');
 
 const pingMs = 15000;
-/** While an own invitation waits for its answer the list is asked for more often. */
+/** A server that holds no pings is asked for the list more often while an own invitation waits for its answer. */
 const waitingPingMs = 3000;
 /** The most users listed, as the desktop centre's table. */
 const mostUsers = 1001;

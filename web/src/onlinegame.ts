@@ -10,8 +10,8 @@ import { GameEvents, PageGame } from './pagegame';
 import { endingNews } from './endings';
 import { drawnWords, legalMovesBetween, letterOn, playSpoken, whoseTurn } from './position';
 import {
-  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody,
-  relayWriteBody, resendBody, timeOverBody,
+  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody, resendBody,
+  timeOverBody,
 } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
@@ -145,9 +145,9 @@ export class OnlineGame extends PageGame {
    * Follows the relay with waiting reads, one at a time, until the game stops: each is made
    * again as soon as it ends. A read that fails is tried again at once, then after longer and
    * longer pauses; news of the game pages polls them at once; a server that refuses waiting
-   * reads is polled as the game window polls it. Public for tests.
+   * reads is polled as the game window polls it.
    */
-  async follow(): Promise<void> {
+  private async follow(): Promise<void> {
     let failures = 0;
     while (!this.stopped) {
       while (this.exchanging && !this.stopped) await this.round;
