@@ -9,7 +9,7 @@ import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startSte
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
 import { TimeControl, timeControlWords } from './timecontrol';
-import { heldTimeoutMs, longestWaitSeconds, retryDelayMs, waitRefused } from './waitingread';
+import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
 /** The logged-in user. */
 export interface Account {
@@ -59,8 +59,7 @@ export class Centre {
   private waitSeconds = longestWaitSeconds;
   /** Cuts the held ping under way, when one is. */
   private heldPing: AbortController | null = null;
-  /** Held pings in a row that failed. */
-  private failures = 0;
+  private readonly pacing = new WaitPacing();
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
@@ -137,6 +136,7 @@ export class Centre {
     window.clearTimeout(this.timer);
     const wait = this.listed ? this.waitSeconds : 0;
     const cut = new AbortController();
+    const started = Date.now();
     if (wait > 0) this.heldPing = cut;
     const reply = await this.client.post(page.presence, pingBody(this.account.code, wait), false,
       wait > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(wait) } : {});
@@ -150,15 +150,15 @@ export class Centre {
     if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
     if (users) this.show(users.slice(0, mostUsers));
-    this.timer = window.setTimeout(() => void this.ping(), this.nextPingMs(users !== null || cut.signal.aborted));
+    // A ping answered early with the list (an invitation) is paced as one that came back
+    // early with nothing: one such goes on at once, several in a row after pauses.
+    const answered = cut.signal.aborted || (users !== null && (wait === 0 || WaitPacing.heldLong(started, wait)));
+    this.timer = window.setTimeout(() => void this.ping(), this.nextPingMs(answered));
   }
 
   /** The pause before the next ping: none after a held one, unless held ones fail. */
   private nextPingMs(answered: boolean): number {
-    if (this.waitSeconds > 0) {
-      this.failures = answered ? 0 : this.failures + 1;
-      return retryDelayMs(this.failures);
-    }
+    if (this.waitSeconds > 0) return answered ? this.pacing.answered() : this.pacing.missed();
     const waiting = [...this.entries.values()].some((e) => e.game !== 0 && e.state === invitationState.waiting);
     return waiting ? waitingPingMs : pingMs;
   }

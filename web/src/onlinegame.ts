@@ -22,7 +22,7 @@ import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } fr
 import type { Reply, ServerClient } from './serverclient';
 import { encodePosition, squareName, squareOfName } from './squares';
 import { timesLeftAt, type TimeControl } from './timecontrol';
-import { heldTimeoutMs, longestWaitSeconds, retryDelayMs, waitRefused } from './waitingread';
+import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -143,22 +143,25 @@ export class OnlineGame extends PageGame {
 
   /**
    * Follows the relay with waiting reads, one at a time, until the game stops: each is made
-   * again as soon as it ends. A read that fails is tried again at once, then after longer and
-   * longer pauses; news of the game pages polls them at once; a server that refuses waiting
-   * reads is polled as the game window polls it.
+   * again as soon as it ends (paced by WaitPacing when reads fail or come back early with
+   * nothing); news of the game pages polls them at once; a server that refuses waiting reads
+   * is polled as the game window polls it.
    */
   private async follow(): Promise<void> {
-    let failures = 0;
+    const pacing = new WaitPacing();
     while (!this.stopped) {
       while (this.exchanging && !this.stopped) await this.round;
       if (this.stopped) return;
       const known = this.outbox.received.length;
+      const started = Date.now();
       const outcome = await this.relayRound(true, this.catchingUp ? 0 : longestWaitSeconds);
       if (outcome === 'refused') return this.pollInstead();
       if (outcome === 'news') await this.pollGame();
-      if (this.clocked && this.outbox.received.length > known) void this.readClockAfterMove();
-      failures = outcome === 'answered' || outcome === 'cut' ? 0 : failures + 1;
-      await this.pause(retryDelayMs(failures));
+      const brought = this.outbox.received.length > known;
+      if (this.clocked && brought) void this.readClockAfterMove();
+      const answered = outcome === 'cut' ||
+        (outcome === 'answered' && (brought || WaitPacing.heldLong(started, longestWaitSeconds)));
+      await this.pause(answered ? pacing.answered() : pacing.missed());
     }
   }
 

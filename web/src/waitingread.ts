@@ -25,6 +25,33 @@ export function retryDelayMs(failures: number): number {
   return failures <= 1 ? 0 : Math.min(longestRetryMs, 1000 * 2 ** (failures - 2));
 }
 
+/**
+ * The pauses between the waiting reads of one kind. After a read that brought something, or
+ * was held for most of its wait, the next is made at once. Reads that failed, or came back
+ * early with nothing (as when another tab of the same player took their place, which the
+ * server answers at once), follow each other after growing pauses, so that two tabs never
+ * ask in a tight loop.
+ */
+export class WaitPacing {
+  private misses = 0;
+
+  /** Whether a read started at `startedAt` was held for most of a wait of `waitSeconds`. */
+  static heldLong(startedAt: number, waitSeconds: number, now = Date.now()): boolean {
+    return now - startedAt >= (waitSeconds * 1000) / 2;
+  }
+
+  /** The pause after a read that brought something or was held long: none. */
+  answered(): number {
+    this.misses = 0;
+    return 0;
+  }
+
+  /** The pause after a read that failed or came back early with nothing. */
+  missed(): number {
+    return retryDelayMs(++this.misses);
+  }
+}
+
 /** Whether a status refuses the wait itself (a limit reached, or a wait the server does not take): poll instead. */
 export function waitRefused(status: number): boolean {
   return status === 429 || status === 400;

@@ -120,15 +120,31 @@ test('a line that comes during the wait is said at once, and the next wait asks 
   assert.equal(server.holding, 0);
 });
 
-test('a wait that ends with nothing brings the next wait from the same line, and says nothing', async () => {
+test('a wait held to its end brings the next at once; reads answered early with nothing, as for another tab, are paced', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout', 'setInterval', 'Date'] });
   const { server, said, game } = following(0);
   await flush();
   said.length = 0;
+  t.mock.timers.tick(25000);
   server.endWaits();
+  await flush();
+  assert.deepEqual(server.reads(), ['0 held', '0 held']);
+  // Another tab of the player takes the read's place: the server answers it at once.
+  server.endWaits();
+  await flush();
+  assert.equal(server.reads().length, 3, 'once at once');
+  server.endWaits();
+  await flush();
+  assert.equal(server.reads().length, 3, 'then not in a loop');
+  t.mock.timers.tick(1000);
+  await flush();
+  assert.equal(server.reads().length, 4, 'but after a pause');
+  // A line brought ends the pauses: the next read, and the next after one answered early, go at once.
+  server.add('Pretas=Outro');
   await flush();
   server.endWaits();
   await flush();
-  assert.deepEqual(server.reads(), ['0 held', '0 held', '0 held']);
+  assert.deepEqual(server.reads().slice(4), ['1 held', '1 held']);
   assert.deepEqual(said, []);
   game.stop();
 });
