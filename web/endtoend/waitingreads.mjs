@@ -27,6 +27,16 @@ async function repliesByPage(base) {
   return { counts, held: Number(/^xadrez_waiting_reads (\d+)$/m.exec(text)?.[1] ?? NaN) };
 }
 
+/** The server's counts once it holds `count` requests, or after 5 s without. */
+async function untilHeld(base, count) {
+  let replies = await repliesByPage(base);
+  for (let tries = 0; tries < 50 && replies.held !== count; ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    replies = await repliesByPage(base);
+  }
+  return replies;
+}
+
 /** The requests a page starts, with their bodies and the time each started; the replies of its relay reads and pings. */
 function recordRequests(player) {
   player.requests = [];
@@ -130,7 +140,7 @@ async function main() {
   // While nobody moves, nobody asks: the held reads and pings wait (a wait of 25 s may end once for each).
   await untilHolding(ana, '/includes/rec.asp');
   await untilHolding(bia, '/includes/rec.asp');
-  const quiet = await repliesByPage(base);
+  const quiet = await untilHeld(base, 4);
   assert.equal(quiet.held, 4, 'two relay reads and two pings held');
   await ana.page.waitForTimeout(6000);
   const after = await repliesByPage(base);
@@ -161,12 +171,7 @@ async function main() {
   // A resignation ends the game on both pages; their relay reads are no longer held.
   await bia.page.getByRole('button', { name: 'Abandonar' }).click();
   await untilLive(ana, /abandonou/);
-  let held = NaN;
-  for (let tries = 0; tries < 50 && held !== 2; ++tries) {
-    held = (await repliesByPage(base)).held;
-    if (held !== 2) await ana.page.waitForTimeout(100);
-  }
-  assert.equal(held, 2, 'only the two pings held after the game');
+  assert.equal((await untilHeld(base, 2)).held, 2, 'only the two pings held after the game');
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
 }
 

@@ -60,6 +60,8 @@ export class Centre {
   /** Cuts the held ping under way, when one is. */
   private heldPing: AbortController | null = null;
   private readonly pacing = new WaitPacing();
+  /** The last list the server gave, as it gave it. */
+  private lastList = '';
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
@@ -150,9 +152,12 @@ export class Centre {
     if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
     if (users) this.show(users.slice(0, mostUsers));
-    // A ping answered early with the list (an invitation) is paced as one that came back
-    // early with nothing: one such goes on at once, several in a row after pauses.
-    const answered = cut.signal.aborted || (users !== null && (wait === 0 || WaitPacing.heldLong(started, wait)));
+    // A held ping answered early with the same list (another tab of the player took its
+    // place) is paced; one that brought a change is not.
+    const changed = users !== null && reply.body !== this.lastList;
+    if (users) this.lastList = reply.body;
+    const answered = cut.signal.aborted ||
+      (users !== null && (wait === 0 || changed || WaitPacing.heldLong(started, wait)));
     this.timer = window.setTimeout(() => void this.ping(), this.nextPingMs(answered));
   }
 
