@@ -404,7 +404,7 @@ export class OnlineGame extends PageGame {
    */
   private async readClockAfterMove(): Promise<void> {
     const clock = await this.readClock();
-    if (clock?.running !== 'none' || this.stopped || this.over) return;
+    if (clock?.running !== 'none' || this.board.history().length === 0 || this.stopped || this.over) return;
     clearTimeout(this.clockRetryTimer);
     this.clockRetryTimer = setTimeout(() => void this.readClock(), clockStartsWithinMs);
   }

@@ -83,11 +83,11 @@ class HoldingServer {
 }
 
 /** A game that follows the relay on its own, as the page runs it; `answer` replaces replies from the start. */
-function following(playerNumber: number, answer?: HoldingServer['answer']) {
+function following(playerNumber: number, answer?: HoldingServer['answer'], control = noClock) {
   const server = new HoldingServer();
   server.answer = answer;
   const said: string[] = [];
-  const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro', control: noClock };
+  const seat: Seat = { playerNumber, game: 7, ownCode: 15 + playerNumber, opponentCode: 16 - playerNumber, ownName: 'Eu', opponentName: 'Outro', control };
   const game = new OnlineGame(seat, server, { say: (t: string) => said.push(t), changed: () => {}, choosePromotion: () => {} });
   game.start();
   return { server, said, game };
@@ -239,6 +239,34 @@ test('a wait that ends with news of the game pages polls them at once', async ()
   assert.equal(game.over, true);
   assert.equal(said.length, 1);
   assert.equal(server.holding, 0, 'no wait after the game ended');
+});
+
+test("with no game poll, the clock is read at the start and after each move, again while the server's has not started", async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout', 'setInterval', 'Date'] });
+  const clock = '/xadrez/chrelogio.asp';
+  let running = '0';
+  const { server, game } = following(1, (path) => (path === clock ? ok(`300|300000|300000|${running}`) : undefined),
+    { baseSeconds: 300, incrementSeconds: 0 });
+  await flush();
+  // At the start, and after black's page read its names lines back.
+  const atStart = server.count(clock);
+  assert.ok(atStart >= 1, 'at the start');
+  t.mock.timers.tick(3000);
+  await flush();
+  server.add('0-PLAY-E2E4-100');
+  await flush();
+  assert.equal(server.count(clock), atStart + 1, 'after the move');
+  running = '2';
+  t.mock.timers.tick(3000);
+  await flush();
+  assert.equal(server.count(clock), atStart + 2, 'again: none ran yet');
+  assert.equal(game.timesLeft()?.blackMs, 300000);
+  t.mock.timers.tick(60000);
+  await flush();
+  assert.equal(server.count(clock), atStart + 2, 'no more without a move');
+  assert.equal(game.timesLeft()?.blackMs, 240000, "black's clock counted down");
+  assert.equal(server.count(poll), 0);
+  game.stop();
 });
 
 test('the client reads the news header, and a cut or held request counts as no reply', async (t) => {
