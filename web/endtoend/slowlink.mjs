@@ -9,8 +9,8 @@
 import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 import {
-  audit, countingProxy, focusedCellName, launchBrowser, logIn, openPlayer, register, skipWithoutBrowser, startServer,
-  untilLive,
+  audit, countingProxy, focusedCellName, launchBrowser, logIn, openPlayer, recordSaid, register, skipWithoutBrowser,
+  startServer, untilLive,
 } from './support.mjs';
 
 const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
@@ -23,16 +23,6 @@ let browser;
 const link = (kbits, latency) => ({ latency, downloadThroughput: (kbits * 1000) / 8, uploadThroughput: (kbits * 1000) / 8 });
 const computerMove = /(^|\. )jogada \S+ branc[oa] (de [A-H][1-8] até|tomou \S+) [A-H][1-8]\./;
 const downloadSaid = /^Baixando o computador: \d+%\. Você já pode jogar; o computador responde quando chegar\.$/;
-
-/** Records, in the page, every text of the live region with the time it was put there. */
-async function recordSaid(player) {
-  await player.page.evaluate(() => {
-    window.__said = [];
-    const region = document.getElementById('anuncio');
-    new MutationObserver(() => window.__said.push({ text: region.textContent, at: Date.now() }))
-      .observe(region, { childList: true, characterData: true, subtree: true });
-  });
-}
 
 /** Starts a game against the computer at the first level with black: the computer moves first. */
 async function playComputerWithBlack(player) {

@@ -25,26 +25,37 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-gpu'] });
 }
 
-/** A real xadrez-server with sessions on a free loopback port; `stop` ends it and removes its folder. */
+/**
+ * A real xadrez-server with sessions on a free loopback port; `stop` ends it and removes its
+ * folder; `restart` stops it and starts it again on the same port and database.
+ */
 export async function startServer(program, pageFolder) {
   const folder = mkdtempSync(join(tmpdir(), 'xadrez-web-'));
-  const server = spawn(program, ['--listen', '127.0.0.1:0', '--db', join(folder, 'xadrez.db'), '--page', pageFolder],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let server = null;
+  const launch = (listen) => new Promise((resolve, reject) => {
+    server = spawn(program, ['--listen', listen, '--db', join(folder, 'xadrez.db'), '--page', pageFolder],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /listening on (http:\/\/\S+)/.exec(out);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', () => reject(new Error(`xadrez-server stopped: ${out}`)));
+  });
   const stop = () => {
     server.kill('SIGTERM');
     rmSync(folder, { recursive: true, force: true });
   };
   try {
-    const base = await new Promise((resolve, reject) => {
-      let out = '';
-      server.stdout.on('data', (chunk) => {
-        out += chunk;
-        const found = /listening on (http:\/\/\S+)/.exec(out);
-        if (found) resolve(found[1]);
-      });
-      server.on('exit', () => reject(new Error(`xadrez-server stopped: ${out}`)));
-    });
-    return { base, folder, stop };
+    const base = await launch('127.0.0.1:0');
+    const restart = async () => {
+      const stopped = new Promise((resolve) => server.once('exit', resolve));
+      server.kill('SIGTERM');
+      await stopped;
+      await launch(new URL(base).host);
+    };
+    return { base, folder, stop, restart };
   } catch (error) {
     stop();
     throw error;
@@ -75,6 +86,16 @@ export async function countingProxy(target) {
     reset: () => counted.clear(),
     close: () => { proxy.closeAllConnections(); proxy.close(); },
   };
+}
+
+/** Records, in the page, every text of the live region with the time it was put there. */
+export async function recordSaid(player) {
+  await player.page.evaluate(() => {
+    window.__said = [];
+    const region = document.getElementById('anuncio');
+    new MutationObserver(() => window.__said.push({ text: region.textContent, at: Date.now() }))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
 }
 
 /** Registers an account through the browser's registration form. */

@@ -178,8 +178,8 @@ async function main() {
   await ana.page.getByRole('button', { name: 'Propor empate' }).click();
   await untilLive(ana, 'Seu oponente já propôs empate. Para aceitar, use o botão Aceitar empate.');
   await audit(ana.page, 'draw offered');
-  // "Reenviar jogada" sends Ana's last move to the game pages, which take it; Bia's page,
-  // whose poll brings it again, has it already and says nothing of it.
+  // "Reenviar jogada" sends Ana's last move to the game pages, which take it; Bia's page, which
+  // has it already, says nothing of it.
   await ana.page.getByRole('button', { name: 'Reenviar jogada' }).click();
   await untilLive(ana, 'Jogada G2G4 reenviada ao servidor.');
   await bia.page.waitForTimeout(5500);

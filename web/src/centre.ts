@@ -1,12 +1,15 @@
 // The centre in the page: who is on line, as a list whose items are buttons named by the
 // person and the state of the invitation between the two; the presence ping keeps the list
-// and the invitations current, as the desktop centre's does.
+// and the invitations current, as the desktop centre's does. The server holds each ping
+// until an invitation to or from the player changes, so that one reaches the player as it
+// is made; a server that refuses held pings is pinged as the desktop centre pings it.
 import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
 import { TimeControl, timeControlWords } from './timecontrol';
+import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
 /** The logged-in user. */
 export interface Account {
@@ -32,7 +35,7 @@ export interface CentreEvents {
 const controlSuffix = (control: TimeControl) => (control.baseSeconds > 0 ? `, ${timeControlWords(control)}` : '');
 
 const pingMs = 15000;
-/** While an own invitation waits for its answer the list is asked for more often. */
+/** A server that holds no pings is asked for the list more often while an own invitation waits for its answer. */
 const waitingPingMs = 3000;
 /** The most users listed, as the desktop centre's table. */
 const mostUsers = 1001;
@@ -52,6 +55,13 @@ export class Centre {
   private items = new Map<number, HTMLLIElement>();
   private timer = 0;
   private pinging = false;
+  /** The wait each ping asks for; 0 once the server refused one. */
+  private waitSeconds = longestWaitSeconds;
+  /** Cuts the held ping under way, when one is. */
+  private heldPing: AbortController | null = null;
+  private readonly pacing = new WaitPacing();
+  /** The last list the server gave, as it gave it. */
+  private lastList = '';
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
@@ -111,26 +121,51 @@ export class Centre {
   logoff(closing = false): void {
     window.clearTimeout(this.timer);
     this.timer = -1;
+    this.heldPing?.abort();
     void this.client.post(page.presence, logoffBody(this.account.code), closing);
     this.list.replaceChildren();
   }
 
-  /** One ping; the next follows its end. */
+  /**
+   * One ping; the next follows its end. The first is answered at once; the next ones are held
+   * by the server until there is news. A ping asked for while one is held cuts it: the list
+   * is asked for again at once.
+   */
   async ping(): Promise<void> {
+    if (this.pinging) this.heldPing?.abort();
     if (this.pinging || this.timer === -1) return;
     this.pinging = true;
     window.clearTimeout(this.timer);
-    const reply = await this.client.post(page.presence, pingBody(this.account.code));
+    const wait = this.listed ? this.waitSeconds : 0;
+    const cut = new AbortController();
+    const started = Date.now();
+    if (wait > 0) this.heldPing = cut;
+    const reply = await this.client.post(page.presence, pingBody(this.account.code, wait), false,
+      wait > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(wait) } : {});
+    this.heldPing = null;
     this.pinging = false;
     if (this.timer === -1) return;
     if (reply.sessionRefused) {
       this.endSession();
       return;
     }
+    if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
     if (users) this.show(users.slice(0, mostUsers));
+    // A held ping answered early with the same list (another tab of the player took its
+    // place) is paced; one that brought a change is not.
+    const changed = users !== null && reply.body !== this.lastList;
+    if (users) this.lastList = reply.body;
+    const answered = cut.signal.aborted ||
+      (users !== null && (wait === 0 || changed || WaitPacing.heldLong(started, wait)));
+    this.timer = window.setTimeout(() => void this.ping(), this.nextPingMs(answered));
+  }
+
+  /** The pause before the next ping: none after a held one, unless held ones fail. */
+  private nextPingMs(answered: boolean): number {
+    if (this.waitSeconds > 0) return answered ? this.pacing.answered() : this.pacing.missed();
     const waiting = [...this.entries.values()].some((e) => e.game !== 0 && e.state === invitationState.waiting);
-    this.timer = window.setTimeout(() => void this.ping(), waiting ? waitingPingMs : pingMs);
+    return waiting ? waitingPingMs : pingMs;
   }
 
   private show(users: PresenceEntry[]): void {

@@ -1,6 +1,7 @@
 // One online game in the page: the board (chess.js; the server's board stays the authority),
-// the relay exchange once a second through the outbox, the game poll for the server's
-// endings, and every move and ending said once. Nothing is sent that the player did not play.
+// the relay exchange through the outbox, read by waiting reads the server holds until a line
+// comes (polled once a second from a server that refuses them), the game poll for the
+// server's endings, and every move and ending said once. Nothing is sent that the player did not play.
 // On the wire it does what the game window does: the same lines, pages and answers to them.
 import { ClockWarner, clockWarningWords, warningSeconds } from './clockwarnings';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
@@ -21,6 +22,7 @@ import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } fr
 import type { Reply, ServerClient } from './serverclient';
 import { encodePosition, squareName, squareOfName } from './squares';
 import { timesLeftAt, type TimeControl } from './timecontrol';
+import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
 /** Who plays whom in which game. */
 export interface Seat {
@@ -37,9 +39,12 @@ export interface Seat {
   rejoining?: boolean;
 }
 
+/** The polling of a server that refuses waiting reads, as the game window polls. */
 const relayPollMs = 1000;
 const gamePollMs = 5000;
 const clockTickMs = 1000;
+/** The server starts the clock of the side to move at the latest this long after a move is stored. */
+const clockStartsWithinMs = 3000;
 /**
  * How long the relay may fail before the player hears of it. The page never stops trying on
  * its own, as the game window does not: a server back after an outage finds the game going on.
@@ -47,6 +52,14 @@ const clockTickMs = 1000;
 const troubleAfterMs = 30000;
 /** The longest text of a server message said to the player. */
 const longestMessage = 300;
+
+/**
+ * How the last waiting read ended: "none" (the round made none), "answered" (lines or the
+ * wait's end), "news" (the game pages have news), "refused" (the server takes no waiting
+ * reads from this page: 429 or 400), "failed" (no usable reply), "cut" (the page cut it to
+ * write the player's lines).
+ */
+export type HeldReadOutcome = 'none' | 'answered' | 'news' | 'refused' | 'failed' | 'cut';
 
 export class OnlineGame extends PageGame {
   /** Whether the opponent's draw offer waits for an answer: until the game ends, as the server keeps it. */
@@ -57,7 +70,15 @@ export class OnlineGame extends PageGame {
   private relayTimer: ReturnType<typeof setInterval> | undefined;
   private pollTimer: ReturnType<typeof setInterval> | undefined;
   private clockTimer: ReturnType<typeof setInterval> | undefined;
+  private clockRetryTimer: ReturnType<typeof setTimeout> | undefined;
   private exchanging = false;
+  /** The relay round under way, or the last one. */
+  private round: Promise<HeldReadOutcome> = Promise.resolve('none');
+  /** Cuts the waiting read under way, when one is. */
+  private heldRead: AbortController | null = null;
+  /** Ends the pause between two tries of a failing relay. */
+  private endPause: (() => void) | null = null;
+  private pauseTimer: ReturnType<typeof setTimeout> | undefined;
   /** Whether the game stopped: rounds under way drop their answers. */
   private stopped = false;
   /** Whether the player left the game's screen while its last lines were still on their way. */
@@ -88,7 +109,7 @@ export class OnlineGame extends PageGame {
   /** Whether the relay's lines so far are still to be read again, the game being rejoined. */
   private catchingUp = false;
 
-  /** `timers` false leaves the relay rounds and game polls to the caller (tests). */
+  /** `timers` false leaves the relay rounds, waiting or not, and game polls to the caller (tests). */
   constructor(readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
               events: GameEvents, private readonly timers = true) {
     super(events);
@@ -109,14 +130,54 @@ export class OnlineGame extends PageGame {
     }
     if (!this.catchingUp) this.sayStart(`Contra ${this.seat.opponentName}.`);
     this.warner.reset(warningSeconds, this.seat.control.baseSeconds * 1000);
-    if (this.timers) {
-      this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
-      this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
-      if (this.seat.control.baseSeconds > 0) this.clockTimer = setInterval(() => this.watchClock(), clockTickMs);
-    }
-    // A game rejoined reads its lines at once, and shows the clocks as the server keeps them.
-    if (this.catchingUp && this.seat.control.baseSeconds > 0) void this.readClock();
+    if (this.timers && this.clocked) this.clockTimer = setInterval(() => this.watchClock(), clockTickMs);
+    // The clocks as the server keeps them are shown from the start; a game rejoined reads its lines at once.
+    if (this.clocked) void this.readClock();
     void this.relayRound(this.catchingUp);
+    if (this.timers) void this.follow();
+  }
+
+  private get clocked(): boolean {
+    return this.seat.control.baseSeconds > 0;
+  }
+
+  /**
+   * Follows the relay with waiting reads, one at a time, until the game stops: each is made
+   * again as soon as it ends (paced by WaitPacing when reads fail or come back early with
+   * nothing); news of the game pages polls them at once; a server that refuses waiting reads
+   * is polled as the game window polls it.
+   */
+  private async follow(): Promise<void> {
+    const pacing = new WaitPacing();
+    while (!this.stopped) {
+      while (this.exchanging && !this.stopped) await this.round;
+      if (this.stopped) return;
+      const known = this.outbox.received.length;
+      const started = Date.now();
+      const outcome = await this.relayRound(true, this.catchingUp ? 0 : longestWaitSeconds);
+      if (outcome === 'refused') return this.pollInstead();
+      if (outcome === 'news') await this.pollGame();
+      const brought = this.outbox.received.length > known;
+      if (this.clocked && brought) void this.readClockAfterMove();
+      const answered = outcome === 'cut' ||
+        (outcome === 'answered' && (brought || WaitPacing.heldLong(started, longestWaitSeconds)));
+      await this.pause(answered ? pacing.answered() : pacing.missed());
+    }
+  }
+
+  /** The game window's polling, for a server that takes no waiting reads from this page. */
+  private pollInstead(): void {
+    if (this.stopped) return;
+    this.relayTimer = setInterval(() => void this.relayRound(true), relayPollMs);
+    this.pollTimer = setInterval(() => void this.pollGame(), gamePollMs);
+  }
+
+  private pause(ms: number): Promise<void> {
+    if (ms === 0 || this.stopped) return Promise.resolve();
+    return new Promise((resolve) => {
+      this.endPause = resolve;
+      this.pauseTimer = setTimeout(resolve, ms);
+    });
   }
 
   /** Stops every timer; nothing more is sent, and answers still to come are dropped. */
@@ -125,7 +186,11 @@ export class OnlineGame extends PageGame {
     clearInterval(this.relayTimer);
     clearInterval(this.pollTimer);
     clearInterval(this.clockTimer);
+    clearTimeout(this.clockRetryTimer);
+    clearTimeout(this.pauseTimer);
     this.relayTimer = this.pollTimer = this.clockTimer = undefined;
+    this.heldRead?.abort();
+    this.endPause?.();
   }
 
   /**
@@ -255,32 +320,49 @@ export class OnlineGame extends PageGame {
     this.end(ending);
   }
 
-  /** One relay round: with `poll` the new lines are read first; then the waiting lines go out. */
-  async relayRound(poll: boolean): Promise<void> {
-    if (this.stopped || this.exchanging || this.outbox.hasSessionEnded) return;
+  /**
+   * One relay round: with `poll` the new lines are read first, by a read the server may hold
+   * `waitSeconds` while no line of the player's waits; then the waiting lines go out. While a
+   * round holds a read, the player's new lines cut it and go out at once. Tells how the
+   * round's waiting read ended (that of the round under way, when one is).
+   */
+  relayRound(poll: boolean, waitSeconds = 0): Promise<HeldReadOutcome> {
+    if (this.exchanging) {
+      if (this.outbox.hasLineToWriteNow()) this.heldRead?.abort();
+      return this.round;
+    }
+    this.round = this.exchange(poll, waitSeconds);
+    return this.round;
+  }
+
+  private async exchange(poll: boolean, waitSeconds: number): Promise<HeldReadOutcome> {
+    if (this.stopped || this.outbox.hasSessionEnded) return 'none';
     if (this.over && this.outbox.waiting === 0) {
       this.sendResultOnceWritten();
       this.stop();
-      return;
+      return 'none';
     }
     this.exchanging = true;
     const known = this.outbox.received.length;
     this.outbox.beginRound(poll && !this.over);
     let worked = true;
+    let outcome: HeldReadOutcome = 'none';
     for (let request = this.outbox.next(); request.kind !== 'nothing'; request = this.outbox.next()) {
       if (request.kind === 'read') {
-        const reply = await this.client.post(page.relayRead, relayReadBody(this.relayFile, request.from));
-        if (this.stopped) return;
+        const { reply, held } = await this.readRelay(request.from, waitSeconds);
+        if (this.stopped) return outcome;
+        if (held !== 'none') outcome = held;
         if (reply.sessionRefused) this.outbox.endSession();
         else if (reply.status === 200 && looksLikeRelayReply(reply.body))
           this.outbox.readAnswered(request.id, splitRelayReply(reply.body));
         else {
           this.outbox.readFailed(request.id);
-          worked = false;
+          // A read the page cut, or a wait refused, says nothing of whether the server is up.
+          worked &&= held === 'cut' || held === 'refused';
         }
       } else {
         const reply = await this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line));
-        if (this.stopped) return;
+        if (this.stopped) return outcome;
         this.writeAnswered(request.id, reply);
         worked &&= reply.status !== 0 && reply.status < 500;
       }
@@ -293,7 +375,38 @@ export class OnlineGame extends PageGame {
     if (this.outbox.hasSessionEnded) this.sessionEnded();
     for (const refused of this.outbox.takeRefused()) this.lineRefused(refused);
     this.sendResultOnceWritten();
-    if (this.outbox.hasLineToWriteNow()) void this.relayRound(false);
+    if (this.outbox.hasLineToWriteNow()) await this.exchange(false, 0);
+    return outcome;
+  }
+
+  /**
+   * Reads the relay from line `from`. The read waits `waitSeconds` for a line only while
+   * nothing of the player's waits to be written, and can be cut for the player's next line;
+   * "none" tells a read that did not wait.
+   */
+  private async readRelay(from: number, waitSeconds: number): Promise<{ reply: Reply; held: HeldReadOutcome }> {
+    if (waitSeconds === 0 || this.outbox.waiting > 0 || this.over)
+      return { reply: await this.client.post(page.relayRead, relayReadBody(this.relayFile, from)), held: 'none' };
+    const cut = new AbortController();
+    this.heldRead = cut;
+    const reply = await this.client.post(page.relayRead, relayReadBody(this.relayFile, from, waitSeconds), false,
+      { signal: cut.signal, timeoutMs: heldTimeoutMs(waitSeconds) });
+    this.heldRead = null;
+    const relayReply = reply.status === 200 && looksLikeRelayReply(reply.body);
+    const held: HeldReadOutcome = relayReply ? (reply.gameNews ? 'news' : 'answered')
+      : cut.signal.aborted ? 'cut' : waitRefused(reply.status) ? 'refused' : 'failed';
+    return { reply, held };
+  }
+
+  /**
+   * A clock reading after a move: the server starts the clock of the side to move when its
+   * reader gets the move, or a little later, so a reading that shows none running is made again.
+   */
+  private async readClockAfterMove(): Promise<void> {
+    const clock = await this.readClock();
+    if (clock?.running !== 'none' || this.board.history().length === 0 || this.stopped || this.over) return;
+    clearTimeout(this.clockRetryTimer);
+    this.clockRetryTimer = setTimeout(() => void this.readClock(), clockStartsWithinMs);
   }
 
   private writeAnswered(id: number, reply: Reply): void {

@@ -2,6 +2,7 @@
 // them; values go in unchanged, nothing is escaped.
 import { wireForm } from './relayline';
 import { formatTimeControl, noClock, TimeControl } from './timecontrol';
+import { waitField } from './waitingread';
 
 /** The pages of the game web server. */
 export const page = {
@@ -44,9 +45,14 @@ export function loginBody(login: string, password: string): string {
 export function passwordChangeBody(login: string, password: string, newPassword: string): string {
   return body([['txtlogin', login], ['txtpws', password], ['txtnova', newPassword]]);
 }
-/** "/xadrez/logs.asp" act=ping. */
-export function pingBody(code: number): string {
-  return body([['txtcod', code], ['act', 'ping']]);
+/** The wait field, when a read is to wait (`seconds` above 0). */
+function waitFields(seconds: number): [string, number][] {
+  return seconds > 0 ? [[waitField, seconds]] : [];
+}
+
+/** "/xadrez/logs.asp" act=ping; with `waitSeconds`, held until an invitation changes. */
+export function pingBody(code: number, waitSeconds = 0): string {
+  return body([['txtcod', code], ['act', 'ping'], ...waitFields(waitSeconds)]);
 }
 /** "/xadrez/logs.asp" act=logoff. */
 export function logoffBody(code: number): string {
@@ -85,9 +91,9 @@ export function relayFilePath(game: number): string {
 export function relayWriteBody(relayFile: string, line: string): string {
   return body([['arq', relayFile], ['msg', wireForm(line)]], false);
 }
-/** "/includes/rec.asp": the relay's lines from `index` on. */
-export function relayReadBody(relayFile: string, index: number): string {
-  return body([['arq', relayFile], ['indexpos', index]], false);
+/** "/includes/rec.asp": the relay's lines from `index` on; with `waitSeconds`, held until one comes. */
+export function relayReadBody(relayFile: string, index: number, waitSeconds = 0): string {
+  return body([['arq', relayFile], ['indexpos', index], ...waitFields(waitSeconds)], false);
 }
 /** "/xadrez/chgetlance.asp": the poll of the game pages; txtid 1 white, 2 black. */
 export function pollBody(relayFileName: string, playerWhite: boolean): string {

@@ -2,6 +2,7 @@
 // bodies, the session token in the programs' header. The token lives in this object only,
 // never in the address, a cookie or the browser's storage.
 import { noSessionStatus, sessionHeader } from './requestbodies';
+import { gameNews, newsHeader } from './waitingread';
 
 /** A reply as the page reads it; status 0 when no reply came. */
 export interface Reply {
@@ -11,6 +12,16 @@ export interface Reply {
   sessionRefused: boolean;
   /** The reason the server gave with a refusal (the X-Refusal header), when it gave one. */
   refusal?: string;
+  /** Whether a waiting read came back with news from the game pages: poll them now. */
+  gameNews?: boolean;
+}
+
+/** How one request is made, beyond its page and body. */
+export interface RequestOptions {
+  /** Ends the request early: it then counts as no reply. */
+  signal?: AbortSignal;
+  /** The time-out, for a request the server may hold longer than the usual one. */
+  timeoutMs?: number;
 }
 
 /** The reason the server gives with a refusal for want of a session. */
@@ -34,8 +45,8 @@ export class ServerClient {
   }
 
   /** Posts `body` exactly as given to `path`; `keepalive` lets it outlive a closing tab. */
-  async post(path: string, body: string, keepalive = false): Promise<Reply> {
-    return this.request(path, { method: 'POST', body, keepalive });
+  async post(path: string, body: string, keepalive = false, options: RequestOptions = {}): Promise<Reply> {
+    return this.request(path, { method: 'POST', body, keepalive }, options);
   }
 
   /** A GET of `path`. */
@@ -43,11 +54,14 @@ export class ServerClient {
     return this.request(path, { method: 'GET' });
   }
 
-  private async request(path: string, init: RequestInit): Promise<Reply> {
+  private async request(path: string, init: RequestInit, options: RequestOptions = {}): Promise<Reply> {
     const headers: Record<string, string> = {};
     if (this.session !== '') headers[sessionHeader] = this.session;
     const abort = new AbortController();
-    const timer = setTimeout(() => abort.abort(), this.timeoutMs);
+    const timer = setTimeout(() => abort.abort(), options.timeoutMs ?? this.timeoutMs);
+    const cut = () => abort.abort();
+    options.signal?.addEventListener('abort', cut);
+    if (options.signal?.aborted) abort.abort();
     try {
       const response = await fetch(path, {
         ...init, headers, signal: abort.signal, credentials: 'omit', cache: 'no-store', redirect: 'error',
@@ -59,11 +73,13 @@ export class ServerClient {
         body: text.length > longestReply ? '' : text,
         sessionRefused: response.status === noSessionStatus && refusal === noSessionReason,
         refusal,
+        gameNews: response.headers.get(newsHeader) === gameNews,
       };
     } catch {
       return { status: 0, body: '', sessionRefused: false };
     } finally {
       clearTimeout(timer);
+      options.signal?.removeEventListener('abort', cut);
     }
   }
 }
