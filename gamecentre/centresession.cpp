@@ -7,11 +7,16 @@
 #include "requestbodies.h"
 #include "webinifile.h"
 
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
 CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
                              BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
                              Getter getter)
-    : m_ktlog(std::move(pingTimer), std::move(poster)), m_getter(std::move(getter)),
-      m_launcher(launcher), m_browser(browser), m_siteUrl(std::move(siteUrl)) {
+    : m_poster(poster), m_ktlog(std::move(pingTimer), std::move(poster)),
+      m_getter(std::move(getter)), m_launcher(launcher), m_browser(browser),
+      m_siteUrl(std::move(siteUrl)) {
     m_ktlog.OnPing = [this] { Pinged(); };
     m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
 }
@@ -202,4 +207,62 @@ void CentreSession::StartGame(const QStringList &parameters, bool online) {
         emit Shown(QStringLiteral("Erro"), QStringLiteral("Não foi possível abrir a janela de jogo "
                                                           "(ktchess). Verifique a instalação do "
                                                           "jogo."));
+}
+
+std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QString &body) {
+    const QString caption = QStringLiteral("Minhas partidas");
+    if (!Connected()) {
+        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver suas partidas."));
+        return std::nullopt;
+    }
+    TPageReply reply = m_poster(m_siteUrl + QLatin1String(page), body, TKTLogin::kTimeOut);
+    if (SessionRefused(reply)) {
+        emit Told(caption, QStringLiteral("O servidor não reconhece mais a sua sessão. Conecte "
+                                          "de novo para ver suas partidas."));
+        return std::nullopt;
+    }
+    if (!reply.ok || reply.status >= 400) {
+        emit Told(caption, GameHistory::FailureText(reply));
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void CentreSession::ReadHistory(long long page) {
+    const auto reply = PostArchive(ServerPage::History, GameHistory::PageBody(UserCode(), page));
+    if (!reply)
+        return;
+    const auto read = GameHistory::ReadPage(reply->body);
+    if (!read) {
+        emit Told(QStringLiteral("Minhas partidas"),
+                  QStringLiteral("A resposta do servidor não é uma lista de partidas."));
+        return;
+    }
+    m_history = *read;
+    QStringList items;
+    for (const ArchiveLine::Game &game : m_history.games)
+        items.append(GameHistory::ItemText(game, UserCode()));
+    emit HistoryRead(GameHistory::HeaderText(m_history.header), items);
+}
+
+void CentreSession::OpenArchivedGame(int index) {
+    if (index < 0 || index >= m_history.games.size())
+        return;
+    const int game = m_history.games[index].number;
+    const auto reply = PostArchive(ServerPage::GamePgn, GameHistory::GameBody(game));
+    if (!reply)
+        return;
+    const QString folder = m_archiveFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : m_archiveFolder;
+    const QString path = QDir(folder).filePath(QStringLiteral("partida-%1.pgn").arg(game));
+    QSaveFile file(path);
+    const bool saved = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+                       file.write(reply->body.toUtf8()) >= 0 && file.commit();
+    if (!saved) {
+        emit Told(QStringLiteral("Minhas partidas"),
+                  QStringLiteral("Não foi possível gravar a partida em %1.").arg(path));
+        return;
+    }
+    StartGame(ArchivedGameParameters(path), false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "centreplatform.h"
+#include "gamehistory.h"
 #include "ktlogin.h"
 #include "userlist.h"
 
@@ -83,6 +84,17 @@ public:
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
 
+    /// Reads page `page` (from 1) of the player's finished games; reports HistoryRead, or
+    /// tells why not.
+    void ReadHistory(long long page);
+    /// The page of games the last HistoryRead showed.
+    const GameHistory::Page &HistoryPage() const { return m_history; }
+    /// Fetches the game at `index` of that page as PGN, keeps it in the archive folder and
+    /// opens it in a game window; tells why not when it cannot.
+    void OpenArchivedGame(int index);
+    /// The folder the fetched games are kept in (the user's data folder unless set).
+    void SetArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
+
 signals:
     /// The first ping after a login left the session connected.
     void LoggedIn();
@@ -99,6 +111,8 @@ signals:
     void Told(const QString &caption, const QString &text);
     /// Something shown in a box only.
     void Shown(const QString &caption, const QString &text);
+    /// A page of the player's games was read: `heading` says which, `items` say each game.
+    void HistoryRead(const QString &heading, const QStringList &items);
 
 private:
     /// Fills the list's steps from the table and starts the games the others accepted.
@@ -112,7 +126,11 @@ private:
     void ReadNews();
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
+    /// Posts `body` to the archive page `page`; nothing, after telling the player why, when
+    /// no reply came or the server refused it.
+    std::optional<TPageReply> PostArchive(const char *page, const QString &body);
 
+    TKTLogin::Poster m_poster;
     TKTLogin m_ktlog;
     Getter m_getter;
     GameLauncher &m_launcher;
@@ -126,4 +144,6 @@ private:
     QSet<int> m_startedGames;    ///< games whose window was started here: never a second one
     /// The time control of the last invitation sent to each user, by user code.
     QHash<int, TimeControl> m_invitedControls;
+    GameHistory::Page m_history; ///< the page of games the list shows
+    QString m_archiveFolder;     ///< where fetched games are kept; empty: the data folder
 };
