@@ -242,7 +242,16 @@ void CentreSession::ReadHistory(long long page) {
     QStringList items;
     for (const ArchiveLine::Game &game : m_history.games)
         items.append(GameHistory::ItemText(game, UserCode()));
-    emit HistoryRead(GameHistory::HeaderText(m_history.header), items);
+    QString heading = GameHistory::HeaderText(m_history.header);
+    // The first page says where the player stands; without an answer the games come alone.
+    if (page == 1) {
+        const TPageReply ratings =
+            m_poster(m_siteUrl + QLatin1String(ServerPage::Ratings),
+                     GameHistory::RatingsBody(UserCode()), TKTLogin::kTimeOut);
+        if (ratings.ok && ratings.status < 400)
+            heading += QStringLiteral(". ") + GameHistory::RatingsText(ratings.body);
+    }
+    emit HistoryRead(heading, items);
 }
 
 void CentreSession::OpenArchivedGame(int index) {

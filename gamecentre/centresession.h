@@ -84,8 +84,8 @@ public:
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
 
-    /// Reads page `page` (from 1) of the player's finished games; reports HistoryRead, or
-    /// tells why not.
+    /// Reads page `page` (from 1) of the player's finished games, and with the first page
+    /// the player's ratings; reports HistoryRead, or tells why not.
     void ReadHistory(long long page);
     /// The page of games the last HistoryRead showed.
     const GameHistory::Page &HistoryPage() const { return m_history; }

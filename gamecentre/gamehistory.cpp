@@ -133,6 +133,30 @@ QString ItemText(const ArchiveLine::Game &game, int player) {
     return parts.join(QStringLiteral(", "));
 }
 
+QString RatingsBody(int player) {
+    return GameBody(player);
+}
+
+QString RatingsText(const QString &reply) {
+    QStringList classes;
+    for (const QString &line : reply.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const ArchiveLine::Rating rating = ArchiveLine::ReadRating(line.toStdString());
+        const QString speed = rating.speed == "blitz"      ? QStringLiteral("blitz")
+                              : rating.speed == "rapida"   ? QStringLiteral("rápida")
+                              : rating.speed == "classica" ? QStringLiteral("clássica")
+                                                           : QString();
+        if (speed.isEmpty())
+            continue;
+        classes << QStringLiteral("%1 %2%3")
+                       .arg(speed)
+                       .arg(rating.rating)
+                       .arg(rating.provisional ? QStringLiteral(", provisório") : QString());
+    }
+    if (classes.isEmpty())
+        return QStringLiteral("Você ainda não tem rating");
+    return QStringLiteral("Seu rating: ") + classes.join(QStringLiteral("; "));
+}
+
 QString HeaderText(const ArchiveLine::Header &header) {
     if (header.total == 0)
         return QStringLiteral("Minhas partidas: nenhuma partida terminada");

@@ -31,6 +31,11 @@ std::optional<Page> ReadPage(const QString &reply);
 QString ItemText(const ArchiveLine::Game &game, int player);
 /// What the list says of the page: "Minhas partidas: 120 partidas, página 1 de 3".
 QString HeaderText(const ArchiveLine::Header &header);
+/// The Ratings page's body: `player`'s ratings.
+QString RatingsBody(int player);
+/// The player's ratings in words, from the Ratings page's `reply`: "Seu rating: rápida 1520,
+/// provisório; blitz 1400", or that there is none yet.
+QString RatingsText(const QString &reply);
 /// Why an archive page was not read, in words: no reply, or the server's refusal.
 QString FailureText(const TPageReply &reply);
 

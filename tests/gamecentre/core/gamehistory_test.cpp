@@ -82,9 +82,20 @@ TEST(GameHistoryText, ReadsAPageAndRefusesAReplyWithoutAHeader) {
     EXPECT_FALSE(GameHistory::ReadPage(""));
 }
 
+TEST(GameHistoryText, SaysThePlayersRatingsByClass) {
+    const std::string two = ArchiveLine::Write(ArchiveLine::Rating{"blitz", 1400, 60, false, 30}) +
+                            ArchiveLine::Write(ArchiveLine::Rating{"classica", 1610, 150, true, 2});
+    EXPECT_EQ(GameHistory::RatingsText(QString::fromStdString(two)),
+              "Seu rating: blitz 1400; clássica 1610, provisório");
+    EXPECT_EQ(GameHistory::RatingsText(""), "Você ainda não tem rating");
+    // A class the centre does not know is left out, not said as a blank.
+    EXPECT_EQ(GameHistory::RatingsText("bala\t900\t50\t0\t1\r\n"), "Você ainda não tem rating");
+}
+
 TEST(GameHistoryText, BuildsTheArchiveBodies) {
     EXPECT_EQ(GameHistory::PageBody(7, 3), "txtcod=7&txtpagina=3&");
     EXPECT_EQ(GameHistory::GameBody(42), "txtcod=42&");
+    EXPECT_EQ(GameHistory::RatingsBody(7), "txtcod=7&");
 }
 
 /// A session of "Eu" (code 7) whose archive pages answer from `archive`, by page name.
@@ -136,15 +147,18 @@ TEST_F(GameHistorySession, ListsAPageThenOpensAGameInAWindow) {
     archive << PageOf(
         ArchiveLine::Write(ArchiveLine::Header{1, 1, 1}) +
         ArchiveLine::Write(GameOf(42, 12, "Ana", 7, "Eu", "0-1", "resignation", 30, false)));
+    archive << PageOf(ArchiveLine::Write(ArchiveLine::Rating{"rapida", 1520, 120, true, 3}));
     session.ReadHistory(1);
-    EXPECT_EQ(reports, QStringList({"Minhas partidas: 1 partida, página 1 de 1",
+    EXPECT_EQ(reports, QStringList({"Minhas partidas: 1 partida, página 1 de 1. Seu rating: "
+                                    "rápida 1520, provisório",
                                     "Contra Ana, de pretas, vitória por abandono, 15 lances, 12 "
                                     "de dezembro de 2026, amistosa"}));
     const QString pgn = "[Event \"Zidodi\"]\n\n1. e4 e5 0-1\n";
     archive << TPageReply{true, pgn, {}, 200};
     session.OpenArchivedGame(0);
-    EXPECT_EQ(posted, QStringList({"/xadrez/partidas.asp txtcod=7&txtpagina=1&",
-                                   "/xadrez/partida.pgn txtcod=42&"}));
+    EXPECT_EQ(posted,
+              QStringList({"/xadrez/partidas.asp txtcod=7&txtpagina=1&",
+                           "/xadrez/rating.asp txtcod=7&", "/xadrez/partida.pgn txtcod=42&"}));
     const QString path = folder.filePath("partida-42.pgn");
     ASSERT_EQ(record.launches, QList<QStringList>({{"0", "0", path}}));
     QFile file(path);

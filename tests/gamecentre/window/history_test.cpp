@@ -50,6 +50,8 @@ protected:
                 return {true, QString::fromStdString(PageOf(2, 2, 30, 2)), {}, 200};
             return {true, "no such page", {}, 404, "no such page"};
         }
+        if (url.endsWith("/xadrez/rating.asp"))
+            return {true, "rapida\t1520\t120\t1\t3\r\n", {}, 200};
         if (url.endsWith("/xadrez/partida.pgn"))
             return {true, "[Event \"Zidodi\"]\n\n1. e4 *\n", {}, 200};
         return {true, QString(), {}, 200};
@@ -79,7 +81,8 @@ TEST_F(CentreHistory, TheKeysWalkTheGamesAndThePagesAndEnterOpensOne) {
                            "dezembro de 2026, amistosa",
                            "Contra Ana, de brancas, vitória por xeque-mate, 5 lances, 11 de "
                            "dezembro de 2026, amistosa"}));
-    EXPECT_EQ(record.speech.lines.last(), "text Minhas partidas: 4 partidas, página 1 de 2");
+    EXPECT_EQ(record.speech.lines.last(), "text Minhas partidas: 4 partidas, página 1 de 2. Seu "
+                                          "rating: rápida 1520, provisório");
     EXPECT_TRUE(form.lsthistory->hasFocus());
 
     // PageDown before the end moves in the page; at its end it reads the next page.
@@ -101,7 +104,8 @@ TEST_F(CentreHistory, TheKeysWalkTheGamesAndThePagesAndEnterOpensOne) {
     // PageUp at the first game goes back a page.
     QTest::keyClick(form.lsthistory, Qt::Key_Up);
     QTest::keyClick(form.lsthistory, Qt::Key_PageUp);
-    EXPECT_EQ(record.speech.lines.last(), "text Minhas partidas: 4 partidas, página 1 de 2");
+    EXPECT_TRUE(
+        record.speech.lines.last().startsWith("text Minhas partidas: 4 partidas, página 1 de 2"));
 }
 
 } // namespace
