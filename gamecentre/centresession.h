@@ -72,9 +72,11 @@ public:
     };
     /// What Enter on `user` does.
     EnterDoes WhatEnterDoes(const TUser &user) const;
-    /// Invites `user` to a game with `control`; reports InvitationSent, or a failure.
-    void Invite(const TUser &user, const TimeControl &control);
-    /// Accepts the invitation of `inviting`: its game window starts only once the server
+    /// Invites `user` to a game with `control`, rated when `rated` and the game has a clock;
+    /// reports InvitationSent, or a failure.
+    void Invite(const TUser &user, const TimeControl &control, bool rated = false);
+    /// Accepts the invitation of `inviting`, repeating that it is rated when it is: its game
+    /// window starts only once the server
     /// took the acceptance; a failure is told, and Enter tries again.
     void Accept(const TUser &inviting);
     /// Confirms the start of the game `accepted` took.
@@ -131,6 +133,9 @@ private:
     std::optional<TPageReply> PostArchive(const char *page, const QString &body);
 
     TKTLogin::Poster m_poster;
+    /// The body a rated invitation or acceptance posts in place of the casual one the
+    /// presence cycle builds; used by the next post only.
+    std::optional<QString> m_ratedBody;
     TKTLogin m_ktlog;
     Getter m_getter;
     GameLauncher &m_launcher;

@@ -354,8 +354,13 @@ void TForm1::lstuserKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         switch (m_session.WhatEnterDoes(e)) {
         case CentreSession::EnterDoes::Invite:
-            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name))
-                m_session.Invite(e, *control);
+            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name)) {
+                // Only a game with a clock can be rated.
+                const std::optional<bool> rated =
+                    control->Limited() ? ChooseRated(e.Name) : std::optional(false);
+                if (rated)
+                    m_session.Invite(e, *control, *rated);
+            }
             break;
         case CentreSession::EnterDoes::Accept:
             m_session.Accept(e);
@@ -403,6 +408,25 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     if (control && m_services.settings)
         ClockChoices::Store(*m_services.settings, *control);
     return control;
+}
+
+std::optional<bool> TForm1::ChooseRated(const QString &otherName) {
+    const QString setting = QStringLiteral("rating");
+    const bool remembered =
+        m_services.settings && m_services.settings->Value(setting) == QLatin1String("1");
+    const int chosen =
+        m_services.dialogs->Choose(this, QStringLiteral("Partida com ") + otherName,
+                                   {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
+                                   remembered ? 1 : 0, [this](const QString &item) {
+                                       if (!m_services.screenReaderRunning)
+                                           m_services.speaker->SayText(item);
+                                   });
+    if (chosen < 0 || chosen > 1)
+        return std::nullopt;
+    if (m_services.settings)
+        m_services.settings->SetValue(setting,
+                                      chosen == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    return chosen == 1;
 }
 
 std::optional<TimeControl> TForm1::TypeTimeControl() {

@@ -105,6 +105,10 @@ private:
     /// time first (a typed one stays on the list), or kTypedTimeControl to type one, and
     /// remembers the answer; nothing when the player closed the list or typed no valid one.
     std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
+    /// Asks whether the game with a clock with `otherName` is rated ("valendo rating") or
+    /// casual, the last answer first (casual the first time), and remembers the answer;
+    /// nothing when the player closed the list.
+    std::optional<bool> ChooseRated(const QString &otherName);
     /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();
