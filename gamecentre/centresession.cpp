@@ -6,12 +6,25 @@
 #include "presenceline.h"
 #include "requestbodies.h"
 #include "webinifile.h"
+#include "wiretext.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
                              BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
                              Getter getter)
-    : m_ktlog(std::move(pingTimer), std::move(poster)), m_getter(std::move(getter)),
-      m_launcher(launcher), m_browser(browser), m_siteUrl(std::move(siteUrl)) {
+    : m_poster(poster), m_ktlog(std::move(pingTimer),
+                                [this](const QString &url, const QString &body, int timeOut) {
+                                    // A rated step goes through the cycle like any other, so that a
+                                    // refused session ends it the same way.
+                                    const QString sent = m_ratedBody.value_or(body);
+                                    m_ratedBody.reset();
+                                    return m_poster(url, sent, timeOut);
+                                }),
+      m_getter(std::move(getter)), m_launcher(launcher), m_browser(browser),
+      m_siteUrl(std::move(siteUrl)) {
     m_ktlog.OnPing = [this] { Pinged(); };
     m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
 }
@@ -147,8 +160,11 @@ CentreSession::EnterDoes CentreSession::WhatEnterDoes(const TUser &user) const {
     return EnterDoes::Nothing;
 }
 
-void CentreSession::Invite(const TUser &user, const TimeControl &control) {
+void CentreSession::Invite(const TUser &user, const TimeControl &control, bool rated) {
+    if (rated && control.Limited())
+        m_ratedBody = QtText(RequestBody::Invite(UserCode(), user.Code, control, true));
     const TKTLogin::Outcome outcome = m_ktlog.SendInvite(user.Code, control);
+    m_ratedBody.reset();
     if (outcome == TKTLogin::Outcome::Done) {
         m_invitedControls[user.Code] = control;
         emit InvitationSent(user.Name);
@@ -167,8 +183,12 @@ void CentreSession::Accept(const TUser &inviting) {
     // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
     m_startedGames.insert(inviting.Game);
     // The acceptance repeats the control the player heard: the game keeps it only then.
+    if (inviting.Rated && inviting.Control.Limited())
+        m_ratedBody =
+            QtText(RequestBody::Start(inviting.Game, StartStep::Accepted, inviting.Control, true));
     const TKTLogin::Outcome outcome =
         m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
+    m_ratedBody.reset();
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode(), inviting.Code, inviting.Name,
                                        m_userName, inviting.Control),
@@ -202,4 +222,71 @@ void CentreSession::StartGame(const QStringList &parameters, bool online) {
         emit Shown(QStringLiteral("Erro"), QStringLiteral("Não foi possível abrir a janela de jogo "
                                                           "(ktchess). Verifique a instalação do "
                                                           "jogo."));
+}
+
+std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QString &body) {
+    const QString caption = QStringLiteral("Minhas partidas");
+    if (!Connected()) {
+        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver suas partidas."));
+        return std::nullopt;
+    }
+    TPageReply reply = m_poster(m_siteUrl + QLatin1String(page), body, TKTLogin::kTimeOut);
+    if (SessionRefused(reply)) {
+        emit Told(caption, QStringLiteral("O servidor não reconhece mais a sua sessão. Conecte "
+                                          "de novo para ver suas partidas."));
+        return std::nullopt;
+    }
+    if (!reply.ok || reply.status >= 400) {
+        emit Told(caption, GameHistory::FailureText(reply));
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void CentreSession::ReadHistory(long long page) {
+    const auto reply = PostArchive(ServerPage::History, GameHistory::PageBody(UserCode(), page));
+    if (!reply)
+        return;
+    const auto read = GameHistory::ReadPage(reply->body);
+    if (!read) {
+        emit Told(QStringLiteral("Minhas partidas"),
+                  QStringLiteral("A resposta do servidor não é uma lista de partidas."));
+        return;
+    }
+    m_history = *read;
+    QStringList items;
+    for (const ArchiveLine::Game &game : m_history.games)
+        items.append(GameHistory::ItemText(game, UserCode()));
+    QString heading = GameHistory::HeaderText(m_history.header);
+    // The first page says where the player stands; without an answer the games come alone.
+    if (page == 1) {
+        const TPageReply ratings =
+            m_poster(m_siteUrl + QLatin1String(ServerPage::Ratings),
+                     GameHistory::RatingsBody(UserCode()), TKTLogin::kTimeOut);
+        if (ratings.ok && ratings.status < 400)
+            heading += QStringLiteral(". ") + GameHistory::RatingsText(ratings.body);
+    }
+    emit HistoryRead(heading, items);
+}
+
+void CentreSession::OpenArchivedGame(int index) {
+    if (index < 0 || index >= m_history.games.size())
+        return;
+    const int game = m_history.games[index].number;
+    const auto reply = PostArchive(ServerPage::GamePgn, GameHistory::GameBody(game));
+    if (!reply)
+        return;
+    const QString folder = m_archiveFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : m_archiveFolder;
+    const QString path = QDir(folder).filePath(QStringLiteral("partida-%1.pgn").arg(game));
+    QSaveFile file(path);
+    const bool saved = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+                       file.write(reply->body.toUtf8()) >= 0 && file.commit();
+    if (!saved) {
+        emit Told(QStringLiteral("Minhas partidas"),
+                  QStringLiteral("Não foi possível gravar a partida em %1.").arg(path));
+        return;
+    }
+    StartGame(ArchivedGameParameters(path), false);
 }

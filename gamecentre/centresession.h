@@ -1,6 +1,7 @@
 #pragma once
 
 #include "centreplatform.h"
+#include "gamehistory.h"
 #include "ktlogin.h"
 #include "userlist.h"
 
@@ -71,9 +72,11 @@ public:
     };
     /// What Enter on `user` does.
     EnterDoes WhatEnterDoes(const TUser &user) const;
-    /// Invites `user` to a game with `control`; reports InvitationSent, or a failure.
-    void Invite(const TUser &user, const TimeControl &control);
-    /// Accepts the invitation of `inviting`: its game window starts only once the server
+    /// Invites `user` to a game with `control`, rated when `rated` and the game has a clock;
+    /// reports InvitationSent, or a failure.
+    void Invite(const TUser &user, const TimeControl &control, bool rated = false);
+    /// Accepts the invitation of `inviting`, repeating that it is rated when it is: its game
+    /// window starts only once the server
     /// took the acceptance; a failure is told, and Enter tries again.
     void Accept(const TUser &inviting);
     /// Confirms the start of the game `accepted` took.
@@ -82,6 +85,17 @@ public:
     void Cancel(const TUser &user);
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
+
+    /// Reads page `page` (from 1) of the player's finished games, and with the first page
+    /// the player's ratings; reports HistoryRead, or tells why not.
+    void ReadHistory(long long page);
+    /// The page of games the last HistoryRead showed.
+    const GameHistory::Page &HistoryPage() const { return m_history; }
+    /// Fetches the game at `index` of that page as PGN, keeps it in the archive folder and
+    /// opens it in a game window; tells why not when it cannot.
+    void OpenArchivedGame(int index);
+    /// The folder the fetched games are kept in (the user's data folder unless set).
+    void SetArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
 
 signals:
     /// The first ping after a login left the session connected.
@@ -99,6 +113,8 @@ signals:
     void Told(const QString &caption, const QString &text);
     /// Something shown in a box only.
     void Shown(const QString &caption, const QString &text);
+    /// A page of the player's games was read: `heading` says which, `items` say each game.
+    void HistoryRead(const QString &heading, const QStringList &items);
 
 private:
     /// Fills the list's steps from the table and starts the games the others accepted.
@@ -112,7 +128,14 @@ private:
     void ReadNews();
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
+    /// Posts `body` to the archive page `page`; nothing, after telling the player why, when
+    /// no reply came or the server refused it.
+    std::optional<TPageReply> PostArchive(const char *page, const QString &body);
 
+    TKTLogin::Poster m_poster;
+    /// The body a rated invitation or acceptance posts in place of the casual one the
+    /// presence cycle builds; used by the next post only.
+    std::optional<QString> m_ratedBody;
     TKTLogin m_ktlog;
     Getter m_getter;
     GameLauncher &m_launcher;
@@ -126,4 +149,6 @@ private:
     QSet<int> m_startedGames;    ///< games whose window was started here: never a second one
     /// The time control of the last invitation sent to each user, by user code.
     QHash<int, TimeControl> m_invitedControls;
+    GameHistory::Page m_history; ///< the page of games the list shows
+    QString m_archiveFolder;     ///< where fetched games are kept; empty: the data folder
 };

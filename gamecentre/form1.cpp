@@ -49,6 +49,7 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
             [this](const QString &caption, const QString &text) {
                 m_services.dialogs->Inform(this, caption, text);
             });
+    connect(&m_session, &CentreSession::HistoryRead, this, &TForm1::ShowHistory);
     connect(&m_session, &CentreSession::InvitationSent, this,
             [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
@@ -86,6 +87,15 @@ void TForm1::BuildPage() {
     txtpri->setAccessibleName(QStringLiteral("Notícias"));
     txtpri->setEnabled(false);
 
+    lblhistory = new QLabel(QStringLiteral("Minhas partidas"), paguser);
+    lsthistory = new QListWidget(paguser);
+    lsthistory->setAccessibleName(QStringLiteral("Minhas partidas"));
+    lsthistory->installEventFilter(this);
+    lblhistory->setBuddy(lsthistory);
+    // Shown once the player asks for the games.
+    lblhistory->hide();
+    lsthistory->hide();
+
     cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
     cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
     cmdsair->hide();
@@ -102,12 +112,15 @@ void TForm1::BuildPage() {
     buttons->addWidget(cmdmicro);
     buttons->addWidget(cmdmicropretas);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addWidget(lblhistory, 3, 0, 1, 2);
+    grid->addWidget(lsthistory, 4, 0, 1, 2);
 
     setTabOrder(lstuser, txtpri);
     setTabOrder(txtpri, cmdconnect);
     setTabOrder(cmdconnect, cmdsair);
     setTabOrder(cmdsair, cmdmicro);
     setTabOrder(cmdmicro, cmdmicropretas);
+    setTabOrder(cmdmicropretas, lsthistory);
 
     connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
@@ -121,6 +134,10 @@ void TForm1::BuildMenu() {
     mnudisconnect =
         arquivo->addAction(QStringLiteral("Desconectar"), this, &TForm1::mnudisconnectClick);
     mnudisconnect->setEnabled(false);
+    mnupartidas =
+        arquivo->addAction(QStringLiteral("Minhas &partidas"), this, &TForm1::mnupartidasClick);
+    mnupartidas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    mnupartidas->setEnabled(false);
     mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("Jogar contra o Micro"));
     mnumicro = exibir->addAction(QStringLiteral("Você começa com as brancas"), this,
@@ -165,6 +182,7 @@ void TForm1::mnuconnectClick() {
 
 void TForm1::ShowConnected() {
     mnudisconnect->setEnabled(true);
+    mnupartidas->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
     cmdsair->show();
@@ -208,6 +226,10 @@ void TForm1::ShowDisconnected() {
     m_afterClips.Clear();
     NameUserList();
     mnudisconnect->setEnabled(false);
+    mnupartidas->setEnabled(false);
+    lsthistory->clear();
+    lblhistory->hide();
+    lsthistory->hide();
     mnuconnect->setEnabled(true);
     cmdconnect->show();
     cmdsair->hide();
@@ -219,6 +241,34 @@ void TForm1::Tell(const QString &caption, const QString &text) {
     if (!m_services.screenReaderRunning)
         m_services.speaker->SayText(text);
     m_services.dialogs->Inform(this, caption, text);
+}
+
+void TForm1::mnupartidasClick() {
+    m_session.ReadHistory(1);
+}
+
+void TForm1::ShowHistory(const QString &heading, const QStringList &items) {
+    lsthistory->clear();
+    lsthistory->addItems(items);
+    lblhistory->setText(heading);
+    lsthistory->setAccessibleName(heading);
+    lblhistory->show();
+    lsthistory->show();
+    if (!items.isEmpty())
+        lsthistory->setCurrentRow(0);
+    lsthistory->setFocus();
+    m_services.speaker->SayText(heading);
+}
+
+void TForm1::lsthistoryKeyDown(int key) {
+    const ArchiveLine::Header &header = m_session.HistoryPage().header;
+    const int row = lsthistory->currentRow();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        m_session.OpenArchivedGame(row);
+    else if (key == Qt::Key_PageDown && header.page < header.pages)
+        m_session.ReadHistory(header.page + 1);
+    else if (key == Qt::Key_PageUp && header.page > 1)
+        m_session.ReadHistory(header.page - 1);
 }
 
 void TForm1::cmdmicroClick() {
@@ -304,8 +354,13 @@ void TForm1::lstuserKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         switch (m_session.WhatEnterDoes(e)) {
         case CentreSession::EnterDoes::Invite:
-            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name))
-                m_session.Invite(e, *control);
+            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name)) {
+                // Only a game with a clock can be rated.
+                const std::optional<bool> rated =
+                    control->Limited() ? ChooseRated(e.Name) : std::optional(false);
+                if (rated)
+                    m_session.Invite(e, *control, *rated);
+            }
             break;
         case CentreSession::EnterDoes::Accept:
             m_session.Accept(e);
@@ -353,6 +408,25 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     if (control && m_services.settings)
         ClockChoices::Store(*m_services.settings, *control);
     return control;
+}
+
+std::optional<bool> TForm1::ChooseRated(const QString &otherName) {
+    const QString setting = QStringLiteral("rating");
+    const bool remembered =
+        m_services.settings && m_services.settings->Value(setting) == QLatin1String("1");
+    const int chosen =
+        m_services.dialogs->Choose(this, QStringLiteral("Partida com ") + otherName,
+                                   {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
+                                   remembered ? 1 : 0, [this](const QString &item) {
+                                       if (!m_services.screenReaderRunning)
+                                           m_services.speaker->SayText(item);
+                                   });
+    if (chosen < 0 || chosen > 1)
+        return std::nullopt;
+    if (m_services.settings)
+        m_services.settings->SetValue(setting,
+                                      chosen == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    return chosen == 1;
 }
 
 std::optional<TimeControl> TForm1::TypeTimeControl() {
@@ -411,6 +485,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
             lstuserKeyDown(key);
+            return true;
+        }
+    }
+    if (watched == lsthistory && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = lsthistory->currentRow();
+        const bool atEnd = row == lsthistory->count() - 1 && key == Qt::Key_PageDown;
+        const bool atStart = row <= 0 && key == Qt::Key_PageUp;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || atEnd || atStart) {
+            lsthistoryKeyDown(key);
             return true;
         }
     }

@@ -37,6 +37,11 @@ public:
     void cmdmicropretasClick();
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
+    /// "Minhas partidas" (Ctrl+M): the first page of the player's finished games.
+    void mnupartidasClick();
+    /// Enter opens the game in a game window; PageDown on the last item reads the next page,
+    /// PageUp on the first the page before.
+    void lsthistoryKeyDown(int key);
     /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
@@ -51,6 +56,8 @@ public:
     QLabel *lbluser;
     QListWidget *lstuser;
     QTextEdit *txtpri;
+    QLabel *lblhistory;
+    QListWidget *lsthistory;
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
@@ -60,6 +67,7 @@ public:
     QAction *mnusair;
     QAction *mnumicro;
     QAction *mnumicropretas;
+    QAction *mnupartidas;
     QAction *mnumanual;
     QAction *mnusobre;
 
@@ -88,12 +96,19 @@ private:
     /// Makes the list show what a ping found, says who came and went, and keeps the item
     /// the player was on.
     void ShowList(const QVector<UserListStep> &steps, const QString &comings);
+    /// Shows a page of the player's games in the list of games, says `heading` and focuses
+    /// its first game.
+    void ShowHistory(const QString &heading, const QStringList &items);
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
     /// time first (a typed one stays on the list), or kTypedTimeControl to type one, and
     /// remembers the answer; nothing when the player closed the list or typed no valid one.
     std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
+    /// Asks whether the game with a clock with `otherName` is rated ("valendo rating") or
+    /// casual, the last answer first (casual the first time), and remembers the answer;
+    /// nothing when the player closed the list.
+    std::optional<bool> ChooseRated(const QString &otherName);
     /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();

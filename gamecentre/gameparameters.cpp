@@ -17,3 +17,7 @@ QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int ot
         parameters.append(QString::fromStdString(FormatTimeControl(control)));
     return parameters;
 }
+
+QStringList ArchivedGameParameters(const QString &path) {
+    return ComputerGameParameters(false) << path;
+}

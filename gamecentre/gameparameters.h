@@ -16,3 +16,7 @@ QStringList ComputerGameParameters(bool playBlack);
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
                                  const QString &otherName, const QString &ownName,
                                  const TimeControl &control = {});
+
+/// The game window's parameters for a finished game kept in the PGN file `path`, to replay
+/// and review: those of a game with white against the computer, then the file.
+QStringList ArchivedGameParameters(const QString &path);

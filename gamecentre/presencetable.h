@@ -17,6 +17,8 @@ struct TUser {
     /// The time control of that game, as the invitation proposed it; none for a game without
     /// a clock, and for a control the centre cannot read.
     TimeControl Control;
+    /// Whether the invitation is for a rated game ("valendo rating").
+    bool Rated = false;
 };
 
 /// Who is on line, read from the presence page's reply: lines of code TAB name TAB state TAB

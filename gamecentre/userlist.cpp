@@ -14,6 +14,7 @@ QString UserItemText(const TUser &user) {
         if (user.Control.Limited())
             return user.Name + QStringLiteral(" Convite de jogo, ") +
                    TimeControlWords(user.Control) +
+                   (user.Rated ? QStringLiteral(", valendo rating") : QString()) +
                    QStringLiteral(", para aceitar pressione enter.");
         return user.Name + QStringLiteral(" Convite de jogo, para aceitar pressione enter.");
     default:

@@ -186,6 +186,8 @@ void Tfrmchessdialog::StartFromCommandLine() {
     RefreshTitle();
     if (!start.timeControlWarning.isEmpty())
         TellPlayer(QStringLiteral("Relógio"), start.timeControlWarning);
+    if (!start.pgnFile.isEmpty())
+        ImportPgnFile(start.pgnFile);
 }
 
 void Tfrmchessdialog::UpdateTitle(const QString &state) {

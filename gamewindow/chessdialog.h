@@ -224,6 +224,8 @@ private:
     // Games other programs read, and positions through the clipboard (chessdialogpgn.cpp).
     void mnuexportpgnClick();
     void mnuimportpgnClick();
+    /// Puts the game of the PGN file `name` on the board to replay, or says why not.
+    void ImportPgnFile(const QString &name);
     void mnucopyfenClick();
     void mnupastefenClick();
 

@@ -82,8 +82,11 @@ void Tfrmchessdialog::mnuimportpgnClick() {
     if (!MayRun(WindowCommand::ImportPgn))
         return;
     const QString name = m_services.dialogs->OpenFileName(this, QString(), PgnFilter);
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        ImportPgnFile(name);
+}
+
+void Tfrmchessdialog::ImportPgnFile(const QString &name) {
     std::string error;
     const std::optional<PgnGame> game = ReadPgnFile(name, &error);
     if (!game) {

@@ -28,6 +28,7 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
 
     if (parameters[1] == QLatin1String("0")) {
         start.mode = StartParameters::LocalGame;
+        start.pgnFile = parameters.value(2);
         return start;
     }
     start.mode = StartParameters::OnlineGame;

@@ -25,9 +25,11 @@ struct StartParameters {
     /// Why a seventh item was not taken (the game is then played without a clock); empty
     /// when it was.
     QString timeControlWarning;
+    /// A PGN file to open at once, the third item of "0 0" (a finished game to replay).
+    QString pgnFile;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer, six items for an online game and, for a game with a clock, its time control's
-/// wire form ("600+5") as a seventh.
+/// computer (with a PGN file to open as a third), six items for an online game and, for a game with
+/// a clock, its time control's wire form ("600+5") as a seventh.
 StartParameters ParseStartParameters(const QStringList &parameters);

@@ -634,7 +634,7 @@ TEST_F(CentreList, TheInvitedPlayerHearsTheTimeControlAndBothWindowsGetIt) {
 
 TEST_F(CentreList, ATimedInvitationAcceptedWithoutItsClockIsSaidToTheInviter) {
     Ping("12\tAna\t0\t0\r\n14\tCaio\t0\t0\r\n");
-    record.dialogs.choices = {2, 2};
+    record.dialogs.choices = {2, 0, 2, 0};
     Press(0, Qt::Key_Return);
     Press(1, Qt::Key_Return);
     record.dialogs.shown.clear();

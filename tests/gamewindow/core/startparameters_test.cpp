@@ -38,6 +38,8 @@ TEST(StartParameters, OnlineGameFields) {
     EXPECT_EQ(noNames.opponentName, "");
     EXPECT_EQ(noNames.ownName, "");
     EXPECT_EQ(ParseStartParameters({"0", "0"}).opponentName, "Computador");
+    EXPECT_EQ(ParseStartParameters({"0", "0", "/tmp/partida-4.pgn"}).pgnFile, "/tmp/partida-4.pgn");
+    EXPECT_EQ(ParseStartParameters({"0", "0"}).pgnFile, "");
 }
 
 TEST(StartParameters, ANonNumberStopsWhereItStandsAndIsNamed) {
