@@ -23,7 +23,7 @@ public:
     static constexpr int NotWinningScore = 150;
     /// A score below which the mover was already losing before its mistake: only a move
     /// that lets itself be mated still counts as one there.
-    static constexpr int LostScore = -200;
+    static constexpr int LostScore = -400;
     /// How much a mistake must lose, in centipawns, for the mover.
     static constexpr int MistakeLoss = 200;
     /// Values above this are mates (see AnalysedLine::Value).

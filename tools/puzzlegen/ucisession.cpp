@@ -18,8 +18,8 @@ int AnalysedLine::Value() const {
     return *mateIn > 0 ? 100000 - *mateIn : -100000 - *mateIn;
 }
 
-UciSession::UciSession(const QString &program) {
-    m_process.start(program, {});
+UciSession::UciSession(const QString &program, const QStringList &arguments) {
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000))
         return;
     m_usable = true;

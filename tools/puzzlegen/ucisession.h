@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ struct AnalysedLine {
 /// and a small hash, as a guest on a shared machine.
 class UciSession {
 public:
-    /// Starts the program; Usable() says whether it introduced itself.
-    explicit UciSession(const QString &program);
+    /// Starts the program with its arguments; Usable() says whether it introduced itself.
+    explicit UciSession(const QString &program, const QStringList &arguments = {});
     ~UciSession();
     UciSession(const UciSession &) = delete;
     UciSession &operator=(const UciSession &) = delete;

@@ -1,8 +1,14 @@
 #include "puzzlefinder.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
+
+const char *const Stockfish = "/usr/games/stockfish";
 
 AnalysedLine Centipawns(int value) {
     AnalysedLine line;
@@ -48,6 +54,49 @@ TEST(AnalysedLine, MatesOutweighMaterialTheSoonerTheMore) {
     EXPECT_GT(MateIn(5).Value(), Centipawns(5000).Value());
     EXPECT_LT(MateIn(-1).Value(), MateIn(-2).Value());
     EXPECT_LT(MateIn(-5).Value(), Centipawns(-5000).Value());
+}
+
+} // namespace
+
+namespace {
+
+struct GameCase {
+    const char *name;
+    const char *moves;
+    std::vector<std::string> puzzles; ///< "fen;moves" of each puzzle found
+};
+
+// Small searches keep this quick; the positions are simple enough for them.
+TEST(PuzzleFinder, KeepsOnlyASingleForcedWin) {
+    if (!QFileInfo(Stockfish).isExecutable())
+        GTEST_SKIP() << Stockfish << " is not installed";
+    const GameCase cases[] = {
+        {"a blunder allowing mate on f7",
+         "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6",
+         {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3;g8f6 h5f7"}},
+        {"a queen two pieces can take", "d2d4 e7e5 g1f3 d8g5", {}},
+    };
+    UciSession engine("nice", {"-n", "19", Stockfish});
+    ASSERT_TRUE(engine.Usable());
+    PuzzleFinder finder(engine, 20000, 50000);
+    for (const GameCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> moves;
+        std::istringstream words(test.moves);
+        for (std::string move; words >> move;)
+            moves.push_back(move);
+        std::vector<std::string> found;
+        for (const FoundPuzzle &puzzle :
+             finder.FromGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", moves)) {
+            std::string line = puzzle.fen + ';';
+            for (std::size_t i = 0; i < puzzle.moves.size(); ++i)
+                line += (i ? " " : "") + puzzle.moves[i];
+            found.push_back(line);
+            std::string why;
+            EXPECT_TRUE(finder.Confirms(puzzle, &why)) << why;
+        }
+        EXPECT_EQ(found, test.puzzles);
+    }
 }
 
 } // namespace
