@@ -140,6 +140,17 @@ Log ReadLog(const std::string &path) {
     return log;
 }
 
+/// Ends the log's last line when a run stopped in the middle of writing it, so that the
+/// next game's lines start lines of their own (the cut line is then read as no game).
+void EndLastLine(const std::string &path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0)
+        return;
+    in.seekg(-1, std::ios::end);
+    if (in.get() != '\n')
+        std::ofstream(path, std::ios::app) << '\n';
+}
+
 /// Writes the puzzle file from the log: each position once, with its themes and difficulty.
 bool ExportPuzzles(const Settings &settings) {
     const Log log = ReadLog(settings.log);
@@ -245,6 +256,7 @@ bool Generate(const Settings &settings) {
     PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
     EngineSearch search;
     const Log done = ReadLog(settings.log);
+    EndLastLine(settings.log);
     std::size_t puzzles = done.puzzles.size();
     for (int number = 0; number < settings.games; ++number) {
         if (done.games.count(number))
