@@ -184,7 +184,7 @@ bool LinesUp(const BoardState &state, int from, bool skewer) {
                 !IsSide(At(state, back), !white))
                 continue;
             const int frontValue = Value(At(state, front)), backValue = Value(At(state, back));
-            if (!skewer && frontValue < backValue)
+            if (!skewer && frontValue >= 3 && frontValue < backValue)
                 return true;
             if (skewer && frontValue > backValue && backValue >= 3 && Value(piece) < frontValue)
                 return true;
@@ -268,6 +268,11 @@ std::vector<std::string> PuzzleThemes(const PuzzleLine &line) {
     for (std::size_t i = 1; i < line.moves.size(); i += 2) {
         const BoardState &before = line.positions[i], &after = line.positions[i + 1];
         const BoardMove &move = line.moves[i];
+        if (move.promotion)
+            add("promotion");
+        // What a mating move attacks besides the king no longer matters.
+        if (line.endsInMate && i + 1 == line.moves.size())
+            break;
         if (Forks(after, move.to))
             add("fork");
         if (IsSlider(At(after, move.to)) && LinesUp(after, move.to, false))
@@ -276,8 +281,6 @@ std::vector<std::string> PuzzleThemes(const PuzzleLine &line) {
             add("skewer");
         if (Discovers(before, after, move.from, move.to))
             add("discoveredAttack");
-        if (move.promotion)
-            add("promotion");
     }
     const BoardState &start = line.positions[1];
     const BoardMove &first = line.moves[1];

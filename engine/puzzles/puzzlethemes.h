@@ -11,10 +11,11 @@
 ///   later;
 /// - backRank: it mates a king on its first rank, walled in by its own pieces, with a rook
 ///   or queen along that rank;
+/// - fork, pin, skewer, discoveredAttack: what a solver's move other than a mating one does;
 /// - fork: a solver's move leaves the moved piece attacking two enemy pieces each worth
 ///   more than it, or the king, or left undefended;
-/// - pin: a solver's rook, bishop or queen comes to hold an enemy piece in front of a more
-///   valuable one (or the king);
+/// - pin: a solver's rook, bishop or queen comes to hold an enemy piece worth more than a
+///   pawn in front of a more valuable one (or the king);
 /// - skewer: the same with the more valuable piece (or the king) in front;
 /// - discoveredAttack: a solver's move opens the line of another solver piece onto the
 ///   enemy king or a piece worth more than a pawn;

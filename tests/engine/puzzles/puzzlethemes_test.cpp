@@ -28,6 +28,8 @@ const ThemeCase ThemeCases[] = {
     {"back rank mate", "6k1/p4ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1", "a7a6 d1d8", "mateIn1,backRank"},
     {"mate on f7, not on the back rank",
      "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3", "g8f6 h5f7", "mateIn1"},
+    {"a mate in one whose queen also lines up a pawn and a rook",
+     "4r1k1/7p/2p1p1pQ/5p2/PR1P4/2P5/4qPPP/6K1 w - - 3 37", "f2f4 e2e1", "mateIn1"},
     {"two rooks mate in two", "7k/8/R7/1R6/8/8/8/K7 b - - 0 1", "h8g8 a6a7 g8f8 b5b8", "mateIn2"},
     {"knight forks king and rook", "r3k3/7p/8/3N4/8/8/8/4K3 b - - 0 1", "h7h6 d5c7", "fork"},
     {"bishop pins a knight to its king", "4k3/7p/2n5/8/8/8/8/4KB2 b - - 0 1", "h7h6 f1b5", "pin"},
