@@ -20,6 +20,7 @@
 // --check asks Stockfish again whether each puzzle of a puzzle file still has one winning
 // move at every turn of its solver.
 #include "fen.h"
+#include "gamelog.h"
 #include "puzzlefinder.h"
 #include "puzzleline.h"
 #include "puzzleset.h"
@@ -35,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -102,42 +102,9 @@ struct Player {
     }
 };
 
-/// What the log holds: the games done, and the puzzles of each.
-struct Log {
-    std::set<int> games;
-    std::vector<std::pair<int, FoundPuzzle>> puzzles;
-};
-
-Log ReadLog(const std::string &path) {
-    Log log;
-    std::map<int, std::vector<FoundPuzzle>> pending;
+GameLog ReadLog(const std::string &path) {
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string kind;
-        int game = -1;
-        words >> kind >> game;
-        if (kind == "game" && game >= 0) {
-            log.games.insert(game);
-            for (FoundPuzzle &puzzle : pending[game])
-                log.puzzles.emplace_back(game, std::move(puzzle));
-            pending.erase(game);
-        } else if (kind == "puzzle" && game >= 0) {
-            std::string rest;
-            std::getline(words, rest);
-            const std::size_t separator = rest.find(';');
-            if (separator == std::string::npos)
-                continue;
-            FoundPuzzle puzzle;
-            const std::size_t start = rest.find_first_not_of(' ');
-            puzzle.fen = rest.substr(start, separator - start);
-            std::istringstream moves(rest.substr(separator + 1));
-            for (std::string move; moves >> move;)
-                puzzle.moves.push_back(move);
-            pending[game].push_back(std::move(puzzle));
-        }
-    }
-    return log;
+    return ReadGameLog(in);
 }
 
 /// Ends the log's last line when a run stopped in the middle of writing it, so that the
@@ -153,23 +120,24 @@ void EndLastLine(const std::string &path) {
 
 /// Writes the puzzle file from the log: each position once, with its themes and difficulty.
 bool ExportPuzzles(const Settings &settings) {
-    const Log log = ReadLog(settings.log);
+    const GameLog log = ReadLog(settings.log);
     std::string text = "# Tactics puzzles made by tools/puzzlegen from its games; the format is "
                        "described in engine/puzzles/puzzleset.h.\n";
     std::set<std::string> seen;
     int count = 0;
     for (const auto &[game, found] : log.puzzles) {
-        if (!seen.insert(found.fen + ';' + found.moves.front()).second)
+        if (found.moves.empty() || !seen.insert(found.fen + ';' + found.moves.front()).second)
             continue;
+        // The reader judges the line first: the themes need a whole, legal line.
+        Puzzle puzzle{found.fen, found.moves, {}, PuzzleSet::MinDifficulty};
         std::string error;
-        const std::optional<PuzzleLine> line = PlayPuzzleLine(found.fen, found.moves, &error);
+        const std::optional<PuzzleLine> line = ParsePuzzleLine(FormatPuzzleLine(puzzle), &error)
+                                                   ? PlayPuzzleLine(found.fen, found.moves, &error)
+                                                   : std::nullopt;
         if (!line) {
             std::fprintf(stderr, "game %d: a puzzle is refused: %s\n", game, error.c_str());
             continue;
         }
-        Puzzle puzzle;
-        puzzle.fen = found.fen;
-        puzzle.moves = found.moves;
         puzzle.themes = PuzzleThemes(*line);
         puzzle.difficulty = PuzzleDifficulty(*line, puzzle.themes);
         text += FormatPuzzleLine(puzzle) + '\n';
@@ -255,7 +223,7 @@ bool Generate(const Settings &settings) {
     }
     PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
     EngineSearch search;
-    const Log done = ReadLog(settings.log);
+    const GameLog done = ReadLog(settings.log);
     EndLastLine(settings.log);
     std::size_t puzzles = done.puzzles.size();
     for (int number = 0; number < settings.games; ++number) {
@@ -270,17 +238,7 @@ bool Generate(const Settings &settings) {
             std::fprintf(stderr, "Stockfish stopped answering in game %d\n", number);
             return false;
         }
-        std::string entry;
-        for (const FoundPuzzle &puzzle : found) {
-            entry += "puzzle " + std::to_string(number) + " " + puzzle.fen + ";";
-            for (const std::string &move : puzzle.moves)
-                entry += " " + move;
-            entry += "\n";
-        }
-        entry += "game " + std::to_string(number) + " " + white.Name() + " " + black.Name();
-        for (const std::string &move : moves)
-            entry += " " + move;
-        entry += "\n";
+        const std::string entry = FormatGameEntry(number, white.Name(), black.Name(), moves, found);
         std::ofstream(settings.log, std::ios::app) << entry << std::flush;
         puzzles += found.size();
         const double seconds =

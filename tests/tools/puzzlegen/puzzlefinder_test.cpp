@@ -1,9 +1,11 @@
+#include "gamelog.h"
 #include "puzzlefinder.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -96,6 +98,38 @@ TEST(PuzzleFinder, KeepsOnlyASingleForcedWin) {
             EXPECT_TRUE(finder.Confirms(puzzle, &why)) << why;
         }
         EXPECT_EQ(found, test.puzzles);
+    }
+}
+
+} // namespace
+
+namespace {
+
+const FoundPuzzle Mate{"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3",
+                       {"g8f6", "h5f7"}};
+
+TEST(GameLog, ReadsBackTheEntriesItWrote) {
+    std::istringstream in(FormatGameEntry(3, "nivel1", "stockfish1350", {"e2e4", "e7e5"}, {Mate}) +
+                          FormatGameEntry(4, "nivel2", "nivel3", {"d2d4"}, {}));
+    const GameLog log = ReadGameLog(in);
+    EXPECT_EQ(log.games, (std::set<int>{3, 4}));
+    ASSERT_EQ(log.puzzles.size(), 1u);
+    EXPECT_EQ(log.puzzles[0].first, 3);
+    EXPECT_EQ(log.puzzles[0].second.fen, Mate.fen);
+    EXPECT_EQ(log.puzzles[0].second.moves, Mate.moves);
+}
+
+TEST(GameLog, AnEntryCutShortIsNoGame) {
+    const std::string whole = FormatGameEntry(5, "nivel1", "nivel2", {"e2e4", "e7e5"}, {Mate});
+    // Cut anywhere before its last line ends, the entry gives neither the game nor a puzzle;
+    // the next run ends the cut line before writing the game again.
+    for (std::size_t length = 0; length + 1 < whole.size(); ++length) {
+        SCOPED_TRACE(whole.substr(0, length));
+        std::istringstream in(whole.substr(0, length) + "\n" +
+                              FormatGameEntry(6, "nivel1", "nivel2", {"d2d4"}, {}));
+        const GameLog log = ReadGameLog(in);
+        EXPECT_EQ(log.games, std::set<int>{6});
+        EXPECT_TRUE(log.puzzles.empty());
     }
 }
 
