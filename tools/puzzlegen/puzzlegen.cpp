@@ -11,12 +11,14 @@
 //
 // Game n is chosen from the seed and n alone (its opening, its two players and their
 // ratings), and our search plays to a fixed depth; Stockfish's own weakened play picks its
-// moves with a clock-seeded random, so a game replayed may differ from the first. Each game
-// is appended to the log (its moves, then its puzzles) once it is done, and a run starts at
-// the first game the log lacks: a run stopped at any moment (Ctrl+C, kill) loses at most
-// the game under way. After each game the puzzle file (--out) is written again from the
-// log, with the themes and difficulty of each puzzle. Run it at the lowest priority:
-//   nice -n 19 puzzlegen --games 5000
+// moves with a clock-seeded random, so a game replayed may differ from the first; the
+// analysis of a given game is the same on every run. Each game is appended to the log (see
+// gamelog.h) once it is done, and a run plays every game below --games the log lacks: a run
+// stopped at any moment (Ctrl+C, kill) loses at most the game under way. After each game the
+// puzzle file (--out) is written again from the log, with the themes and difficulty of each
+// puzzle. The default paths are the repository's; run it from the repository's root, at the
+// lowest priority:
+//   nice -n 19 build/tools/puzzlegen/puzzlegen --games 5000
 // --check asks Stockfish again whether each puzzle of a puzzle file still has one winning
 // move at every turn of its solver.
 #include "fen.h"
