@@ -3,6 +3,8 @@
 #include "fen.h"
 #include "puzzleline.h"
 
+#include <algorithm>
+
 bool HasUniqueWin(const std::vector<AnalysedLine> &lines) {
     if (lines.empty() || lines[0].Value() < PuzzleFinder::WinningScore)
         return false;
@@ -36,6 +38,8 @@ std::vector<FoundPuzzle> PuzzleFinder::FromGame(const std::string &fen,
         if (!mistake && *scores[i] < MateValue)
             continue;
         const std::vector<std::string> played(moves.begin(), moves.begin() + i);
+        // A fresh hash, so that Confirms finds the same line from the same searches.
+        m_engine.NewGame();
         std::optional<std::vector<std::string>> line = ForcedLine(fen, played);
         if (!line)
             continue;
@@ -89,23 +93,22 @@ std::optional<std::vector<std::string>> PuzzleFinder::ForcedLine(const std::stri
 }
 
 bool PuzzleFinder::Confirms(const FoundPuzzle &puzzle, std::string *why) {
+    if (puzzle.moves.empty()) {
+        *why = "sem lances";
+        return false;
+    }
     m_engine.NewGame();
-    std::vector<std::string> played;
-    for (std::size_t i = 0; i < puzzle.moves.size(); ++i) {
-        if (i % 2 == 1) {
-            const std::vector<AnalysedLine> lines =
-                m_engine.Analyse(puzzle.fen, played, m_checkNodes, 2);
-            if (!HasUniqueWin(lines)) {
-                *why = "o lance " + std::to_string(i + 1) + " não é a única vitória";
-                return false;
-            }
-            if (lines[0].moves.front() != puzzle.moves[i]) {
-                *why = "o lance " + std::to_string(i + 1) +
-                       " não é o melhor: " + lines[0].moves.front();
-                return false;
-            }
-        }
-        played.push_back(puzzle.moves[i]);
+    const std::optional<std::vector<std::string>> line =
+        ForcedLine(puzzle.fen, {puzzle.moves.front()});
+    if (!line) {
+        *why = "não há mais uma só vitória";
+        return false;
+    }
+    if (!std::equal(line->begin(), line->end(), puzzle.moves.begin() + 1, puzzle.moves.end())) {
+        *why = "a linha forçada agora é outra:";
+        for (const std::string &move : *line)
+            *why += " " + move;
+        return false;
     }
     return true;
 }

@@ -39,9 +39,9 @@ public:
     /// The puzzles in a game played from `fen`.
     std::vector<FoundPuzzle> FromGame(const std::string &fen,
                                       const std::vector<std::string> &moves);
-    /// Whether a puzzle's solution is still the engine's only winning line: each solver move
-    /// its best and the only one that wins, and a line ending in mate still mates. On
-    /// failure *why says which move fails.
+    /// Whether the finder, asked again from the position after the puzzle's first move,
+    /// gives the same forced line: each solver move the only clear win and a mate still a
+    /// mate. On failure *why says what it finds instead.
     bool Confirms(const FoundPuzzle &puzzle, std::string *why);
 
 private:
