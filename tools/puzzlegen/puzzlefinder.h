@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ucisession.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A puzzle as the finder keeps it: the position before the mistake and the moves from
+/// there (the mistake, then the solution).
+struct FoundPuzzle {
+    std::string fen;
+    std::vector<std::string> moves;
+};
+
+/// Finds puzzles in a game with an engine at full strength: positions right after a mistake
+/// where exactly one move wins clearly or mates, and the line stays forced to its end.
+class PuzzleFinder {
+public:
+    /// A score, in centipawns, that wins clearly.
+    static constexpr int WinningScore = 300;
+    /// The best score a second-best move may have beside a winning one.
+    static constexpr int NotWinningScore = 150;
+    /// A score below which the mover was already losing before its mistake: only a move
+    /// that lets itself be mated still counts as one there.
+    static constexpr int LostScore = -400;
+    /// How much a mistake must lose, in centipawns, for the mover.
+    static constexpr int MistakeLoss = 200;
+    /// Values above this are mates (see AnalysedLine::Value).
+    static constexpr int MateValue = 90000;
+    /// The most solver moves of a line that mates, and of one that wins material.
+    static constexpr int MaxMateMoves = 4;
+    static constexpr int MaxWinningMoves = 3;
+
+    /// `scanNodes` bounds the look at every position of a game, `checkNodes` the searches
+    /// that decide and follow a puzzle.
+    PuzzleFinder(UciSession &engine, int scanNodes, int checkNodes);
+
+    /// The puzzles in a game played from `fen`.
+    std::vector<FoundPuzzle> FromGame(const std::string &fen,
+                                      const std::vector<std::string> &moves);
+    /// Whether the finder, asked again from the position after the puzzle's first move,
+    /// gives the same forced line: each solver move the only clear win and a mate still a
+    /// mate. On failure *why says what it finds instead.
+    bool Confirms(const FoundPuzzle &puzzle, std::string *why);
+
+private:
+    /// The forced line from the position `moves` reach from `fen` (the solver to move), or
+    /// nothing when the position has no unique winning move.
+    std::optional<std::vector<std::string>> ForcedLine(const std::string &fen,
+                                                       std::vector<std::string> moves);
+
+    UciSession &m_engine;
+    int m_scanNodes;
+    int m_checkNodes;
+};
+
+/// Whether the first of an engine's best lines wins clearly while the second does not.
+bool HasUniqueWin(const std::vector<AnalysedLine> &lines);
