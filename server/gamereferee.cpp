@@ -32,6 +32,7 @@ GameReferee::GameReferee(GameDatabase &database, const Clock &clock, long long f
     // from where it stopped, so that the stored times stay in order.
     if (m_lastServedMs)
         m_startMs = std::max(m_startMs, *m_lastServedMs);
+    m_servingMs = m_startMs;
 }
 
 GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
@@ -307,8 +308,8 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         bytes += stamped.line.size();
     }
     const long long now = NowMs();
-    if (m_lastServedMs && *m_lastServedMs < m_startMs)
-        clock.Pause(*m_lastServedMs, m_startMs);
+    if (m_lastServedMs && *m_lastServedMs < m_servingMs)
+        clock.Pause(*m_lastServedMs, m_servingMs);
     if (record.result || record.interruptedBy)
         clock.Stop(now);
     entry.replay = std::move(replay);

@@ -43,6 +43,10 @@ public:
     GameReferee(GameDatabase &database, const Clock &clock,
                 long long firstMoveMs = RefereeClock::FirstMoveMs);
 
+    /// The server answers from now on: the time since the last heartbeat, its start-up
+    /// included, is charged to nobody. Called once, when the front end begins to serve.
+    void StartServing() { m_servingMs = NowMs(); }
+
     /// What an append did; `why` tells a refusal's reason.
     struct Appended {
         GameDatabase::Outcome outcome = GameDatabase::Outcome::Done;
@@ -139,6 +143,8 @@ private:
     long long m_startMs = 0;
     /// The last heartbeat of the server before this one started, if one was stored.
     std::optional<long long> m_lastServedMs;
+    /// When this server began to answer (StartServing); until then, when the referee was made.
+    std::atomic<long long> m_servingMs = 0;
     /// Guards m_games and m_uses.
     std::mutex m_mutex;
     std::map<int, std::shared_ptr<Entry>> m_games;

@@ -158,6 +158,7 @@ int main(int argc, char **argv) {
                   << "\n";
         return 1;
     }
+    referee.StartServing();
     std::cout << "xadrez-server: listening on http://" << options.host << ":" << frontEnd.Port()
               << std::endl;
     ServerLog::Event("started, listening on " + options.host + ":" +

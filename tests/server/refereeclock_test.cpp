@@ -386,7 +386,8 @@ TEST_F(RefereeClockPagesTest, ATimeOutDueWhileReadersWaitWakesThemAndTheirReadSa
     ASSERT_EQ(read.headers.size(), 1u);
     EXPECT_EQ(read.headers[0].first, WaitingRead::NewsHeader);
     EXPECT_EQ(read.headers[0].second, WaitingRead::GameNews);
-    EXPECT_EQ(Poll(true), "150||1|tempo");
+    // Black never moved, so its time running out aborts the game: news all the same.
+    EXPECT_EQ(Poll(true), "150||3|abortada");
     // A peer that asks for no wait reads exactly as before.
     EXPECT_EQ(relay.Read("arq=" + file + "&indexpos=1&", White).headers.size(), 0u);
 }
