@@ -4,7 +4,6 @@
 #include "pagefetch.h"
 #include "pages.h"
 #include "presenceline.h"
-#include "requestbodies.h"
 #include "webinifile.h"
 #include "wiretext.h"
 
@@ -15,16 +14,8 @@
 CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
                              BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
                              Getter getter)
-    : m_poster(poster), m_ktlog(std::move(pingTimer),
-                                [this](const QString &url, const QString &body, int timeOut) {
-                                    // A rated step goes through the cycle like any other, so that a
-                                    // refused session ends it the same way.
-                                    const QString sent = m_ratedBody.value_or(body);
-                                    m_ratedBody.reset();
-                                    return m_poster(url, sent, timeOut);
-                                }),
-      m_getter(std::move(getter)), m_launcher(launcher), m_browser(browser),
-      m_siteUrl(std::move(siteUrl)) {
+    : m_poster(poster), m_ktlog(std::move(pingTimer), poster), m_getter(std::move(getter)),
+      m_launcher(launcher), m_browser(browser), m_siteUrl(std::move(siteUrl)) {
     m_ktlog.OnPing = [this] { Pinged(); };
     m_ktlog.OnSessionEnded = [this] { SessionEnded(); };
 }
@@ -161,10 +152,8 @@ CentreSession::EnterDoes CentreSession::WhatEnterDoes(const TUser &user) const {
 }
 
 void CentreSession::Invite(const TUser &user, const TimeControl &control, bool rated) {
-    if (rated && control.Limited())
-        m_ratedBody = QtText(RequestBody::Invite(UserCode(), user.Code, control, true));
-    const TKTLogin::Outcome outcome = m_ktlog.SendInvite(user.Code, control);
-    m_ratedBody.reset();
+    const TKTLogin::Outcome outcome =
+        m_ktlog.SendInvite(user.Code, control, rated && control.Limited());
     if (outcome == TKTLogin::Outcome::Done) {
         m_invitedControls[user.Code] = control;
         emit InvitationSent(user.Name);
@@ -183,12 +172,9 @@ void CentreSession::Accept(const TUser &inviting) {
     // Marked while the acceptance waits, so that a second Enter meanwhile sends nothing.
     m_startedGames.insert(inviting.Game);
     // The acceptance repeats the control the player heard: the game keeps it only then.
-    if (inviting.Rated && inviting.Control.Limited())
-        m_ratedBody =
-            QtText(RequestBody::Start(inviting.Game, StartStep::Accepted, inviting.Control, true));
     const TKTLogin::Outcome outcome =
-        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control);
-    m_ratedBody.reset();
+        m_ktlog.SendStart(inviting.Game, StartStep::Accepted, inviting.Control,
+                          inviting.Rated && inviting.Control.Limited());
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode(), inviting.Code, inviting.Name,
                                        m_userName, inviting.Control),

@@ -133,9 +133,6 @@ private:
     std::optional<TPageReply> PostArchive(const char *page, const QString &body);
 
     TKTLogin::Poster m_poster;
-    /// The body a rated invitation or acceptance posts in place of the casual one the
-    /// presence cycle builds; used by the next post only.
-    std::optional<QString> m_ratedBody;
     TKTLogin m_ktlog;
     Getter m_getter;
     GameLauncher &m_launcher;

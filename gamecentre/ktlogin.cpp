@@ -49,16 +49,16 @@ void TKTLogin::Logoff() {
     m_table.UserCode = -1;
 }
 
-TKTLogin::Outcome TKTLogin::SendInvite(int otherCode, const TimeControl &control) {
-    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode, control)));
+TKTLogin::Outcome TKTLogin::SendInvite(int otherCode, const TimeControl &control, bool rated) {
+    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode, control, rated)));
 }
 
 TKTLogin::Outcome TKTLogin::SendCancel(int game) {
     return SendStep(QtText(RequestBody::Cancel(game)));
 }
 
-TKTLogin::Outcome TKTLogin::SendStart(int game, int step, const TimeControl &control) {
-    return SendStep(QtText(RequestBody::Start(game, step, control)));
+TKTLogin::Outcome TKTLogin::SendStart(int game, int step, const TimeControl &control, bool rated) {
+    return SendStep(QtText(RequestBody::Start(game, step, control, rated)));
 }
 
 TKTLogin::Outcome TKTLogin::SendStep(const QString &body) {

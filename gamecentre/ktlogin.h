@@ -64,13 +64,15 @@ public:
     // A caller goes on with what follows a request (a sound, a game window) only when it is
     // Done; after SessionEnded it does nothing more.
 
-    /// Invites another user to a game with `control` (none: a game without a clock).
-    Outcome SendInvite(int otherCode, const TimeControl &control = {});
+    /// Invites another user to a game with `control` (none: a game without a clock), rated
+    /// when `rated`.
+    Outcome SendInvite(int otherCode, const TimeControl &control = {}, bool rated = false);
     /// Withdraws or refuses a game.
     Outcome SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the
-    /// inviting side starts its window. An acceptance repeats the invitation's `control`.
-    Outcome SendStart(int game, int step, const TimeControl &control = {});
+    /// inviting side starts its window. An acceptance repeats the invitation's `control` and
+    /// whether it is `rated`.
+    Outcome SendStart(int game, int step, const TimeControl &control = {}, bool rated = false);
 
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;
