@@ -4,6 +4,7 @@
 #include "pagefetch.h"
 #include "pages.h"
 #include "presenceline.h"
+#include "requestbodies.h"
 #include "webinifile.h"
 #include "wiretext.h"
 
