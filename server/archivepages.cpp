@@ -21,15 +21,6 @@ PageReply PgnReply(std::string text) {
     return reply;
 }
 
-std::string IsoDate(long long ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
-}
-
 /// A rating as players read it: whole points, "?" after a provisional one.
 std::string ShownRating(double rating, double deviation) {
     return std::to_string(std::lround(rating)) +
@@ -44,7 +35,7 @@ std::string ShownChange(const RatingChange &change) {
 ArchiveLine::Game LineOf(const ArchivedGame &game) {
     ArchiveLine::Game line;
     line.number = game.number;
-    line.date = IsoDate(game.startedMs);
+    line.date = UtcDate(game.startedMs, "%Y-%m-%d");
     line.white = game.white;
     line.whiteName = game.whiteName;
     line.black = game.black;

@@ -56,15 +56,6 @@ ArchivedGame ArchivedFromRow(const SqliteStatement &row) {
     return game;
 }
 
-std::string PgnDate(long long ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y.%m.%d", &utc);
-    return text;
-}
-
 std::string PgnResult(const ArchivedGame &game) {
     if (game.result == 1)
         return "1-0";
@@ -159,6 +150,15 @@ std::optional<std::string> StoredMovetext(const ArchivedGame &game,
 
 } // namespace
 
+std::string UtcDate(long long ms, const char *format) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, format, &utc);
+    return text;
+}
+
 std::string ArchivePgnTags(const ArchivedGame &game) {
     PgnGame pgn;
     pgn.result = PgnResult(game);
@@ -169,7 +169,7 @@ std::string ArchivePgnTags(const ArchivedGame &game) {
             : std::string("Partida amistosa");
     pgn.tags = {{"Event", event},
                 {"Site", "Zidodi Xadrez"},
-                {"Date", PgnDate(game.startedMs)},
+                {"Date", UtcDate(game.startedMs, "%Y.%m.%d")},
                 {"Round", "-"},
                 {"White", game.whiteName},
                 {"Black", game.blackName},

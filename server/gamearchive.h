@@ -94,6 +94,10 @@ private:
 /// and WhiteElo and BlackElo (the ratings before it) for a rated game.
 std::string ArchivePgnTags(const ArchivedGame &game);
 
+/// The day of `ms` (milliseconds since 1970) in UTC, written by strftime's `format` (a date
+/// of at most 15 characters, such as "%Y.%m.%d").
+std::string UtcDate(long long ms, const char *format);
+
 /// The PGN movetext of a finished game played by `lines` (its relay, as stored): each move
 /// with the mover's clock ("[%clk]") when the game had a limit, or the move's time
 /// ("[%emt]") when not, then the result. Moves an older server stored without judging them
