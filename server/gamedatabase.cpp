@@ -124,7 +124,7 @@ constexpr const char *UserColumns =
 
 constexpr const char *GameColumns =
     "SELECT number, white, black, stage, result, interrupted_by, clock_base_ms,"
-    " clock_increment_ms, timed_out, rated FROM games ";
+    " clock_increment_ms, timed_out, rated, white_move_new, black_move_new FROM games ";
 
 GameRecord GameFromRow(const SqliteStatement &row) {
     GameRecord game;
@@ -139,6 +139,8 @@ GameRecord GameFromRow(const SqliteStatement &row) {
     game.control = TimeControl{row.Integer(6), row.Integer(7)};
     game.timedOut = row.Integer(8) != 0;
     game.rated = row.Integer(9) != 0;
+    game.resentWaiting[0] = row.Integer(10) != 0;
+    game.resentWaiting[1] = row.Integer(11) != 0;
     return game;
 }
 

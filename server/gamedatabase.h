@@ -73,6 +73,9 @@ struct GameRecord {
     bool timedOut = false;
     /// Whether the game counts for the players' ratings: both agreed to it, with a clock.
     bool rated = false;
+    /// A move resent through the game pages that the opponent's poll has not taken yet, by
+    /// the side that resent it: [0] white's, [1] black's.
+    bool resentWaiting[2] = {false, false};
 
     /// True once both players may send relay lines and game page requests.
     bool Playing() const { return stage == GameStage::Accepted || stage == GameStage::Started; }

@@ -42,7 +42,7 @@ PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> r
                             request.from + static_cast<long long>(lines->size()));
     PageReply reply = TextReply(RelayLine::JoinRelayReply(*lines));
     if (request.waitSeconds > 0 && lines->empty()) {
-        if (GameNews(request.game))
+        if (GameNews(request.game, reader))
             reply.headers.emplace_back(WaitingRead::NewsHeader, WaitingRead::GameNews);
         else
             reply.nothingNew = true;
@@ -50,10 +50,11 @@ PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> r
     return reply;
 }
 
-bool RelayPages::GameNews(int game) {
+bool RelayPages::GameNews(int game, std::optional<int> reader) {
     const auto record = m_referee.DecideTimeOut(game);
     return record &&
-           (record->result || record->interruptedBy || record->stage == GameStage::Cancelled);
+           (record->result || record->interruptedBy || record->stage == GameStage::Cancelled ||
+            (reader && record->resentWaiting[1 - *reader]));
 }
 
 std::optional<int> RelayPages::WriterAccount(int game, std::string_view line) {

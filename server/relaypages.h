@@ -44,8 +44,9 @@ public:
     }
 
 private:
-    /// Whether the game pages would tell a reader of the game something now.
-    bool GameNews(int game);
+    /// Whether the game pages would tell a reader of the game something now: an ending, or
+    /// a move its opponent resent (for a `reader` the server knows: 0 white, 1 black).
+    bool GameNews(int game, std::optional<int> reader);
     /// The account that writes `line` to the game's relay, if the game has a player of the
     /// line's number.
     std::optional<int> WriterAccount(int game, std::string_view line);

@@ -1,6 +1,7 @@
 // The game window's game pages: resent moves, interruption and the end of the game.
 
 #include "pagesfixture.h"
+#include "waitingread.h"
 
 class GamePagesTest : public PagesFixture {
 protected:
@@ -41,6 +42,20 @@ TEST_F(GamePagesTest, AResentMoveReachesTheOpponentOnce) {
     EXPECT_EQ(SetMove(2, "e7e5", "3000").body, "OK");
     EXPECT_EQ(Poll(1), "1|cs|3000");
     EXPECT_EQ(Poll(1), "");
+}
+
+TEST_F(GamePagesTest, AResentMoveIsNewsForTheOpponentsWaitingRelayRead) {
+    EXPECT_EQ(relay.Append("arq=" + file + "&msg=0-PLAY-E2E4-8500&").body, "OK");
+    const std::string waitingRead = "arq=" + file + "&indexpos=1&espera=25&";
+    EXPECT_TRUE(relay.Read(waitingRead, 1).nothingNew);
+    EXPECT_EQ(SetMove(1, "E2E4", "8500").body, "OK");
+    EXPECT_TRUE(relay.Read(waitingRead, 0).nothingNew) << "nothing for the side that resent it";
+    const PageReply read = relay.Read(waitingRead, 1);
+    EXPECT_FALSE(read.nothingNew);
+    ASSERT_EQ(read.headers.size(), 1u);
+    EXPECT_EQ(read.headers[0].second, WaitingRead::GameNews);
+    EXPECT_EQ(Poll(2), "1|QA|0");
+    EXPECT_TRUE(relay.Read(waitingRead, 1).nothingNew) << "taken by the poll: no news any more";
 }
 
 TEST_F(GamePagesTest, AnInterruptionReachesTheOtherSide) {
