@@ -1,6 +1,7 @@
 // "Minhas partidas" without a window: the archive's lines in words, the pages asked for, a
 // game fetched as PGN and opened in a game window, and the server's refusals in Portuguese.
 #include "archiveline.h"
+#include "casefile.h"
 #include "centrerecord.h"
 #include "centresession.h"
 #include "gamehistory.h"
@@ -66,6 +67,49 @@ TEST(GameHistoryText, SaysEachGameInWordsAsThePlayerPlayedIt) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(GameHistory::ItemText(c.game, 7), c.said) << c.game.number;
+}
+
+// The same archive lines the page's tests read (tests/data/history-words-cases.json), and
+// the same sentences wanted of them.
+TEST(GameHistoryText, SaysTheCaseFilesLinesAsThePageSaysThem) {
+    const QJsonArray games = CaseList("history-words-cases.json", "games");
+    ASSERT_FALSE(games.isEmpty());
+    for (const QJsonValue c : games)
+        EXPECT_EQ(GameHistory::ItemText(ArchiveLine::ReadGame(c["line"].toString().toStdString()),
+                                        c["player"].toInt()),
+                  c["said"].toString())
+            << CaseText(c);
+    const QJsonArray headers = CaseList("history-words-cases.json", "headers");
+    ASSERT_FALSE(headers.isEmpty());
+    for (const QJsonValue c : headers)
+        EXPECT_EQ(GameHistory::HeaderText(
+                      ArchiveLine::ReadHeader(c["line"].toString().toStdString())),
+                  c["said"].toString())
+            << CaseText(c);
+    const QJsonArray pages = CaseList("history-words-cases.json", "pages");
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QJsonValue c : pages) {
+        const auto page = GameHistory::ReadPage(c["reply"].toString());
+        ASSERT_EQ(page.has_value(), c["games"].isArray()) << CaseText(c);
+        if (!page)
+            continue;
+        QJsonArray numbers;
+        for (const ArchiveLine::Game &game : page->games)
+            numbers.append(game.number);
+        EXPECT_EQ(numbers, c["games"].toArray()) << CaseText(c);
+    }
+    const QJsonArray ratings = CaseList("history-words-cases.json", "ratings");
+    ASSERT_FALSE(ratings.isEmpty());
+    for (const QJsonValue c : ratings)
+        EXPECT_EQ(GameHistory::RatingsText(c["reply"].toString()), c["said"].toString())
+            << CaseText(c);
+    const QJsonArray failures = CaseList("history-words-cases.json", "failures");
+    ASSERT_FALSE(failures.isEmpty());
+    for (const QJsonValue c : failures) {
+        const int status = c["status"].toInt();
+        const TPageReply reply{status != 0, {}, {}, status};
+        EXPECT_EQ(GameHistory::FailureText(reply), c["said"].toString()) << CaseText(c);
+    }
 }
 
 TEST(GameHistoryText, ReadsAPageAndRefusesAReplyWithoutAHeader) {
