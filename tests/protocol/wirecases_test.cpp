@@ -63,6 +63,7 @@ TEST(WireCases, PresenceLines) {
         const auto control = ParseTimeControl(entry.timeControl);
         EXPECT_EQ(control ? FormatTimeControl(*control) : std::string(), Text(c["control"]))
             << CaseText(c);
+        EXPECT_EQ(entry.rated, c["rated"].toBool()) << CaseText(c);
     }
 }
 
@@ -117,11 +118,11 @@ TEST(WireCases, RequestBodies) {
         else if (kind == "ping")
             body = RequestBody::Ping(a[0].toInt());
         else if (kind == "invite")
-            body = RequestBody::Invite(a[0].toInt(), a[1].toInt(), Control(a[2]));
+            body = RequestBody::Invite(a[0].toInt(), a[1].toInt(), Control(a[2]), a[3].toBool());
         else if (kind == "cancel")
             body = RequestBody::Cancel(a[0].toInt());
         else if (kind == "start")
-            body = RequestBody::Start(a[0].toInt(), a[1].toInt(), Control(a[2]));
+            body = RequestBody::Start(a[0].toInt(), a[1].toInt(), Control(a[2]), a[3].toBool());
         else if (kind == "gameEnd")
             body = RequestBody::GameEnd(a[0].toInt(), a[1].toInt(), a[2].toInt());
         else if (kind == "poll")

@@ -62,10 +62,16 @@ export const boardKeys: BoardKey[] = [
   // in the window.
   { key: 'V', command: 'WhoseTurn', help: 'de quem é a vez' },
   { key: 'U', command: 'LastMove', help: 'a última jogada' },
+  // The page's own: the window replays a game from its PGN file and has no keys to go
+  // through one. Ctrl with the arrows, as the plain arrows walk the board.
+  { key: 'ArrowRight', ctrl: true, command: 'ReplayForward', help: 'na revisão de uma partida terminada, avança um lance' },
+  { key: 'ArrowLeft', ctrl: true, command: 'ReplayBack', help: 'na revisão de uma partida terminada, volta um lance' },
 ];
 
 /** Keys answered wherever the focus is on the game's screen, not only on the board. */
-export const screenCommands = new Set(['SpeakPieces white', 'SpeakPieces black', 'TypedMove', 'Clock', 'WhoseTurn', 'LastMove']);
+export const screenCommands = new Set([
+  'SpeakPieces white', 'SpeakPieces black', 'TypedMove', 'Clock', 'WhoseTurn', 'LastMove', 'ReplayForward', 'ReplayBack',
+]);
 
 /** The key's name as the table writes it: letters in upper case, "Space" for the bar. */
 const keyName = (key: string): string => (key === ' ' ? 'Space' : key.length === 1 ? key.toUpperCase() : key);

@@ -27,12 +27,15 @@ export interface CentreEvents {
   sessionEnded(): void;
   /** The time control the player chose for the next invitation. */
   inviteControl(): TimeControl;
+  /** Whether the player's next invitation is for a rated game (with a clock only). */
+  inviteRated(): boolean;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
 }
 
-/** A time control said after an invitation: nothing for a game without a clock. */
-const controlSuffix = (control: TimeControl) => (control.baseSeconds > 0 ? `, ${timeControlWords(control)}` : '');
+/** A time control said after an invitation, and whether it is rated: nothing for a game without a clock. */
+const controlSuffix = (control: TimeControl, rated: boolean) =>
+  (control.baseSeconds > 0 ? `, ${timeControlWords(control)}${rated ? ', valendo rating' : ''}` : '');
 
 const pingMs = 15000;
 /** A server that holds no pings is asked for the list more often while an own invitation waits for its answer. */
@@ -46,7 +49,7 @@ export function itemText(entry: PresenceEntry): string {
   if (entry.state === invitationState.waiting) return `${entry.name} Aguarde a confirmação.`;
   // The player hears the time control before accepting it.
   if (entry.state === invitationState.invited)
-    return `${entry.name} Convite de jogo${controlSuffix(entry.control)}, para aceitar pressione enter.`;
+    return `${entry.name} Convite de jogo${controlSuffix(entry.control, entry.rated)}, para aceitar pressione enter.`;
   return entry.name;
 }
 
@@ -192,7 +195,7 @@ export class Centre {
         else if (this.listed && user.code === this.opponent) this.events.say(opponentPresenceWords(user.name, true));
       }
       if (this.label(user.code, user) && user.game !== 0 && user.state === invitationState.invited)
-        this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control)}.`, 'convite.wav');
+        this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control, user.rated)}.`, 'convite.wav');
       (item.querySelector('button.cancelar') as HTMLButtonElement).hidden = user.game === 0;
       (item.querySelector('button.cancelar') as HTMLButtonElement).textContent = `Cancelar convite com ${user.name}`;
       if (user.game !== 0 && user.state === invitationState.accepted && !this.playing && !this.started.has(user.game) &&
@@ -245,13 +248,14 @@ export class Centre {
       this.events.rejoinGame(live);
     } else if (entry.game === 0) {
       const control = this.events.inviteControl();
-      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      const rated = control.baseSeconds > 0 && this.events.inviteRated();
+      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control, rated));
       if (this.refused(reply)) return;
-      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
+      this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control, rated)}.`, 'convite2.wav');
       void this.ping();
     } else if (entry.state === invitationState.invited && !this.started.has(entry.game)) {
       this.started.add(entry.game);
-      const reply = await this.client.post(page.games, startBody(entry.game, startStep.accepted, entry.control));
+      const reply = await this.client.post(page.games, startBody(entry.game, startStep.accepted, entry.control, entry.rated));
       if (this.refused(reply)) {
         this.started.delete(entry.game);
         return;

@@ -7,15 +7,19 @@ import { ClipPlayer } from './clipplayer';
 import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
 import { computerLevels } from './computerlevels';
+import { downloadPgn } from './download';
 import { downloadFace, downloadWords } from './enginedownload';
 import { gamePgn, moveListWords } from './gamerecord';
 import { startEngineWorker } from './engineworker';
 import type { Spoken } from './movewords';
 import { liveGamesGreeting } from './livegames';
+import { MyGames } from './mygames';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
+import { readNewRating } from './ratingnews';
+import { recordedMoves, ReplayGame } from './replaygame';
 import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { LoginReading, readLoginAnswer } from './serverreplies';
@@ -34,8 +38,8 @@ const endingFocusMs = 200;
 const quietDownloadMs = 1000;
 
 /** Shows one screen and hides the others. */
-function show(doc: Document, screen: 'entrada' | 'centro' | 'jogo'): void {
-  for (const id of ['entrada', 'centro', 'jogo']) element(doc, id).hidden = id !== screen;
+function show(doc: Document, screen: 'entrada' | 'centro' | 'historico' | 'jogo'): void {
+  for (const id of ['entrada', 'centro', 'historico', 'jogo']) element(doc, id).hidden = id !== screen;
 }
 
 /** Starts the page: the login form first. */
@@ -60,12 +64,14 @@ export function startPage(doc: Document): void {
   let centre: Centre | null = null;
   let game: PageGame | null = null;
   let account: Account | null = null;
+  let myGames: MyGames | null = null;
 
   const toLogin = (why?: string) => {
     game?.stop();
     window.clearInterval(clockTimer);
     centre?.logoff();
     centre = null;
+    myGames = null;
     client.clearSession();
     show(doc, 'entrada');
     if (why) say(why);
@@ -92,8 +98,13 @@ export function startPage(doc: Document): void {
     const target = event.target as HTMLElement | null;
     const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
     if (typing && event.key.length === 1) return;
+    const replaying = current instanceof ReplayGame;
+    // Ctrl with the arrows goes through a replayed game; elsewhere it is the browser's.
+    if (!replaying && (command === 'ReplayForward' || command === 'ReplayBack')) return;
     event.preventDefault();
-    if (command === 'Clock') void current.clock().then(say);
+    if (replaying && command === 'ReplayForward') current.forward();
+    else if (replaying && command === 'ReplayBack') current.back();
+    else if (command === 'Clock') void current.clock().then(say);
     else if (command === 'WhoseTurn') say(whoseTurn(current.board, current.playerWhite));
     else if (command === 'LastMove') sayIt(current.lastMoveAnswer());
     else if (command === 'TypedMove') element(doc, 'jogada').focus();
@@ -112,8 +123,17 @@ export function startPage(doc: Document): void {
     const ending = element(doc, 'final');
     ending.hidden = !game.over;
     ending.textContent = game.endingWords;
+    if (game.over && game instanceof OnlineGame) sayNewRating(game);
+    // A replayed game is over but was never played here: it has no buttons to play it.
+    const replaying = game instanceof ReplayGame;
+    const playable = !game.over && !replaying;
     const back = element(doc, 'voltar');
-    back.hidden = !game.over;
+    back.hidden = playable;
+    back.textContent = replaying ? 'Voltar a Minhas partidas' : 'Voltar à lista';
+    element(doc, 'revisao').hidden = !replaying;
+    element(doc, 'formulario-jogada').hidden = replaying;
+    // Its record is the server's, downloaded from Minhas partidas.
+    element(doc, 'exportar-pgn').hidden = replaying;
     if (!game.over) endingFocused = false;
     else if (!endingFocused && onScreen) {
       // The game's buttons are hidden a moment later, once the focus has been told: when the
@@ -125,14 +145,14 @@ export function startPage(doc: Document): void {
       return;
     }
     const online = game instanceof OnlineGame;
-    element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
+    element(doc, 'aceitar-empate').hidden = !game.drawOffered || !playable;
     const drawButton = element(doc, 'propor-empate');
-    drawButton.hidden = game.over;
+    drawButton.hidden = !playable;
     // On line a draw is offered to the opponent; against the computer it is claimed.
     drawButton.textContent = online ? 'Propor empate' : 'Pedir empate';
-    element(doc, 'abandonar').hidden = game.over;
-    element(doc, 'interromper').hidden = game.over || !online;
-    element(doc, 'reenviar').hidden = game.over || !online;
+    element(doc, 'abandonar').hidden = !playable;
+    element(doc, 'interromper').hidden = !playable || !online;
+    element(doc, 'reenviar').hidden = !playable || !online;
     if (game.over) {
       element(doc, 'promocao').hidden = true;
       board.dropPick();
@@ -143,6 +163,26 @@ export function startPage(doc: Document): void {
     if (!onScreen || (active && active !== doc.body && !active.closest('[hidden]'))) return;
     if (game.over) back.focus();
     else board.moveTo(board.cursorSquare, true);
+  };
+
+  // The player's new rating after each online game with a clock (only those can be rated),
+  // once the server has recorded it; said wherever the player is by then, and shown beside the
+  // game's ending while it is on the screen.
+  const ratingAsked = new Set<number>();
+  const sayNewRating = (online: OnlineGame) => {
+    if (online.seat.control.baseSeconds === 0 || ratingAsked.has(online.seat.game) || !centre) return;
+    ratingAsked.add(online.seat.game);
+    const asking = centre;
+    const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+    void readNewRating(client, online.seat.ownCode, online.seat.game, pause, () => centre !== asking).then((words) => {
+      if (!words || centre !== asking) return;
+      const shown = element(doc, 'novo-rating');
+      if (game === online) {
+        shown.textContent = `${words}.`;
+        shown.hidden = false;
+      }
+      say(words);
+    });
   };
 
   const gameEvents = {
@@ -172,12 +212,14 @@ export function startPage(doc: Document): void {
     game?.stop();
     game = next;
     engineDownload.hidden = true;
+    element(doc, 'novo-rating').hidden = true;
     endingFocused = false;
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
     showTimes();
     if (centre) {
-      centre.playing = true;
+      // A replay is no game under way: an invitation may still be made and accepted.
+      centre.playing = !(next instanceof ReplayGame);
       centre.opponent = next instanceof OnlineGame ? next.seat.opponentCode : 0;
     }
     show(doc, 'jogo');
@@ -249,12 +291,25 @@ export function startPage(doc: Document): void {
         ownName: account!.name, opponentName: entry.name, control: entry.control,
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
+      inviteRated: () => element<HTMLSelectElement>(doc, 'rating-convite').value === 'rating',
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
         ownName: account!.name, opponentName: live.opponentName, control: live.control, rejoining: true,
       }),
     }, element(doc, 'partidas'), element(doc, 'partidas-em-andamento'));
+    myGames = new MyGames(doc, {
+      summary: element(doc, 'resumo-historico'), list: element(doc, 'lista-historico'),
+      previous: element(doc, 'pagina-anterior'), next: element(doc, 'pagina-seguinte'),
+    }, client, account.code, {
+      say,
+      replay: (archived, pgn, summary) => {
+        const moves = recordedMoves(pgn);
+        if (!moves) return say('A partida que o servidor mandou não pôde ser lida.');
+        showGame(new ReplayGame(moves, archived.white === account?.code, summary, gameEvents));
+      },
+      sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
+    });
     show(doc, 'centro');
     element(doc, 'titulo-centro').tabIndex = -1;
     element(doc, 'titulo-centro').focus();
@@ -312,6 +367,24 @@ export function startPage(doc: Document): void {
     void centre?.loadLiveGames();
     void centre?.ping();
   });
+  element(doc, 'abrir-historico').addEventListener('click', () => {
+    if (!myGames) return;
+    show(doc, 'historico');
+    element(doc, 'titulo-historico').focus();
+    void myGames.load(1);
+  });
+  element(doc, 'baixar-todas').addEventListener('click', () => void myGames?.downloadAll());
+  element(doc, 'fechar-historico').addEventListener('click', () => {
+    show(doc, 'centro');
+    element(doc, 'titulo-centro').focus();
+    say('Você voltou à lista de usuários on-line.');
+  });
+  const replay = (id: string, step: (replayed: ReplayGame) => void) =>
+    element(doc, id).addEventListener('click', () => game instanceof ReplayGame && step(game));
+  replay('revisao-inicio', (replayed) => replayed.toStart());
+  replay('revisao-anterior', (replayed) => replayed.back());
+  replay('revisao-proximo', (replayed) => replayed.forward());
+  replay('revisao-fim', (replayed) => replayed.toEnd());
   element(doc, 'sair').addEventListener('click', () => {
     // Logging off ends the session those lines are written with.
     if (stillSending().length > 0)
@@ -319,6 +392,13 @@ export function startPage(doc: Document): void {
     toLogin('Você saiu.');
   });
   element(doc, 'voltar').addEventListener('click', () => {
+    if (game instanceof ReplayGame) {
+      game = null;
+      show(doc, 'historico');
+      say('Você voltou a Minhas partidas.');
+      myGames?.focusOpened();
+      return;
+    }
     if (game instanceof OnlineGame) {
       game.leave();
       leftGames.push(game);
@@ -380,11 +460,7 @@ export function startPage(doc: Document): void {
     const text = gamePgn(game.board, {
       online, date, white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own,
     });
-    const name = `partida-${date.toISOString().slice(0, 10)}.pgn`;
-    const link = Object.assign(doc.createElement('a'), { href: URL.createObjectURL(new Blob([text], { type: 'application/x-chess-pgn' })), download: name });
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
-    say(`Partida exportada no arquivo ${name}, na pasta de downloads do navegador.`);
+    say(`Partida exportada ${downloadPgn(doc, `partida-${date.toISOString().slice(0, 10)}.pgn`, text)}`);
   });
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());

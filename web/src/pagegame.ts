@@ -111,12 +111,12 @@ export abstract class PageGame {
     sayClips(this.events.say, `inicio.wav ${sideClip(this.playerWhite)}`, after);
   }
 
-  /** Makes a legal move on the board, either side's, and says it. */
-  protected playAndSay(from: number, to: number, promotion?: string): void {
+  /** Makes a legal move on the board, either side's, and says it unless `quietly`. */
+  protected playAndSay(from: number, to: number, promotion?: string, quietly = false): void {
     const { words, clips } = playSpoken(this.board, from, to, promotion);
     this.earlierMoves.push(this.lastMove);
     this.lastMove = { text: words, clips };
-    this.events.say(words, clips);
+    if (!quietly) this.events.say(words, clips);
     this.changed();
   }
 

@@ -58,15 +58,20 @@ export function pingBody(code: number, waitSeconds = 0): string {
 export function logoffBody(code: number): string {
   return body([['txtcod', code], ['act', 'logoff']]);
 }
-/** The time control field, sent only for a game with a clock, as the desktop centre does. */
-function clockField(control: TimeControl): [string, string][] {
+/**
+ * The time control field, sent only for a game with a clock, as the desktop centre does; then
+ * txtrating "1" for a rated game, which only a game with a clock can be. A casual game sends
+ * none, as every game did before ratings.
+ */
+function clockFields(control: TimeControl, rated: boolean): [string, string][] {
   const wire = formatTimeControl(control);
-  return wire === '' ? [] : [['txtrelogio', wire]];
+  if (wire === '') return [];
+  return rated ? [['txtrelogio', wire], ['txtrating', '1']] : [['txtrelogio', wire]];
 }
 
-/** "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control. */
-export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock): string {
-  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new'], ...clockField(control)]);
+/** "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control, rated or not. */
+export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock, rated = false): string {
+  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new'], ...clockFields(control, rated)]);
 }
 /** "/xadrez/games.asp" act=remove: the game is withdrawn or refused. */
 export function cancelBody(game: number): string {
@@ -74,10 +79,11 @@ export function cancelBody(game: number): string {
 }
 /**
  * "/xadrez/games.asp" act=start with one of the startStep steps; the acceptance repeats the
- * invitation's time control, which the server checks against the one it stored.
+ * invitation's time control and whether it is rated, which the server checks against the
+ * invitation it stored (an acceptance that leaves the rating out makes the game casual).
  */
-export function startBody(game: number, step: number, control: TimeControl = noClock): string {
-  return body([['txtcod', game], ['txtcod2', step], ['act', 'start'], ...clockField(control)]);
+export function startBody(game: number, step: number, control: TimeControl = noClock, rated = false): string {
+  return body([['txtcod', game], ['txtcod2', step], ['act', 'start'], ...clockFields(control, rated)]);
 }
 /** "/xadrez/games.asp" act=end: the winner's code (0 a draw), then the reporting player's. */
 export function gameEndBody(game: number, first: number, second: number): string {

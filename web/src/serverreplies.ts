@@ -46,6 +46,8 @@ export interface PresenceEntry {
   game: number;
   /** The time control of the game between the two; an unreadable one is none. */
   control: TimeControl;
+  /** Whether the game between the two is rated ("valendo rating"): the sixth field is "1". */
+  rated: boolean;
 }
 
 /** The longest presence reply taken as a failed ping ("NO"). */
@@ -59,6 +61,7 @@ export function readPresenceLine(line: string): PresenceEntry {
     state: leadingNumberOf(fieldOf(line, '\t', 2)),
     game: leadingNumberOf(fieldOf(line, '\t', 3)),
     control: readTimeControl(fieldOf(line, '\t', 4)) ?? noClock,
+    rated: fieldOf(line, '\t', 5) === '1',
   };
 }
 

@@ -34,7 +34,7 @@ test('presence lines', () => {
   for (const c of table.presenceLines) {
     const entry = readPresenceLine(c.line);
     assert.deepEqual({ ...entry, control: formatTimeControl(entry.control) },
-      { code: c.code, name: c.name, state: c.state, game: c.game, control: c.control }, JSON.stringify(c));
+      { code: c.code, name: c.name, state: c.state, game: c.game, control: c.control, rated: c.rated ?? false }, JSON.stringify(c));
   }
 });
 
@@ -51,9 +51,9 @@ test('request bodies', () => {
   const makers: Record<string, (c: { args: (string | number | boolean)[] }) => string> = {
     login: (c) => loginBody(a(c, 0), a(c, 1)),
     ping: (c) => pingBody(a(c, 0)),
-    invite: (c) => inviteBody(a(c, 0), a(c, 1), control(c.args[2])),
+    invite: (c) => inviteBody(a(c, 0), a(c, 1), control(c.args[2]), c.args[3] === true),
     cancel: (c) => cancelBody(a(c, 0)),
-    start: (c) => startBody(a(c, 0), a(c, 1), control(c.args[2])),
+    start: (c) => startBody(a(c, 0), a(c, 1), control(c.args[2]), c.args[3] === true),
     gameEnd: (c) => gameEndBody(a(c, 0), a(c, 1), a(c, 2)),
     poll: (c) => pollBody(a(c, 0), a(c, 1)),
     clock: (c) => clockBody(a(c, 0), a(c, 1)),
