@@ -21,6 +21,8 @@ export interface MyGamesEvents {
 
 /** The elements of the view. */
 export interface MyGamesView {
+  /** Focusable: it takes the focus when there is no game. */
+  heading: HTMLElement;
   summary: HTMLElement;
   list: HTMLUListElement;
   previous: HTMLButtonElement;
@@ -44,7 +46,10 @@ export class MyGames {
     return this.shown?.header.page ?? 1;
   }
 
-  /** Reads page `page` (from 1) and shows it; the focus goes to its first game. False when it was not read. */
+  /**
+   * Reads page `page` (from 1), shows it and says it; when the view is on the screen the focus
+   * goes to its first game. False, the reason said, when it was not read.
+   */
   async load(page = 1): Promise<boolean> {
     const reply = await this.ask(historyPage, historyBody(this.player, page));
     if (!reply) return false;
@@ -65,11 +70,11 @@ export class MyGames {
     this.view.previous.hidden = read.header.page <= 1;
     this.view.next.hidden = read.header.page >= read.header.pages;
     this.events.say(summary);
-    this.focusItem(read.games[0]?.number ?? 0);
+    if (!this.view.list.closest('[hidden]')) this.focusItem(read.games[0]?.number ?? 0);
     return true;
   }
 
-  /** Gives the focus back to the game last opened (after its replay), or the first. */
+  /** Gives the focus to the game last opened (after its replay), else the first, else the view's heading. */
   focusOpened(): void {
     this.focusItem(this.opened);
   }
@@ -97,7 +102,7 @@ export class MyGames {
   private focusItem(number: number): void {
     const items = [...this.view.list.querySelectorAll<HTMLButtonElement>('button.partida')];
     const item = items.find((button) => button.closest('li')?.dataset.partida === String(number)) ?? items[0];
-    item?.focus();
+    (item ?? this.view.heading).focus();
   }
 
   private async open(game: ArchivedGame, words: string): Promise<void> {

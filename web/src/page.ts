@@ -299,7 +299,7 @@ export function startPage(doc: Document): void {
       }),
     }, element(doc, 'partidas'), element(doc, 'partidas-em-andamento'));
     myGames = new MyGames(doc, {
-      summary: element(doc, 'resumo-historico'), list: element(doc, 'lista-historico'),
+      heading: element(doc, 'titulo-historico'), summary: element(doc, 'resumo-historico'), list: element(doc, 'lista-historico'),
       previous: element(doc, 'pagina-anterior'), next: element(doc, 'pagina-seguinte'),
     }, client, account.code, {
       say,
@@ -367,11 +367,13 @@ export function startPage(doc: Document): void {
     void centre?.loadLiveGames();
     void centre?.ping();
   });
-  element(doc, 'abrir-historico').addEventListener('click', () => {
-    if (!myGames) return;
+  // The list is shown once read: a refusal is said where the player is.
+  element(doc, 'abrir-historico').addEventListener('click', async () => {
+    const opening = myGames;
+    // Meanwhile a game may have started, or the session ended.
+    if (!opening || !(await opening.load(1)) || opening !== myGames || element(doc, 'centro').hidden) return;
     show(doc, 'historico');
-    element(doc, 'titulo-historico').focus();
-    void myGames.load(1);
+    opening.focusOpened();
   });
   element(doc, 'baixar-todas').addEventListener('click', () => void myGames?.downloadAll());
   element(doc, 'fechar-historico').addEventListener('click', () => {
