@@ -50,6 +50,12 @@ std::string Write(const Rating &rating) {
                  rating.provisional ? Yes : No, std::to_string(rating.games)});
 }
 
+std::string Write(const Ranked &ranked) {
+    return Line({std::to_string(ranked.position), std::to_string(ranked.code), ranked.name,
+                 std::to_string(ranked.rating), std::to_string(ranked.deviation),
+                 std::to_string(ranked.games), ranked.provisional ? Yes : No});
+}
+
 Header ReadHeader(std::string_view line) {
     return {Number(line, 0), Number(line, 1), Number(line, 2)};
 }
@@ -64,6 +70,11 @@ Game ReadGame(std::string_view line) {
 Rating ReadRating(std::string_view line) {
     return {Field(line, 0), Number(line, 1), Number(line, 2), Field(line, 3) == Yes,
             Number(line, 4)};
+}
+
+Ranked ReadRanked(std::string_view line) {
+    return {Number(line, 0), Number(line, 1), Field(line, 2),       Number(line, 3),
+            Number(line, 4), Number(line, 5), Field(line, 6) == Yes};
 }
 
 } // namespace ArchiveLine

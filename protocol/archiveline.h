@@ -6,6 +6,8 @@
 /// The archive pages' replies, one record per line (CR LF), fields separated by TAB.
 /// "/xadrez/partidas.asp": a Header line, then one Game line per game, newest first.
 /// "/xadrez/rating.asp": one Rating line per speed class the player has played rated.
+/// "/xadrez/classificacao.asp": a Header line (the players ranked, the page, the pages),
+/// then one Ranked line per player of the page, best first.
 namespace ArchiveLine {
 
 /// The separator of a line's fields.
@@ -58,13 +60,29 @@ struct Rating {
     long long games = 0;
 };
 
+/// One player of a speed class's ranking. The players whose rating is established come
+/// first, best first; the provisional ones follow them, also best first, marked.
+struct Ranked {
+    /// The place in the ranking, from 1.
+    long long position = 0;
+    int code = 0;
+    std::string name;
+    int rating = 0;
+    int deviation = 0;
+    /// How many rated games of the class the player has finished.
+    long long games = 0;
+    bool provisional = false;
+};
+
 std::string Write(const Header &header);
 std::string Write(const Game &game);
 std::string Write(const Rating &rating);
+std::string Write(const Ranked &ranked);
 
 /// The lines as a reader takes them; numbers read as far as they go, a missing field empty.
 Header ReadHeader(std::string_view line);
 Game ReadGame(std::string_view line);
 Rating ReadRating(std::string_view line);
+Ranked ReadRanked(std::string_view line);
 
 } // namespace ArchiveLine

@@ -37,6 +37,9 @@ inline constexpr const char *GamePgn = "/xadrez/partida.pgn";
 inline constexpr const char *HistoryPgn = "/xadrez/partidas.pgn";
 /// A player's ratings, one line per speed class played (ArchiveLine).
 inline constexpr const char *Ratings = "/xadrez/rating.asp";
+/// The ranking of a speed class, a page at a time (ArchiveLine): txtclasse and txtpagina;
+/// logged-in players only, like the archive's pages.
+inline constexpr const char *Ranking = "/xadrez/classificacao.asp";
 /// The news file, an INI text (GET).
 inline constexpr const char *News = "/xadrez/gameid.html";
 /// The registration form people open in their browser (GET and POST, with Registration's act).

@@ -7,7 +7,9 @@
 /// The presence page's reply: one line per user on line, the fields code, name, state and
 /// game separated by TAB, then, for an invitation with a clock, the time control's wire form
 /// (a fifth field that a centre reading four fields never sees), and for a rated one a sixth
-/// field, "1".
+/// field, "1". A ping that names a speed class (txtclasse) is answered with a seventh field on
+/// every line: that user's rating in the class, whole points with "?" after a provisional one
+/// ("1532", "1500?"); the fifth and sixth fields are then written even when empty.
 namespace PresenceLine {
 
 /// The separator of a line's fields.
@@ -24,9 +26,11 @@ inline constexpr int Accepted = 2;
 } // namespace State
 
 /// One line as the server writes it, ended by CR LF; the fifth field only when `timeControl`
-/// is not empty, the sixth only when the game is `rated` too.
+/// is not empty, the sixth only when the game is `rated` too, both (empty when they say
+/// nothing) and the seventh when `rating` is not empty.
 std::string Write(int code, std::string_view name, int state, int game,
-                  std::string_view timeControl = {}, bool rated = false);
+                  std::string_view timeControl = {}, bool rated = false,
+                  std::string_view rating = {});
 
 /// One line as the centre reads it. Numbers are read as far as they go (leading blanks, a
 /// sign, digits); a field without digits gives 0.
@@ -39,6 +43,9 @@ struct Entry {
     std::string timeControl;
     /// Whether the sixth field says the game is rated.
     bool rated = false;
+    /// The seventh field as it came: the user's rating in the class the ping asked for
+    /// ("1532", "1500?"), or empty.
+    std::string rating;
 };
 Entry Read(std::string_view line);
 

@@ -25,7 +25,9 @@ std::string PasswordChange(std::string_view login, std::string_view password,
     return BuildFormBody(BodyFields::PasswordChange, {login, password, newPassword});
 }
 
-std::string Ping(int code) {
+std::string Ping(int code, std::string_view speedKey) {
+    if (!speedKey.empty())
+        return BuildFormBody(BodyFields::PingClass, {std::to_string(code), Act::Ping, speedKey});
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Ping});
 }
 
@@ -44,6 +46,10 @@ std::string Invite(int code, int otherCode, const TimeControl &control, bool rat
     return BuildFormBody(
         BodyFields::InviteWithClock,
         {std::to_string(code), std::to_string(otherCode), Act::Invite, FormatTimeControl(control)});
+}
+
+std::string Ranking(std::string_view speedKey, long long page) {
+    return BuildFormBody(BodyFields::RankingPage, {speedKey, std::to_string(page)});
 }
 
 std::string Cancel(int game) {

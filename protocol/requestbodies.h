@@ -20,6 +20,11 @@ inline constexpr std::array PasswordChange = {"txtlogin"sv, "txtpws"sv, "txtnova
 inline constexpr std::array CodeAct = {"txtcod"sv, "act"sv};
 /// A waiting ping (WaitingRead): the caller's code, the act, then the wait.
 inline constexpr std::array PingWaiting = {"txtcod"sv, "act"sv, "espera"sv};
+/// A ping that asks for each user's rating in a speed class (SpeedClassing's key): the
+/// ping's fields, then txtclasse. A ping without it is answered without ratings.
+inline constexpr std::array PingClass = {"txtcod"sv, "act"sv, "txtclasse"sv};
+/// A waiting ping that asks for the ratings: the waiting ping's fields, then txtclasse.
+inline constexpr std::array PingWaitingClass = {"txtcod"sv, "act"sv, "espera"sv, "txtclasse"sv};
 /// Invitation and start steps: two numbers and the act.
 inline constexpr std::array TwoCodesAct = {"txtcod"sv, "txtcod2"sv, "act"sv};
 /// An invitation with a time control: the two codes, the act, then the time control's wire
@@ -42,6 +47,8 @@ inline constexpr std::string_view Casual = "0";
 inline constexpr std::array Code = {"txtcod"sv};
 /// A page of a player's games: the player's code, then the page's number (from 1).
 inline constexpr std::array HistoryPage = {"txtcod"sv, "txtpagina"sv};
+/// A page of the ranking of a speed class: the class's key, then the page's number (from 1).
+inline constexpr std::array RankingPage = {"txtclasse"sv, "txtpagina"sv};
 /// The end of a game: the game, two codes and the act.
 inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
 /// Relay write: the relay file and the line.
@@ -102,14 +109,17 @@ std::string Login(std::string_view login, std::string_view password);
 /// "/xadrez/senha.asp": the login, the current password and the new one, as typed.
 std::string PasswordChange(std::string_view login, std::string_view password,
                            std::string_view newPassword);
-/// "/xadrez/logs.asp" act=ping.
-std::string Ping(int code);
+/// "/xadrez/logs.asp" act=ping; with `speedKey` (a SpeedClassing key) the reply carries each
+/// user's rating in that class.
+std::string Ping(int code, std::string_view speedKey = {});
 /// "/xadrez/logs.asp" act=logoff.
 std::string Logoff(int code);
 /// "/xadrez/games.asp" act=new: `code` invites `otherCode`; a limited time control adds the
 /// txtrelogio field, a game without a clock is the plain three-field body; a rated game with
 /// a clock adds txtrating.
 std::string Invite(int code, int otherCode, const TimeControl &control = {}, bool rated = false);
+/// "/xadrez/classificacao.asp": page `page` (from 1) of the ranking of the class `speedKey`.
+std::string Ranking(std::string_view speedKey, long long page);
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
 std::string Cancel(int game);
 /// "/xadrez/games.asp" act=start: one of the StartStep steps; an acceptance of an invitation

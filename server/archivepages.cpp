@@ -3,10 +3,12 @@
 #include "archiveline.h"
 #include "formbody.h"
 #include "outcomereply.h"
+#include "ratingranking.h"
 #include "ratingrules.h"
 #include "requestbodies.h"
 #include "wholenumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -21,10 +23,9 @@ PageReply PgnReply(std::string text) {
     return reply;
 }
 
-/// A rating as players read it: whole points, "?" after a provisional one.
+/// A rating after a game as players read it.
 std::string ShownRating(double rating, double deviation) {
-    return std::to_string(std::lround(rating)) +
-           (deviation > RatingRules::ProvisionalDeviation ? "?" : "");
+    return RatingRules::Shown(Glicko2::Rating{rating, deviation});
 }
 
 std::string ShownChange(const RatingChange &change) {
@@ -64,6 +65,17 @@ PageReply Failed() {
     return OutcomeReply(GameDatabase::Outcome::Failed);
 }
 
+/// How many pages `total` entries fill, `pageSize` a page; an empty list is one empty page.
+long long PagesOf(long long total, long long pageSize) {
+    return std::max(1LL, (total + pageSize - 1) / pageSize);
+}
+
+/// The refusal of a page past the last one, which says how many there are.
+PageReply PastTheEnd(const std::string &what, long long pages) {
+    return Refusal(404, "no such page: " + what + " fill " + std::to_string(pages) +
+                            (pages == 1 ? " page" : " pages"));
+}
+
 } // namespace
 
 ArchivePages::Named ArchivePages::ReadCode(std::string_view body) {
@@ -95,11 +107,9 @@ PageReply ArchivePages::History(std::string_view body) {
     const auto games = m_archive.GamesOf(*player, *page);
     if (!games)
         return Failed();
-    const long long pages =
-        std::max(1LL, (games->total + GameArchive::PageSize - 1) / GameArchive::PageSize);
+    const long long pages = PagesOf(games->total, GameArchive::PageSize);
     if (*page > pages)
-        return Refusal(404, "no such page: the player's games fill " + std::to_string(pages) +
-                                (pages == 1 ? " page" : " pages"));
+        return PastTheEnd("the player's games", pages);
     std::string reply = ArchiveLine::Write(ArchiveLine::Header{games->total, *page, pages});
     for (const ArchivedGame &game : games->games)
         reply += ArchiveLine::Write(LineOf(game));
@@ -150,5 +160,32 @@ PageReply ArchivePages::Ratings(std::string_view body) {
                                 static_cast<int>(std::lround(stored.rating.rating)),
                                 static_cast<int>(std::lround(stored.rating.deviation)),
                                 RatingRules::Provisional(stored.rating), stored.games});
+    return TextReply(std::move(reply));
+}
+
+PageReply ArchivePages::Ranking(std::string_view body) {
+    const FormFields fields = ParseFormBody(body, BodyFields::RankingPage);
+    if (!fields.Ok())
+        return Refusal(400, fields.error);
+    const auto speed = RatingRules::SpeedClassOfKey(fields.values[0]);
+    if (!speed)
+        return Refusal(400, "txtclasse is not a speed class (blitz, rapida or classica)");
+    const auto page = ParseWholeNumber(fields.values[1], 1, MaximumCode);
+    if (!page)
+        return Refusal(400, "txtpagina is not a page number");
+    const auto ratings = m_database.WithConnection([&](SqliteConnection &connection) {
+        return RatingStore::ClassRatings(connection, *speed);
+    });
+    if (!ratings)
+        return Failed();
+    const std::vector<ArchiveLine::Ranked> ranked = RatingRanking::Rank(*ratings, m_nowMs());
+    const auto total = static_cast<long long>(ranked.size());
+    const long long pages = PagesOf(total, RatingRanking::PageSize);
+    if (*page > pages)
+        return PastTheEnd("the ranked players", pages);
+    std::string reply = ArchiveLine::Write(ArchiveLine::Header{total, *page, pages});
+    const long long first = (*page - 1) * RatingRanking::PageSize;
+    for (long long i = first; i < std::min(total, first + RatingRanking::PageSize); ++i)
+        reply += ArchiveLine::Write(ranked[static_cast<std::size_t>(i)]);
     return TextReply(std::move(reply));
 }

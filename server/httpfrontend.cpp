@@ -286,7 +286,7 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              false, reads(ReadPresenceRequest)});
     }
     if (ArchivePages *archive = pages.archive) {
-        // Any logged-in player reads any player's finished games and ratings.
+        // Any logged-in player reads any player's finished games and ratings, and the ranking.
         const Route::Guard member =
             guarded([](SessionGuard &g, const PageRequest &r) { return g.LoggedIn(r.session); });
         using ArchivePage = PageReply (ArchivePages::*)(std::string_view);
@@ -294,7 +294,8 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
             {ServerPage::History, &ArchivePages::History},
             {ServerPage::GamePgn, &ArchivePages::GamePgn},
             {ServerPage::HistoryPgn, &ArchivePages::HistoryPgn},
-            {ServerPage::Ratings, &ArchivePages::Ratings}};
+            {ServerPage::Ratings, &ArchivePages::Ratings},
+            {ServerPage::Ranking, &ArchivePages::Ranking}};
         for (const auto &archivePage : archivePages) {
             const ArchivePage answer = archivePage.second;
             routes.push_back(

@@ -111,7 +111,13 @@ int main(int argc, char **argv) {
                           HttpFrontEnd::MaximumWaitingReads},
                          [&referee](int game) { return referee.ClockEndDue(game); });
     referee.NotifyTo(&waiting);
-    PresencePages presencePages(database, presence, &waiting);
+    // The time of day as the games' clocks run: a test's clock speed ages ratings too.
+    const auto wallMs = [&gameClock] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   gameClock.WallNow().time_since_epoch())
+            .count();
+    };
+    PresencePages presencePages(database, presence, &waiting, wallMs);
     IdleGameSweep sweep(database, gameClock);
     sweep.Run(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(IdleGameSweep::Period) /
@@ -143,11 +149,7 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
-    ArchivePages archive(database, [&gameClock] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   gameClock.WallNow().time_since_epoch())
-            .count();
-    });
+    ArchivePages archive(database, wallMs);
     LiveGamesPage liveGames(database);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,

@@ -23,19 +23,41 @@ std::optional<int> ParseWaitSeconds(std::string_view text) {
 
 PresenceRequest ReadPresenceRequest(std::string_view body) {
     PresenceRequest request;
-    // The order with the wait first, as for the relay read.
-    FormFields fields = ParseFormBody(body, BodyFields::PingWaiting);
-    const bool waiting = fields.Ok();
-    if (!waiting)
-        fields = ParseFormBody(body, BodyFields::CodeAct);
-    if (!fields.Ok()) {
+    // Each optional field comes after the ones before it, and a body with more fields also
+    // fits a shorter order (its last value running on), so the longest orders are tried first.
+    struct Order {
+        FieldOrder names;
+        bool waiting;
+        bool speed;
+    };
+    const Order orders[] = {{BodyFields::PingWaitingClass, true, true},
+                            {BodyFields::PingWaiting, true, false},
+                            {BodyFields::PingClass, false, true},
+                            {BodyFields::CodeAct, false, false}};
+    FormFields fields;
+    const Order *read = nullptr;
+    for (const Order &order : orders) {
+        fields = ParseFormBody(body, order.names);
+        if (fields.Ok()) {
+            read = &order;
+            break;
+        }
+    }
+    if (!read) {
         request.error = std::move(fields.error);
         return request;
     }
-    const auto wait = waiting ? ParseWaitSeconds(fields.values[2]) : std::optional(0);
+    const auto wait = read->waiting ? ParseWaitSeconds(fields.values[2]) : std::optional(0);
     if (!wait) {
         request.error = "espera is not a number of seconds";
         return request;
+    }
+    if (read->speed) {
+        request.speed = SpeedClassing::SpeedClassOfKey(fields.values.back());
+        if (!request.speed) {
+            request.error = "txtclasse is not a speed class (blitz, rapida or classica)";
+            return request;
+        }
     }
     request.code = ParseCode(fields.values[0]);
     request.act = std::move(fields.values[1]);

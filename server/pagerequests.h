@@ -2,6 +2,7 @@
 
 #include "formbody.h"
 #include "gamedatabase.h"
+#include "speedclass.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct PresenceRequest {
     std::string act;
     /// For a ping, the seconds it may be held (WaitingRead); 0 when it is not.
     int waitSeconds = 0;
+    /// The speed class whose ratings the reply carries (txtclasse); nothing for a ping
+    /// answered without them.
+    std::optional<SpeedClassing::SpeedClass> speed;
     std::string error;
 };
 
@@ -48,7 +52,7 @@ struct GamePageRequest {
     std::string error;
 };
 
-/// Reads a presence body, with or without the wait.
+/// Reads a presence body, with or without the wait, with or without the speed class.
 PresenceRequest ReadPresenceRequest(std::string_view body);
 /// Reads a relay write's body.
 RelayWriteRequest ReadRelayWriteRequest(std::string_view body);

@@ -3,6 +3,8 @@
 #include "outcomereply.h"
 #include "presenceline.h"
 #include "presencelist.h"
+#include "ratingrules.h"
+#include "ratingstore.h"
 #include "requestbodies.h"
 #include "serverlog.h"
 #include "wholenumber.h"
@@ -58,7 +60,7 @@ PageReply PresencePages::Logs(const PresenceRequest &request, const std::string 
         return Refusal(400, "txtcod is not a user code");
     const int code = *request.code;
     if (request.act == Act::Ping)
-        return Ping(code, address, request.waitSeconds > 0);
+        return Ping(code, address, request.waitSeconds > 0, request.speed);
     if (request.act == Act::Logoff) {
         m_presence.Logoff(code);
         {
@@ -75,7 +77,8 @@ PageReply PresencePages::Logs(const PresenceRequest &request, const std::string 
     return Refusal(400, "unknown act");
 }
 
-PageReply PresencePages::Ping(int code, const std::string &address, bool waiting) {
+PageReply PresencePages::Ping(int code, const std::string &address, bool waiting,
+                              std::optional<SpeedClassing::SpeedClass> speed) {
     const auto user = m_database.UserByCode(code);
     if (!user)
         return Refusal(404, "no such user");
@@ -96,12 +99,20 @@ PageReply PresencePages::Ping(int code, const std::string &address, bool waiting
             if (game.stage == GameStage::Invited && game.black == code)
                 list.inviters.insert(game.white);
     }
+    const std::vector<PresenceRegister::Entry> lines = list.Lines(onLine, MaximumLines);
+    std::optional<std::unordered_map<int, std::string>> ratings;
+    if (speed) {
+        ratings = ShownRatings(lines, *speed);
+        if (!ratings)
+            return OutcomeReply(GameDatabase::Outcome::Failed);
+    }
     std::string reply;
-    for (const auto &entry : list.Lines(onLine, MaximumLines)) {
+    for (const auto &entry : lines) {
         const Between between =
             entry.code == code ? Between{} : StateBetween(code, entry.code, games);
         reply += PresenceLine::Write(entry.code, entry.name, between.state, between.game,
-                                     FormatTimeControl(between.control), between.rated);
+                                     FormatTimeControl(between.control), between.rated,
+                                     ratings ? ratings->at(entry.code) : std::string());
     }
     const std::size_t hash = std::hash<std::string>()(reply);
     bool same = false;
@@ -114,6 +125,31 @@ PageReply PresencePages::Ping(int code, const std::string &address, bool waiting
     PageReply answer = TextReply(std::move(reply));
     answer.nothingNew = waiting && same;
     return answer;
+}
+
+std::optional<std::unordered_map<int, std::string>>
+PresencePages::ShownRatings(const std::vector<PresenceRegister::Entry> &lines,
+                            SpeedClassing::SpeedClass speed) {
+    std::vector<int> codes;
+    for (const auto &entry : lines)
+        codes.push_back(entry.code);
+    const auto stored = m_database.WithConnection([&](SqliteConnection &connection) {
+        return RatingStore::RatingsIn(connection, speed, codes);
+    });
+    if (!stored)
+        return std::nullopt;
+    std::unordered_map<int, std::string> shown;
+    for (const int player : codes) {
+        const auto rating = stored->find(player);
+        if (rating == stored->end()) {
+            shown[player] = RatingRules::Shown(Glicko2::Unrated);
+            continue;
+        }
+        const long long nowMs = m_nowMs ? m_nowMs() : rating->second.updatedMs;
+        shown[player] = RatingRules::Shown(
+            RatingRules::RatingAt(rating->second.rating, rating->second.updatedMs, nowMs));
+    }
+    return shown;
 }
 
 void PresencePages::Changed(int first, int second) {

@@ -7,10 +7,13 @@
 #include "presenceregister.h"
 #include "waitingreads.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 /// The game centre's pages: who is on line, and the invitations between players.
 class PresencePages {
@@ -19,9 +22,13 @@ public:
     static constexpr std::size_t MaximumLines = 1001;
 
     /// With `waiting`, a change of an invitation wakes the held pings of its two players.
+    /// `nowMs` gives the server's time of day in milliseconds, for the ratings a ping asks
+    /// for (their deviations grow with the time since each one's last game); without it they
+    /// are shown as their last game left them.
     PresencePages(GameDatabase &database, PresenceRegister &presence,
-                  WaitingReads *waiting = nullptr)
-        : m_database(database), m_presence(presence), m_waiting(waiting) {}
+                  WaitingReads *waiting = nullptr, std::function<long long()> nowMs = {})
+        : m_database(database), m_presence(presence), m_waiting(waiting),
+          m_nowMs(std::move(nowMs)) {}
 
     /// "/xadrez/logs.asp" from the client at `address`: act=ping marks the caller on line
     /// and lists everyone on line, the caller included, with the invitation state and game
@@ -29,7 +36,9 @@ public:
     /// PresenceList chooses); act=logoff takes the caller off line and withdraws their
     /// unanswered invitations. A ping that may wait (WaitingRead) whose list is the one the
     /// caller was last given says it has nothing new, so that it is held until an
-    /// invitation to or from the caller changes.
+    /// invitation to or from the caller changes. A ping that names a speed class (txtclasse)
+    /// adds each user's rating in that class to their line (a user never rated in it:
+    /// "1500?").
     PageReply Logs(const PresenceRequest &request, const std::string &address = {});
     /// The same, from the body.
     PageReply Logs(std::string_view body, const std::string &address = {}) {
@@ -50,7 +59,13 @@ public:
     PageReply Games(std::string_view body) { return Games(ParseGamesRequest(body)); }
 
 private:
-    PageReply Ping(int code, const std::string &address, bool waiting);
+    PageReply Ping(int code, const std::string &address, bool waiting,
+                   std::optional<SpeedClassing::SpeedClass> speed);
+    /// The ratings in `speed` of the users on the lines, as PresenceLine writes them, by
+    /// code; nothing when the database failed.
+    std::optional<std::unordered_map<int, std::string>>
+    ShownRatings(const std::vector<PresenceRegister::Entry> &lines,
+                 SpeedClassing::SpeedClass speed);
     /// The held pings of these users look again: an invitation between them changed.
     void Changed(int first, int second);
     /// Changed for the two players of a game.
@@ -68,6 +83,7 @@ private:
     GameDatabase &m_database;
     PresenceRegister &m_presence;
     WaitingReads *m_waiting;
+    std::function<long long()> m_nowMs;
     /// A hash of the last list each user was given; guarded by m_givenMutex.
     std::mutex m_givenMutex;
     std::unordered_map<int, std::size_t> m_given;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "glicko2.h"
-#include "timecontrol.h"
+#include "speedclass.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// How the server rates its players: one Glicko-2 rating per speed class, each rated game
@@ -11,8 +12,12 @@
 /// of the class.
 namespace RatingRules {
 
-/// The speed classes, by a game's estimated duration.
-enum class SpeedClass { Blitz, Rapid, Classical };
+// The speed classes are the protocol's: the centre asks for ratings by them too.
+using SpeedClassing::Key;
+using SpeedClassing::Name;
+using SpeedClassing::SpeedClass;
+using SpeedClassing::SpeedClassOf;
+using SpeedClassing::SpeedClassOfKey;
 
 /// Glicko-2's system constant: the value of Glickman's worked example, within the range he
 /// suggests (0.3 to 1.2); it keeps a player's volatility from jumping on one surprise.
@@ -22,25 +27,13 @@ inline constexpr double Tau = 0.5;
 inline constexpr long long PeriodMs = 24LL * 60 * 60 * 1000;
 /// A rating whose deviation is above this is provisional: not yet known well.
 inline constexpr double ProvisionalDeviation = 110;
-/// Estimated durations, in milliseconds (base + 40 × increment), below which a game is
-/// blitz, and rápida.
-inline constexpr long long BlitzBelowMs = 8LL * 60 * 1000;
-inline constexpr long long RapidBelowMs = 25LL * 60 * 1000;
-
-/// The class of a time control by its estimated duration: blitz under 8 minutes, rápida under
-/// 25, clássica from 25; nothing for a game without a clock, which is always casual.
-std::optional<SpeedClass> SpeedClassOf(const TimeControl &control);
-/// The class's key as the database and the pages write it: "blitz", "rapida", "classica".
-std::string_view Key(SpeedClass speed);
-/// The class a key names, or nothing.
-std::optional<SpeedClass> SpeedClassOfKey(std::string_view key);
-/// The class's name as players read it: "blitz", "rápida", "clássica".
-std::string_view Name(SpeedClass speed);
-
 /// Whether a rating is provisional.
 inline bool Provisional(const Glicko2::Rating &rating) {
     return rating.deviation > ProvisionalDeviation;
 }
+
+/// A rating as players read it: whole points, "?" after a provisional one ("1532", "1500?").
+std::string Shown(const Glicko2::Rating &rating);
 
 /// A stored rating as it stands at `nowMs`, its deviation grown for the periods since
 /// `lastMs`, the time of its last update.

@@ -95,4 +95,45 @@ std::optional<std::vector<StoredRating>> RatingsOf(SqliteConnection &connection,
     return ratings;
 }
 
+std::optional<std::unordered_map<int, StoredRating>> RatingsIn(SqliteConnection &connection,
+                                                               RatingRules::SpeedClass speed,
+                                                               const std::vector<int> &players) {
+    // One query for a whole presence list: the codes go in as a JSON array.
+    std::string codes = "[";
+    for (const int player : players)
+        codes += (codes.size() > 1 ? "," : "") + std::to_string(player);
+    codes += "]";
+    auto query = connection.Prepare(
+        "SELECT player, rating, deviation, volatility, games, updated_ms FROM ratings"
+        " WHERE speed = ?1 AND player IN (SELECT value FROM json_each(?2))");
+    query.Bind(1, RatingRules::Key(speed)).Bind(2, codes);
+    std::unordered_map<int, StoredRating> ratings;
+    while (query.Step())
+        ratings.emplace(static_cast<int>(query.Integer(0)),
+                        StoredRating{speed,
+                                     Glicko2::Rating{query.Real(1), query.Real(2), query.Real(3)},
+                                     query.Integer(4), query.Integer(5)});
+    if (query.Failed())
+        return std::nullopt;
+    return ratings;
+}
+
+std::optional<std::vector<NamedRating>> ClassRatings(SqliteConnection &connection,
+                                                     RatingRules::SpeedClass speed) {
+    auto query = connection.Prepare(
+        "SELECT r.player, u.name, r.rating, r.deviation, r.volatility, r.games, r.updated_ms"
+        " FROM ratings AS r JOIN users AS u ON u.code = r.player"
+        " WHERE r.speed = ?1 AND u.disabled = 0");
+    query.Bind(1, RatingRules::Key(speed));
+    std::vector<NamedRating> ratings;
+    while (query.Step())
+        ratings.push_back(NamedRating{
+            static_cast<int>(query.Integer(0)), query.Text(1),
+            StoredRating{speed, Glicko2::Rating{query.Real(2), query.Real(3), query.Real(4)},
+                         query.Integer(5), query.Integer(6)}});
+    if (query.Failed())
+        return std::nullopt;
+    return ratings;
+}
+
 } // namespace RatingStore

@@ -5,6 +5,8 @@
 #include "sqliteconnection.h"
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /// A player's rating of one speed class as the database keeps it.
@@ -15,6 +17,13 @@ struct StoredRating {
     long long games = 0;
     /// When the rating was last updated, in milliseconds since 1970 UTC.
     long long updatedMs = 0;
+};
+
+/// A player's rating of one class, with the name the pages show.
+struct NamedRating {
+    int player = 0;
+    std::string name;
+    StoredRating stored;
 };
 
 /// The ratings table and each rated game's ratings before and after it. The caller holds
@@ -29,5 +38,16 @@ bool RateGame(SqliteConnection &connection, int number, long long endedMs);
 /// The player's ratings, one per speed class played, in the classes' order; nothing on
 /// failure.
 std::optional<std::vector<StoredRating>> RatingsOf(SqliteConnection &connection, int player);
+
+/// The ratings of the class that these players have, by player (a player never rated in
+/// the class has none); nothing on failure.
+std::optional<std::unordered_map<int, StoredRating>> RatingsIn(SqliteConnection &connection,
+                                                               RatingRules::SpeedClass speed,
+                                                               const std::vector<int> &players);
+
+/// Every rating of the class, of the accounts that are not disabled, with their names;
+/// nothing on failure.
+std::optional<std::vector<NamedRating>> ClassRatings(SqliteConnection &connection,
+                                                     RatingRules::SpeedClass speed);
 
 } // namespace RatingStore

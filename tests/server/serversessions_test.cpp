@@ -318,7 +318,8 @@ TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {
          {std::pair<std::string, std::string>{"/xadrez/partidas.asp", history},
           {"/xadrez/partida.pgn", "txtcod=" + game + "&"},
           {"/xadrez/partidas.pgn", "txtcod=" + ana.Code() + "&"},
-          {"/xadrez/rating.asp", "txtcod=" + bia.Code() + "&"}}) {
+          {"/xadrez/rating.asp", "txtcod=" + bia.Code() + "&"},
+          {"/xadrez/classificacao.asp", "txtclasse=blitz&txtpagina=1&"}}) {
         ExpectRefused(Post("", page, body), page + " without a token");
         ExpectRefused(Post(std::string(32, '0'), page, body), page + " with a guessed token");
         const RawReply read = Post(cid.token, page, body);
@@ -329,4 +330,7 @@ TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {
               std::string::npos);
     EXPECT_EQ(Post(cid.token, "/xadrez/rating.asp", "txtcod=" + bia.Code() + "&").body.substr(0, 6),
               "blitz\t");
+    EXPECT_EQ(Post(cid.token, "/xadrez/classificacao.asp", "txtclasse=blitz&txtpagina=1&")
+                  .body.substr(0, 7),
+              "2\t1\t1\r\n");
 }
