@@ -5,6 +5,8 @@
 #include "fieldtext.h"
 #include "presenceline.h"
 #include "requestbodies.h"
+#include "speedclass.h"
+#include "timecontrol.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -103,4 +105,16 @@ TEST(RatingCases, AShortOrForeignRankingLineReadsAsEmptyFields) {
     EXPECT_EQ(read.name, "");
     EXPECT_EQ(read.rating, 0);
     EXPECT_FALSE(read.provisional);
+}
+
+TEST(RatingCases, EachTimeControlIsInTheClassThePageGivesIt) {
+    const QJsonArray cases = CaseList("ranking-cases.json", "speedClasses");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        const auto control = ParseTimeControl(Text(c["control"]));
+        ASSERT_TRUE(control) << CaseText(c);
+        const auto speed = SpeedClassing::SpeedClassOf(*control);
+        EXPECT_EQ(speed ? std::string(SpeedClassing::Key(*speed)) : std::string(), Text(c["speed"]))
+            << CaseText(c);
+    }
 }

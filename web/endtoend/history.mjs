@@ -1,8 +1,9 @@
-// "Minhas partidas" and the new rating in the page, through a real xadrez-server, in Debian's
-// Chromium: Ana invites Bia to a rated five-minute game, Bia mates in two, and each hears her
-// new rating as the server recorded it. Ana then opens "Minhas partidas", hears the page and
-// her ratings, opens the game, goes through its moves with the keys and the buttons, goes
-// back to the list and downloads its PGN and all of them. axe-core audits each new state.
+// "Minhas partidas" and the ratings in the page, through a real xadrez-server, in Debian's
+// Chromium: Ana invites Bia to a rated five-minute game (the list describes Bia by her blitz
+// rating), Bia mates in two, and each hears her new rating as the server recorded it. Ana then
+// opens "Minhas partidas", hears the page and her ratings, downloads the game's PGN and all of
+// them, opens the game and goes through its moves with the keys and the buttons, goes back,
+// and opens the blitz "Classificação", where she hears her place. axe-core audits each new state.
 //
 // node history.mjs --server PATH/xadrez-server --page PATH/jogar
 import assert from 'node:assert/strict';
@@ -40,6 +41,11 @@ async function main() {
   await untilShown(ana.page, biaItem);
   await ana.page.getByLabel('Relógio dos seus convites:').selectOption({ label: '5 minutos' });
   await ana.page.getByLabel('Partida dos seus convites com relógio:').selectOption({ label: 'Valendo rating' });
+  // The list asks for the ratings of the invitation's class: Bia's is her name's description.
+  await untilShown(ana.page, ana.page.locator('#usuarios span.rating', { hasText: 'Rating blitz: 1.500, provisório' }));
+  await biaItem.focus();
+  assert.equal(await focusedName(ana), 'button: Bia (Rating blitz: 1.500, provisório)');
+  await audit(ana.page, 'ratings in the list');
   await biaItem.click();
   await untilLive(ana, 'convite enviado para Bia, 5 minutos, valendo rating.');
   const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, 5 minutos, valendo rating, para aceitar pressione enter.' });
@@ -105,6 +111,19 @@ async function main() {
   await ana.page.getByRole('button', { name: 'Voltar a Minhas partidas' }).click();
   await untilLive(ana, 'Você voltou a Minhas partidas.');
   assert.ok((await focusedName(ana)).startsWith(`button: ${item}`));
+  await ana.page.getByRole('button', { name: 'Voltar à lista de usuários' }).click();
+  await untilLive(ana, 'Você voltou à lista de usuários on-line.');
+
+  // The ranking of the invitation's class: Bia first, Ana after her.
+  await ana.page.getByRole('button', { name: 'Classificação' }).click();
+  const place = await untilLive(ana, /^Classificação blitz: 2 jogadores, página 1 de 1\. Você: 2º, Ana Maria, 1\.[0-9]{3} pontos, provisório, 1 partida\.$/);
+  assert.equal(await focusedName(ana), 'combobox: Ritmo:');
+  const lines = await ana.page.locator('#lista-classificacao li').allInnerTexts();
+  assert.match(lines[0], /^1º, Bia, 1\.[0-9]{3} pontos, provisório, 1 partida$/);
+  assert.equal(`Classificação blitz: 2 jogadores, página 1 de 1. Você: ${lines[1].replace(/, você$/, '')}.`, place);
+  await audit(ana.page, 'Classificação');
+  await ana.page.getByLabel('Ritmo:').selectOption({ label: 'Rápida' });
+  await untilLive(ana, 'Classificação rápida: ninguém tem rating ainda.');
   await ana.page.getByRole('button', { name: 'Voltar à lista de usuários' }).click();
   await untilLive(ana, 'Você voltou à lista de usuários on-line.');
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);

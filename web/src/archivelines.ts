@@ -1,7 +1,9 @@
 // The archive pages' replies, read as the centre reads them (protocol/archiveline.*): one
 // record per line, fields separated by TAB, numbers read as far as they go, a missing field
-// empty. tests/data/history-words-cases.json gives both readers the same lines.
+// empty. tests/data/history-words-cases.json and ranking-cases.json give both readers the
+// same lines.
 import { fieldOf, leadingNumberOf, splitLines } from './fields';
+import type { RankedPlayer } from './ratingwords';
 
 /** A player's finished games, a page at a time (txtcod, txtpagina). */
 export const historyPage = '/xadrez/partidas.asp';
@@ -11,9 +13,13 @@ export const gamePgnPage = '/xadrez/partida.pgn';
 export const historyPgnPage = '/xadrez/partidas.pgn';
 /** A player's ratings, a line per speed class played rated (txtcod: the player). */
 export const ratingsPage = '/xadrez/rating.asp';
+/** A speed class's ranking, a page at a time (txtclasse, txtpagina). */
+export const rankingPage = '/xadrez/classificacao.asp';
 
 /** The body of a page of `player`'s games, `page` from 1. */
 export const historyBody = (player: number, page: number): string => `txtcod=${player}&txtpagina=${page}&`;
+/** The body of page `page` (from 1) of the ranking of class `speed` (its key). */
+export const rankingBody = (speed: string, page: number): string => `txtclasse=${speed}&txtpagina=${page}&`;
 /** The body of the pages that name one player or one game. */
 export const codeBody = (code: number): string => `txtcod=${code}&`;
 
@@ -99,4 +105,26 @@ export function readHistoryPage(reply: string): HistoryPage | null {
 /** The ratings of a Ratings reply, a line per class. */
 export function readClassRatings(reply: string): ClassRating[] {
   return splitLines(reply).filter((line) => line !== '').map(readClassRating);
+}
+
+/** One page of a class's ranking: the header counts players, not games. */
+export interface RankingPage {
+  header: HistoryHeader;
+  players: RankedPlayer[];
+}
+
+export function readRankedPlayer(line: string): RankedPlayer {
+  return {
+    position: number(line, 0), code: number(line, 1), name: field(line, 2), rating: number(line, 3),
+    deviation: number(line, 4), games: number(line, 5), provisional: field(line, 6) === '1',
+  };
+}
+
+/** A ranking page from its reply; null when the first line is no header of a page. */
+export function readRankingPage(reply: string): RankingPage | null {
+  const lines = splitLines(reply).filter((line) => line !== '');
+  if (lines.length === 0) return null;
+  const header = readHistoryHeader(lines[0]);
+  if (header.page < 1 || header.pages < header.page) return null;
+  return { header, players: lines.slice(1).map(readRankedPlayer).filter((player) => player.position > 0) };
 }

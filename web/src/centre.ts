@@ -8,6 +8,7 @@ import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
+import { presenceRatingWords, SpeedClass } from './ratingwords';
 import { TimeControl, timeControlWords } from './timecontrol';
 import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
@@ -29,6 +30,8 @@ export interface CentreEvents {
   inviteControl(): TimeControl;
   /** Whether the player's next invitation is for a rated game (with a clock only). */
   inviteRated(): boolean;
+  /** The speed class of the invitation being made, whose ratings the list shows; null without a clock. */
+  ratingClass(): SpeedClass | null;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
 }
@@ -143,7 +146,8 @@ export class Centre {
     const cut = new AbortController();
     const started = Date.now();
     if (wait > 0) this.heldPing = cut;
-    const reply = await this.client.post(page.presence, pingBody(this.account.code, wait), false,
+    const speed = this.events.ratingClass();
+    const reply = await this.client.post(page.presence, pingBody(this.account.code, wait, speed ?? ''), false,
       wait > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(wait) } : {});
     this.heldPing = null;
     this.pinging = false;
@@ -154,7 +158,7 @@ export class Centre {
     }
     if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
-    if (users) this.show(users.slice(0, mostUsers));
+    if (users) this.show(users.slice(0, mostUsers), speed);
     // A held ping answered early with the same list (another tab of the player took its
     // place) is paced; one that brought a change is not.
     const changed = users !== null && reply.body !== this.lastList;
@@ -171,7 +175,8 @@ export class Centre {
     return waiting ? waitingPingMs : pingMs;
   }
 
-  private show(users: PresenceEntry[]): void {
+  /** The list as the ping read it; `speed` is the class whose ratings it asked for. */
+  private show(users: PresenceEntry[], speed: SpeedClass | null): void {
     const fresh = new Map(users.map((u) => [u.code, u]));
     for (const [code, item] of this.items)
       if (!fresh.has(code)) {
@@ -196,6 +201,11 @@ export class Centre {
       }
       if (this.label(user.code, user) && user.game !== 0 && user.state === invitationState.invited)
         this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control, user.rated)}.`, 'convite.wav');
+      // The rating is the name's description: said with the name when the player comes to it,
+      // never on a ping.
+      const rating = item.querySelector('span.rating') as HTMLSpanElement;
+      const ratingWords = speed ? presenceRatingWords(speed, user.rating) : '';
+      if (rating.textContent !== ratingWords) rating.textContent = ratingWords;
       (item.querySelector('button.cancelar') as HTMLButtonElement).hidden = user.game === 0;
       (item.querySelector('button.cancelar') as HTMLButtonElement).textContent = `Cancelar convite com ${user.name}`;
       if (user.game !== 0 && user.state === invitationState.accepted && !this.playing && !this.started.has(user.game) &&
@@ -226,11 +236,15 @@ export class Centre {
     button.type = 'button';
     button.className = 'usuario';
     button.addEventListener('click', () => void this.choose(code));
+    const rating = document.createElement('span');
+    rating.className = 'rating';
+    rating.id = `rating-usuario-${code}`;
+    button.setAttribute('aria-describedby', rating.id);
     const cancel = document.createElement('button');
     cancel.type = 'button';
     cancel.className = 'cancelar';
     cancel.addEventListener('click', () => void this.cancel(code));
-    item.append(button, ' ', cancel);
+    item.append(button, ' ', rating, ' ', cancel);
     return item;
   }
 

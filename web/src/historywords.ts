@@ -1,8 +1,8 @@
 // "Minhas partidas" in words: each game, the page's heading and the player's ratings said as
 // the desktop centre says them (gamecentre/gamehistory.cpp); tests/data/history-words-cases.json
-// pins both to the same sentence for the same archive line. Also the player's new rating
-// after a rated game, read from the archive's line of that game.
+// pins both to the same sentence for the same archive line.
 import type { ArchivedGame, ClassRating, HistoryHeader } from './archivelines';
+import { speedClassWords } from './ratingwords';
 
 /** The server's keys of how a game ended, in the words the player hears. */
 const endingWords = new Map([
@@ -23,21 +23,6 @@ const endingWords = new Map([
 
 const months = ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto', 'setembro', 'outubro',
   'novembro', 'dezembro'];
-
-/** The speed classes' keys in the words of a rating list ("rápida 1520"). */
-const classWords = new Map([['blitz', 'blitz'], ['rapida', 'rápida'], ['classica', 'clássica']]);
-/** The speed classes' keys as the kind of game a rating is for ("partidas rápidas"). */
-const classGames = new Map([['blitz', 'partidas blitz'], ['rapida', 'partidas rápidas'], ['classica', 'partidas clássicas']]);
-
-/** The classes a rating is kept for, in the order the page offers them. */
-export const speedClasses = ['blitz', 'rapida', 'classica'] as const;
-export type SpeedClass = (typeof speedClasses)[number];
-
-/** A class's name on its own, capitalised for a chooser: "Rápida". */
-export function speedClassName(speed: SpeedClass): string {
-  const words = classWords.get(speed) ?? speed;
-  return words[0].toUpperCase() + words.slice(1);
-}
 
 /** "2026-12-12" as "12 de dezembro de 2026"; any other text as it came. */
 function dateWords(date: string): string {
@@ -96,8 +81,8 @@ export function headerWords(header: HistoryHeader): string {
 /** The player's ratings: "Seu rating: rápida 1520, provisório; blitz 1400", or that there is none yet. */
 export function ratingsWords(ratings: ClassRating[]): string {
   const classes = ratings
-    .filter((rating) => classWords.has(rating.speed))
-    .map((rating) => `${classWords.get(rating.speed)} ${rating.rating}${rating.provisional ? ', provisório' : ''}`);
+    .filter((rating) => speedClassWords(rating.speed) !== undefined)
+    .map((rating) => `${speedClassWords(rating.speed)} ${rating.rating}${rating.provisional ? ', provisório' : ''}`);
   return classes.length === 0 ? 'Você ainda não tem rating' : `Seu rating: ${classes.join('; ')}`;
 }
 
@@ -106,28 +91,4 @@ export function archiveFailureWords(status: number): string {
   if (status === 404) return 'O servidor não tem essa partida ou essa página.';
   if (status === 409) return 'Essa partida ainda não terminou.';
   return 'O servidor não respondeu. Tente de novo em instantes.';
-}
-
-/** A rating as it is said: "1532" as "1.532", "1500?" as "1.500, provisório". */
-export function ratingFigureWords(shown: string): string {
-  const match = /^([0-9]+)(\??)$/.exec(shown);
-  if (!match) return shown;
-  const figure = match[1].replace(/\B(?=([0-9]{3})+$)/g, '.');
-  return match[2] ? `${figure}, provisório` : figure;
-}
-
-/**
- * The player's own rating after a rated game, from the archive's line of that game: "Seu
- * rating de partidas rápidas: 1.532, mais 14". Empty when the game changed no rating (casual,
- * aborted, or not yet recorded).
- */
-export function newRatingWords(game: ArchivedGame, player: number): string {
-  const white = game.white === player;
-  const rating = white ? game.whiteRating : game.blackRating;
-  const change = white ? game.whiteChange : game.blackChange;
-  const kind = classGames.get(game.speed);
-  if (!game.rated || !rating || !change || !kind) return '';
-  const amount = change.slice(1);
-  const changed = change.startsWith('+') ? `mais ${amount}` : change.startsWith('-') ? `menos ${amount}` : 'sem mudança';
-  return `Seu rating de ${kind}: ${ratingFigureWords(rating)}, ${changed}`;
 }

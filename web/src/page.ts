@@ -18,7 +18,9 @@ import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
 import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
+import { Ranking } from './ranking';
 import { readNewRating } from './ratingnews';
+import { speedClassOf } from './ratingwords';
 import { recordedMoves, ReplayGame } from './replaygame';
 import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
@@ -38,8 +40,8 @@ const endingFocusMs = 200;
 const quietDownloadMs = 1000;
 
 /** Shows one screen and hides the others. */
-function show(doc: Document, screen: 'entrada' | 'centro' | 'historico' | 'jogo'): void {
-  for (const id of ['entrada', 'centro', 'historico', 'jogo']) element(doc, id).hidden = id !== screen;
+function show(doc: Document, screen: 'entrada' | 'centro' | 'historico' | 'classificacao' | 'jogo'): void {
+  for (const id of ['entrada', 'centro', 'historico', 'classificacao', 'jogo']) element(doc, id).hidden = id !== screen;
 }
 
 /** Starts the page: the login form first. */
@@ -65,6 +67,7 @@ export function startPage(doc: Document): void {
   let game: PageGame | null = null;
   let account: Account | null = null;
   let myGames: MyGames | null = null;
+  let ranking: Ranking | null = null;
 
   const toLogin = (why?: string) => {
     game?.stop();
@@ -72,6 +75,7 @@ export function startPage(doc: Document): void {
     centre?.logoff();
     centre = null;
     myGames = null;
+    ranking = null;
     client.clearSession();
     show(doc, 'entrada');
     if (why) say(why);
@@ -235,6 +239,8 @@ export function startPage(doc: Document): void {
   const controls = element<HTMLSelectElement>(doc, 'relogio-convite');
   controls.replaceChildren(...timeControlChoices.map((control, index) =>
     Object.assign(doc.createElement('option'), { value: String(index), textContent: timeControlWords(control) })));
+  // The list shows the ratings of the class of the invitation being made: asked for again at once.
+  controls.addEventListener('change', () => void centre?.ping());
 
   const levels = element<HTMLSelectElement>(doc, 'nivel');
   levels.replaceChildren(...computerLevels.map((level, index) =>
@@ -292,6 +298,7 @@ export function startPage(doc: Document): void {
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       inviteRated: () => element<HTMLSelectElement>(doc, 'rating-convite').value === 'rating',
+      ratingClass: () => speedClassOf(timeControlChoices[Number(controls.value)] ?? noClock),
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
@@ -310,6 +317,11 @@ export function startPage(doc: Document): void {
       },
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
     });
+    ranking = new Ranking(doc, {
+      speed: element(doc, 'classe-classificacao'), summary: element(doc, 'resumo-classificacao'),
+      list: element(doc, 'lista-classificacao'), previous: element(doc, 'classificacao-anterior'),
+      next: element(doc, 'classificacao-seguinte'),
+    }, client, account.code, { say, sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.') });
     show(doc, 'centro');
     element(doc, 'titulo-centro').tabIndex = -1;
     element(doc, 'titulo-centro').focus();
@@ -376,11 +388,22 @@ export function startPage(doc: Document): void {
     opening.focusOpened();
   });
   element(doc, 'baixar-todas').addEventListener('click', () => void myGames?.downloadAll());
-  element(doc, 'fechar-historico').addEventListener('click', () => {
+  // The ranking opens on the class of the invitation being made, else rápida.
+  element(doc, 'abrir-classificacao').addEventListener('click', async () => {
+    const opening = ranking;
+    if (!opening) return;
+    opening.choose(speedClassOf(timeControlChoices[Number(controls.value)] ?? noClock) ?? 'rapida');
+    if (!(await opening.load(1)) || opening !== ranking || element(doc, 'centro').hidden) return;
+    show(doc, 'classificacao');
+    element(doc, 'classe-classificacao').focus();
+  });
+  const backToList = () => {
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
     say('Você voltou à lista de usuários on-line.');
-  });
+  };
+  element(doc, 'fechar-historico').addEventListener('click', backToList);
+  element(doc, 'fechar-classificacao').addEventListener('click', backToList);
   const replay = (id: string, step: (replayed: ReplayGame) => void) =>
     element(doc, id).addEventListener('click', () => game instanceof ReplayGame && step(game));
   replay('revisao-inicio', (replayed) => replayed.toStart());

@@ -2,8 +2,8 @@
 // it: the page never works a rating out itself. The result reaches the archive once the
 // server's referee has seen the game end, which may be a moment after the page saw it, so
 // the newest page of the player's games is read again a few times until the game is there.
-import { historyBody, historyPage, readHistoryPage } from './archivelines';
-import { newRatingWords } from './historywords';
+import { ArchivedGame, historyBody, historyPage, readHistoryPage } from './archivelines';
+import { ratingNewsWords } from './ratingwords';
 import type { ServerClient } from './serverclient';
 
 /** The pauses before each reading of the archive. */
@@ -25,4 +25,11 @@ export async function readNewRating(client: Pick<ServerClient, 'post'>, player: 
     if (found) return newRatingWords(found, player);
   }
   return '';
+}
+
+/** The player's news from the archive line of a game: empty for a game that changed no rating. */
+export function newRatingWords(game: ArchivedGame, player: number): string {
+  if (!game.rated) return '';
+  const white = game.white === player;
+  return ratingNewsWords(game.speed, white ? game.whiteRating : game.blackRating, white ? game.whiteChange : game.blackChange);
 }

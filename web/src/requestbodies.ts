@@ -50,9 +50,13 @@ function waitFields(seconds: number): [string, number][] {
   return seconds > 0 ? [[waitField, seconds]] : [];
 }
 
-/** "/xadrez/logs.asp" act=ping; with `waitSeconds`, held until an invitation changes. */
-export function pingBody(code: number, waitSeconds = 0): string {
-  return body([['txtcod', code], ['act', 'ping'], ...waitFields(waitSeconds)]);
+/**
+ * "/xadrez/logs.asp" act=ping; with `waitSeconds`, held until an invitation changes; with
+ * `speed` (a speed class's key), each line of the reply carries that user's rating in it.
+ */
+export function pingBody(code: number, waitSeconds = 0, speed = ''): string {
+  const classField: [string, string][] = speed ? [['txtclasse', speed]] : [];
+  return body([['txtcod', code], ['act', 'ping'], ...waitFields(waitSeconds), ...classField]);
 }
 /** "/xadrez/logs.asp" act=logoff. */
 export function logoffBody(code: number): string {

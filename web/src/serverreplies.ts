@@ -48,6 +48,8 @@ export interface PresenceEntry {
   control: TimeControl;
   /** Whether the game between the two is rated ("valendo rating"): the sixth field is "1". */
   rated: boolean;
+  /** The seventh field: the user's rating in the class the ping asked for ("1532", "1500?"), or empty. */
+  rating: string;
 }
 
 /** The longest presence reply taken as a failed ping ("NO"). */
@@ -62,6 +64,7 @@ export function readPresenceLine(line: string): PresenceEntry {
     game: leadingNumberOf(fieldOf(line, '\t', 3)),
     control: readTimeControl(fieldOf(line, '\t', 4)) ?? noClock,
     rated: fieldOf(line, '\t', 5) === '1',
+    rating: fieldOf(line, '\t', 6),
   };
 }
 

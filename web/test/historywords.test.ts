@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/history-words-cases.json';
 import { codeBody, historyBody, readArchivedGame, readClassRatings, readHistoryHeader, readHistoryPage } from '../src/archivelines';
-import { archiveFailureWords, gameWords, headerWords, newRatingWords, ratingsWords } from '../src/historywords';
+import { archiveFailureWords, gameWords, headerWords, ratingsWords } from '../src/historywords';
 
 test('each archived game in the words the desktop centre says', () => {
   assert.ok(table.games.length > 0);
@@ -19,10 +19,6 @@ test('a page is read from its header; a reply without one is no page', () => {
 test('the ratings and the refusals in words', () => {
   for (const c of table.ratings) assert.equal(ratingsWords(readClassRatings(c.reply)), c.said, c.reply);
   for (const c of table.failures) assert.equal(archiveFailureWords(c.status), c.said, String(c.status));
-});
-
-test('the new rating after a rated game, only when the game changed it', () => {
-  for (const c of table.newRatings) assert.equal(newRatingWords(readArchivedGame(c.line), c.player), c.said, c.line);
 });
 
 test('the archive pages\' bodies are the centre\'s', () => {

@@ -34,7 +34,7 @@ test('presence lines', () => {
   for (const c of table.presenceLines) {
     const entry = readPresenceLine(c.line);
     assert.deepEqual({ ...entry, control: formatTimeControl(entry.control) },
-      { code: c.code, name: c.name, state: c.state, game: c.game, control: c.control, rated: c.rated ?? false }, JSON.stringify(c));
+      { code: c.code, name: c.name, state: c.state, game: c.game, control: c.control, rated: c.rated ?? false, rating: '' }, JSON.stringify(c));
   }
 });
 

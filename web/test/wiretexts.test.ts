@@ -114,8 +114,8 @@ test('presence replies', () => {
   assert.equal(readPresenceReply('NO', 15), null);
   assert.deepEqual(
     readPresenceReply('15\tEu\t0\t0\r\n16\tBia\t1\t7\r\n0\tNinguém\t0\t0\r\nx\ty\r\n-3\tz\t0\t0\r\n17\tCid\t\t\r\n', 15),
-    [{ code: 16, name: 'Bia', state: 1, game: 7, control: noClock, rated: false },
-      { code: 17, name: 'Cid', state: 0, game: 0, control: noClock, rated: false }],
+    [{ code: 16, name: 'Bia', state: 1, game: 7, control: noClock, rated: false, rating: '' },
+      { code: 17, name: 'Cid', state: 0, game: 0, control: noClock, rated: false, rating: '' }],
   );
   // The fifth field is the invitation's time control; an unreadable one is a game without a clock.
   const [timed, broken] = readPresenceReply('16\tBia\t1\t7\t900+10\r\n17\tCid\t1\t8\t-5\r\n', 15) ?? [];
