@@ -33,7 +33,7 @@ export class MyGames {
   private shown: HistoryPage | null = null;
   /** The game whose replay was opened last, to come back to its item. */
   private opened = 0;
-  /** A request under way: a second press waits for it rather than asking twice. */
+  /** A request under way: a second press is told to wait for it rather than asking twice. */
   private busy = false;
 
   constructor(private readonly doc: Document, private readonly view: MyGamesView, private readonly client: ServerClient,
@@ -119,7 +119,10 @@ export class MyGames {
 
   /** One archive page; null, with the reason said, when it was refused or did not come. */
   private async ask(path: string, body: string): Promise<Reply | null> {
-    if (this.busy) return null;
+    if (this.busy) {
+      this.events.say('Aguarde a resposta do servidor.');
+      return null;
+    }
     this.busy = true;
     const reply = await this.client.post(path, body).finally(() => (this.busy = false));
     if (reply.status === 200) return reply;

@@ -29,6 +29,7 @@ function refusalWords(status: number): string {
 
 export class Ranking {
   private shown: RankingPage | null = null;
+  /** A page being read: another press is told to wait rather than asking twice. */
   private busy = false;
 
   constructor(private readonly doc: Document, private readonly view: RankingView, private readonly client: ServerClient,
@@ -47,7 +48,10 @@ export class Ranking {
 
   /** Reads page `page` (from 1) of the chosen class, shows it and says it; false, the reason said, when it was not read. */
   async load(page = 1): Promise<boolean> {
-    if (this.busy) return false;
+    if (this.busy) {
+      this.events.say('Aguarde a resposta do servidor.');
+      return false;
+    }
     const speed = this.view.speed.value as SpeedClass;
     this.busy = true;
     const reply: Reply = await this.client.post(rankingPage, rankingBody(speed, page)).finally(() => (this.busy = false));

@@ -82,9 +82,9 @@ TEST(GameHistoryText, SaysTheCaseFilesLinesAsThePageSaysThem) {
     const QJsonArray headers = CaseList("history-words-cases.json", "headers");
     ASSERT_FALSE(headers.isEmpty());
     for (const QJsonValue c : headers)
-        EXPECT_EQ(GameHistory::HeaderText(
-                      ArchiveLine::ReadHeader(c["line"].toString().toStdString())),
-                  c["said"].toString())
+        EXPECT_EQ(
+            GameHistory::HeaderText(ArchiveLine::ReadHeader(c["line"].toString().toStdString())),
+            c["said"].toString())
             << CaseText(c);
     const QJsonArray pages = CaseList("history-words-cases.json", "pages");
     ASSERT_FALSE(pages.isEmpty());
