@@ -418,6 +418,7 @@ export function startPage(doc: Document): void {
   });
   element(doc, 'voltar').addEventListener('click', () => {
     if (game instanceof ReplayGame) {
+      window.clearInterval(clockTimer);
       game = null;
       show(doc, 'historico');
       say('Você voltou a Minhas partidas.');
