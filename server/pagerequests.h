@@ -18,6 +18,8 @@ struct PresenceRequest {
     std::string act;
     /// For a ping, the seconds it may be held (WaitingRead); 0 when it is not.
     int waitSeconds = 0;
+    /// For a ping, whether it asks for the open challenges too (Challenge::AskField).
+    bool challenges = false;
     std::string error;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "challengeboard.h"
 #include "gamedatabase.h"
 #include "gamesrequest.h"
 #include "pagereply.h"
@@ -22,6 +23,10 @@ public:
     PresencePages(GameDatabase &database, PresenceRegister &presence,
                   WaitingReads *waiting = nullptr)
         : m_database(database), m_presence(presence), m_waiting(waiting) {}
+
+    /// The open challenges: a ping that asks for them lists them after the users, a player
+    /// who leaves or begins a game lets theirs lapse. Without it no ping lists any.
+    void SetChallenges(ChallengeBoard *challenges) { m_challenges = challenges; }
 
     /// "/xadrez/logs.asp" from the client at `address`: act=ping marks the caller on line
     /// and lists everyone on line, the caller included, with the invitation state and game
@@ -50,11 +55,13 @@ public:
     PageReply Games(std::string_view body) { return Games(ParseGamesRequest(body)); }
 
 private:
-    PageReply Ping(int code, const std::string &address, bool waiting);
+    PageReply Ping(int code, const std::string &address, bool waiting, bool challenges);
     /// The held pings of these users look again: an invitation between them changed.
     void Changed(int first, int second);
     /// Changed for the two players of a game.
     void ChangedGame(int game);
+    /// The two players of a game that begins: their open challenges lapse.
+    void LapseChallenges(int game);
     PageReply Invite(std::string_view white, std::string_view black, std::string_view clock,
                      std::string_view rating);
     PageReply Remove(std::string_view game);
@@ -68,6 +75,7 @@ private:
     GameDatabase &m_database;
     PresenceRegister &m_presence;
     WaitingReads *m_waiting;
+    ChallengeBoard *m_challenges = nullptr;
     /// A hash of the last list each user was given; guarded by m_givenMutex.
     std::mutex m_givenMutex;
     std::unordered_map<int, std::size_t> m_given;
