@@ -67,6 +67,7 @@ export function startPage(doc: Document): void {
     window.clearInterval(clockTimer);
     centre?.logoff();
     centre = null;
+    showChallenges([], false);
     client.clearSession();
     show(doc, 'entrada');
     if (why) say(why);
@@ -232,7 +233,13 @@ export function startPage(doc: Document): void {
     say('Termine a partida em andamento antes de outra.');
     return true;
   };
+  // Rebuilt only when it changes, so that a ping does not take the focus off a challenge.
+  let challengesShown = '';
   const showChallenges = (challenges: readonly { id: number; words: string }[], ownOpen: boolean) => {
+    withdrawButton.hidden = !ownOpen;
+    const shown = JSON.stringify(challenges);
+    if (shown === challengesShown) return;
+    challengesShown = shown;
     challengeList.replaceChildren(...challenges.map(({ id, words }) => {
       const item = doc.createElement('li');
       const button = doc.createElement('button');
@@ -245,7 +252,6 @@ export function startPage(doc: Document): void {
       return item;
     }));
     element(doc, 'sem-desafios').hidden = challenges.length > 0;
-    withdrawButton.hidden = !ownOpen;
   };
   element(doc, 'novo-desafio').addEventListener('click', () => {
     if (busyElsewhere()) return;
