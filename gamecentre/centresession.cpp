@@ -236,14 +236,15 @@ void CentreSession::ChallengesPinged() {
     emit ChallengesChanged(items, news.join(QLatin1Char(' ')));
     // The user's challenge was accepted: its game starts here as an accepted invitation's
     // does, with the side the server drew; the line stays until the server hears of it.
+    // Told once: a line that outlives its report (lost on the way) starts nothing more.
     for (const OpenChallenge &game : becameGames) {
-        if (!m_startedGames.contains(game.Game)) {
-            m_startedGames.insert(game.Game);
-            emit ChallengeSaid(QStringLiteral("%1 aceitou o seu desafio.").arg(game.Name));
-            StartGame(OnlineGameParameters(game.Player, game.Game, UserCode(), game.Opponent,
-                                           game.Name, m_userName, game.Control),
-                      true);
-        }
+        if (m_startedGames.contains(game.Game))
+            continue;
+        m_startedGames.insert(game.Game);
+        emit ChallengeSaid(QStringLiteral("%1 aceitou o seu desafio.").arg(game.Name));
+        StartGame(OnlineGameParameters(game.Player, game.Game, UserCode(), game.Opponent, game.Name,
+                                       m_userName, game.Control),
+                  true);
         if (!m_ktlog.SendChallenge(QtText(Challenge::StartedBody(UserCode(), game.Id))))
             return;
     }

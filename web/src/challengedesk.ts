@@ -44,12 +44,11 @@ export class ChallengeDesk {
     for (const line of this.open) this.heard.add(line.id);
     if (fresh.length > 0 && !quiet) this.events.say(fresh.map((line) => `${challengeWords(line)}.`).join(' '));
     this.events.show(this.open.map((line) => ({ id: line.id, words: challengeWords(line) })), this.ownOpen);
-    for (const taken of lines.filter((line) => line.game !== 0)) {
-      if (!this.started.has(taken.game)) {
-        this.started.add(taken.game);
-        this.events.say(`${taken.name} aceitou o seu desafio.`);
-        this.events.startGame(taken);
-      }
+    // Told once: a ping already on its way may still show the line, and it starts nothing.
+    for (const taken of lines.filter((line) => line.game !== 0 && !this.started.has(line.game))) {
+      this.started.add(taken.game);
+      this.events.say(`${taken.name} aceitou o seu desafio.`);
+      this.events.startGame(taken);
       void this.client.post(challengesPage, challengeStartedBody(this.code, taken.id));
     }
   }

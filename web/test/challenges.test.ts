@@ -98,7 +98,7 @@ test('a challenge posted, refused a second time, withdrawn, and its game started
   d.challenges.pinged(users + taken, false);
   assert.deepEqual(d.started.map((s) => [s.game, s.player, s.name]), [[81, 1, 'Bia']]);
   assert.equal(d.said.at(-1), 'Bia aceitou o seu desafio.');
-  assert.equal(d.posts.at(-1), 'txtcod=7&act=iniciado&txtdesafio=40&');
+  assert.deepEqual(d.posts.slice(3), ['txtcod=7&act=iniciado&txtdesafio=40&'], 'the start reported once');
 });
 
 test('during a game new challenges are listed but not said', () => {

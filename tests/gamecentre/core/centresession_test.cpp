@@ -364,8 +364,10 @@ TEST_F(CentreSessionTest, AChallengePostedIsWithdrawnOrStartsItsGameWhenTaken) {
     EXPECT_EQ(reports, QStringList({"said Bia aceitou o seu desafio."}));
     EXPECT_EQ(record.launches, QList<QStringList>({{"0", "81", "7", "13", "Bia", "Eu"}}));
     EXPECT_EQ(record.posts.last(), "txtcod=7&act=iniciado&txtdesafio=40&");
+    const int posts = record.posts.size();
     Ping("12\tAna\t0\t0\r\n" + taken);
     EXPECT_EQ(record.launches.size(), 1) << "never a second window";
+    EXPECT_EQ(record.posts.size(), posts + 1) << "the ping alone: the start is reported once";
 }
 
 } // namespace
