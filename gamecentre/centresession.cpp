@@ -1,5 +1,6 @@
 #include "centresession.h"
 
+#include "challengeline.h"
 #include "gameparameters.h"
 #include "pagefetch.h"
 #include "pages.h"
@@ -48,6 +49,7 @@ bool CentreSession::Connect(const std::function<CentreLogin()> &login) {
 void CentreSession::SetUser(int code, const QString &name) {
     m_ktlog.URL = m_siteUrl + QLatin1String(ServerPage::Presence);
     m_ktlog.GamesURL = m_siteUrl + QLatin1String(ServerPage::Games);
+    m_ktlog.ChallengesURL = m_siteUrl + QLatin1String(ServerPage::Challenges);
     m_ktlog.SetUserCode(code);
     m_userName = name;
 }
@@ -77,6 +79,9 @@ void CentreSession::SessionEnded() {
 void CentreSession::Forget() {
     m_items.clear();
     m_shownUsers.clear();
+    m_challenges.clear();
+    m_heardChallenges.clear();
+    m_ownChallenge = false;
     m_listFilled = false;
     m_userName.clear();
     // Like the code and the name, the token lives only as long as the connection; the game
@@ -120,6 +125,9 @@ void CentreSession::Pinged() {
     m_shownUsers = users;
     m_listFilled = true;
     emit ListChanged(steps, comings);
+    ChallengesPinged();
+    if (!Connected())
+        return;
     for (const TUser &accepted : starting) {
         m_startedGames.insert(accepted.Game);
         const TKTLogin::Outcome outcome =
@@ -202,6 +210,97 @@ void CentreSession::Cancel(const TUser &user) {
 
 void CentreSession::StartComputerGame(bool black) {
     StartGame(ComputerGameParameters(black), false);
+}
+
+void CentreSession::ChallengesPinged() {
+    QVector<OpenChallenge> others;
+    QVector<OpenChallenge> becameGames;
+    m_ownChallenge = false;
+    for (const OpenChallenge &challenge : m_ktlog.Challenges()) {
+        if (challenge.Game != 0)
+            becameGames.append(challenge);
+        else if (challenge.Opponent == UserCode())
+            m_ownChallenge = true;
+        else
+            others.append(challenge);
+    }
+    QStringList items;
+    QStringList news;
+    for (const OpenChallenge &challenge : others) {
+        items.append(ChallengeWords(challenge));
+        if (!m_heardChallenges.contains(challenge.Id))
+            news.append(ChallengeWords(challenge) + QLatin1Char('.'));
+        m_heardChallenges.insert(challenge.Id);
+    }
+    m_challenges = others;
+    emit ChallengesChanged(items, news.join(QLatin1Char(' ')));
+    // The user's challenge was accepted: its game starts here as an accepted invitation's
+    // does, with the side the server drew; the line stays until the server hears of it.
+    // Told once: a line that outlives its report (lost on the way) starts nothing more.
+    for (const OpenChallenge &game : becameGames) {
+        if (m_startedGames.contains(game.Game))
+            continue;
+        m_startedGames.insert(game.Game);
+        emit ChallengeSaid(QStringLiteral("%1 aceitou o seu desafio.").arg(game.Name));
+        StartGame(OnlineGameParameters(game.Player, game.Game, UserCode(), game.Opponent, game.Name,
+                                       m_userName, game.Control),
+                  true);
+        if (!m_ktlog.SendChallenge(QtText(Challenge::StartedBody(UserCode(), game.Id))))
+            return;
+    }
+}
+
+std::optional<TPageReply> CentreSession::SendChallenge(const QString &body) {
+    const std::optional<TPageReply> reply = m_ktlog.SendChallenge(body);
+    if (!reply)
+        return std::nullopt;
+    if (!reply->ok || reply->status >= 400) {
+        emit Told(QStringLiteral("Desafio"), ChallengeRefusalWords(reply->refusal));
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void CentreSession::PostChallenge(const TimeControl &control, bool rated) {
+    const bool isRated = rated && control.Limited();
+    if (!SendChallenge(QtText(Challenge::PostBody(UserCode(), control, isRated))))
+        return;
+    m_ownChallenge = true;
+    emit ChallengeSaid(
+        QStringLiteral("Desafio lançado. ") +
+        ChallengeWords({0, UserCode(), QStringLiteral("Você"), control, isRated, 0, 0}) +
+        QLatin1Char('.'));
+}
+
+void CentreSession::WithdrawChallenge() {
+    if (!SendChallenge(QtText(Challenge::WithdrawBody(UserCode()))))
+        return;
+    m_ownChallenge = false;
+    emit ChallengeSaid(QStringLiteral("Desafio retirado."));
+}
+
+void CentreSession::AcceptChallenge(int index) {
+    // A second Enter while the acceptance waits sends nothing.
+    if (m_accepting || index < 0 || index >= m_challenges.size())
+        return;
+    const OpenChallenge challenge = m_challenges[index];
+    m_accepting = true;
+    const std::optional<TPageReply> reply =
+        SendChallenge(QtText(Challenge::AcceptBody(UserCode(), challenge.Id)));
+    m_accepting = false;
+    const auto game = reply ? Challenge::Read(Utf8(reply->body)) : std::nullopt;
+    if (reply && (!game || game->game == 0))
+        emit Told(QStringLiteral("Desafio"), ChallengeRefusalWords(QString()));
+    if (!game || game->game == 0) {
+        // Taken or gone: the list shows what is left.
+        if (Connected())
+            m_ktlog.PingSoon();
+        return;
+    }
+    m_startedGames.insert(game->game);
+    StartGame(OnlineGameParameters(game->player, game->game, UserCode(), game->opponent,
+                                   QtText(game->name), m_userName, game->control),
+              true);
 }
 
 void CentreSession::StartGame(const QStringList &parameters, bool online) {

@@ -3,6 +3,7 @@
 #include "centreplatform.h"
 #include "gamehistory.h"
 #include "ktlogin.h"
+#include "openchallenges.h"
 #include "userlist.h"
 
 #include <QHash>
@@ -86,6 +87,19 @@ public:
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
 
+    /// The others' open challenges, in the order the list shows them.
+    const QVector<OpenChallenge> &Challenges() const { return m_challenges; }
+    /// Whether the user's own challenge is open, as the last ping said or since it was posted.
+    bool ChallengeOpen() const { return m_ownChallenge; }
+    /// "Novo desafio": offers anyone on line a game with `control`, rated when `rated` and
+    /// the game has a clock; says it, or why not.
+    void PostChallenge(const TimeControl &control, bool rated);
+    /// "Retirar desafio": withdraws the user's open challenge; says it, or why not.
+    void WithdrawChallenge();
+    /// Accepts the challenge at `index` of Challenges(): the game window starts with the
+    /// side the server drew, or the player hears why not ("O desafio já foi aceito.").
+    void AcceptChallenge(int index);
+
     /// Reads page `page` (from 1) of the player's finished games, and with the first page
     /// the player's ratings; reports HistoryRead, or tells why not.
     void ReadHistory(long long page);
@@ -107,6 +121,11 @@ signals:
     void ListChanged(const QVector<UserListStep> &steps, const QString &comings);
     /// An invitation to `name` went out.
     void InvitationSent(const QString &name);
+    /// A ping brought the others' open challenges: `items` say each, in order; `news` says
+    /// those that appeared since the last ping (empty when none did).
+    void ChallengesChanged(const QStringList &items, const QString &news);
+    /// Something about challenges the player hears, without a box.
+    void ChallengeSaid(const QString &text);
     /// The session ended, by a logoff or by the server; the user is forgotten.
     void Disconnected();
     /// Something the player must be told, by a box and by speech.
@@ -126,6 +145,11 @@ private:
     /// Reads the news of the site and opens the download page when they name another
     /// version; reports NewsRead unless the fetch failed.
     void ReadNews();
+    /// Shows the challenges of the last ping, and starts the game the user's own became.
+    void ChallengesPinged();
+    /// Posts a challenge page request; the reply, or nothing after saying why it failed
+    /// (the session's end is reported by the presence cycle).
+    std::optional<TPageReply> SendChallenge(const QString &body);
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
     /// Posts `body` to the archive page `page`; nothing, after telling the player why, when
@@ -146,6 +170,10 @@ private:
     QSet<int> m_startedGames;    ///< games whose window was started here: never a second one
     /// The time control of the last invitation sent to each user, by user code.
     QHash<int, TimeControl> m_invitedControls;
-    GameHistory::Page m_history; ///< the page of games the list shows
-    QString m_archiveFolder;     ///< where fetched games are kept; empty: the data folder
+    QVector<OpenChallenge> m_challenges; ///< the others' open challenges the list shows
+    QSet<qint64> m_heardChallenges;      ///< challenges already said, so each is said once
+    bool m_ownChallenge = false;         ///< the user's own challenge is open
+    bool m_accepting = false;            ///< an acceptance waits for its reply
+    GameHistory::Page m_history;         ///< the page of games the list shows
+    QString m_archiveFolder;             ///< where fetched games are kept; empty: the data folder
 };

@@ -9,6 +9,8 @@
 #include "timecontrolwords.h"
 #include "userlist.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,6 +52,9 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
                 m_services.dialogs->Inform(this, caption, text);
             });
     connect(&m_session, &CentreSession::HistoryRead, this, &TForm1::ShowHistory);
+    connect(&m_session, &CentreSession::ChallengesChanged, this, &TForm1::ShowChallenges);
+    connect(&m_session, &CentreSession::ChallengeSaid, this,
+            [this](const QString &text) { m_afterClips.SayText(text); });
     connect(&m_session, &CentreSession::InvitationSent, this,
             [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
@@ -96,6 +101,13 @@ void TForm1::BuildPage() {
     lblhistory->hide();
     lsthistory->hide();
 
+    lbldesafios = new QLabel(QStringLiteral("Desafios abertos"), paguser);
+    lstdesafios = new QListWidget(paguser);
+    lstdesafios->setEnabled(false);
+    NameChallengeList();
+    lstdesafios->installEventFilter(this);
+    lbldesafios->setBuddy(lstdesafios);
+
     cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
     cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
     cmdsair->hide();
@@ -114,13 +126,18 @@ void TForm1::BuildPage() {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addWidget(lblhistory, 3, 0, 1, 2);
     grid->addWidget(lsthistory, 4, 0, 1, 2);
+    grid->addWidget(lbldesafios, 5, 0, 1, 2);
+    grid->addWidget(lstdesafios, 6, 0, 1, 2);
 
     setTabOrder(lstuser, txtpri);
     setTabOrder(txtpri, cmdconnect);
     setTabOrder(cmdconnect, cmdsair);
     setTabOrder(cmdsair, cmdmicro);
     setTabOrder(cmdmicro, cmdmicropretas);
-    setTabOrder(cmdmicropretas, lsthistory);
+    // The challenges after the buttons, so that the list of users keeps its place; Ctrl+L
+    // goes to them at once.
+    setTabOrder(cmdmicropretas, lstdesafios);
+    setTabOrder(lstdesafios, lsthistory);
 
     connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
@@ -139,6 +156,18 @@ void TForm1::BuildMenu() {
     mnupartidas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     mnupartidas->setEnabled(false);
     mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
+    QMenu *desafios = menuBar()->addMenu(QStringLiteral("&Desafios"));
+    mnunovodesafio =
+        desafios->addAction(QStringLiteral("Novo desafio"), this, &TForm1::mnunovodesafioClick);
+    mnunovodesafio->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuretirardesafio = desafios->addAction(QStringLiteral("Retirar desafio"), this,
+                                            &TForm1::mnuretirardesafioClick);
+    mnuretirardesafio->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnudesafios =
+        desafios->addAction(QStringLiteral("Desafios abertos"), this, &TForm1::mnudesafiosClick);
+    mnudesafios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    for (QAction *action : {mnunovodesafio, mnuretirardesafio, mnudesafios})
+        action->setEnabled(false);
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("Jogar contra o Micro"));
     mnumicro = exibir->addAction(QStringLiteral("Você começa com as brancas"), this,
                                  &TForm1::cmdmicroClick);
@@ -183,6 +212,9 @@ void TForm1::mnuconnectClick() {
 void TForm1::ShowConnected() {
     mnudisconnect->setEnabled(true);
     mnupartidas->setEnabled(true);
+    for (QAction *action : {mnunovodesafio, mnuretirardesafio, mnudesafios})
+        action->setEnabled(true);
+    lstdesafios->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
     cmdsair->show();
@@ -227,6 +259,11 @@ void TForm1::ShowDisconnected() {
     NameUserList();
     mnudisconnect->setEnabled(false);
     mnupartidas->setEnabled(false);
+    for (QAction *action : {mnunovodesafio, mnuretirardesafio, mnudesafios})
+        action->setEnabled(false);
+    lstdesafios->clear();
+    lstdesafios->setEnabled(false);
+    NameChallengeList();
     lsthistory->clear();
     lblhistory->hide();
     lsthistory->hide();
@@ -345,6 +382,60 @@ void TForm1::MakeFirstUserCurrentQuietly() {
     lstuser->viewport()->update();
 }
 
+void TForm1::mnunovodesafioClick() {
+    if (!m_session.Connected())
+        return;
+    const std::optional<TimeControl> control =
+        ChooseTimeControl(QStringLiteral("Relógio do desafio"));
+    if (!control)
+        return;
+    // Only a game with a clock can be rated.
+    const std::optional<bool> rated =
+        control->Limited() ? ChooseRated(QStringLiteral("Desafio")) : std::optional(false);
+    if (rated)
+        m_session.PostChallenge(*control, *rated);
+}
+
+void TForm1::mnuretirardesafioClick() {
+    if (m_session.Connected())
+        m_session.WithdrawChallenge();
+}
+
+void TForm1::mnudesafiosClick() {
+    if (!lstdesafios->isEnabled())
+        return;
+    lstdesafios->setFocus();
+    if (lstdesafios->currentRow() < 0 && lstdesafios->count() > 0)
+        lstdesafios->setCurrentRow(0);
+}
+
+void TForm1::lstdesafiosKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        m_session.AcceptChallenge(lstdesafios->currentRow());
+}
+
+void TForm1::ShowChallenges(const QStringList &items, const QString &news) {
+    QStringList shown;
+    for (int i = 0; i < lstdesafios->count(); ++i)
+        shown.append(lstdesafios->item(i)->text());
+    if (shown != items) {
+        const int row = lstdesafios->currentRow();
+        lstdesafios->clear();
+        lstdesafios->addItems(items);
+        if (!items.isEmpty())
+            lstdesafios->setCurrentRow(std::clamp(row, 0, static_cast<int>(items.size()) - 1));
+        NameChallengeList();
+    }
+    if (!news.isEmpty())
+        m_afterClips.SayText(news);
+}
+
+void TForm1::NameChallengeList() {
+    lstdesafios->setAccessibleName(lstdesafios->count() == 0
+                                       ? QStringLiteral("Desafios abertos: nenhum")
+                                       : QStringLiteral("Desafios abertos"));
+}
+
 void TForm1::lstuserKeyDown(int key) {
     const int row = lstuser->currentRow();
     if (row < 0 || row >= m_session.Users().size())
@@ -354,10 +445,12 @@ void TForm1::lstuserKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         switch (m_session.WhatEnterDoes(e)) {
         case CentreSession::EnterDoes::Invite:
-            if (const std::optional<TimeControl> control = ChooseTimeControl(e.Name)) {
+            if (const std::optional<TimeControl> control =
+                    ChooseTimeControl(QStringLiteral("Relógio da partida com ") + e.Name)) {
                 // Only a game with a clock can be rated.
                 const std::optional<bool> rated =
-                    control->Limited() ? ChooseRated(e.Name) : std::optional(false);
+                    control->Limited() ? ChooseRated(QStringLiteral("Partida com ") + e.Name)
+                                       : std::optional(false);
                 if (rated)
                     m_session.Invite(e, *control, *rated);
             }
@@ -382,7 +475,7 @@ void TForm1::lstuserKeyDown(int key) {
         m_session.Cancel(e);
 }
 
-std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
+std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &title) {
     QList<TimeControl> choices = TimeControlChoices();
     const TimeControl remembered =
         m_services.settings ? ClockChoices::Read(*m_services.settings) : TimeControl{};
@@ -394,13 +487,14 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
         items.append(TimeControlWords(control));
     // Dots would be read one by one ("ponto ponto ponto"): the item says what it does.
     items.append(QString::fromUtf8(kTypedTimeControl));
-    const int chosen = m_services.dialogs->Choose(
-        this, QStringLiteral("Relógio da partida com ") + otherName, items,
-        static_cast<int>(choices.indexOf(remembered)), [this](const QString &item) {
-            // A screen reader reads the list itself; said as well, the two would talk at once.
-            if (!m_services.screenReaderRunning)
-                m_services.speaker->SayText(item);
-        });
+    const int chosen = m_services.dialogs->Choose(this, title, items,
+                                                  static_cast<int>(choices.indexOf(remembered)),
+                                                  [this](const QString &item) {
+                                                      // A screen reader reads the list itself; said
+                                                      // as well, the two would talk at once.
+                                                      if (!m_services.screenReaderRunning)
+                                                          m_services.speaker->SayText(item);
+                                                  });
     if (chosen < 0 || chosen > choices.size())
         return std::nullopt;
     const std::optional<TimeControl> control =
@@ -410,17 +504,16 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     return control;
 }
 
-std::optional<bool> TForm1::ChooseRated(const QString &otherName) {
+std::optional<bool> TForm1::ChooseRated(const QString &title) {
     const QString setting = QStringLiteral("rating");
     const bool remembered =
         m_services.settings && m_services.settings->Value(setting) == QLatin1String("1");
-    const int chosen =
-        m_services.dialogs->Choose(this, QStringLiteral("Partida com ") + otherName,
-                                   {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
-                                   remembered ? 1 : 0, [this](const QString &item) {
-                                       if (!m_services.screenReaderRunning)
-                                           m_services.speaker->SayText(item);
-                                   });
+    const int chosen = m_services.dialogs->Choose(
+        this, title, {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
+        remembered ? 1 : 0, [this](const QString &item) {
+            if (!m_services.screenReaderRunning)
+                m_services.speaker->SayText(item);
+        });
     if (chosen < 0 || chosen > 1)
         return std::nullopt;
     if (m_services.settings)
@@ -485,6 +578,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
             lstuserKeyDown(key);
+            return true;
+        }
+    }
+    if (watched == lstdesafios && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstdesafiosKeyDown(key);
             return true;
         }
     }

@@ -42,6 +42,15 @@ public:
     /// Enter opens the game in a game window; PageDown on the last item reads the next page,
     /// PageUp on the first the page before.
     void lsthistoryKeyDown(int key);
+    /// "Novo desafio" (Ctrl+D): offers anyone on line a game, with the time control and the
+    /// rating chosen as for an invitation.
+    void mnunovodesafioClick();
+    /// "Retirar desafio" (Ctrl+R): withdraws the player's open challenge.
+    void mnuretirardesafioClick();
+    /// "Desafios abertos" (Ctrl+L): focuses the list of the others' challenges.
+    void mnudesafiosClick();
+    /// Enter accepts the challenge under the cursor.
+    void lstdesafiosKeyDown(int key);
     /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
@@ -58,6 +67,8 @@ public:
     QTextEdit *txtpri;
     QLabel *lblhistory;
     QListWidget *lsthistory;
+    QLabel *lbldesafios;
+    QListWidget *lstdesafios;
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
@@ -68,6 +79,9 @@ public:
     QAction *mnumicro;
     QAction *mnumicropretas;
     QAction *mnupartidas;
+    QAction *mnunovodesafio;
+    QAction *mnuretirardesafio;
+    QAction *mnudesafios;
     QAction *mnumanual;
     QAction *mnusobre;
 
@@ -96,19 +110,23 @@ private:
     /// Makes the list show what a ping found, says who came and went, and keeps the item
     /// the player was on.
     void ShowList(const QVector<UserListStep> &steps, const QString &comings);
+    /// Makes the list of challenges show `items`, keeping the player's place, and says `news`.
+    void ShowChallenges(const QStringList &items, const QString &news);
+    /// Names the list of challenges by what it holds, so that an empty one says so.
+    void NameChallengeList();
     /// Shows a page of the player's games in the list of games, says `heading` and focuses
     /// its first game.
     void ShowHistory(const QString &heading, const QStringList &items);
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
-    /// Asks which time control the invitation to `otherName` proposes, the one chosen last
-    /// time first (a typed one stays on the list), or kTypedTimeControl to type one, and
+    /// Asks, under `title`, which time control the invitation or challenge proposes, the one chosen
+    /// last time first (a typed one stays on the list), or kTypedTimeControl to type one, and
     /// remembers the answer; nothing when the player closed the list or typed no valid one.
-    std::optional<TimeControl> ChooseTimeControl(const QString &otherName);
-    /// Asks whether the game with a clock with `otherName` is rated ("valendo rating") or
+    std::optional<TimeControl> ChooseTimeControl(const QString &title);
+    /// Asks, under `title`, whether the game with a clock is rated ("valendo rating") or
     /// casual, the last answer first (casual the first time), and remembers the answer;
     /// nothing when the player closed the list.
-    std::optional<bool> ChooseRated(const QString &otherName);
+    std::optional<bool> ChooseRated(const QString &title);
     /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();

@@ -1,5 +1,6 @@
 #include "ktlogin.h"
 
+#include "challengeline.h"
 #include "requestbodies.h"
 #include "wiretext.h"
 #include <utility>
@@ -17,13 +18,18 @@ void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     const int session = m_session;
     m_pinging = true;
-    const std::optional<TPageReply> reply = Send(URL, QtText(RequestBody::Ping(UserCode())));
+    // Every ping asks for the open challenges: they come after the users, in lines a reader
+    // of users skips.
+    const std::optional<TPageReply> reply =
+        Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode()))));
     m_pinging = false;
     if (!reply)
         return;
     // An error page (a proxy's, a server's) is no list of users: the one shown stays.
     const bool answered = reply->ok && reply->status < 400;
     m_table.LoadUsers(answered ? reply->body : QStringLiteral("NO"));
+    if (answered)
+        m_challenges = ReadOpenChallenges(reply->body);
     if (OnPing)
         OnPing();
     if (session != m_session)
@@ -94,4 +100,5 @@ void TKTLogin::Stop() {
     m_pingAgain = false;
     m_timer->SetEnabled(false);
     m_table.Users.clear();
+    m_challenges.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "openchallenges.h"
 #include "pagefetch.h"
 #include "presencetable.h"
 #include "ticker.h"
@@ -34,9 +35,13 @@ public:
     QString URL;
     /// The invitation page.
     QString GamesURL;
+    /// The challenge page.
+    QString ChallengesURL;
 
     /// Who is on line and the user's own code and name.
     const PresenceTable &Table() const { return m_table; }
+    /// The challenges the last answered ping listed, the user's own among them.
+    const QVector<OpenChallenge> &Challenges() const { return m_challenges; }
     /// The logged-in user's code; -1 when not connected.
     int UserCode() const { return m_table.UserCode; }
     /// Sets the logged-in user's code.
@@ -74,6 +79,11 @@ public:
     /// whether it is `rated`.
     Outcome SendStart(int game, int step, const TimeControl &control = {}, bool rated = false);
 
+    /// Posts a request of the challenge page; nothing when the session ended meanwhile.
+    std::optional<TPageReply> SendChallenge(const QString &body) {
+        return Send(ChallengesURL, body);
+    }
+
     /// The time from the end of one ping to the next, in milliseconds.
     static constexpr int kPingIntervalMs = 15000;
     /// How long each request may take, in milliseconds.
@@ -91,6 +101,7 @@ private:
     std::unique_ptr<Ticker> m_timer;
     Poster m_poster;
     PresenceTable m_table;
+    QVector<OpenChallenge> m_challenges;
     int m_session = 0;      ///< grows when a session stops, so a reply that outlived it is dropped
     bool m_pinging = false; ///< a ping waits for its reply
     bool m_pingAgain = false; ///< PingSoon came while it waited

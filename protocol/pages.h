@@ -12,6 +12,8 @@ inline constexpr const char *PasswordChange = "/xadrez/senha.asp";
 inline constexpr const char *Presence = "/xadrez/logs.asp";
 /// Invitations and the end of a game: act=new, act=remove, act=start, act=end.
 inline constexpr const char *Games = "/xadrez/games.asp";
+/// Open challenges: posting, withdrawing and accepting them (Challenge::Act).
+inline constexpr const char *Challenges = "/xadrez/desafios.asp";
 /// Appends one line to a game's relay.
 inline constexpr const char *RelayWrite = "/includes/env.asp";
 /// Reads a game's relay from a line number on.

@@ -437,12 +437,18 @@ GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *
     return CreateGame(white, black, GameStage::Invited, number, control, rated);
 }
 
+GameDatabase::Outcome GameDatabase::CreateChallengeGame(int white, int black, int *number,
+                                                        const TimeControl &control, bool rated) {
+    return CreateGame(white, black, GameStage::Started, number, control, rated, true);
+}
+
 GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int *number) {
     return CreateGame(white, black, GameStage::Started, number);
 }
 
 GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number,
-                                               const TimeControl &control, bool rated) {
+                                               const TimeControl &control, bool rated,
+                                               bool challenge) {
     std::lock_guard lock(m_mutex);
     {
         auto users = m_connection.Prepare("SELECT COUNT(*) FROM users WHERE code IN (?1, ?2)");
@@ -478,6 +484,15 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         if (*unfinished >= MaximumUnfinishedGames)
             return Outcome::Refused;
     }
+    // Neither player of a challenge chose the other: each must have room for the game.
+    if (challenge)
+        for (const int player : {white, black}) {
+            const auto unfinished = CountUnfinished(player);
+            if (!unfinished)
+                return Outcome::Failed;
+            if (*unfinished >= MaximumUnfinishedGames)
+                return Outcome::Refused;
+        }
     auto insert =
         m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
                              " clock_increment_ms, rated) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -490,8 +505,11 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         .Step();
     if (insert.Failed())
         return Outcome::Failed;
+    const int inserted = static_cast<int>(m_connection.LastInsertId());
     if (number)
-        *number = static_cast<int>(m_connection.LastInsertId());
+        *number = inserted;
+    if (challenge)
+        LogStart(inserted);
     return Outcome::Done;
 }
 

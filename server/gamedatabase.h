@@ -198,6 +198,12 @@ public:
     /// clock can be one).
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
                              const TimeControl &control = {}, bool rated = false);
+    /// Makes the game an accepted open challenge became, directly in the Started stage: both
+    /// centres start their windows from the challenge, so no presence line shows it as an
+    /// invitation. Refused when the two have an open game, or either has
+    /// MaximumUnfinishedGames unfinished.
+    Outcome CreateChallengeGame(int white, int black, int *number, const TimeControl &control,
+                                bool rated);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
@@ -319,8 +325,9 @@ private:
     bool RecordFinish(int number, const GameFinish &finish);
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
+    /// `challenge`: both players' unfinished games are counted, and the start is logged.
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
-                       const TimeControl &control = {}, bool rated = false);
+                       const TimeControl &control = {}, bool rated = false, bool challenge = false);
     /// Writes a game's start, with its players and clock, to the server's log; the caller
     /// holds the mutex.
     void LogStart(int number);

@@ -285,6 +285,16 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              }),
              false, reads(ReadPresenceRequest)});
     }
+    if (ChallengePages *challenges = pages.challenges) {
+        routes.push_back({"POST", ServerPage::Challenges, Lane::Database,
+                          [challenges](const PageRequest &r) {
+                              return challenges->Act(r.As<ChallengeRequest>());
+                          },
+                          guarded([](SessionGuard &g, const PageRequest &r) {
+                              return g.Challenges(r.As<ChallengeRequest>(), r.session);
+                          }),
+                          false, reads(ReadChallengeRequest)});
+    }
     if (ArchivePages *archive = pages.archive) {
         // Any logged-in player reads any player's finished games and ratings, and the ranking.
         const Route::Guard member =

@@ -49,6 +49,8 @@ struct ServerPages {
     WaitingReads *waiting = nullptr;
     /// The finished games and the ratings; none to answer neither.
     ArchivePages *archive = nullptr;
+    /// The open challenges; none to answer 404.
+    ChallengePages *challenges = nullptr;
 };
 
 /// How much one client may take of the server.

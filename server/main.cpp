@@ -151,9 +151,12 @@ int main(int argc, char **argv) {
     RaiseOpenFileLimit();
     ArchivePages archive(database, wallMs);
     LiveGamesPage liveGames(database);
+    ChallengeBoard challengeBoard(database, presence, clock, &waiting);
+    presencePages.SetChallenges(&challengeBoard);
+    ChallengePages challenges(challengeBoard);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive},
+                                      &waiting, &archive, &challenges},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

@@ -1,5 +1,6 @@
 #include "pagerequests.h"
 
+#include "challengeline.h"
 #include "relayname.h"
 #include "requestbodies.h"
 #include "waitingread.h"
@@ -23,6 +24,10 @@ std::optional<int> ParseWaitSeconds(std::string_view text) {
 
 PresenceRequest ReadPresenceRequest(std::string_view body) {
     PresenceRequest request;
+    // The ask for challenges is taken off first: the fields below then read as ever.
+    std::string rest(body);
+    request.challenges = Challenge::TakeAsk(rest);
+    body = rest;
     // Each optional field comes after the ones before it, and a body with more fields also
     // fits a shorter order (its last value running on), so the longest orders are tried first.
     struct Order {

@@ -22,6 +22,8 @@ struct PresenceRequest {
     /// The speed class whose ratings the reply carries (txtclasse); nothing for a ping
     /// answered without them.
     std::optional<SpeedClassing::SpeedClass> speed;
+    /// For a ping, whether it asks for the open challenges too (Challenge::AskField).
+    bool challenges = false;
     std::string error;
 };
 

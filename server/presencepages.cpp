@@ -60,9 +60,11 @@ PageReply PresencePages::Logs(const PresenceRequest &request, const std::string 
         return Refusal(400, "txtcod is not a user code");
     const int code = *request.code;
     if (request.act == Act::Ping)
-        return Ping(code, address, request.waitSeconds > 0, request.speed);
+        return Ping(code, address, request.waitSeconds > 0, request.speed, request.challenges);
     if (request.act == Act::Logoff) {
         m_presence.Logoff(code);
+        if (m_challenges)
+            m_challenges->Lapse(code, true);
         {
             std::lock_guard lock(m_givenMutex);
             m_given.erase(code);
@@ -78,7 +80,7 @@ PageReply PresencePages::Logs(const PresenceRequest &request, const std::string 
 }
 
 PageReply PresencePages::Ping(int code, const std::string &address, bool waiting,
-                              std::optional<SpeedClassing::SpeedClass> speed) {
+                              std::optional<SpeedClassing::SpeedClass> speed, bool challenges) {
     const auto user = m_database.UserByCode(code);
     if (!user)
         return Refusal(404, "no such user");
@@ -114,6 +116,8 @@ PageReply PresencePages::Ping(int code, const std::string &address, bool waiting
                                      FormatTimeControl(between.control), between.rated,
                                      ratings ? ratings->at(entry.code) : std::string());
     }
+    if (challenges && m_challenges)
+        reply += m_challenges->Lines(code, onLine);
     const std::size_t hash = std::hash<std::string>()(reply);
     bool same = false;
     {
@@ -162,6 +166,13 @@ void PresencePages::Changed(int first, int second) {
 void PresencePages::ChangedGame(int game) {
     if (const auto record = m_waiting ? m_database.Game(game) : std::nullopt)
         Changed(record->white, record->black);
+}
+
+void PresencePages::LapseChallenges(int game) {
+    if (const auto record = m_challenges ? m_database.Game(game) : std::nullopt) {
+        m_challenges->Lapse(record->white);
+        m_challenges->Lapse(record->black);
+    }
 }
 
 PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
@@ -233,8 +244,10 @@ PageReply PresencePages::Start(std::string_view game, std::string_view step, std
             m_database.AcceptInvitation(*number, *confirmed, *rated);
         if (outcome == GameDatabase::Outcome::Refused)
             return Refusal(409, "the invitation was cancelled or accepted already");
-        if (outcome == GameDatabase::Outcome::Done)
+        if (outcome == GameDatabase::Outcome::Done) {
             ChangedGame(*number);
+            LapseChallenges(*number);
+        }
         return OutcomeReply(outcome);
     }
     if (step == std::to_string(StartStep::WindowStarted)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "challengeboard.h"
 #include "gamedatabase.h"
 #include "gamesrequest.h"
 #include "pagereply.h"
@@ -29,6 +30,10 @@ public:
                   WaitingReads *waiting = nullptr, std::function<long long()> nowMs = {})
         : m_database(database), m_presence(presence), m_waiting(waiting),
           m_nowMs(std::move(nowMs)) {}
+
+    /// The open challenges: a ping that asks for them lists them after the users, a player
+    /// who leaves or begins a game lets theirs lapse. Without it no ping lists any.
+    void SetChallenges(ChallengeBoard *challenges) { m_challenges = challenges; }
 
     /// "/xadrez/logs.asp" from the client at `address`: act=ping marks the caller on line
     /// and lists everyone on line, the caller included, with the invitation state and game
@@ -60,7 +65,7 @@ public:
 
 private:
     PageReply Ping(int code, const std::string &address, bool waiting,
-                   std::optional<SpeedClassing::SpeedClass> speed);
+                   std::optional<SpeedClassing::SpeedClass> speed, bool challenges);
     /// The ratings in `speed` of the users on the lines, as PresenceLine writes them, by
     /// code; nothing when the database failed.
     std::optional<std::unordered_map<int, std::string>>
@@ -70,6 +75,8 @@ private:
     void Changed(int first, int second);
     /// Changed for the two players of a game.
     void ChangedGame(int game);
+    /// The two players of a game that begins: their open challenges lapse.
+    void LapseChallenges(int game);
     PageReply Invite(std::string_view white, std::string_view black, std::string_view clock,
                      std::string_view rating);
     PageReply Remove(std::string_view game);
@@ -84,6 +91,7 @@ private:
     PresenceRegister &m_presence;
     WaitingReads *m_waiting;
     std::function<long long()> m_nowMs;
+    ChallengeBoard *m_challenges = nullptr;
     /// A hash of the last list each user was given; guarded by m_givenMutex.
     std::mutex m_givenMutex;
     std::unordered_map<int, std::size_t> m_given;

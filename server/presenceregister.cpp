@@ -32,3 +32,10 @@ std::vector<PresenceRegister::Entry> PresenceRegister::OnLine() {
     });
     return entries;
 }
+
+bool PresenceRegister::IsOnLine(int code) {
+    const auto now = m_clock.Now();
+    std::lock_guard lock(m_mutex);
+    const auto found = m_users.find(code);
+    return found != m_users.end() && now - found->second.lastPing <= Lifetime;
+}

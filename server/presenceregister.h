@@ -35,6 +35,8 @@ public:
     /// The users on line, ordered by name (then code) so the centre's list stays steady;
     /// users whose pings stopped are forgotten here.
     std::vector<Entry> OnLine();
+    /// Whether the user's last ping keeps them on line now.
+    bool IsOnLine(int code);
 
 private:
     struct Seen {

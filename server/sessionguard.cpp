@@ -65,6 +65,16 @@ std::optional<PageReply> SessionGuard::Presence(const PresenceRequest &request,
     return std::nullopt;
 }
 
+std::optional<PageReply> SessionGuard::Challenges(const ChallengeRequest &request,
+                                                  std::string_view token) {
+    const auto caller = Caller(token);
+    if (!caller)
+        return NoSession();
+    if (!request.error.empty() || request.code != caller)
+        return NotTheCaller();
+    return std::nullopt;
+}
+
 std::optional<PageReply> SessionGuard::Invitations(const std::optional<GamesRequest> &request,
                                                    std::string_view token) {
     const auto caller = Caller(token);

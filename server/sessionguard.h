@@ -1,5 +1,6 @@
 #pragma once
 
+#include "challengepages.h"
 #include "gamedatabase.h"
 #include "gamesrequest.h"
 #include "pagereply.h"
@@ -34,6 +35,9 @@ public:
     /// steps 3 and 4 only the inviting one.
     std::optional<PageReply> Invitations(const std::optional<GamesRequest> &request,
                                          std::string_view token);
+    /// "/xadrez/desafios.asp": txtcod must be the caller; what the caller may do with a
+    /// challenge is the page's to decide.
+    std::optional<PageReply> Challenges(const ChallengeRequest &request, std::string_view token);
     /// "/includes/env.asp": the caller must play the game and write as its own player
     /// number (0 the inviting player, 1 the invited one); the names only player 1 writes.
     std::optional<PageReply> RelayWrite(const RelayWriteRequest &request, std::string_view token);

@@ -3,6 +3,7 @@
 // applied to the list, leave one item per entry with that entry's text.
 
 #include "fuzzinput.h"
+#include "openchallenges.h"
 #include "presencetable.h"
 #include "replytext.h"
 #include "userlist.h"
@@ -15,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(table.UserCount() <= PresenceTable::kCapacity);
     for (const TUser &user : table.Users)
         FUZZ_CHECK(user.Code > 0 && user.Code != table.UserCode);
+    // The challenge lines of the same reply: only whole, valid ones are kept.
+    for (const OpenChallenge &challenge : ReadOpenChallenges(DecodeReplyText(
+             QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)))))
+        FUZZ_CHECK(challenge.Id > 0 && challenge.Opponent > 0 && challenge.Game >= 0 &&
+                   (challenge.Player == 0 || challenge.Player == 1));
 
     QStringList items = {QStringLiteral("Ana"), QStringLiteral("Bia")};
     for (const UserListStep &step : UserListSteps(items, table.Users)) {

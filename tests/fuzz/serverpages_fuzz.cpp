@@ -6,6 +6,7 @@
 #include "accountpages.h"
 #include "archivepages.h"
 #include "browserform.h"
+#include "challengepages.h"
 #include "clock.h"
 #include "fuzzinput.h"
 #include "gamedatabase.h"
@@ -43,8 +44,12 @@ struct Server {
     RelayPages relay{database, referee};
     GamePages game{database, referee};
     ArchivePages archive{database, [] { return 0LL; }};
+    ChallengeBoard challengeBoard{database, presence, clock, nullptr, [] { return true; }};
+    ChallengePages challenges{challengeBoard};
 
-    explicit Server(const PasswordHasher &hasher) : accounts(database, hasher, throttle) {}
+    explicit Server(const PasswordHasher &hasher) : accounts(database, hasher, throttle) {
+        presencePages.SetChallenges(&challengeBoard);
+    }
 };
 
 /// The cheapest hasher, and the hash of "senha" made with it once.
@@ -87,6 +92,8 @@ PageReply Answer(Server &server, char page, std::string_view body) {
         return server.archive.HistoryPgn(body);
     case 'Y':
         return server.archive.Ratings(body);
+    case 'D':
+        return server.challenges.Act(body);
     default:
         return server.game.TimeOver(body);
     }

@@ -238,6 +238,59 @@ TEST_F(ServerSessionsTest, SessionsOutliveACrashOfTheServerButALogoffDoesNot) {
     ExpectRefused(Post(cid.token, "/xadrez/logs.asp", cidPing), "a session logged off before");
 }
 
+TEST_F(ServerSessionsTest, AChallengeIsPostedListedAndTakenOnlyByPlayersAsThemselves) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    const auto ping = [this](const Player &player) {
+        return Post(player.token, "/xadrez/logs.asp",
+                    "txtcod=" + player.Code() + "&act=ping&txtdesafios=1&");
+    };
+    for (const Player &player : {ana, bia, cid})
+        ASSERT_EQ(ping(player).status, 200);
+    const std::string post = "txtcod=" + ana.Code() + "&act=novo&txtrelogio=300+0&txtrating=1&";
+    ExpectRefused(Post(bia.token, "/xadrez/desafios.asp", post), "a post in another's name");
+    ExpectRefused(Post("", "/xadrez/desafios.asp", post), "a post without a session");
+    ASSERT_EQ(Post(ana.token, "/xadrez/desafios.asp", post).body, "OK");
+    const std::string listed = ping(bia).body;
+    const std::size_t line = listed.find("DESAFIO\t");
+    ASSERT_NE(line, std::string::npos) << listed;
+    const std::string id = std::string(FieldOf(listed.substr(line), '\t', 1));
+    EXPECT_EQ(Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&")
+                  .body.find("DESAFIO"),
+              std::string::npos)
+        << "only a ping that asks gets challenges";
+    ExpectRefused(Post(cid.token, "/xadrez/desafios.asp", "txtcod=" + ana.Code() + "&act=retirar&"),
+                  "a withdrawal of another's challenge");
+
+    const RawReply taken = Post(bia.token, "/xadrez/desafios.asp",
+                                "txtcod=" + bia.Code() + "&act=aceitar&txtdesafio=" + id + "&");
+    ASSERT_EQ(taken.status, 200);
+    EXPECT_EQ(taken.body.rfind("DESAFIO\t" + id + "\t" + ana.Code() + "\tAna\t300+0\t1\t", 0), 0u)
+        << taken.body;
+    const RawReply late = Post(cid.token, "/xadrez/desafios.asp",
+                               "txtcod=" + cid.Code() + "&act=aceitar&txtdesafio=" + id + "&");
+    ExpectRefused(late, "a second acceptance");
+    EXPECT_EQ(late.status, 409);
+    // The poster's ping names the game and Ana's side, the other of Bia's.
+    const std::string anas = ping(ana).body;
+    const std::string game = std::string(FieldOf(taken.body, '\t', 6));
+    const std::string biaSide = std::string(FieldOf(taken.body, '\t', 7)).substr(0, 1);
+    EXPECT_NE(anas.find("\tBia\t300+0\t1\t" + game + "\t" + (biaSide == "0" ? "1" : "0")),
+              std::string::npos)
+        << anas;
+    // Both play it as their own side.
+    const std::string gamePage = "txtcod=" + game + ".txt&txtid=";
+    EXPECT_EQ(
+        Post(bia.token, "/xadrez/chrelogio.asp", gamePage + (biaSide == "0" ? "1" : "2") + "&")
+            .status,
+        200);
+    EXPECT_EQ(
+        Post(ana.token, "/xadrez/chrelogio.asp", gamePage + (biaSide == "0" ? "2" : "1") + "&")
+            .status,
+        200);
+}
+
 TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
     const Player ana = Register("ana", "Ana");
     const Player bia = Register("bia", "Bia");

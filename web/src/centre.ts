@@ -3,6 +3,8 @@
 // and the invitations current, as the desktop centre's does. The server holds each ping
 // until an invitation to or from the player changes, so that one reaches the player as it
 // is made; a server that refuses held pings is pinged as the desktop centre pings it.
+import { askingPing } from './challenges';
+import type { ChallengeDesk } from './challengedesk';
 import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
@@ -75,6 +77,8 @@ export class Centre {
   opponent = 0;
   /** The player's games being played, as the server last listed them. */
   private liveGames: LiveGame[] = [];
+  /** The open challenges, which every ping asks for; none to ask for none. */
+  challenges: ChallengeDesk | null = null;
 
   /** The player's games being played, as the server last listed them. */
   get games(): readonly LiveGame[] {
@@ -147,7 +151,8 @@ export class Centre {
     const started = Date.now();
     if (wait > 0) this.heldPing = cut;
     const speed = this.events.ratingClass();
-    const reply = await this.client.post(page.presence, pingBody(this.account.code, wait, speed ?? ''), false,
+    const body = pingBody(this.account.code, wait, speed ?? '');
+    const reply = await this.client.post(page.presence, this.challenges ? askingPing(body) : body, false,
       wait > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(wait) } : {});
     this.heldPing = null;
     this.pinging = false;
@@ -159,6 +164,7 @@ export class Centre {
     if (wait > 0 && waitRefused(reply.status)) this.waitSeconds = 0;
     const users = reply.status === 200 ? readPresenceReply(reply.body, this.account.code) : null;
     if (users) this.show(users.slice(0, mostUsers), speed);
+    if (users) this.challenges?.pinged(reply.body, this.playing);
     // A held ping answered early with the same list (another tab of the player took its
     // place) is paced; one that brought a change is not.
     const changed = users !== null && reply.body !== this.lastList;

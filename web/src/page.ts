@@ -3,6 +3,7 @@ import { Announcer } from './announcer';
 import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
+import { ChallengeDesk } from './challengedesk';
 import { ClipPlayer } from './clipplayer';
 import { ComputerEngine } from './computerengine';
 import { ComputerGame } from './computergame';
@@ -76,6 +77,7 @@ export function startPage(doc: Document): void {
     centre = null;
     myGames = null;
     ranking = null;
+    showChallenges([], false);
     client.clearSession();
     show(doc, 'entrada');
     if (why) say(why);
@@ -270,6 +272,42 @@ export function startPage(doc: Document): void {
     showGame(computer);
   });
 
+  // The open challenges: a button for each, Enter accepts; the player's own is posted with the
+  // invitations' clock and withdrawn by its own button.
+  const challengeList = element<HTMLUListElement>(doc, 'desafios');
+  const withdrawButton = element<HTMLButtonElement>(doc, 'retirar-desafio');
+  const busyElsewhere = () => {
+    if (!centre?.playing) return false;
+    say('Termine a partida em andamento antes de outra.');
+    return true;
+  };
+  // Rebuilt only when it changes, so that a ping does not take the focus off a challenge.
+  let challengesShown = '';
+  const showChallenges = (challenges: readonly { id: number; words: string }[], ownOpen: boolean) => {
+    withdrawButton.hidden = !ownOpen;
+    const shown = JSON.stringify(challenges);
+    if (shown === challengesShown) return;
+    challengesShown = shown;
+    challengeList.replaceChildren(...challenges.map(({ id, words }) => {
+      const item = doc.createElement('li');
+      const button = doc.createElement('button');
+      button.type = 'button';
+      button.textContent = words;
+      button.addEventListener('click', () => {
+        if (!busyElsewhere()) void centre?.challenges?.accept(id);
+      });
+      item.append(button);
+      return item;
+    }));
+    element(doc, 'sem-desafios').hidden = challenges.length > 0;
+  };
+  element(doc, 'novo-desafio').addEventListener('click', () => {
+    if (busyElsewhere()) return;
+    const control = timeControlChoices[Number(controls.value)] ?? noClock;
+    void centre?.challenges?.post(control, element<HTMLSelectElement>(doc, 'desafio-rating').value === '1');
+  });
+  withdrawButton.addEventListener('click', () => void centre?.challenges?.withdraw());
+
   // A second Enter while the login is under way, or once logged in, would make a second centre.
   let loggingIn = false;
   // The login and one-time password the server asked to change, until the change is made.
@@ -322,6 +360,17 @@ export function startPage(doc: Document): void {
       list: element(doc, 'lista-classificacao'), previous: element(doc, 'classificacao-anterior'),
       next: element(doc, 'classificacao-seguinte'),
     }, client, account.code, { say, sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.') });
+    const thisCentre = centre;
+    thisCentre.challenges = new ChallengeDesk(client, account.code, {
+      say: (text) => say(text),
+      startGame: (challenge) => startGame({
+        playerNumber: challenge.player, game: challenge.game, ownCode: account!.code, opponentCode: challenge.opponent,
+        ownName: account!.name, opponentName: challenge.name, control: challenge.control,
+      }),
+      show: showChallenges,
+      sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
+      refresh: () => void thisCentre.ping(),
+    });
     show(doc, 'centro');
     element(doc, 'titulo-centro').tabIndex = -1;
     element(doc, 'titulo-centro').focus();

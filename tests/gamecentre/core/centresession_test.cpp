@@ -34,6 +34,16 @@ protected:
                          });
         QObject::connect(&session, &CentreSession::InvitationSent,
                          [this](const QString &name) { reports << "invited " + name; });
+        QObject::connect(&session, &CentreSession::ChallengesChanged,
+                         [this](const QStringList &items, const QString &news) {
+                             if (!news.isEmpty())
+                                 reports << "challenges " + items.join(" / ") + " news " + news;
+                             else if (items != challengeItems)
+                                 reports << "challenges " + items.join(" / ");
+                             challengeItems = items;
+                         });
+        QObject::connect(&session, &CentreSession::ChallengeSaid,
+                         [this](const QString &text) { reports << "said " + text; });
         QObject::connect(&session, &CentreSession::Disconnected,
                          [this] { reports << "disconnected"; });
         QObject::connect(&session, &CentreSession::Told,
@@ -63,12 +73,14 @@ protected:
 
     TPageReply Post(const QString &url, const QString &body) {
         record.posts.append(body);
-        if (body.endsWith("act=ping&") || body.endsWith("act=logoff&")) {
+        if (body.contains("act=ping&") || body.endsWith("act=logoff&")) {
             EXPECT_EQ(url, kSite + "/xadrez/logs.asp");
             if (sessionGone)
                 return {true, {}, {}, 403, kNoSessionRefusal};
             return {true, "7\tEu\t0\t0\r\n" + presence, {}, 200};
         }
+        if (url == kSite + "/xadrez/desafios.asp")
+            return challenges.isEmpty() ? TPageReply{true, "OK", {}, 200} : challenges.takeFirst();
         EXPECT_EQ(url, kSite + "/xadrez/games.asp");
         return games.isEmpty() ? TPageReply{true, "OK", {}, 200} : games.takeFirst();
     }
@@ -89,9 +101,11 @@ protected:
     RecordingBrowser browser{record};
     QString presence;
     QList<TPageReply> games;
+    QList<TPageReply> challenges;
     QString news;
     bool sessionGone = false;
     QStringList reports;
+    QStringList challengeItems;
     CentreSession session{
         RecordedTimer(record),
         launcher,
@@ -112,7 +126,7 @@ TEST_F(CentreSessionTest, ALoginFillsTheListThenReadsTheNews) {
     EXPECT_EQ(reports, QStringList({"append ola.wav", "set 0 Ana", "logged in",
                                     "news Bom dia\nTorneio hoje\n"}))
         << "the first filling says no arrival";
-    EXPECT_EQ(record.posts, QStringList({"txtcod=7&act=ping&"}));
+    EXPECT_EQ(record.posts, QStringList({"txtcod=7&act=ping&txtdesafios=1&"}));
     EXPECT_EQ(session.UserCode(), 7);
     EXPECT_EQ(session.UserName(), "Eu");
     EXPECT_TRUE(session.ListFilled());
@@ -198,8 +212,8 @@ TEST_F(CentreSessionTest, AnInvitationSentAndAcceptedStartsItsWindowOnceWithWhit
     reports.clear();
     presence = "12\tAna\t0\t60\t600+5\r\n";
     session.Invite(ana, TimeControl{600000, 5000});
-    EXPECT_EQ(record.posts.mid(1).join(" | "),
-              "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5& | txtcod=7&act=ping&")
+    EXPECT_EQ(record.posts.mid(1).join(" | "), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5& | "
+                                               "txtcod=7&act=ping&txtdesafios=1&")
         << "the item shows the invitation at once";
     EXPECT_EQ(reports, QStringList({"invited Ana", "set 0 Ana Aguarde a confirmação."}));
 
@@ -288,6 +302,72 @@ TEST_F(CentreSessionTest, ALogoffIsSentOnceAndForgetsTheList) {
     EXPECT_EQ(reports, QStringList({"disconnected", "disconnected"}));
     EXPECT_TRUE(session.Users().isEmpty());
     EXPECT_FALSE(session.Connected());
+}
+
+TEST_F(CentreSessionTest, ChallengesAreSaidOnceAcceptedWithTheDrawnSideOrRefusedInWords) {
+    presence = "12\tAna\t0\t0\r\n";
+    ASSERT_TRUE(LogIn());
+    reports.clear();
+    const QString anas = "DESAFIO\t31\t12\tAna\t600+5\t1\t0\t0\r\n";
+    Ping("12\tAna\t0\t0\r\n" + anas);
+    EXPECT_EQ(reports, QStringList({"challenges Ana: Procuro adversário: 10 minutos mais 5 "
+                                    "segundos por jogada, valendo rating news Ana: Procuro "
+                                    "adversário: 10 minutos mais 5 segundos por jogada, valendo "
+                                    "rating."}));
+    EXPECT_EQ(session.Users().size(), 1) << "a challenge line is no user";
+    reports.clear();
+    Ping("12\tAna\t0\t0\r\n" + anas);
+    EXPECT_TRUE(reports.isEmpty()) << "said once";
+
+    // Someone else was first.
+    challenges = {TPageReply{true, {}, {}, 409, "the challenge was accepted already"}};
+    session.AcceptChallenge(0);
+    EXPECT_EQ(record.posts.value(record.posts.size() - 2), "txtcod=7&act=aceitar&txtdesafio=31&");
+    EXPECT_EQ(reports.value(0), "told Desafio: O desafio já foi aceito.");
+    EXPECT_TRUE(record.launches.isEmpty());
+
+    // Accepted: the window starts with the side the server drew (black here).
+    challenges = {TPageReply{true, "DESAFIO\t31\t12\tAna\t600+5\t1\t80\t1\r\n", {}, 200}};
+    session.AcceptChallenge(0);
+    EXPECT_EQ(record.launches, QList<QStringList>({{"1", "80", "7", "12", "Ana", "Eu", "600+5"}}));
+}
+
+TEST_F(CentreSessionTest, AChallengePostedIsWithdrawnOrStartsItsGameWhenTaken) {
+    presence = "12\tAna\t0\t0\r\n";
+    ASSERT_TRUE(LogIn());
+    reports.clear();
+    session.PostChallenge(TimeControl{300000, 0}, true);
+    EXPECT_EQ(record.posts.last(), "txtcod=7&act=novo&txtrelogio=300+0&txtrating=1&");
+    EXPECT_EQ(reports, QStringList({"said Desafio lançado. Você: Procuro adversário: 5 minutos, "
+                                    "valendo rating."}));
+    EXPECT_TRUE(session.ChallengeOpen());
+
+    reports.clear();
+    challenges = {TPageReply{true, {}, {}, 409, "the player has a challenge open already"}};
+    session.PostChallenge({}, false);
+    EXPECT_EQ(reports, QStringList({"told Desafio: Você já tem um desafio aberto. Retire-o "
+                                    "antes de lançar outro."}));
+
+    reports.clear();
+    session.WithdrawChallenge();
+    EXPECT_EQ(record.posts.last(), "txtcod=7&act=retirar&");
+    EXPECT_EQ(reports, QStringList({"said Desafio retirado."}));
+    EXPECT_FALSE(session.ChallengeOpen());
+
+    // Posted again and taken by Bia: the window starts with white, once, and the server
+    // hears it started.
+    session.PostChallenge({}, false);
+    EXPECT_EQ(record.posts.last(), "txtcod=7&act=novo&txtrelogio=&txtrating=0&");
+    reports.clear();
+    const QString taken = "DESAFIO\t40\t13\tBia\t\t0\t81\t0\r\n";
+    Ping("12\tAna\t0\t0\r\n" + taken);
+    EXPECT_EQ(reports, QStringList({"said Bia aceitou o seu desafio."}));
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "81", "7", "13", "Bia", "Eu"}}));
+    EXPECT_EQ(record.posts.last(), "txtcod=7&act=iniciado&txtdesafio=40&");
+    const int posts = record.posts.size();
+    Ping("12\tAna\t0\t0\r\n" + taken);
+    EXPECT_EQ(record.launches.size(), 1) << "never a second window";
+    EXPECT_EQ(record.posts.size(), posts + 1) << "the ping alone: the start is reported once";
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TEST_F(PresenceCycle, APingRunsWithTheTimerOffAndArmsItAfterwards) {
     ktlog->Start();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].url, "http://s/xadrez/logs.asp");
-    EXPECT_EQ(sent[0].body, "txtcod=7&act=ping&");
+    EXPECT_EQ(sent[0].body, "txtcod=7&act=ping&txtdesafios=1&")
+        << "every ping asks for the open challenges";
     EXPECT_EQ(sent[0].timeOut, 40000);
     EXPECT_FALSE(sent[0].timerOn);
     EXPECT_EQ(switches, QList<bool>({false, true}));

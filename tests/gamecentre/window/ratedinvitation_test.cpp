@@ -32,7 +32,7 @@ protected:
     QString presence;
     CentreRecord record;
     TForm1 form{RecordingServices(record, kSite, [this](const QString &, const QString &body, int) {
-        return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}, 200};
+        return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}, 200};
     })};
 };
 
@@ -45,7 +45,7 @@ TEST_F(RatedInvitation, TheClockIsFollowedByTheRatedQuestionAndTheAnswerIsRememb
               "Partida com Ana: Amistosa | Valendo rating [Amistosa]");
     EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5&txtrating=1&");
     // The ping that follows is the plain one.
-    EXPECT_EQ(record.posts.value(1), "txtcod=7&act=ping&");
+    EXPECT_EQ(record.posts.value(1), "txtcod=7&act=ping&txtdesafios=1&");
     EXPECT_EQ(record.settings.value("rating"), "1");
 
     // Asked again, the last answer comes first; Escape sends nothing.

@@ -28,7 +28,7 @@ TEST(CentreListFocus, TheFirstToArriveInAnEmptyListIsNamedOnceByTheWordsThatSayW
     CentreRecord record;
     TForm1 form(RecordingServices(
         record, "http://127.0.0.1:1", [&](const QString &, const QString &body, int) {
-            return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+            return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}};
         }));
     form.Session().SetUser(7, "Eu");
     form.lstuser->setEnabled(true);

@@ -289,7 +289,7 @@ protected:
             return TPageReply{false, "Default.htm", "sem rede"};
         if (body.endsWith("act=start&") && !startReplies.isEmpty())
             return startReplies.takeFirst();
-        return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+        return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}};
     })};
 };
 
@@ -391,7 +391,8 @@ TEST_F(CentreList, AnInvitationShowsWhatItWaitsForAtOnceAfterItsClip) {
     record.speech.clipsLast = true;
     presence = "7\tEu\t0\t0\r\n12\tAna\t0\t50\r\n"; // what the server knows after it
     Press(0, Qt::Key_Return);
-    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
+    EXPECT_EQ(record.posts,
+              QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&txtdesafios=1&"}));
     EXPECT_EQ(Items(), QStringList({"Ana Aguarde a confirmação."}));
     EXPECT_EQ(record.speech.lines, QStringList({"say 0 convite2.wav"}));
     record.speech.sounding = false;
@@ -417,7 +418,7 @@ TEST(CentreWindow, WithAScreenReaderTheItemReadAsTheFocusComesBackIsNotSaidAgain
     QString presence = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
     CentreServices services =
         RecordingServices(record, kSite, [&](const QString &, const QString &body, int) {
-            return TPageReply{true, body.endsWith("act=ping&") ? presence : QString(), {}};
+            return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}};
         });
     services.screenReaderRunning = true;
     TForm1 form(std::move(services));
@@ -481,7 +482,8 @@ TEST_F(CentreList, EnterInvitesAcceptsOnceOrAnswersAnAcceptedGame) {
     record.posts.clear();
 
     Press(0, Qt::Key_Return);
-    EXPECT_EQ(record.posts, QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&"}));
+    EXPECT_EQ(record.posts,
+              QStringList({"txtcod=7&txtcod2=12&act=new&", "txtcod=7&act=ping&txtdesafios=1&"}));
     EXPECT_EQ(record.speech.lines.last(), "say 0 convite2.wav");
 
     record.posts.clear();
