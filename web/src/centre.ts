@@ -30,6 +30,8 @@ export interface CentreEvents {
   sessionEnded(): void;
   /** The time control the player chose for the next invitation. */
   inviteControl(): TimeControl;
+  /** Whether the player's next invitation is to a private game, which only its players find among the games being played. */
+  invitePrivate(): boolean;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
 }
@@ -260,7 +262,7 @@ export class Centre {
       this.events.rejoinGame(live);
     } else if (entry.game === 0) {
       const control = this.events.inviteControl();
-      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control, false, this.events.invitePrivate()));
       if (this.refused(reply)) return;
       this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
       void this.ping();

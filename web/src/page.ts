@@ -249,6 +249,7 @@ export function startPage(doc: Document): void {
         ownName: account!.name, opponentName: entry.name, control: entry.control,
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
+      invitePrivate: () => element<HTMLInputElement>(doc, 'convite-privado').checked,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
