@@ -195,9 +195,11 @@ public:
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
     /// hour, or MaximumUnfinishedGames unfinished. `control` is the time control the
     /// invitation proposes, `rated` whether it asks for a rated game (only a game with a
-    /// clock can be one).
+    /// clock can be one), `privateGame` whether only its players may find it among the
+    /// games being played.
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
-                             const TimeControl &control = {}, bool rated = false);
+                             const TimeControl &control = {}, bool rated = false,
+                             bool privateGame = false);
     /// Makes the game an accepted open challenge became, directly in the Started stage: both
     /// centres start their windows from the challenge, so no presence line shows it as an
     /// invitation. Refused when the two have an open game, or either has
@@ -253,6 +255,21 @@ public:
     };
     /// Every game being played; nothing on failure.
     std::optional<std::vector<PlayedGame>> GamesBeingPlayed();
+    /// A game being played as the list of live games shows it.
+    struct LiveGame {
+        int number = 0;
+        int white = 0;
+        std::string whiteName;
+        int black = 0;
+        std::string blackName;
+        TimeControl control;
+        /// Moves made so far by both sides.
+        int plies = 0;
+    };
+    /// The games being played that `caller` may find: the caller's own first, then the
+    /// others their players did not make private, each part by number, at most `limit` in
+    /// all; nothing on failure.
+    std::optional<std::vector<LiveGame>> LiveGamesSeenBy(int caller, std::size_t limit);
     /// The relay bytes each account wrote from `sinceMs` (milliseconds since 1970 UTC) on,
     /// by the games' codes and the lines' senders (the names are black's); nothing on
     /// failure.
@@ -327,7 +344,8 @@ private:
     bool DropEndedSessions(long long now);
     /// `challenge`: both players' unfinished games are counted, and the start is logged.
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
-                       const TimeControl &control = {}, bool rated = false, bool challenge = false);
+                       const TimeControl &control = {}, bool rated = false,
+                       bool privateGame = false, bool challenge = false);
     /// Writes a game's start, with its players and clock, to the server's log; the caller
     /// holds the mutex.
     void LogStart(int number);

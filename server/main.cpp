@@ -150,7 +150,7 @@ int main(int argc, char **argv) {
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
     ArchivePages archive(database, wallMs);
-    LiveGamesPage liveGames(database);
+    LiveGamesPage liveGames(database, wallMs);
     ChallengeBoard challengeBoard(database, presence, clock, &waiting);
     presencePages.SetChallenges(&challengeBoard);
     ChallengePages challenges(challengeBoard);

@@ -337,6 +337,7 @@ export function startPage(doc: Document): void {
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       inviteRated: () => element<HTMLSelectElement>(doc, 'rating-convite').value === 'rating',
       ratingClass: () => speedClassOf(timeControlChoices[Number(controls.value)] ?? noClock),
+      invitePrivate: () => element<HTMLInputElement>(doc, 'convite-privado').checked,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,

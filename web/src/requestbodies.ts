@@ -73,9 +73,20 @@ function clockFields(control: TimeControl, rated: boolean): [string, string][] {
   return rated ? [['txtrelogio', wire], ['txtrating', '1']] : [['txtrelogio', wire]];
 }
 
-/** "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control, rated or not. */
-export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock, rated = false): string {
-  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new'], ...clockFields(control, rated)]);
+/**
+ * "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control, rated or
+ * not. A private game, which only its two players find among the games being played, writes every
+ * field up to txtprivada: the control (empty without a clock) and txtrating.
+ */
+export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock, rated = false,
+  privateGame = false): string {
+  const fields: [string, string | number][] = [['txtcod', code], ['txtcod2', otherCode], ['act', 'new']];
+  if (privateGame) {
+    const wire = formatTimeControl(control);
+    // Only a game with a clock can be rated.
+    return body([...fields, ['txtrelogio', wire], ['txtrating', rated && wire !== '' ? 1 : 0], ['txtprivada', 1]]);
+  }
+  return body([...fields, ...clockFields(control, rated)]);
 }
 /** "/xadrez/games.asp" act=remove: the game is withdrawn or refused. */
 export function cancelBody(game: number): string {
