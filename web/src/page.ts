@@ -20,8 +20,8 @@ import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { LoginReading, readLoginAnswer } from './serverreplies';
-import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { typedSquare } from './squares';
+import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
 
 function element<T extends HTMLElement>(doc: Document, id: string): T {
