@@ -64,6 +64,7 @@ using SharedOpeningCases = BoardTest;
 TEST_F(SharedOpeningCases, TheOpeningIsNamedAsThePageNamesIt) {
     const QJsonArray cases = CaseList("opening-name-cases.json", "cases");
     ASSERT_FALSE(cases.isEmpty());
+    board->LoadOpeningBook();
     for (const QJsonValue c : cases) {
         const QStringList start =
             c["start"].toString(QString::fromLatin1(StartFen) + " w").split(' ');
