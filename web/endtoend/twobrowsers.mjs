@@ -87,7 +87,7 @@ await withTwoPlayers(async ({ base, ana, bia, pageFolder }) => {
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
   // N names the opening, as the window's F11 (tests/data/opening-name-cases.json pins the words).
   await ana.page.keyboard.press('n');
-  await untilLive(ana, 'Começo da abertura Mate loco');
+  await untilLive(ana, 'Começo da abertura Mate loco.');
   // The game window's keys ask the same questions on the grid (tests/data/key-cases.json
   // pins their answers in both clients).
   await ana.page.keyboard.press('Enter');
@@ -211,7 +211,7 @@ await withTwoPlayers(async ({ base, ana, bia, pageFolder }) => {
   await audit(bia.page, 'game over');
   // The opening's name has a button, for a touch screen.
   await bia.page.getByRole('button', { name: 'Nome da abertura' }).click();
-  await untilLive(bia, 'Mate loco');
+  await untilLive(bia, 'Mate loco.');
 
   // Bia goes back to the list and plays the computer: its answer to her move is said in the
   // live region, as an opponent's move is, from the engine in its worker under the policy.
