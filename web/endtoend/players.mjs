@@ -6,8 +6,8 @@ import { launchBrowser, logIn, openPlayer, register, skipWithoutBrowser, startSe
 
 /**
  * Runs `play` with the server (--server PATH/xadrez-server, serving --page PATH/jogar), its
- * address, the browser and the two players' pages, not yet logged in; prints "ok" when it
- * passes; stops the browser and the server whatever happens.
+ * address, the browser, the two players' pages, not yet logged in, and the page's folder;
+ * prints "ok" when it passes; stops the browser and the server whatever happens.
  */
 export async function withTwoPlayers(play) {
   const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
