@@ -31,7 +31,7 @@ if (values.out) {
     format: 'esm',
     target: 'es2021',
     legalComments: 'linked',
-    loader: { '.tsv': 'text' },
+    loader: { '.tsv': 'text', '.txt': 'text' },
     define,
     logLevel: 'warning',
   });
@@ -70,7 +70,7 @@ if (values.tests) {
     platform: 'node',
     format: 'esm',
     target: 'node18',
-    loader: { '.tsv': 'text' },
+    loader: { '.tsv': 'text', '.txt': 'text' },
     define,
     logLevel: 'warning',
   });

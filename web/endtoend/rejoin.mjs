@@ -6,34 +6,12 @@
 //
 // node rejoin.mjs --server PATH/xadrez-server --page PATH/jogar
 import assert from 'node:assert/strict';
-import { parseArgs } from 'node:util';
-import {
-  audit, expectHeard, focusedCellName, launchBrowser, logIn, openPlayer, register, skipWithoutBrowser, startServer,
-  typeMove, untilLive, untilShown,
-} from './support.mjs';
+import { logInBoth, startGame, withTwoPlayers } from './players.mjs';
+import { audit, expectHeard, focusedCellName, logIn, openPlayer, typeMove, untilLive } from './support.mjs';
 
-const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
-skipWithoutBrowser();
-let server;
-let browser;
-
-async function main() {
-  server = await startServer(values.server, values.page);
-  const { base } = server;
-  await register(base, 'ana', 'Ana Maria', 'segredo1');
-  await register(base, 'bia', 'Bia', 'segredo1');
-  browser = await launchBrowser();
-  const ana = await openPlayer(browser, base, 'ana');
-  const bia = await openPlayer(browser, base, 'bia');
-  await logIn(ana, 'Olá, Ana Maria. Você está conectado. Ninguém mais on-line.');
-  await logIn(bia, 'Olá, Bia. Você está conectado. Mais 1 usuário on-line.');
-  const biaItem = ana.page.getByRole('button', { name: 'Bia', exact: true });
-  await untilShown(ana.page, biaItem);
-  await biaItem.click();
-  const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, para aceitar pressione enter.' });
-  await untilShown(bia.page, invitation);
-  await invitation.press('Enter');
-  await ana.page.locator('#jogo').waitFor({ state: 'visible', timeout: 20000 });
+await withTwoPlayers(async ({ base, browser, ana, bia }) => {
+  await logInBoth(ana, bia);
+  await startGame(ana, bia);
   await typeMove(ana, 'e4');
   await expectHeard(bia, 'jogada peão branco de E2 até E4.', 'peão preto em E7');
   await typeMove(bia, 'e5');
@@ -63,12 +41,4 @@ async function main() {
   await typeMove(again, 'Cc6');
   await expectHeard(ana, 'jogada cavalo preto de B8 até C6.', 'E2 vazia');
   for (const player of [ana, again]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
-}
-
-try {
-  await main();
-  console.log('ok');
-} finally {
-  await browser?.close();
-  server?.stop();
-}
+});

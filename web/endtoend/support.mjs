@@ -20,9 +20,13 @@ export function skipWithoutBrowser() {
   }
 }
 
-/** Chromium, headless, from the Debian package (playwright-core downloads no browser). */
-export function launchBrowser() {
-  return chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-gpu'] });
+/**
+ * Chromium from the Debian package (playwright-core downloads no browser): headless, or with
+ * a window on the X display `display`, where keys typed with xdotool reach it as a player's do.
+ */
+export function launchBrowser({ display = null } = {}) {
+  const windowed = display ? { headless: false, env: { ...process.env, DISPLAY: display } } : {};
+  return chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--disable-gpu'], ...windowed });
 }
 
 /**

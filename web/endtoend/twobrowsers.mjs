@@ -8,11 +8,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
+import { anasInvitation, biaInAnasList, logInBoth, withTwoPlayers } from './players.mjs';
 import {
-  audit, boardContext, expectHeard, focusedCellName, focusedName, launchBrowser, liveText, logIn, openPlayer, register,
-  skipWithoutBrowser, startServer, timedKey, typeMove, untilLive, untilShown,
+  audit, boardContext, expectHeard, focusedCellName, focusedName, liveText, timedKey, typeMove, untilLive, untilShown,
 } from './support.mjs';
 
 /** The contrast of the focus ring's outline with the colour of the square it is drawn on (WCAG's ratio). */
@@ -32,39 +31,26 @@ async function focusRingContrast(page, square) {
   });
 }
 
-const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
-skipWithoutBrowser();
-let server;
-let browser;
-
-async function main() {
-  server = await startServer(values.server, values.page);
-  const { base } = server;
-  await register(base, 'ana', 'Ana Maria', 'segredo1');
-  await register(base, 'bia', 'Bia', 'segredo1');
+await withTwoPlayers(async ({ base, ana, bia, pageFolder }) => {
   const weight = ['app.js', 'style.css', 'index.html']
-    .map((file) => gzipSync(readFileSync(join(values.page, file)), { level: 9 }).length)
+    .map((file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 9 }).length)
     .reduce((a, b) => a + b);
   console.log(`figure: page weight ${(weight / 1024).toFixed(1)} KiB compressed (gzip -9: script, style, html)`);
-  const engine = ['stockfish.js', 'stockfish.wasm'].map((file) => readFileSync(join(values.page, file)));
+  const engine = ['stockfish.js', 'stockfish.wasm'].map((file) => readFileSync(join(pageFolder, file)));
   console.log(`figure: engine ${(engine.reduce((a, b) => a + b.length, 0) / 1024).toFixed(0)} KiB, ` +
     `${(engine.reduce((a, b) => a + gzipSync(b, { level: 9 }).length, 0) / 1024).toFixed(0)} KiB compressed`);
 
-  browser = await launchBrowser();
-  const ana = await openPlayer(browser, base, 'ana');
-  const bia = await openPlayer(browser, base, 'bia');
   await audit(ana.page, 'login');
-  await logIn(ana, 'Olá, Ana Maria. Você está conectado. Ninguém mais on-line.');
-  await logIn(bia, 'Olá, Bia. Você está conectado. Mais 1 usuário on-line.');
+  await logInBoth(ana, bia);
 
   // Ana invites Bia from the list; Bia accepts; both boards open.
-  const biaItem = ana.page.getByRole('button', { name: 'Bia', exact: true });
+  const biaItem = biaInAnasList(ana);
   await untilShown(ana.page, biaItem);
   await audit(ana.page, 'centre');
   // A five-minute game: the invitation says its control, and accepting repeats it.
   await ana.page.getByLabel('Relógio dos seus convites:').selectOption({ label: '5 minutos' });
   await biaItem.click();
-  const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, 5 minutos, para aceitar pressione enter.' });
+  const invitation = anasInvitation(bia, '5 minutos');
   await untilShown(bia.page, invitation);
   const accepted = Date.now();
   await invitation.press('Enter');
@@ -99,6 +85,9 @@ async function main() {
   // U right after the move says it, as the answer it is: heard although the move was just said.
   await ana.page.keyboard.press('u');
   await untilLive(ana, 'Última jogada: jogada peão branco de F2 até F3.');
+  // N names the opening, as the window's F11 (tests/data/opening-name-cases.json pins the words).
+  await ana.page.keyboard.press('n');
+  await untilLive(ana, 'Começo da abertura Mate loco.');
   // The game window's keys ask the same questions on the grid (tests/data/key-cases.json
   // pins their answers in both clients).
   await ana.page.keyboard.press('Enter');
@@ -117,6 +106,23 @@ async function main() {
   await untilLive(ana, /^Vez das pretas\. Brancas: rei E1, dama D1, torres A1 e H1, .*; Pretas: rei E8, /);
   for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowUp']) await ana.page.keyboard.press(key);
   assert.equal(await focusedCellName(ana), 'peão branco em F3');
+  // I asks for a square, as the window's F3: a text that names none is said, a square takes
+  // the cursor there.
+  await ana.page.keyboard.press('i');
+  assert.equal(await focusedName(ana), 'textbox: Ir para a casa: (Coluna e fileira, por exemplo D5. Esc volta ao tabuleiro.)');
+  await audit(ana.page, 'go to a square');
+  await ana.page.keyboard.type('x9');
+  await ana.page.keyboard.press('Enter');
+  await untilLive(ana, 'Casa não entendida: x9. Digite a coluna e a fileira, por exemplo D5.');
+  await ana.page.keyboard.type('e2');
+  await ana.page.keyboard.press('Enter');
+  assert.equal(await focusedCellName(ana), 'peão branco em E2');
+  // The diagonals with Alt, which Chromium leaves to the page (Ctrl+Page Up and Down change tabs).
+  const diagonals = [['Alt+PageUp', 'peão branco em F3'], ['Alt+PageDown', 'peão branco em G2'], ['Alt+Home', 'peão branco em F3']];
+  for (const [key, cell] of diagonals) {
+    await ana.page.keyboard.press(key);
+    assert.equal(await focusedCellName(ana), cell, key);
+  }
   // The keys' help, made from the page's key table, lists them all.
   await ana.page.locator('#ajuda-teclas summary').click();
   const help = await ana.page.locator('#teclas li').allInnerTexts();
@@ -203,6 +209,9 @@ async function main() {
   await expectHeard(ana, 'jogada dama preta de D8 até H4 xeque mate o rei caiu. Você levou xeque-mate. As pretas venceram o jogo.',
     'button: Voltar à lista (Você levou xeque-mate. As pretas venceram o jogo.)');
   await audit(bia.page, 'game over');
+  // The opening's name has a button, for a touch screen.
+  await bia.page.getByRole('button', { name: 'Nome da abertura' }).click();
+  await untilLive(bia, 'Mate loco.');
 
   // Bia goes back to the list and plays the computer: its answer to her move is said in the
   // live region, as an opponent's move is, from the engine in its worker under the policy.
@@ -262,12 +271,4 @@ async function main() {
   // Nothing failed: no refused request, no script error, no policy refusal of the engine.
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
   console.log(`announcements heard by ana: ${JSON.stringify(ana.heard)}`);
-}
-
-try {
-  await main();
-  console.log('ok');
-} finally {
-  await browser?.close();
-  server?.stop();
-}
+});

@@ -8,15 +8,8 @@
 //
 // node waitingreads.mjs --server PATH/xadrez-server --page PATH/jogar
 import assert from 'node:assert/strict';
-import { parseArgs } from 'node:util';
-import {
-  launchBrowser, logIn, openPlayer, recordSaid, register, skipWithoutBrowser, startServer, typeMove, untilLive, untilShown,
-} from './support.mjs';
-
-const { values } = parseArgs({ options: { server: { type: 'string' }, page: { type: 'string' } } });
-skipWithoutBrowser();
-let server;
-let browser;
+import { anasInvitation, biaInAnasList, logInBoth, withTwoPlayers } from './players.mjs';
+import { recordSaid, typeMove, untilLive, untilShown } from './support.mjs';
 
 /** The replies the server sent for each page, from its metrics. */
 async function repliesByPage(base) {
@@ -72,25 +65,17 @@ async function untilHolding(player, path, since = 0) {
 
 const started = (player, path, since) => player.requests.filter((r) => r.path === path && r.at >= since).length;
 
-async function main() {
-  server = await startServer(values.server, values.page);
-  const { base } = server;
-  await register(base, 'ana', 'Ana Maria', 'segredo1');
-  await register(base, 'bia', 'Bia', 'segredo1');
-  browser = await launchBrowser();
-  const ana = await openPlayer(browser, base, 'ana');
-  const bia = await openPlayer(browser, base, 'bia');
+await withTwoPlayers(async ({ server, base, ana, bia }) => {
   for (const player of [ana, bia]) recordRequests(player);
-  await logIn(ana, 'Olá, Ana Maria. Você está conectado. Ninguém mais on-line.');
-  await logIn(bia, 'Olá, Bia. Você está conectado. Mais 1 usuário on-line.');
+  await logInBoth(ana, bia);
 
   // The invitation reaches Bia on the ping her page held before it was made.
-  const biaItem = ana.page.getByRole('button', { name: 'Bia', exact: true });
+  const biaItem = biaInAnasList(ana);
   await untilShown(ana.page, biaItem);
   await untilHolding(bia, '/xadrez/logs.asp');
   const invited = Date.now();
   await biaItem.click();
-  const invitation = bia.page.getByRole('button', { name: 'Ana Maria Convite de jogo, para aceitar pressione enter.' });
+  const invitation = anasInvitation(bia);
   await invitation.waitFor({ state: 'visible', timeout: 20000 });
   const ping = await broughtBy(bia, '/xadrez/logs.asp', /\tAna Maria\t[1-9]/);
   assert.ok(ping.startedAt < invited, 'bia: the invitation came on a ping started before it was made');
@@ -173,12 +158,4 @@ async function main() {
   await untilLive(ana, /abandonou/);
   assert.equal((await untilHeld(base, 2)).held, 2, 'only the two pings held after the game');
   for (const player of [ana, bia]) assert.deepEqual(player.problems, [], `${player.name}: errors`);
-}
-
-try {
-  await main();
-  console.log('ok');
-} finally {
-  await browser?.close();
-  server?.stop();
-}
+});

@@ -15,6 +15,7 @@ export interface BoardKey {
   key: string;
   shift?: boolean;
   ctrl?: boolean;
+  alt?: boolean;
   command: string;
   /** What the key does, in the help; keys with the same text are listed together. */
   help: string;
@@ -44,6 +45,12 @@ export const boardKeys: BoardKey[] = [
   { key: 'PageUp', ctrl: true, command: 'CursorUpRight', help: 'diagonal para cima e à direita' },
   { key: 'End', ctrl: true, command: 'CursorDownLeft', help: 'diagonal para baixo e à esquerda' },
   { key: 'PageDown', ctrl: true, command: 'CursorDownRight', help: 'diagonal para baixo e à direita' },
+  // The page's own: a browser takes Ctrl+Page Up and Ctrl+Page Down to change tabs before the
+  // page sees them (Chromium does), so the four diagonals go with Alt too.
+  { key: 'Home', alt: true, command: 'CursorUpLeft', help: 'diagonal para cima e à esquerda' },
+  { key: 'PageUp', alt: true, command: 'CursorUpRight', help: 'diagonal para cima e à direita' },
+  { key: 'End', alt: true, command: 'CursorDownLeft', help: 'diagonal para baixo e à esquerda' },
+  { key: 'PageDown', alt: true, command: 'CursorDownRight', help: 'diagonal para baixo e à direita' },
   ...ways.map(([key, way]) => ({ key, shift: true, command: `ListLine ${way}`, help: lines })),
   ...pieceKeys.map(([key, piece]) => ({ key, command: `FindPiece ${piece}`, help: whitePiece })),
   ...pieceKeys.map(([key, piece]) => ({ key, shift: true, command: `FindPiece ${piece.toLowerCase()}`, help: blackPiece })),
@@ -66,11 +73,15 @@ export const boardKeys: BoardKey[] = [
   // through one. Ctrl with the arrows, as the plain arrows walk the board.
   { key: 'ArrowRight', ctrl: true, command: 'ReplayForward', help: 'na revisão de uma partida terminada, avança um lance' },
   { key: 'ArrowLeft', ctrl: true, command: 'ReplayBack', help: 'na revisão de uma partida terminada, volta um lance' },
+  // The page's own keys for the window's F3 and F11, which the browser keeps.
+  { key: 'I', command: 'GoToSquare', help: 'vai ao campo de ir para uma casa (por exemplo D5)' },
+  { key: 'N', command: 'SpeakOpeningName', help: 'o nome da abertura jogada, ou o que os lances começam' },
 ];
 
 /** Keys answered wherever the focus is on the game's screen, not only on the board. */
 export const screenCommands = new Set([
   'SpeakPieces white', 'SpeakPieces black', 'TypedMove', 'Clock', 'WhoseTurn', 'LastMove', 'ReplayForward', 'ReplayBack',
+  'GoToSquare', 'SpeakOpeningName',
 ]);
 
 /** The key's name as the table writes it: letters in upper case, "Space" for the bar. */
@@ -78,9 +89,10 @@ const keyName = (key: string): string => (key === ' ' ? 'Space' : key.length ===
 
 /** The command of a pressed key, or undefined for a key the board leaves alone. */
 export function commandOf(event: { key: string; shiftKey: boolean; ctrlKey: boolean; altKey?: boolean; metaKey?: boolean }): string | undefined {
-  if (event.altKey || event.metaKey) return undefined;
+  if (event.metaKey) return undefined;
   const name = keyName(event.key);
-  return boardKeys.find((entry) => entry.key === name && !!entry.shift === event.shiftKey && !!entry.ctrl === event.ctrlKey)?.command;
+  return boardKeys.find((entry) => entry.key === name && !!entry.shift === event.shiftKey && !!entry.ctrl === event.ctrlKey &&
+    !!entry.alt === !!event.altKey)?.command;
 }
 
 /** What a key does to the cursor and what it says: `moved` when the cursor went to a square (the focus says it). */
@@ -154,7 +166,7 @@ function keyInWords(entry: BoardKey): string {
     ArrowUp: 'seta para cima', ArrowDown: 'seta para baixo', ArrowLeft: 'seta para a esquerda', ArrowRight: 'seta para a direita',
     PageUp: 'Page Up', PageDown: 'Page Down', Space: 'Espaço', Escape: 'Esc',
   };
-  return `${entry.ctrl ? 'Ctrl+' : ''}${entry.shift ? 'Shift+' : ''}${names[entry.key] ?? entry.key}`;
+  return `${entry.ctrl ? 'Ctrl+' : ''}${entry.alt ? 'Alt+' : ''}${entry.shift ? 'Shift+' : ''}${names[entry.key] ?? entry.key}`;
 }
 
 /** The help's lines, one per thing the keys do: "seta para cima, ...: move o cursor uma casa". */

@@ -123,6 +123,12 @@ export class BoardView {
     if (focus) cell.focus();
   }
 
+  /** The cursor goes to `square` as a player's key sends it there: focused (and read), its clips played. */
+  goTo(square: number): void {
+    this.moveTo(square, true);
+    this.owner.cursorMoved(this.clipsHere());
+  }
+
   /**
    * Names each row by its rank, and the cursor's row by the cursor's square. Named from its
    * cells, a row is read whole by a screen reader entering the board, and Orca reads the

@@ -17,6 +17,7 @@ import { liveGamesGreeting } from './livegames';
 import { MyGames } from './mygames';
 import { newsLines } from './newsini';
 import { OnlineGame } from './onlinegame';
+import { openingNameOf } from './openingname';
 import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { Ranking } from './ranking';
@@ -26,6 +27,7 @@ import { recordedMoves, ReplayGame } from './replaygame';
 import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { LoginReading, readLoginAnswer } from './serverreplies';
+import { typedSquare } from './squares';
 import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
 
@@ -114,7 +116,12 @@ export function startPage(doc: Document): void {
     else if (command === 'WhoseTurn') say(whoseTurn(current.board, current.playerWhite));
     else if (command === 'LastMove') sayIt(current.lastMoveAnswer());
     else if (command === 'TypedMove') element(doc, 'jogada').focus();
-    else sayIt(piecesOf(current.board, command === 'SpeakPieces white'));
+    else if (command === 'SpeakOpeningName') say(openingNameOf(current.board));
+    else if (command === 'GoToSquare') {
+      // The field's label is read by a screen reader; the recorded voice says the window's prompt.
+      element(doc, 'ir-para').focus();
+      voice?.play('irpara.wav', true);
+    } else sayIt(piecesOf(current.board, command === 'SpeakPieces white'));
   });
 
   // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
@@ -504,6 +511,30 @@ export function startPage(doc: Document): void {
     field.value = '';
     game.playOwn(typed.from, typed.to, typed.kind === 'move' ? typed.promotion : undefined);
   });
+  // The square typed after I (the window's F3): the cursor goes there, as the window's does; a
+  // text that names no square is said, and stays selected for the next one.
+  const goToField = element<HTMLInputElement>(doc, 'ir-para');
+  element(doc, 'formulario-ir-para').addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!game) return;
+    const square = typedSquare(goToField.value);
+    if (square === 0) {
+      const typed = goToField.value.trim();
+      say(typed ? `Casa não entendida: ${typed}. Digite a coluna e a fileira, por exemplo D5.`
+        : 'Digite a coluna e a fileira da casa, por exemplo D5.');
+      goToField.select();
+      return;
+    }
+    goToField.value = '';
+    board.goTo(square);
+  });
+  // Esc leaves the field for the board, as it closes the window's entry.
+  goToField.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    goToField.value = '';
+    board.moveTo(board.cursorSquare, true);
+  });
   element(doc, 'promocao').addEventListener('click', (event) => {
     const piece = (event.target as HTMLElement).dataset?.peca;
     if (!piece || !game) return;
@@ -525,6 +556,7 @@ export function startPage(doc: Document): void {
   ask('alcancam', (g) => attackersOf(g.board, board.cursorSquare));
   ask('alcanca', answerOf('SeenFromCursor'));
   ask('posicao', answerOf('PositionInWords'));
+  ask('abertura', (g) => ({ text: openingNameOf(g.board) }));
   element(doc, 'relogio').addEventListener('click', async () => game && say(await game.clock()));
   // The PGN goes where the browser puts downloads; the words say so, as the dialog is not seen.
   element(doc, 'exportar-pgn').addEventListener('click', () => {

@@ -40,3 +40,6 @@ export function squareOfName(name: string): number {
   if (!match) return 0;
   return (8 - Number(match[2])) * 8 + (match[1].toUpperCase().charCodeAt(0) - 64);
 }
+
+/** The square a player typed to go to ("d5"), blanks dropped as the move field drops them; 0 for no square. */
+export const typedSquare = (typed: string): number => squareOfName([...typed].filter((c) => c.charCodeAt(0) > 32).join(''));

@@ -7,18 +7,32 @@ import table from '../../tests/data/key-cases.json';
 import { answerCommand, boardKeys, commandOf, keysHelp } from '../src/boardkeys';
 import { squareClips } from '../src/movewords';
 import { letterOn } from '../src/position';
-import { squareOfName as sq } from '../src/squares';
+import { squareOfName as sq, typedSquare } from '../src/squares';
 
 const tidy = (clips: string | undefined) => (clips ?? '').split(' ').filter((clip) => clip !== '').join(' ');
-const eventOf = (c: { key: string; shift?: boolean; ctrl?: boolean }) =>
-  ({ key: c.key === 'Space' ? ' ' : c.key.length === 1 ? c.key.toLowerCase() : c.key, shiftKey: !!c.shift, ctrlKey: !!c.ctrl });
+type CaseKey = { key: string; shift?: boolean; ctrl?: boolean; alt?: boolean };
+const eventOf = (c: CaseKey) => ({
+  key: c.key === 'Space' ? ' ' : c.key.length === 1 ? c.key.toLowerCase() : c.key, shiftKey: !!c.shift, ctrlKey: !!c.ctrl, altKey: !!c.alt,
+});
+/** The key the page gives the case's command on: the window's, or the page's own where the browser keeps that one. */
+const pageKey = (c: CaseKey & { page?: CaseKey }): CaseKey => c.page ?? c;
 
 test('each of the game window\'s keys gives the same command on the page', () => {
   assert.ok(table.keys.length > 0);
-  for (const c of table.keys) assert.equal(commandOf(eventOf(c)), c.command, JSON.stringify(c));
+  for (const c of table.keys) assert.equal(commandOf(eventOf(pageKey(c))), c.command, JSON.stringify(c));
+  // The window's F3 and F11 are left to the browser.
+  for (const key of ['F3', 'F11']) assert.equal(commandOf(eventOf({ key })), undefined, key);
   // A letter typed with Shift comes as a capital.
   assert.equal(commandOf({ key: 'C', shiftKey: true, ctrlKey: false }), 'FindPiece n');
   assert.equal(commandOf({ key: 'c', shiftKey: false, ctrlKey: false, altKey: true }), undefined);
+  // With Alt, the four diagonals, as with Ctrl in the window.
+  assert.deepEqual(['Home', 'PageUp', 'End', 'PageDown'].map((key) => commandOf(eventOf({ key, alt: true }))),
+    ['CursorUpLeft', 'CursorUpRight', 'CursorDownLeft', 'CursorDownRight']);
+});
+
+test('a square typed to go to is read as the game window reads it', () => {
+  assert.ok(table.goTo.length > 0);
+  for (const c of table.goTo) assert.equal(typedSquare(c.typed), c.to ? sq(c.to) : 0, JSON.stringify(c));
 });
 
 test('the keys answer as the game window does on the cases\' position', () => {
@@ -43,6 +57,7 @@ test('the keys answer as the game window does on the cases\' position', () => {
 test('the help lists every key the page answers', () => {
   const help = keysHelp().join('\n');
   for (const entry of boardKeys) assert.ok(help.includes(entry.help), entry.command);
-  assert.match(help, /^Ctrl\+Home: diagonal para cima e à esquerda\.$/m);
+  assert.match(help, /^Ctrl\+Home, Alt\+Home: diagonal para cima e à esquerda\.$/m);
   assert.match(help, /^Shift\+Espaço, Esc: desiste da peça que pegou\.$/m);
+  assert.match(help, /^Ctrl\+Page Up, Alt\+Page Up: diagonal para cima e à direita\.$/m);
 });

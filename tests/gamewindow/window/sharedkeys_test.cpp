@@ -19,7 +19,8 @@ Qt::Key QtKeyOf(const QString &name) {
         {"Home", Qt::Key_Home},      {"End", Qt::Key_End},
         {"PageUp", Qt::Key_PageUp},  {"PageDown", Qt::Key_PageDown},
         {"Enter", Qt::Key_Return},   {"Space", Qt::Key_Space},
-        {"F2", Qt::Key_F2},          {"F8", Qt::Key_F8},
+        {"F2", Qt::Key_F2},          {"F3", Qt::Key_F3},
+        {"F8", Qt::Key_F8},          {"F11", Qt::Key_F11},
         {"F12", Qt::Key_F12},
     };
     if (name.size() == 1 && name[0].isLetter())
@@ -69,6 +70,21 @@ TEST_F(WindowTest, SharedKeysSayTheCasesAnswers) {
         }
         EXPECT_EQ(clips.join(QLatin1Char(' ')).simplified(), c["clips"].toString()) << CaseText(c);
         EXPECT_EQ(words.join(QLatin1Char(' ')), c["words"].toString()) << CaseText(c);
+    }
+}
+
+TEST_F(WindowTest, SharedKeysGoToTheTypedSquare) {
+    const QJsonArray cases = CaseList("key-cases.json", "goTo");
+    ASSERT_FALSE(cases.isEmpty());
+    Open({"0", "0"});
+    for (const QJsonValue c : cases) {
+        window->xad.SetRealPosition(E4);
+        Press(Qt::Key_F3);
+        Type(c["typed"].toString());
+        Press(Qt::Key_Return);
+        const QString to = c["to"].toString();
+        EXPECT_EQ(window->xad.RealPosition(), to.isEmpty() ? E4 : ParseSquareText(to))
+            << CaseText(c);
     }
 }
 

@@ -58,3 +58,24 @@ TEST(SharedCases, MovesInClips) {
         EXPECT_EQ(move.clips, c["clips"].toString()) << CaseText(c);
     }
 }
+
+using SharedOpeningCases = BoardTest;
+
+TEST_F(SharedOpeningCases, TheOpeningIsNamedAsThePageNamesIt) {
+    const QJsonArray cases = CaseList("opening-name-cases.json", "cases");
+    ASSERT_FALSE(cases.isEmpty());
+    board->LoadOpeningBook();
+    for (const QJsonValue c : cases) {
+        const QStringList start =
+            c["start"].toString(QString::fromLatin1(StartFen) + " w").split(' ');
+        Start(start.value(0).toLatin1().constData(), start.value(1) == QLatin1String("w"));
+        for (const QJsonValue move : c["moves"].toArray()) {
+            const std::string before = board->Position();
+            board->PlayMoveText(move.toString());
+            ASSERT_NE(board->Position(), before) << move.toString().toStdString() << CaseText(c);
+        }
+        speaker->Clear();
+        board->SpeakOpeningName();
+        EXPECT_EQ(speaker->Texts(), QStringList({c["words"].toString()})) << CaseText(c);
+    }
+}
