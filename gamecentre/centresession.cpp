@@ -8,9 +8,20 @@
 #include "webinifile.h"
 #include "wiretext.h"
 
+#include "ratingwords.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+namespace {
+
+/// The boxes that tell why an archive page was not read, and what they would have shown.
+constexpr CentreSession::ArchiveNames HistoryNames{"Minhas partidas", "suas partidas", nullptr};
+constexpr CentreSession::ArchiveNames RankingNames{"Classificação", "a classificação",
+                                                   "A classificação não tem essa página."};
+
+} // namespace
 
 CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
                              BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
@@ -132,7 +143,7 @@ void CentreSession::Pinged() {
             continue;
         }
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode(), accepted.Code, accepted.Name,
-                                       m_userName, accepted.Control),
+                                       m_userName, accepted.Control, accepted.Rated),
                   true);
         // The game keeps the control of the acceptance: a different one is never silent.
         const QString clockNews = AcceptedControlText(
@@ -178,7 +189,7 @@ void CentreSession::Accept(const TUser &inviting) {
                           inviting.Rated && inviting.Control.Limited());
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode(), inviting.Code, inviting.Name,
-                                       m_userName, inviting.Control),
+                                       m_userName, inviting.Control, inviting.Rated),
                   true);
         return;
     }
@@ -211,27 +222,33 @@ void CentreSession::StartGame(const QStringList &parameters, bool online) {
                                                           "jogo."));
 }
 
-std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QString &body) {
-    const QString caption = QStringLiteral("Minhas partidas");
+std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QString &body,
+                                                     const ArchiveNames &names) {
+    const QString caption = QString::fromUtf8(names.caption);
     if (!Connected()) {
-        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver suas partidas."));
+        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver %1.")
+                               .arg(QString::fromUtf8(names.what)));
         return std::nullopt;
     }
     TPageReply reply = m_poster(m_siteUrl + QLatin1String(page), body, TKTLogin::kTimeOut);
     if (SessionRefused(reply)) {
         emit Told(caption, QStringLiteral("O servidor não reconhece mais a sua sessão. Conecte "
-                                          "de novo para ver suas partidas."));
+                                          "de novo para ver %1.")
+                               .arg(QString::fromUtf8(names.what)));
         return std::nullopt;
     }
     if (!reply.ok || reply.status >= 400) {
-        emit Told(caption, GameHistory::FailureText(reply));
+        const bool missing = reply.ok && reply.status == 404 && names.missing;
+        emit Told(caption,
+                  missing ? QString::fromUtf8(names.missing) : GameHistory::FailureText(reply));
         return std::nullopt;
     }
     return reply;
 }
 
 void CentreSession::ReadHistory(long long page) {
-    const auto reply = PostArchive(ServerPage::History, GameHistory::PageBody(UserCode(), page));
+    const auto reply =
+        PostArchive(ServerPage::History, GameHistory::PageBody(UserCode(), page), HistoryNames);
     if (!reply)
         return;
     const auto read = GameHistory::ReadPage(reply->body);
@@ -260,7 +277,7 @@ void CentreSession::OpenArchivedGame(int index) {
     if (index < 0 || index >= m_history.games.size())
         return;
     const int game = m_history.games[index].number;
-    const auto reply = PostArchive(ServerPage::GamePgn, GameHistory::GameBody(game));
+    const auto reply = PostArchive(ServerPage::GamePgn, GameHistory::GameBody(game), HistoryNames);
     if (!reply)
         return;
     const QString folder = m_archiveFolder.isEmpty()
@@ -276,4 +293,32 @@ void CentreSession::OpenArchivedGame(int index) {
         return;
     }
     StartGame(ArchivedGameParameters(path), false);
+}
+
+void CentreSession::SetRatingControl(const TimeControl &control) {
+    const auto speed = SpeedClassing::SpeedClassOf(control);
+    m_ktlog.RatingClass = speed ? std::string(SpeedClassing::Key(*speed)) : std::string();
+}
+
+QString CentreSession::RatingText(const TUser &user) const {
+    return RatingWords::OfUser(user.Name, m_ktlog.RatingClass, user.Rating);
+}
+
+void CentreSession::ReadRanking(SpeedClassing::SpeedClass speed, long long page) {
+    const QString caption = QString::fromUtf8(RankingNames.caption);
+    const auto reply =
+        PostArchive(ServerPage::Ranking,
+                    QtText(RequestBody::Ranking(SpeedClassing::Key(speed), page)), RankingNames);
+    if (!reply)
+        return;
+    const auto read = RankingPage::Read(speed, reply->body);
+    if (!read) {
+        emit Told(caption, QStringLiteral("A resposta do servidor não é uma classificação."));
+        return;
+    }
+    m_ranking = *read;
+    QStringList items;
+    for (const ArchiveLine::Ranked &player : m_ranking.players)
+        items.append(RatingWords::Ranked(player));
+    emit RankingRead(RankingPage::HeaderText(m_ranking), items);
 }

@@ -3,6 +3,7 @@
 #include "centreplatform.h"
 #include "gamehistory.h"
 #include "ktlogin.h"
+#include "rankingpage.h"
 #include "userlist.h"
 
 #include <QHash>
@@ -97,6 +98,19 @@ public:
     /// The folder the fetched games are kept in (the user's data folder unless set).
     void SetArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
 
+    /// The pings ask for the users' ratings in the speed class of `control`, the time control
+    /// the player proposes in invitations; none for a game without a clock, never rated.
+    void SetRatingControl(const TimeControl &control);
+    /// What the list says of `user`'s rating, when asked: "Bia: 1.532 pontos em partidas
+    /// rápidas".
+    QString RatingText(const TUser &user) const;
+
+    /// Reads page `page` (from 1) of the ranking of `speed`; reports RankingRead, or tells
+    /// why not.
+    void ReadRanking(SpeedClassing::SpeedClass speed, long long page);
+    /// The page of the ranking the last RankingRead showed.
+    const RankingPage::Page &Ranking() const { return m_ranking; }
+
 signals:
     /// The first ping after a login left the session connected.
     void LoggedIn();
@@ -115,6 +129,18 @@ signals:
     void Shown(const QString &caption, const QString &text);
     /// A page of the player's games was read: `heading` says which, `items` say each game.
     void HistoryRead(const QString &heading, const QStringList &items);
+    /// A page of a class's ranking was read: `heading` says which, `items` say each player.
+    void RankingRead(const QString &heading, const QStringList &items);
+
+public:
+    /// How the boxes of an archive page name it, all UTF-8: their caption, what the page
+    /// shows ("suas partidas"), and what a page the server does not have is told as (null:
+    /// as the history tells it).
+    struct ArchiveNames {
+        const char *caption;
+        const char *what;
+        const char *missing;
+    };
 
 private:
     /// Fills the list's steps from the table and starts the games the others accepted.
@@ -128,9 +154,10 @@ private:
     void ReadNews();
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
-    /// Posts `body` to the archive page `page`; nothing, after telling the player why, when
-    /// no reply came or the server refused it.
-    std::optional<TPageReply> PostArchive(const char *page, const QString &body);
+    /// Posts `body` to the archive page `page`; nothing, after telling the player why (in a
+    /// box of `names`), when no reply came or the server refused it.
+    std::optional<TPageReply> PostArchive(const char *page, const QString &body,
+                                          const ArchiveNames &names);
 
     TKTLogin::Poster m_poster;
     TKTLogin m_ktlog;
@@ -147,5 +174,6 @@ private:
     /// The time control of the last invitation sent to each user, by user code.
     QHash<int, TimeControl> m_invitedControls;
     GameHistory::Page m_history; ///< the page of games the list shows
+    RankingPage::Page m_ranking; ///< the page of the ranking its list shows
     QString m_archiveFolder;     ///< where fetched games are kept; empty: the data folder
 };

@@ -17,7 +17,8 @@ void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     const int session = m_session;
     m_pinging = true;
-    const std::optional<TPageReply> reply = Send(URL, QtText(RequestBody::Ping(UserCode())));
+    const std::optional<TPageReply> reply =
+        Send(URL, QtText(RequestBody::Ping(UserCode(), RatingClass)));
     m_pinging = false;
     if (!reply)
         return;

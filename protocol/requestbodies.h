@@ -118,6 +118,8 @@ std::string Logoff(int code);
 /// txtrelogio field, a game without a clock is the plain three-field body; a rated game with
 /// a clock adds txtrating.
 std::string Invite(int code, int otherCode, const TimeControl &control = {}, bool rated = false);
+/// "/xadrez/partidas.asp": page `page` (from 1) of `player`'s finished games.
+std::string History(int player, long long page);
 /// "/xadrez/classificacao.asp": page `page` (from 1) of the ranking of the class `speedKey`.
 std::string Ranking(std::string_view speedKey, long long page);
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
