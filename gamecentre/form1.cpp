@@ -6,6 +6,7 @@
 #include "enterpressesbuttons.h"
 #include "helpdialog.h"
 #include "menubarkey.h"
+#include "rankingpage.h"
 #include "timecontrolwords.h"
 #include "userlist.h"
 
@@ -50,6 +51,10 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
                 m_services.dialogs->Inform(this, caption, text);
             });
     connect(&m_session, &CentreSession::HistoryRead, this, &TForm1::ShowHistory);
+    connect(&m_session, &CentreSession::RankingRead, this, &TForm1::ShowRanking);
+    // The list says the ratings of the class of the clock the player last proposed.
+    if (m_services.settings)
+        m_session.SetRatingControl(ClockChoices::Read(*m_services.settings));
     connect(&m_session, &CentreSession::InvitationSent, this,
             [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
@@ -96,6 +101,15 @@ void TForm1::BuildPage() {
     lblhistory->hide();
     lsthistory->hide();
 
+    lblranking = new QLabel(QStringLiteral("Classificação"), paguser);
+    lstranking = new QListWidget(paguser);
+    lstranking->setAccessibleName(QStringLiteral("Classificação"));
+    lstranking->installEventFilter(this);
+    lblranking->setBuddy(lstranking);
+    // Shown once the player asks for a ranking.
+    lblranking->hide();
+    lstranking->hide();
+
     cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
     cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
     cmdsair->hide();
@@ -114,6 +128,8 @@ void TForm1::BuildPage() {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addWidget(lblhistory, 3, 0, 1, 2);
     grid->addWidget(lsthistory, 4, 0, 1, 2);
+    grid->addWidget(lblranking, 5, 0, 1, 2);
+    grid->addWidget(lstranking, 6, 0, 1, 2);
 
     setTabOrder(lstuser, txtpri);
     setTabOrder(txtpri, cmdconnect);
@@ -121,6 +137,7 @@ void TForm1::BuildPage() {
     setTabOrder(cmdsair, cmdmicro);
     setTabOrder(cmdmicro, cmdmicropretas);
     setTabOrder(cmdmicropretas, lsthistory);
+    setTabOrder(lsthistory, lstranking);
 
     connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
@@ -138,6 +155,10 @@ void TForm1::BuildMenu() {
         arquivo->addAction(QStringLiteral("Minhas &partidas"), this, &TForm1::mnupartidasClick);
     mnupartidas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     mnupartidas->setEnabled(false);
+    mnuclassificacao =
+        arquivo->addAction(QStringLiteral("&Classificação"), this, &TForm1::mnuclassificacaoClick);
+    mnuclassificacao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuclassificacao->setEnabled(false);
     mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("Jogar contra o Micro"));
     mnumicro = exibir->addAction(QStringLiteral("Você começa com as brancas"), this,
@@ -183,6 +204,7 @@ void TForm1::mnuconnectClick() {
 void TForm1::ShowConnected() {
     mnudisconnect->setEnabled(true);
     mnupartidas->setEnabled(true);
+    mnuclassificacao->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
     cmdsair->show();
@@ -227,13 +249,25 @@ void TForm1::ShowDisconnected() {
     NameUserList();
     mnudisconnect->setEnabled(false);
     mnupartidas->setEnabled(false);
+    mnuclassificacao->setEnabled(false);
     lsthistory->clear();
     lblhistory->hide();
     lsthistory->hide();
+    lstranking->clear();
+    lblranking->hide();
+    lstranking->hide();
     mnuconnect->setEnabled(true);
     cmdconnect->show();
     cmdsair->hide();
     cmdconnect->setFocus();
+}
+
+std::function<void(const QString &)> TForm1::SayChoice() {
+    return [this](const QString &item) {
+        // A screen reader reads the list itself; said as well, the two would talk at once.
+        if (!m_services.screenReaderRunning)
+            m_services.speaker->SayText(item);
+    };
 }
 
 void TForm1::Tell(const QString &caption, const QString &text) {
@@ -248,16 +282,63 @@ void TForm1::mnupartidasClick() {
 }
 
 void TForm1::ShowHistory(const QString &heading, const QStringList &items) {
-    lsthistory->clear();
-    lsthistory->addItems(items);
-    lblhistory->setText(heading);
-    lsthistory->setAccessibleName(heading);
-    lblhistory->show();
-    lsthistory->show();
+    ShowArchiveList(lblhistory, lsthistory, heading, items);
+}
+
+void TForm1::ShowArchiveList(QLabel *label, QListWidget *list, const QString &heading,
+                             const QStringList &items) {
+    list->clear();
+    list->addItems(items);
+    label->setText(heading);
+    list->setAccessibleName(heading);
+    label->show();
+    list->show();
     if (!items.isEmpty())
-        lsthistory->setCurrentRow(0);
-    lsthistory->setFocus();
+        list->setCurrentRow(0);
+    list->setFocus();
     m_services.speaker->SayText(heading);
+}
+
+void TForm1::mnuclassificacaoClick() {
+    // The class of the clock last proposed comes first: the ranking the player most likely
+    // wants is one Enter away.
+    const TimeControl remembered =
+        m_services.settings ? ClockChoices::Read(*m_services.settings) : TimeControl{};
+    const auto rememberedClass = SpeedClassing::SpeedClassOf(remembered);
+    QStringList items;
+    for (const SpeedClassing::SpeedClass speed : SpeedClassing::AllClasses)
+        items.append(RankingPage::ClassName(speed));
+    const int chosen = m_services.dialogs->Choose(
+        this, QStringLiteral("Classificação"), items,
+        static_cast<int>(rememberedClass.value_or(SpeedClassing::SpeedClass::Rapid)), SayChoice());
+    if (chosen < 0 || chosen >= static_cast<int>(SpeedClassing::AllClasses.size()))
+        return;
+    m_session.ReadRanking(SpeedClassing::AllClasses[static_cast<std::size_t>(chosen)], 1);
+}
+
+void TForm1::ShowRanking(const QString &heading, const QStringList &items) {
+    ShowArchiveList(lblranking, lstranking, heading, items);
+}
+
+void TForm1::lstrankingKeyDown(int key) {
+    const RankingPage::Page &page = m_session.Ranking();
+    if (key == Qt::Key_PageDown && page.header.page < page.header.pages)
+        m_session.ReadRanking(page.speed, page.header.page + 1);
+    else if (key == Qt::Key_PageUp && page.header.page > 1)
+        m_session.ReadRanking(page.speed, page.header.page - 1);
+}
+
+void TForm1::SayUserRating() {
+    const int row = lstuser->currentRow();
+    if (row < 0 || row >= m_session.Users().size())
+        return;
+    m_afterClips.SayText(m_session.RatingText(m_session.Users()[row]));
+}
+
+void TForm1::DescribeUserRatings() {
+    const QVector<TUser> &users = m_session.Users();
+    for (int i = 0; i < lstuser->count() && i < users.size(); ++i)
+        lstuser->item(i)->setData(Qt::AccessibleDescriptionRole, m_session.RatingText(users[i]));
 }
 
 void TForm1::lsthistoryKeyDown(int key) {
@@ -325,6 +406,7 @@ void TForm1::ShowList(const QVector<UserListStep> &steps, const QString &comings
     if (!comings.isEmpty())
         m_afterClips.SayText(comings);
     NameUserList();
+    DescribeUserRatings();
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
     // A list that was empty has no current item: the first to arrive becomes it, or Enter
@@ -396,17 +478,16 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     items.append(QString::fromUtf8(kTypedTimeControl));
     const int chosen = m_services.dialogs->Choose(
         this, QStringLiteral("Relógio da partida com ") + otherName, items,
-        static_cast<int>(choices.indexOf(remembered)), [this](const QString &item) {
-            // A screen reader reads the list itself; said as well, the two would talk at once.
-            if (!m_services.screenReaderRunning)
-                m_services.speaker->SayText(item);
-        });
+        static_cast<int>(choices.indexOf(remembered)), SayChoice());
     if (chosen < 0 || chosen > choices.size())
         return std::nullopt;
     const std::optional<TimeControl> control =
         chosen < choices.size() ? std::optional(choices[chosen]) : TypeTimeControl();
     if (control && m_services.settings)
         ClockChoices::Store(*m_services.settings, *control);
+    // From the next ping on, the list carries the ratings of this invitation's class.
+    if (control)
+        m_session.SetRatingControl(*control);
     return control;
 }
 
@@ -417,10 +498,7 @@ std::optional<bool> TForm1::ChooseRated(const QString &otherName) {
     const int chosen =
         m_services.dialogs->Choose(this, QStringLiteral("Partida com ") + otherName,
                                    {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
-                                   remembered ? 1 : 0, [this](const QString &item) {
-                                       if (!m_services.screenReaderRunning)
-                                           m_services.speaker->SayText(item);
-                                   });
+                                   remembered ? 1 : 0, SayChoice());
     if (chosen < 0 || chosen > 1)
         return std::nullopt;
     if (m_services.settings)
@@ -482,9 +560,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
         QTimer::singleShot(0, this, &TForm1::AnnounceCurrentUser);
     }
     if (watched == lstuser && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
             lstuserKeyDown(key);
+            return true;
+        }
+        if (key == Qt::Key_R && press->modifiers() == Qt::ControlModifier) {
+            SayUserRating();
+            return true;
+        }
+    }
+    if (watched == lstranking && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = lstranking->currentRow();
+        const bool atEnd = row == lstranking->count() - 1 && key == Qt::Key_PageDown;
+        const bool atStart = row <= 0 && key == Qt::Key_PageUp;
+        if (atEnd || atStart) {
+            lstrankingKeyDown(key);
             return true;
         }
     }

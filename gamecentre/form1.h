@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -42,6 +43,14 @@ public:
     /// Enter opens the game in a game window; PageDown on the last item reads the next page,
     /// PageUp on the first the page before.
     void lsthistoryKeyDown(int key);
+    /// "Classificação" (Ctrl+L): asks for a speed class, then shows the first page of its
+    /// ranking.
+    void mnuclassificacaoClick();
+    /// PageDown on the ranking's last item reads its next page, PageUp on the first the page
+    /// before.
+    void lstrankingKeyDown(int key);
+    /// Ctrl+R on the list of users: says the current user's rating.
+    void SayUserRating();
     /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
@@ -58,6 +67,8 @@ public:
     QTextEdit *txtpri;
     QLabel *lblhistory;
     QListWidget *lsthistory;
+    QLabel *lblranking;
+    QListWidget *lstranking;
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
@@ -68,6 +79,7 @@ public:
     QAction *mnumicro;
     QAction *mnumicropretas;
     QAction *mnupartidas;
+    QAction *mnuclassificacao;
     QAction *mnumanual;
     QAction *mnusobre;
 
@@ -99,6 +111,19 @@ private:
     /// Shows a page of the player's games in the list of games, says `heading` and focuses
     /// its first game.
     void ShowHistory(const QString &heading, const QStringList &items);
+    /// Shows a page of a class's ranking in its list, says `heading` and focuses its first
+    /// player.
+    void ShowRanking(const QString &heading, const QStringList &items);
+    /// Shows `items` in `list` under `label`, both named `heading`, focuses its first item
+    /// and says `heading`.
+    void ShowArchiveList(QLabel *label, QListWidget *list, const QString &heading,
+                         const QStringList &items);
+    /// Gives each user's item the words of their rating, read by a screen reader with the
+    /// item, never on its own.
+    void DescribeUserRatings();
+    /// What a list that asks the player says of the item they move to: the item, unless a
+    /// screen reader reads it.
+    std::function<void(const QString &)> SayChoice();
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
