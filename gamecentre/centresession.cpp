@@ -9,9 +9,27 @@
 #include "webinifile.h"
 #include "wiretext.h"
 
+#include "ratingwords.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+namespace {
+
+/// The boxes that tell why an archive page was not read, and what they would have shown.
+constexpr CentreSession::PageNames HistoryNames{"Minhas partidas", "suas partidas", nullptr};
+constexpr CentreSession::PageNames RankingNames{"Classificação", "a classificação",
+                                                "A classificação não tem essa página."};
+QString LiveGamesFailure(const TPageReply &) {
+    return QStringLiteral("A lista de partidas em andamento não veio: o servidor não respondeu. "
+                          "Tente de novo em instantes.");
+}
+constexpr CentreSession::PageNames LiveGamesNames{"Partidas em andamento",
+                                                  "as partidas em andamento", nullptr,
+                                                  LiveGamesFailure};
+
+} // namespace
 
 CentreSession::CentreSession(std::unique_ptr<Ticker> pingTimer, GameLauncher &launcher,
                              BrowserOpener &browser, QString siteUrl, TKTLogin::Poster poster,
@@ -141,7 +159,7 @@ void CentreSession::Pinged() {
             continue;
         }
         StartGame(OnlineGameParameters(0, accepted.Game, UserCode(), accepted.Code, accepted.Name,
-                                       m_userName, accepted.Control),
+                                       m_userName, accepted.Control, accepted.Rated),
                   true);
         // The game keeps the control of the acceptance: a different one is never silent.
         const QString clockNews = AcceptedControlText(
@@ -188,7 +206,7 @@ void CentreSession::Accept(const TUser &inviting) {
                           inviting.Rated && inviting.Control.Limited());
     if (outcome == TKTLogin::Outcome::Done) {
         StartGame(OnlineGameParameters(1, inviting.Game, UserCode(), inviting.Code, inviting.Name,
-                                       m_userName, inviting.Control),
+                                       m_userName, inviting.Control, inviting.Rated),
                   true);
         return;
     }
@@ -312,21 +330,26 @@ void CentreSession::StartGame(const QStringList &parameters, bool online) {
                                                           "jogo."));
 }
 
-std::optional<TPageReply> CentreSession::PostAsPlayer(const QString &caption, const char *page,
-                                                      const QString &body,
-                                                      QString (*failure)(const TPageReply &)) {
+std::optional<TPageReply> CentreSession::PostAsPlayer(const char *page, const QString &body,
+                                                     const PageNames &names) {
+    const QString caption = QString::fromUtf8(names.caption);
     if (!Connected()) {
-        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver suas partidas."));
+        emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver %1.")
+                               .arg(QString::fromUtf8(names.what)));
         return std::nullopt;
     }
     TPageReply reply = m_poster(m_siteUrl + QLatin1String(page), body, TKTLogin::kTimeOut);
     if (SessionRefused(reply)) {
         emit Told(caption, QStringLiteral("O servidor não reconhece mais a sua sessão. Conecte "
-                                          "de novo para ver suas partidas."));
+                                          "de novo para ver %1.")
+                               .arg(QString::fromUtf8(names.what)));
         return std::nullopt;
     }
     if (!reply.ok || reply.status >= 400) {
-        emit Told(caption, failure(reply));
+        const bool missing = reply.ok && reply.status == 404 && names.missing;
+        emit Told(caption, names.failure ? names.failure(reply)
+                           : missing     ? QString::fromUtf8(names.missing)
+                                         : GameHistory::FailureText(reply));
         return std::nullopt;
     }
     return reply;
@@ -334,8 +357,7 @@ std::optional<TPageReply> CentreSession::PostAsPlayer(const QString &caption, co
 
 void CentreSession::ReadHistory(long long page) {
     const auto reply =
-        PostAsPlayer(QStringLiteral("Minhas partidas"), ServerPage::History,
-                     GameHistory::PageBody(UserCode(), page), GameHistory::FailureText);
+        PostAsPlayer(ServerPage::History, GameHistory::PageBody(UserCode(), page), HistoryNames);
     if (!reply)
         return;
     const auto read = GameHistory::ReadPage(reply->body);
@@ -364,8 +386,7 @@ void CentreSession::OpenArchivedGame(int index) {
     if (index < 0 || index >= m_history.games.size())
         return;
     const int game = m_history.games[index].number;
-    const auto reply = PostAsPlayer(QStringLiteral("Minhas partidas"), ServerPage::GamePgn,
-                                    GameHistory::GameBody(game), GameHistory::FailureText);
+    const auto reply = PostAsPlayer(ServerPage::GamePgn, GameHistory::GameBody(game), HistoryNames);
     if (!reply)
         return;
     const QString folder = m_archiveFolder.isEmpty()
@@ -384,12 +405,8 @@ void CentreSession::OpenArchivedGame(int index) {
 }
 
 void CentreSession::ReadLiveGames() {
-    const auto reply = PostAsPlayer(
-        QStringLiteral("Partidas em andamento"), ServerPage::LiveGames,
-        LiveGameList::Body(UserCode()), [](const TPageReply &) {
-            return QStringLiteral("A lista de partidas em andamento não veio: o servidor não "
-                                  "respondeu. Tente de novo em instantes.");
-        });
+    const auto reply =
+        PostAsPlayer(ServerPage::LiveGames, LiveGameList::Body(UserCode()), LiveGamesNames);
     if (!reply)
         return;
     m_liveGames = LiveGameList::Read(reply->body);
@@ -433,4 +450,32 @@ void CentreSession::GreetLiveGames() {
     m_liveGames = LiveGameList::Read(reply.body);
     if (const QString text = LiveGameList::GreetingText(m_liveGames); !text.isEmpty())
         emit LiveGamesWaiting(text);
+}
+
+void CentreSession::SetRatingControl(const TimeControl &control) {
+    const auto speed = SpeedClassing::SpeedClassOf(control);
+    m_ktlog.RatingClass = speed ? std::string(SpeedClassing::Key(*speed)) : std::string();
+}
+
+QString CentreSession::RatingText(const TUser &user) const {
+    return RatingWords::OfUser(user.Name, m_ktlog.RatingClass, user.Rating);
+}
+
+void CentreSession::ReadRanking(SpeedClassing::SpeedClass speed, long long page) {
+    const QString caption = QString::fromUtf8(RankingNames.caption);
+    const auto reply =
+        PostAsPlayer(ServerPage::Ranking,
+                    QtText(RequestBody::Ranking(SpeedClassing::Key(speed), page)), RankingNames);
+    if (!reply)
+        return;
+    const auto read = RankingPage::Read(speed, reply->body);
+    if (!read) {
+        emit Told(caption, QStringLiteral("A resposta do servidor não é uma classificação."));
+        return;
+    }
+    m_ranking = *read;
+    QStringList items;
+    for (const ArchiveLine::Ranked &player : m_ranking.players)
+        items.append(RatingWords::Ranked(player));
+    emit RankingRead(RankingPage::HeaderText(m_ranking), items);
 }

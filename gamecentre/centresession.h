@@ -5,6 +5,7 @@
 #include "ktlogin.h"
 #include "livegamelist.h"
 #include "openchallenges.h"
+#include "rankingpage.h"
 #include "userlist.h"
 
 #include <QHash>
@@ -130,6 +131,19 @@ public:
     /// here; asked for, it says why.
     void GreetLiveGames();
 
+    /// The pings ask for the users' ratings in the speed class of `control`, the time control
+    /// the player proposes in invitations; none for a game without a clock, never rated.
+    void SetRatingControl(const TimeControl &control);
+    /// What the list says of `user`'s rating, when asked: "Bia: 1.532 pontos em partidas
+    /// rápidas".
+    QString RatingText(const TUser &user) const;
+
+    /// Reads page `page` (from 1) of the ranking of `speed`; reports RankingRead, or tells
+    /// why not.
+    void ReadRanking(SpeedClassing::SpeedClass speed, long long page);
+    /// The page of the ranking the last RankingRead showed.
+    const RankingPage::Page &Ranking() const { return m_ranking; }
+
 signals:
     /// The first ping after a login left the session connected.
     void LoggedIn();
@@ -157,6 +171,20 @@ signals:
     void LiveGamesRead(const QString &heading, const QStringList &items);
     /// The player has games being played, as `text` says (once, after the login).
     void LiveGamesWaiting(const QString &text);
+    /// A page of a class's ranking was read: `heading` says which, `items` say each player.
+    void RankingRead(const QString &heading, const QStringList &items);
+
+public:
+    /// How the boxes of a page asked as the player name it, all UTF-8: their caption, what
+    /// the page shows ("suas partidas"), what a page the server does not have is told as
+    /// (null: as the history tells it), and how any refusal is told (null: as the history
+    /// tells it).
+    struct PageNames {
+        const char *caption;
+        const char *what;
+        const char *missing;
+        QString (*failure)(const TPageReply &) = nullptr;
+    };
 
 private:
     /// Fills the list's steps from the table and starts the games the others accepted.
@@ -175,12 +203,10 @@ private:
     std::optional<TPageReply> SendChallenge(const QString &body);
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
-    /// Posts `body` to the page `page` for the logged-in player; nothing, after telling the
-    /// player why in a box captioned `caption` (`failure` words a refusal), when no reply
-    /// came or the server refused it.
-    std::optional<TPageReply> PostAsPlayer(const QString &caption, const char *page,
-                                           const QString &body,
-                                           QString (*failure)(const TPageReply &));
+    /// Posts `body` to the page `page` as the logged-in player; nothing, after telling the
+    /// player why (in a box of `names`), when no reply came or the server refused it.
+    std::optional<TPageReply> PostAsPlayer(const char *page, const QString &body,
+                                           const PageNames &names);
 
     TKTLogin::Poster m_poster;
     TKTLogin m_ktlog;
@@ -203,4 +229,5 @@ private:
     GameHistory::Page m_history;         ///< the page of games the list shows
     QString m_archiveFolder;             ///< where fetched games are kept; empty: the data folder
     QVector<LiveGameLine::Game> m_liveGames; ///< the games being played the list shows
+    RankingPage::Page m_ranking; ///< the page of the ranking its list shows
 };

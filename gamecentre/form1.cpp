@@ -6,6 +6,7 @@
 #include "enterpressesbuttons.h"
 #include "helpdialog.h"
 #include "menubarkey.h"
+#include "rankingpage.h"
 #include "timecontrolwords.h"
 #include "userlist.h"
 
@@ -57,6 +58,10 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
             [this](const QString &text) { m_afterClips.SayText(text); });
     connect(&m_session, &CentreSession::LiveGamesRead, this, &TForm1::ShowLiveGames);
     connect(&m_session, &CentreSession::LiveGamesWaiting, &m_afterClips, &TextAfterClips::SayText);
+    connect(&m_session, &CentreSession::RankingRead, this, &TForm1::ShowRanking);
+    // The list says the ratings of the class of the clock the player last proposed.
+    if (m_services.settings)
+        m_session.SetRatingControl(ClockChoices::Read(*m_services.settings));
     connect(&m_session, &CentreSession::InvitationSent, this,
             [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
@@ -117,6 +122,15 @@ void TForm1::BuildPage() {
     lstdesafios->installEventFilter(this);
     lbldesafios->setBuddy(lstdesafios);
 
+    lblranking = new QLabel(QStringLiteral("Classificação"), paguser);
+    lstranking = new QListWidget(paguser);
+    lstranking->setAccessibleName(QStringLiteral("Classificação"));
+    lstranking->installEventFilter(this);
+    lblranking->setBuddy(lstranking);
+    // Shown once the player asks for a ranking.
+    lblranking->hide();
+    lstranking->hide();
+
     cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
     cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
     cmdsair->hide();
@@ -139,6 +153,8 @@ void TForm1::BuildPage() {
     grid->addWidget(lstdesafios, 6, 0, 1, 2);
     grid->addWidget(lblandamento, 7, 0, 1, 2);
     grid->addWidget(lstandamento, 8, 0, 1, 2);
+    grid->addWidget(lblranking, 9, 0, 1, 2);
+    grid->addWidget(lstranking, 10, 0, 1, 2);
 
     setTabOrder(lstuser, txtpri);
     setTabOrder(txtpri, cmdconnect);
@@ -150,6 +166,7 @@ void TForm1::BuildPage() {
     setTabOrder(cmdmicropretas, lstdesafios);
     setTabOrder(lstdesafios, lsthistory);
     setTabOrder(lsthistory, lstandamento);
+    setTabOrder(lstandamento, lstranking);
 
     connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
@@ -185,6 +202,10 @@ void TForm1::BuildMenu() {
                     : QStringLiteral("Seus convites serão para partidas que todos encontram em "
                                      "andamento."));
     });
+    mnuclassificacao =
+        arquivo->addAction(QStringLiteral("&Classificação"), this, &TForm1::mnuclassificacaoClick);
+    mnuclassificacao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuclassificacao->setEnabled(false);
     mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
     QMenu *desafios = menuBar()->addMenu(QStringLiteral("&Desafios"));
     mnunovodesafio =
@@ -248,6 +269,7 @@ void TForm1::ShowConnected() {
         action->setEnabled(true);
     lstdesafios->setEnabled(true);
     mnuandamento->setEnabled(true);
+    mnuclassificacao->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
     cmdsair->show();
@@ -304,10 +326,22 @@ void TForm1::ShowDisconnected() {
     lstandamento->clear();
     lblandamento->hide();
     lstandamento->hide();
+    mnuclassificacao->setEnabled(false);
+    lstranking->clear();
+    lblranking->hide();
+    lstranking->hide();
     mnuconnect->setEnabled(true);
     cmdconnect->show();
     cmdsair->hide();
     cmdconnect->setFocus();
+}
+
+std::function<void(const QString &)> TForm1::SayChoice() {
+    return [this](const QString &item) {
+        // A screen reader reads the list itself; said as well, the two would talk at once.
+        if (!m_services.screenReaderRunning)
+            m_services.speaker->SayText(item);
+    };
 }
 
 void TForm1::Tell(const QString &caption, const QString &text) {
@@ -345,6 +379,48 @@ void TForm1::mnuandamentoClick() {
 
 void TForm1::ShowLiveGames(const QString &heading, const QStringList &items) {
     ShowGames(*lblandamento, *lstandamento, heading, items);
+}
+
+void TForm1::mnuclassificacaoClick() {
+    // The class of the clock last proposed comes first: the ranking the player most likely
+    // wants is one Enter away.
+    const TimeControl remembered =
+        m_services.settings ? ClockChoices::Read(*m_services.settings) : TimeControl{};
+    const auto rememberedClass = SpeedClassing::SpeedClassOf(remembered);
+    QStringList items;
+    for (const SpeedClassing::SpeedClass speed : SpeedClassing::AllClasses)
+        items.append(RankingPage::ClassName(speed));
+    const int chosen = m_services.dialogs->Choose(
+        this, QStringLiteral("Classificação"), items,
+        static_cast<int>(rememberedClass.value_or(SpeedClassing::SpeedClass::Rapid)), SayChoice());
+    if (chosen < 0 || chosen >= static_cast<int>(SpeedClassing::AllClasses.size()))
+        return;
+    m_session.ReadRanking(SpeedClassing::AllClasses[static_cast<std::size_t>(chosen)], 1);
+}
+
+void TForm1::ShowRanking(const QString &heading, const QStringList &items) {
+    ShowGames(*lblranking, *lstranking, heading, items);
+}
+
+void TForm1::lstrankingKeyDown(int key) {
+    const RankingPage::Page &page = m_session.Ranking();
+    if (key == Qt::Key_PageDown && page.header.page < page.header.pages)
+        m_session.ReadRanking(page.speed, page.header.page + 1);
+    else if (key == Qt::Key_PageUp && page.header.page > 1)
+        m_session.ReadRanking(page.speed, page.header.page - 1);
+}
+
+void TForm1::SayUserRating() {
+    const int row = lstuser->currentRow();
+    if (row < 0 || row >= m_session.Users().size())
+        return;
+    m_afterClips.SayText(m_session.RatingText(m_session.Users()[row]));
+}
+
+void TForm1::DescribeUserRatings() {
+    const QVector<TUser> &users = m_session.Users();
+    for (int i = 0; i < lstuser->count() && i < users.size(); ++i)
+        lstuser->item(i)->setData(Qt::AccessibleDescriptionRole, m_session.RatingText(users[i]));
 }
 
 void TForm1::lsthistoryKeyDown(int key) {
@@ -412,6 +488,7 @@ void TForm1::ShowList(const QVector<UserListStep> &steps, const QString &comings
     if (!comings.isEmpty())
         m_afterClips.SayText(comings);
     NameUserList();
+    DescribeUserRatings();
     if (selected < lstuser->count())
         lstuser->setCurrentRow(selected);
     // A list that was empty has no current item: the first to arrive becomes it, or Enter
@@ -537,20 +614,17 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &title) {
         items.append(TimeControlWords(control));
     // Dots would be read one by one ("ponto ponto ponto"): the item says what it does.
     items.append(QString::fromUtf8(kTypedTimeControl));
-    const int chosen = m_services.dialogs->Choose(this, title, items,
-                                                  static_cast<int>(choices.indexOf(remembered)),
-                                                  [this](const QString &item) {
-                                                      // A screen reader reads the list itself; said
-                                                      // as well, the two would talk at once.
-                                                      if (!m_services.screenReaderRunning)
-                                                          m_services.speaker->SayText(item);
-                                                  });
+    const int chosen = m_services.dialogs->Choose(
+        this, title, items, static_cast<int>(choices.indexOf(remembered)), SayChoice());
     if (chosen < 0 || chosen > choices.size())
         return std::nullopt;
     const std::optional<TimeControl> control =
         chosen < choices.size() ? std::optional(choices[chosen]) : TypeTimeControl();
     if (control && m_services.settings)
         ClockChoices::Store(*m_services.settings, *control);
+    // From the next ping on, the list carries the ratings of this invitation's class.
+    if (control)
+        m_session.SetRatingControl(*control);
     return control;
 }
 
@@ -562,12 +636,10 @@ std::optional<bool> TForm1::ChooseRated(const QString &title) {
     const QString setting = QStringLiteral("rating");
     const bool remembered =
         m_services.settings && m_services.settings->Value(setting) == QLatin1String("1");
-    const int chosen = m_services.dialogs->Choose(
-        this, title, {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
-        remembered ? 1 : 0, [this](const QString &item) {
-            if (!m_services.screenReaderRunning)
-                m_services.speaker->SayText(item);
-        });
+    const int chosen =
+        m_services.dialogs->Choose(this, title,
+                                   {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
+                                   remembered ? 1 : 0, SayChoice());
     if (chosen < 0 || chosen > 1)
         return std::nullopt;
     if (m_services.settings)
@@ -629,9 +701,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
         QTimer::singleShot(0, this, &TForm1::AnnounceCurrentUser);
     }
     if (watched == lstuser && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
             lstuserKeyDown(key);
+            return true;
+        }
+        if (key == Qt::Key_I && press->modifiers() == Qt::ControlModifier) {
+            SayUserRating();
+            return true;
+        }
+    }
+    if (watched == lstranking && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = lstranking->currentRow();
+        const bool atEnd = row == lstranking->count() - 1 && key == Qt::Key_PageDown;
+        const bool atStart = row <= 0 && key == Qt::Key_PageUp;
+        if (atEnd || atStart) {
+            lstrankingKeyDown(key);
             return true;
         }
     }

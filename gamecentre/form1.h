@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -53,6 +54,14 @@ public:
     void lstdesafiosKeyDown(int key);
     /// "Partidas em andamento": lists the games being played, the player's own first.
     void mnuandamentoClick();
+    /// "Classificação" (Ctrl+T): asks for a speed class, then shows the first page of its
+    /// ranking.
+    void mnuclassificacaoClick();
+    /// PageDown on the ranking's last item reads its next page, PageUp on the first the page
+    /// before.
+    void lstrankingKeyDown(int key);
+    /// Ctrl+I on the list of users: says the current user's rating.
+    void SayUserRating();
     /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
@@ -73,6 +82,8 @@ public:
     QListWidget *lstdesafios;
     QLabel *lblandamento;
     QListWidget *lstandamento;
+    QLabel *lblranking;
+    QListWidget *lstranking;
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
@@ -88,6 +99,7 @@ public:
     QAction *mnudesafios;
     QAction *mnuandamento;
     QAction *mnuprivada;
+    QAction *mnuclassificacao;
     QAction *mnumanual;
     QAction *mnusobre;
 
@@ -129,6 +141,15 @@ private:
     /// focuses the first item.
     void ShowGames(QLabel &label, QListWidget &list, const QString &heading,
                    const QStringList &items);
+    /// Shows a page of a class's ranking in its list, says `heading` and focuses its first
+    /// player.
+    void ShowRanking(const QString &heading, const QStringList &items);
+    /// Gives each user's item the words of their rating, read by a screen reader with the
+    /// item, never on its own.
+    void DescribeUserRatings();
+    /// What a list that asks the player says of the item they move to: the item, unless a
+    /// screen reader reads it.
+    std::function<void(const QString &)> SayChoice();
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
     /// Asks, under `title`, which time control the invitation or challenge proposes, the one chosen

@@ -89,8 +89,7 @@ QString ResultText(const ArchiveLine::Game &game, bool white) {
 } // namespace
 
 QString PageBody(int player, long long page) {
-    return QString::fromStdString(
-        BuildFormBody(BodyFields::HistoryPage, {std::to_string(player), std::to_string(page)}));
+    return QString::fromStdString(RequestBody::History(player, page));
 }
 
 QString GameBody(int game) {

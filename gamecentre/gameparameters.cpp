@@ -1,12 +1,14 @@
 #include "gameparameters.h"
 
+#include "requestbodies.h"
+
 QStringList ComputerGameParameters(bool playBlack) {
     return {playBlack ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
 }
 
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
                                  const QString &otherName, const QString &ownName,
-                                 const TimeControl &control) {
+                                 const TimeControl &control, bool rated) {
     QStringList parameters = {QString::number(playerNumber),
                               QString::number(game),
                               QString::number(ownCode),
@@ -15,6 +17,8 @@ QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int ot
                               ownName};
     if (control.Limited())
         parameters.append(QString::fromStdString(FormatTimeControl(control)));
+    if (control.Limited() && rated)
+        parameters.append(QString::fromUtf8(BodyFields::Rated.data(), BodyFields::Rated.size()));
     return parameters;
 }
 

@@ -12,10 +12,11 @@ QStringList ComputerGameParameters(bool playBlack);
 /// invited, 1 for the one who accepted), game number, own code, the other user's code, the
 /// other user's name and the own name. Each name is one parameter, blanks and all. A game
 /// with a clock has a seventh, the time control's wire form ("600+5"); a game without one
-/// keeps the six.
+/// keeps the six. A rated game (only a game with a clock is) has an eighth, "1", so that its
+/// window says the player's new rating at its end.
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,
                                  const QString &otherName, const QString &ownName,
-                                 const TimeControl &control = {});
+                                 const TimeControl &control = {}, bool rated = false);
 
 /// The game window's parameters for a finished game kept in the PGN file `path`, to replay
 /// and review: those of a game with white against the computer, then the file.

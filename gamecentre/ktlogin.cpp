@@ -21,7 +21,7 @@ void TKTLogin::Ping() {
     // Every ping asks for the open challenges: they come after the users, in lines a reader
     // of users skips.
     const std::optional<TPageReply> reply =
-        Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode()))));
+        Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), RatingClass))));
     m_pinging = false;
     if (!reply)
         return;

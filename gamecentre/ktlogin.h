@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 /// The presence cycle: pings the presence page (at once on Start, then a fixed time after the
 /// end of each ping), keeps who is on line and sends the invitation steps. Each request goes
@@ -37,6 +38,8 @@ public:
     QString GamesURL;
     /// The challenge page.
     QString ChallengesURL;
+    /// The speed class whose ratings the pings ask for (SpeedClassing's key); empty for none.
+    std::string RatingClass;
 
     /// Who is on line and the user's own code and name.
     const PresenceTable &Table() const { return m_table; }

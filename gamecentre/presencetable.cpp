@@ -19,6 +19,7 @@ void PresenceTable::LoadUsers(const QString &reply) {
         if (Users.size() >= kCapacity)
             continue;
         Users.append({entry.code, QtText(entry.name), entry.state, entry.game,
-                      ParseTimeControl(entry.timeControl).value_or(TimeControl{}), entry.rated});
+                      ParseTimeControl(entry.timeControl).value_or(TimeControl{}), entry.rated,
+                      QtText(entry.rating)});
     }
 }

@@ -19,6 +19,9 @@ struct TUser {
     TimeControl Control;
     /// Whether the invitation is for a rated game ("valendo rating").
     bool Rated = false;
+    /// That user's rating in the class the pings ask for, as the line gives it ("1532",
+    /// "1500?"); empty when the pings ask for none.
+    QString Rating;
 };
 
 /// Who is on line, read from the presence page's reply: lines of code TAB name TAB state TAB

@@ -32,6 +32,11 @@ void Tfrmchessdialog::ConnectSession() {
         else
             ShowEnd(news);
     };
+    session.OnRatingNews = [this](const QString &words) {
+        // Shown where the last move's words stand, and heard after the ending's.
+        st->showMessage(words);
+        SayTextAfterClips(words);
+    };
     session.OnDrawOffered = [this] { DrawOfferReceived(); };
     session.OnAwaitingPromotion = [this] {
         xad.Speech().Say(QStringLiteral("waitpromo.wav"), true);

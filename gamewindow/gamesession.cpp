@@ -11,6 +11,8 @@
 #include "squarealphabet.h"
 #include "wiretext.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -46,9 +48,16 @@ QList<char> PromotedPieces(const TChessBrd &board) {
 GameSession::GameSession(TChess &board, std::function<quint32()> now, PagePoster post,
                          const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
                          const QString &strongEngine)
-    : m_board(board), m_now(std::move(now)),
-      m_online(std::move(post), siteUrl, gameUrl, relayIntervalMs), m_computer(board, strongEngine),
-      m_onlineOpponent(*this, board, m_online) {
+    : m_board(board), m_now(std::move(now)), m_online(post, siteUrl, gameUrl, relayIntervalMs),
+      m_computer(board, strongEngine), m_onlineOpponent(*this, board, m_online),
+      m_ratingNews(post, siteUrl, [this](int ms, std::function<void()> work) {
+          // Timed on the online game: a window closed meanwhile asks nothing more.
+          QTimer::singleShot(ms, &m_online, std::move(work));
+      }) {
+    m_ratingNews.OnNews = [this](const QString &words) {
+        if (OnRatingNews)
+            OnRatingNews(words);
+    };
     HookBoard();
 }
 
@@ -104,7 +113,7 @@ bool GameSession::Start(const StartParameters &start, Opponent &opponent) {
     if (online)
         m_onlineOpponent.Start({start.playerNumber, start.gameId, start.relayFileName,
                                 start.ownCode, start.opponentCode, start.ownName,
-                                start.opponentName, start.timeControl});
+                                start.opponentName, start.timeControl, start.rated});
     // The greeting is heard while the window's events run, and the new game's board, records
     // and clocks are set after it: the online game reads the relay and the server's clock
     // only then, or a move or a clock reading taken during the greeting would be wiped.
@@ -533,6 +542,21 @@ void GameSession::EndShown(const EndingNews &news) {
     m_endState = news.state;
     if (OnEndShown)
         OnEndShown(news);
+    // The ending is said first; the rating follows once the server has it.
+    if (IsOnline() && m_online.Seat().rated && EndMayChangeRatings())
+        m_ratingNews.Ask(m_online.Seat().gameId, m_online.Seat().ownCode);
+}
+
+bool GameSession::EndMayChangeRatings() const {
+    switch (m_online.Ending().value_or(GameEnd::SessionEnded)) {
+    case GameEnd::InterruptedByPlayer:
+    case GameEnd::InterruptedByServer:
+    case GameEnd::SessionEnded:
+    case GameEnd::ClosedByServer:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void GameSession::Say(const QString &text) {

@@ -5,6 +5,7 @@
 #include "onlinegame.h"
 #include "onlineopponent.h"
 #include "placedgame.h"
+#include "ratingnews.h"
 #include "startparameters.h"
 
 #include <QList>
@@ -171,6 +172,9 @@ public:
     std::function<void()> OnAwaitingPromotion;
     /// The server's clock reading replaced the local count.
     std::function<void()> OnClockReading;
+    /// The player's rating after a rated game on line, in words, read from the server once the
+    /// ending has been shown ("Seu rating de partidas rápidas: 1.532, mais 14").
+    std::function<void(const QString &words)> OnRatingNews;
     /// Asks the player which piece their pawn becomes ("q", "r", "b", "n", "p").
     std::function<char()> AskPromotion;
 
@@ -185,6 +189,9 @@ private:
     /// When the opponent's move from..to is a legal promotion, keeps it until its piece comes
     /// (the opponent stays to move meanwhile): true. False for any other move.
     bool AwaitOpponentPromotion(Square from, Square to);
+    /// Whether the way the online game ended can have changed the players' ratings: an
+    /// interruption cannot, and without a session the server cannot be asked.
+    bool EndMayChangeRatings() const;
     /// Ends the game here, without the opponent: its news told at once.
     void EndHere(GameEnd end, const QString &detail);
     /// The computer thinks for its share of its time left, within its level's budget.
@@ -199,6 +206,7 @@ private:
     OnlineGame m_online;
     ComputerOpponent m_computer;
     OnlineOpponent m_onlineOpponent;
+    RatingNews m_ratingNews;
     Opponent *m_opponent = nullptr; ///< none until a game starts
     Mode m_mode = StartParameters::NoGame;
     GameClock m_clock;

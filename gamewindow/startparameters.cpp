@@ -1,6 +1,7 @@
 #include "startparameters.h"
 
 #include "relayname.h"
+#include "requestbodies.h"
 
 namespace {
 
@@ -54,5 +55,9 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
                                "será jogada sem relógio.")
                     .arg(parameters[6].left(40));
     }
+    // The eighth item says a game is rated as txtrating does; only a game with a clock is.
+    start.rated =
+        start.timeControl.Limited() &&
+        parameters.value(7) == QLatin1String(BodyFields::Rated.data(), BodyFields::Rated.size());
     return start;
 }

@@ -25,11 +25,15 @@ struct StartParameters {
     /// Why a seventh item was not taken (the game is then played without a clock); empty
     /// when it was.
     QString timeControlWarning;
+    /// Whether the online game is rated ("valendo rating"): an eighth item "1", after the
+    /// time control.
+    bool rated = false;
     /// A PGN file to open at once, the third item of "0 0" (a finished game to replay).
     QString pgnFile;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
 /// computer (with a PGN file to open as a third), six items for an online game and, for a game with
-/// a clock, its time control's wire form ("600+5") as a seventh.
+/// a clock, its time control's wire form ("600+5") as a seventh, and "1" as an eighth for a
+/// rated one.
 StartParameters ParseStartParameters(const QStringList &parameters);

@@ -55,6 +55,10 @@ std::string Invite(int code, int otherCode, const TimeControl &control, bool rat
         {std::to_string(code), std::to_string(otherCode), Act::Invite, FormatTimeControl(control)});
 }
 
+std::string History(int player, long long page) {
+    return BuildFormBody(BodyFields::HistoryPage, {std::to_string(player), std::to_string(page)});
+}
+
 std::string Ranking(std::string_view speedKey, long long page) {
     return BuildFormBody(BodyFields::RankingPage, {speedKey, std::to_string(page)});
 }

@@ -135,6 +135,8 @@ std::string Invite(int code, int otherCode, const TimeControl &control = {}, boo
 /// "/xadrez/andamento.asp": the caller's own games (act=lista), or with `all` every game the
 /// caller may see (act=todas).
 std::string LiveGames(int code, bool all);
+/// "/xadrez/partidas.asp": page `page` (from 1) of `player`'s finished games.
+std::string History(int player, long long page);
 /// "/xadrez/classificacao.asp": page `page` (from 1) of the ranking of the class `speedKey`.
 std::string Ranking(std::string_view speedKey, long long page);
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.

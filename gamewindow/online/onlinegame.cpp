@@ -262,6 +262,7 @@ bool OnlineGame::End(GameEnd end, const QString &serverResult) {
     if (m_state != Live)
         return false;
     m_state = Over;
+    m_end = end;
     m_relay.SetEnabled(false);
     const bool serverEndedIt = ServerEndedIt(end);
     // Requests already queued still go out after an ending of the player's own; a game the

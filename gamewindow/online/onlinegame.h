@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 struct ClockReply;
 struct GameReply;
@@ -36,6 +37,8 @@ struct OnlineSeat {
     QString opponentName;
     /// The time control agreed at the invitation; none for a game without a clock.
     TimeControl control;
+    /// Whether the game is rated ("valendo rating").
+    bool rated = false;
 };
 
 /// One online game: the relay component, the game pages' poll and its request queue, and
@@ -62,6 +65,8 @@ public:
     bool IsLive() const { return m_state == Live; }
     bool IsOver() const { return m_state == Over; }
     bool PlayerWhite() const { return m_seat.playerNumber == 0; }
+    /// How the game ended; nothing while it has not.
+    std::optional<GameEnd> Ending() const { return m_end; }
 
     /// Why the command may not run now, in words for the player; empty when it may.
     QString Refusal(WindowCommand command) const;
@@ -167,6 +172,7 @@ private:
     TRequestQueue m_queue;
     OnlineSeat m_seat;
     State m_state = NotStarted;
+    std::optional<GameEnd> m_end;
     bool m_resultRecorded = false;
     bool m_ticking = false; ///< a game-page tick waits on the network
     qint64 m_byteCount = 0;

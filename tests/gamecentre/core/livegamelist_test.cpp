@@ -143,7 +143,7 @@ TEST_F(LiveGameListSession, TheGreetingIsSaidOnceWhenOwnGamesWait) {
 TEST_F(LiveGameListSession, AListThatDoesNotComeIsSaidAndDisconnectedAsksForALogin) {
     session.ReadLiveGames();
     EXPECT_EQ(reports, QStringList({"told Partidas em andamento: Conecte-se ao servidor para ver "
-                                    "suas partidas."}));
+                                    "as partidas em andamento."}));
     EXPECT_TRUE(posted.isEmpty());
     ASSERT_TRUE(session.Connect([] { return CentreLogin{7, "Eu"}; }));
     reports.clear();

@@ -32,7 +32,7 @@ protected:
     QString presence;
     CentreRecord record;
     TForm1 form{RecordingServices(record, kSite, [this](const QString &, const QString &body, int) {
-        return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}, 200};
+        return TPageReply{true, body.contains("&act=ping&") ? presence : QString(), {}, 200};
     })};
 };
 
@@ -44,8 +44,9 @@ TEST_F(RatedInvitation, TheClockIsFollowedByTheRatedQuestionAndTheAnswerIsRememb
     EXPECT_EQ(record.dialogs.lists.value(1),
               "Partida com Ana: Amistosa | Valendo rating [Amistosa]");
     EXPECT_EQ(record.posts.value(0), "txtcod=7&txtcod2=12&act=new&txtrelogio=600+5&txtrating=1&");
-    // The ping that follows is the plain one.
-    EXPECT_EQ(record.posts.value(1), "txtcod=7&act=ping&txtdesafios=1&");
+    // The ping that follows asks for the ratings of the invitation's class, ten minutes and
+    // five seconds a move being rápida.
+    EXPECT_EQ(record.posts.value(1), "txtcod=7&act=ping&txtclasse=rapida&txtdesafios=1&");
     EXPECT_EQ(record.settings.value("rating"), "1");
 
     // Asked again, the last answer comes first; Escape sends nothing.
@@ -79,6 +80,10 @@ TEST_F(RatedInvitation, ARatedInvitationIsSaidAndItsAcceptanceRepeatsIt) {
     EXPECT_EQ(record.posts,
               QStringList({"txtcod=40&txtcod2=1&act=start&txtrelogio=600+5&txtrating=1&",
                            "txtcod=41&txtcod2=1&act=start&txtrelogio=600+5&"}));
+    // The rated game's window is told so, to say the new rating at its end.
+    EXPECT_EQ(record.launches,
+              QList<QStringList>({{"1", "40", "7", "13", "Bia", "Eu", "600+5", "1"},
+                                  {"1", "41", "7", "14", "Caio", "Eu", "600+5"}}));
 }
 
 } // namespace

@@ -289,7 +289,8 @@ protected:
             return TPageReply{false, "Default.htm", "sem rede"};
         if (body.endsWith("act=start&") && !startReplies.isEmpty())
             return startReplies.takeFirst();
-        return TPageReply{true, body.contains("act=ping&") ? presence : QString(), {}};
+        // A ping after an invitation with a clock also asks for that class's ratings.
+        return TPageReply{true, body.contains("&act=ping&") ? presence : QString(), {}};
     })};
 };
 

@@ -297,8 +297,12 @@ TEST_F(Session, ADrawOfferWaitsUntilTheGameEnds) {
 /// A game on line against the game server in memory, the player white.
 class OnlineSession : public Session {
 protected:
-    void StartOnline() {
+    /// `rated` games have a clock, as only those can be rated.
+    void StartOnline(bool rated = false) {
         StartParameters start;
+        start.rated = rated;
+        if (rated)
+            start.timeControl = TimeControl{600000, 5000};
         start.mode = StartParameters::OnlineGame;
         start.playerNumber = 0;
         start.gameId = 1234;
@@ -367,6 +371,36 @@ TEST_F(OnlineSession, ARelayThatTakesNoMoreLinesEndsTheGameByItsReason) {
     EXPECT_TRUE(session.Over());
     ASSERT_FALSE(heard.isEmpty());
     EXPECT_EQ(heard.last().text, NewsOfEnd(GameEnd::ClosedByServer, true).text);
+}
+
+// At the end of a rated game, once its ending is shown, the player hears the rating the
+// server recorded; a casual game asks for none.
+TEST_F(OnlineSession, ARatedGameEndsWithTheNewRatingTheServerRecordedAndACasualOneWithout) {
+    QStringList events;
+    session.OnEndShown = [&](const EndingNews &news) { events.append("shown " + news.text); };
+    session.OnRatingNews = [&](const QString &words) { events.append("rating " + words); };
+    server.history = "3\t1\t1\r\n1234\t2026-12-14\t7\tBia\t9\tAna\t1-0\tresignation\t600+5"
+                     "\trapida\t1\t2\t1532\t+14\t1468\t-14\r\n";
+    StartOnline(true);
+    Receive({"1-ABANDON-"});
+    Settle();
+    EXPECT_EQ(events, QStringList({"shown " + NewsOfEnd(GameEnd::OpponentResigned, true).text,
+                                   "rating Seu rating de partidas rápidas: 1.532, mais 14"}));
+    EXPECT_EQ(server.PostsTo("xadrez/partidas.asp"), QStringList{"txtcod=7&txtpagina=1&"});
+}
+
+TEST_F(OnlineSession, ACasualGameEndsWithoutAskingForARating) {
+    QStringList said;
+    session.OnRatingNews = [&](const QString &words) { said.append(words); };
+    server.history = "3\t1\t1\r\n1234\t2026-12-14\t7\tBia\t9\tAna\t1-0\tresignation\t\t\t0\t2"
+                     "\t\t\t\t\r\n";
+    StartOnline(false);
+    Receive({"1-ABANDON-"});
+    Settle();
+    EXPECT_TRUE(session.Over());
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(server.PostsTo("xadrez/partidas.asp").isEmpty());
 }
 
 } // namespace

@@ -79,3 +79,21 @@ TEST(StartParameters, TheSeventhItemIsTheTimeControl) {
         EXPECT_TRUE(start.timeControlWarning.contains("sem relógio")) << bad.toStdString();
     }
 }
+
+TEST(StartParameters, TheEighthItemSaysARatedGameWithAClock) {
+    const QStringList online = {"0", "1234", "7", "9", "Bia", "Ana"};
+    const struct {
+        QStringList extra;
+        bool rated;
+    } cases[] = {
+        {{"600+5", "1"}, true},
+        {{"600+5"}, false},
+        {{"600+5", "0"}, false},
+        {{"600+5", "sim"}, false},
+        // Only a game with a clock is rated.
+        {{"dez", "1"}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseStartParameters(online + c.extra).rated, c.rated)
+            << c.extra.join(' ').toStdString();
+}

@@ -27,6 +27,8 @@ struct FakeGameServer {
     QMap<QString, QString> refusedLines;
     /// When set, the relay takes no more lines: every write gets 409 with this reason.
     QString closedWith;
+    /// The player's list of finished games ("/xadrez/partidas.asp"), as the server writes it.
+    QString history;
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
@@ -35,6 +37,8 @@ struct FakeGameServer {
             return {false, "Default.htm", "connection refused", 0, {}};
         if (sessionEnded)
             return {true, "", {}, 403, kNoSessionRefusal};
+        if (page == "xadrez/partidas.asp")
+            return {true, history, {}, 200, {}};
         if (page == "includes/env.asp") {
             const QString line = body.section("&msg=", 1);
             if (!closedWith.isEmpty())
