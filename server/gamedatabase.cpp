@@ -706,11 +706,13 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side,
 }
 
 bool GameDatabase::RecordFinish(int number, const GameFinish &finish) {
-    // The moves are counted from the stored PLAY lines: the referee stores each move once.
+    // The moves are counted from the stored PLAY lines: the referee stores each move once,
+    // and each accepted takeback removes one.
     auto update = m_connection.Prepare(
         "UPDATE games SET ending = ?2, ended_ms = COALESCE(?3, CAST((julianday('now') -"
         " 2440587.5) * 86400000 AS INTEGER)), plies = (SELECT COUNT(*) FROM relay_lines WHERE"
-        " game = ?1 AND line GLOB '[01]-PLAY-*') WHERE number = ?1 RETURNING ended_ms");
+        " game = ?1 AND line GLOB '[01]-PLAY-*') - (SELECT COUNT(*) FROM relay_lines WHERE"
+        " game = ?1 AND line GLOB '[01]-ACEITOVOLTAR-*') WHERE number = ?1 RETURNING ended_ms");
     update.Bind(1, number).Bind(2, EndingKey(finish.ending));
     if (finish.atMs)
         update.Bind(3, *finish.atMs);
