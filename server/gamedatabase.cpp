@@ -478,6 +478,11 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         if (*unfinished >= MaximumUnfinishedGames)
             return Outcome::Refused;
     }
+    return InsertGame(white, black, stage, number, control, rated);
+}
+
+GameDatabase::Outcome GameDatabase::InsertGame(int white, int black, GameStage stage, int *number,
+                                               const TimeControl &control, bool rated) {
     auto insert =
         m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
                              " clock_increment_ms, rated) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -493,6 +498,53 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
     if (number)
         *number = static_cast<int>(m_connection.LastInsertId());
     return Outcome::Done;
+}
+
+GameDatabase::Outcome GameDatabase::CreateRematch(int finished, int *number) {
+    std::lock_guard lock(m_mutex);
+    const auto game = ReadGame(finished);
+    if (!game)
+        return Outcome::NotFound;
+    if (!game->Playing() || (!game->result && !game->interruptedBy))
+        return Outcome::Refused;
+    const std::string note = std::string(RematchNamePrefix) + std::to_string(finished);
+    // The check and the insert share one transaction: two acceptances that race make one game.
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    const auto rollback = [this](Outcome outcome) {
+        m_connection.Execute("ROLLBACK");
+        return outcome;
+    };
+    auto made = m_connection.Prepare("SELECT 1 FROM server_state WHERE name = ?1");
+    if (made.Bind(1, note).Step())
+        return rollback(Outcome::Refused);
+    if (made.Failed())
+        return rollback(Outcome::Failed);
+    for (const int player : {game->white, game->black}) {
+        const auto unfinished = CountUnfinished(player);
+        if (!unfinished)
+            return rollback(Outcome::Failed);
+        if (*unfinished >= MaximumUnfinishedGames)
+            return rollback(Outcome::Refused);
+    }
+    int rematch = 0;
+    const Outcome inserted = InsertGame(game->black, game->white, GameStage::Started, &rematch,
+                                        game->control, game->rated);
+    if (inserted != Outcome::Done)
+        return rollback(inserted);
+    auto remember = m_connection.Prepare("INSERT INTO server_state (name, value) VALUES (?1, ?2)");
+    remember.Bind(1, note).Bind(2, rematch).Step();
+    if (remember.Failed() || !m_connection.Execute("COMMIT"))
+        return rollback(Outcome::Failed);
+    if (number)
+        *number = rematch;
+    LogStart(rematch);
+    return Outcome::Done;
+}
+
+std::optional<int> GameDatabase::RematchOf(int finished) {
+    const auto rematch = ServerValue(std::string(RematchNamePrefix) + std::to_string(finished));
+    return rematch ? std::optional(static_cast<int>(*rematch)) : std::nullopt;
 }
 
 int GameDatabase::UnfinishedGamesOf(int code) {

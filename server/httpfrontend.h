@@ -10,6 +10,7 @@
 #include "monitorpages.h"
 #include "presencepages.h"
 #include "relaypages.h"
+#include "rematchpage.h"
 #include "sessionguard.h"
 #include "staticfiles.h"
 #include "waitingreads.h"
@@ -49,6 +50,8 @@ struct ServerPages {
     WaitingReads *waiting = nullptr;
     /// The finished games and the ratings; none to answer neither.
     ArchivePages *archive = nullptr;
+    /// The rematch of a finished game; none to answer 404.
+    RematchPage *rematch = nullptr;
 };
 
 /// How much one client may take of the server.

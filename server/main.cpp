@@ -149,9 +149,10 @@ int main(int argc, char **argv) {
             .count();
     });
     LiveGamesPage liveGames(database);
+    RematchPage rematch(database, gameClock);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive},
+                                      &waiting, &archive, &rematch},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
