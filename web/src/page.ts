@@ -1,6 +1,7 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
 import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
+import { takebackKeyOf } from './offerwords';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
@@ -131,6 +132,10 @@ export function startPage(doc: Document): void {
     // On line a draw is offered to the opponent; against the computer it is claimed.
     drawButton.textContent = online ? 'Propor empate' : 'Pedir empate';
     element(doc, 'abandonar').hidden = game.over;
+    element(doc, 'pedir-voltar').hidden = game.over || !online;
+    const takebackAsked = game instanceof OnlineGame && game.takebackAsked && !game.over;
+    element(doc, 'aceitar-voltar').hidden = !takebackAsked;
+    element(doc, 'recusar-voltar').hidden = !takebackAsked;
     element(doc, 'interromper').hidden = game.over || !online;
     element(doc, 'reenviar').hidden = game.over || !online;
     if (game.over) {
@@ -389,6 +394,19 @@ export function startPage(doc: Document): void {
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
+  element(doc, 'pedir-voltar').addEventListener('click', () => game instanceof OnlineGame && game.askTakeback());
+  element(doc, 'aceitar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(true));
+  element(doc, 'recusar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(false));
+  // The takeback's keys, as in the game window, wherever they edit no text.
+  doc.addEventListener('keydown', (event) => {
+    const key = takebackKeyOf(event);
+    const target = event.target as HTMLElement | null;
+    const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
+    if (!key || typing || !(game instanceof OnlineGame) || element(doc, 'jogo').hidden) return;
+    event.preventDefault();
+    if (key === 'ask') game.askTakeback();
+    else game.answerTakeback(key === 'accept');
+  });
   element(doc, 'interromper').addEventListener('click', () => game instanceof OnlineGame && void game.interrupt());
   element(doc, 'reenviar').addEventListener('click', () => game instanceof OnlineGame && void game.resend());
   window.addEventListener('pagehide', () => {

@@ -91,6 +91,10 @@ export function relayFilePath(game: number): string {
 export function relayWriteBody(relayFile: string, line: string): string {
   return body([['arq', relayFile], ['msg', wireForm(line)]], false);
 }
+/** The same, saying after the line that the writer understands the takeback lines ("voltar=1"). */
+export function relayWriteTakebackBody(relayFile: string, line: string): string {
+  return body([['arq', relayFile], ['msg', wireForm(line)], ['voltar', 1]], false);
+}
 /** "/includes/rec.asp": the relay's lines from `index` on; with `waitSeconds`, held until one comes. */
 export function relayReadBody(relayFile: string, index: number, waitSeconds = 0): string {
   return body([['arq', relayFile], ['indexpos', index], ...waitFields(waitSeconds)], false);
