@@ -1,7 +1,8 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
 import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
-import { takebackKeyOf } from './offerwords';
+import { offerKeyOf, rematchWords } from './offerwords';
+import { PageRematch } from './rematch';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ClipPlayer } from './clipplayer';
@@ -103,6 +104,8 @@ export function startPage(doc: Document): void {
 
   // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
   let endingFocused = false;
+  // The rematch of the online game that ended on the screen, while one may come of it.
+  let rematch: PageRematch | null = null;
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
@@ -126,6 +129,14 @@ export function startPage(doc: Document): void {
       return;
     }
     const online = game instanceof OnlineGame;
+    // A game on line that ended may have its rematch, read from its end on.
+    if (game instanceof OnlineGame && game.over && !rematch)
+      rematch = new PageRematch(game.seat, client, say, (next) => {
+        rematch = null;
+        startGame(next);
+      }, refreshGame);
+    element(doc, 'revanche').hidden = !rematch?.isOpen;
+    element(doc, 'recusar-revanche').hidden = !rematch?.offeredToPlayer;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
     const drawButton = element(doc, 'propor-empate');
     drawButton.hidden = game.over;
@@ -324,6 +335,8 @@ export function startPage(doc: Document): void {
     toLogin('Você saiu.');
   });
   element(doc, 'voltar').addEventListener('click', () => {
+    rematch?.leave();
+    rematch = null;
     if (game instanceof OnlineGame) {
       game.leave();
       leftGames.push(game);
@@ -397,14 +410,20 @@ export function startPage(doc: Document): void {
   element(doc, 'pedir-voltar').addEventListener('click', () => game instanceof OnlineGame && game.askTakeback());
   element(doc, 'aceitar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(true));
   element(doc, 'recusar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(false));
-  // The takeback's keys, as in the game window, wherever they edit no text.
+  element(doc, 'revanche').addEventListener('click', () => void rematch?.offerOrAccept());
+  element(doc, 'recusar-revanche').addEventListener('click', () => void rematch?.decline());
+  // The offers' keys, as in the game window, wherever they edit no text.
   doc.addEventListener('keydown', (event) => {
-    const key = takebackKeyOf(event);
+    const key = offerKeyOf(event);
     const target = event.target as HTMLElement | null;
     const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
     if (!key || typing || !(game instanceof OnlineGame) || element(doc, 'jogo').hidden) return;
     event.preventDefault();
-    if (key === 'ask') game.askTakeback();
+    if (key === 'rematch') {
+      if (rematch) void rematch.offerOrAccept();
+      else say(rematchWords.notNow);
+    } else if (key === 'ask') game.askTakeback();
+    else if (key === 'decline' && !game.takebackAsked && rematch?.offeredToPlayer) void rematch.decline();
     else game.answerTakeback(key === 'accept');
   });
   element(doc, 'interromper').addEventListener('click', () => game instanceof OnlineGame && void game.interrupt());
