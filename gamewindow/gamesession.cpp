@@ -46,13 +46,20 @@ QList<char> PromotedPieces(const TChessBrd &board) {
 GameSession::GameSession(TChess &board, std::function<quint32()> now, PagePoster post,
                          const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
                          const QString &strongEngine)
-    : m_board(board), m_now(std::move(now)),
-      m_online(std::move(post), siteUrl, gameUrl, relayIntervalMs), m_computer(board, strongEngine),
-      m_onlineOpponent(*this, board, m_online) {
+    : m_board(board), m_now(std::move(now)), m_online(post, siteUrl, gameUrl, relayIntervalMs),
+      m_computer(board, strongEngine), m_onlineOpponent(*this, board, m_online),
+      m_rematch(std::move(post), gameUrl) {
     HookBoard();
+    m_rematch.OnSay = [this](const QString &text) { Say(text); };
+    m_rematch.OnMade = [this](const OnlineSeat &next) {
+        if (OnRematchMade)
+            OnRematchMade(next);
+    };
 }
 
 GameSession::~GameSession() {
+    // The opponent hears that the player left: no rematch can come of the game now.
+    m_rematch.Leave();
     // The board outlives the session and may still raise its events while it goes.
     m_board.OnOkMove = nullptr;
     m_board.OnGameStart = nullptr;
@@ -379,6 +386,13 @@ void GameSession::BoardMoveMade(Square from, Square to) {
     ApplyComputerBudget();
     if (!m_replaying && m_opponent && whiteMoved != PlayerBlack())
         m_opponent->PlayerMoved(QtText(MoveTextOf(from, to)), m_clock.Used(whiteMoved));
+    // A move answers the other side's takeback request: it can no longer be granted.
+    if (!m_replaying) {
+        if (whiteMoved != PlayerBlack())
+            m_takebackAsked = false;
+        else
+            m_ownTakebackOpen = false;
+    }
     m_lastFrom = from;
     m_lastTo = to;
     if (OnMoveMade)
@@ -525,6 +539,9 @@ void GameSession::ReceiveClock(const ClockReply &reading) {
 
 void GameSession::EndHeard(const EndingNews &news) {
     m_over = true;
+    // A game on line that ended may have its rematch.
+    if (IsOnline())
+        m_rematch.Begin(m_online.Seat());
     if (OnEndHeard)
         OnEndHeard(news);
 }
