@@ -97,6 +97,10 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line,
         if (ruling.result)
             clock.Stop(now);
     }
+    // A move taken back that was also resent through the game pages must not reach the
+    // opponent's poll afterwards, which would play it again.
+    if (ruling.takenBack)
+        m_database.TakeMove(game, *ruling.takenBack == 0 ? Side::White : Side::Black);
     Notify(game);
     // The relay reads wait for the clock lock, never for the disk: it is not held here.
     if (ruling.result)

@@ -64,9 +64,14 @@ protected:
 
 TEST_F(TakebackTest, AnAcceptedTakebackGivesTheMoveBackToItsMover) {
     OpeningUnderstood();
+    // White resent d4 through the game pages too; black's poll has not taken it yet.
+    ASSERT_EQ(game.SetMove("txtcod=" + file + "&txtid=1&txtply=D2D4&txttime=1000&txttab=#&").body,
+              "OK");
     EXPECT_EQ(Write("0-VOLTAR-").body, "OK");
     EXPECT_EQ(Write("1-ACEITOVOLTAR-").body, "OK");
     // White moves again from the position before d4; d4 itself would now be legal again too.
+    EXPECT_EQ(game.Poll("txtcod=" + file + "&txtid=2&txtmsn=&").body, "")
+        << "the move taken back is not resent";
     EXPECT_EQ(Write(Move(1, "D7D5")).status, 409) << "black's turn was taken back";
     EXPECT_EQ(Write(Move(0, "G1F3")).body, "OK");
     EXPECT_EQ(Write(Move(1, "B8C6")).body, "OK");
