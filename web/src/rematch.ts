@@ -23,18 +23,27 @@ export function readRematchReply(text: string): { state: number; game: number } 
 
 /** How often the offer's state is read after the game. */
 const pollMs = 1000;
+/** How long it is read after the game or the player's last act: an offer lapses in 30 s. */
+const readForMs = 5 * 60 * 1000;
 
 export class PageRematch {
   private known: number = rematchState.none;
   private open = true;
   private acting = false;
   private timer: ReturnType<typeof setInterval> | undefined;
+  private readingSince = Date.now();
 
   /** `timers` false leaves the reading to the caller (tests). */
   constructor(private readonly seat: Seat, private readonly client: Pick<ServerClient, 'post'>,
               private readonly say: (text: string) => void, private readonly made: (next: Seat) => void,
-              private readonly changed: () => void = () => {}, timers = true) {
-    if (timers) this.timer = setInterval(() => void this.read(), pollMs);
+              private readonly changed: () => void = () => {}, private readonly timers = true) {
+    this.keepReading();
+  }
+
+  /** Reads the offer's state every second from now on, for a while. */
+  private keepReading(): void {
+    this.readingSince = Date.now();
+    if (this.timers && this.timer === undefined) this.timer = setInterval(() => void this.read(), pollMs);
   }
 
   /** Whether the opponent's offer waits for the player's answer. */
@@ -50,6 +59,7 @@ export class PageRematch {
   /** "Revanche": offers one, or accepts the opponent's offer. */
   async offerOrAccept(): Promise<void> {
     if (!this.open) return this.say(rematchWords.notNow);
+    this.keepReading();
     await this.act(this.offeredToPlayer ? 'aceitar' : 'propor');
   }
 
@@ -60,7 +70,10 @@ export class PageRematch {
 
   /** One reading of the offer's state. */
   async read(): Promise<void> {
-    if (this.open && !this.acting) await this.act('ler');
+    if (Date.now() - this.readingSince > readForMs) {
+      clearInterval(this.timer);
+      this.timer = undefined;
+    } else if (this.open && !this.acting) await this.act('ler');
   }
 
   /** The player leaves the game: an own offer is withdrawn, and the opponent hears of it. */
