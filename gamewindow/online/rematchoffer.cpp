@@ -9,6 +9,8 @@ namespace {
 
 /// The game pages' client waits this long for a reply.
 constexpr int RequestTimeOutMs = 30000;
+/// The window is closing when it says the player left: it waits only a moment.
+constexpr int LeaveTimeOutMs = 3000;
 
 } // namespace
 
@@ -24,6 +26,7 @@ void RematchOffer::Begin(const OnlineSeat &seat) {
     m_seat = seat;
     m_open = true;
     m_known = Rematch::State::None;
+    m_reading.start();
     m_poll.start();
 }
 
@@ -33,6 +36,9 @@ void RematchOffer::OfferOrAccept() {
             OnSay(OfferWords::RematchNotNow());
         return;
     }
+    // The answer to an offer comes within its lifetime: the state is read again meanwhile.
+    m_reading.start();
+    m_poll.start();
     Act(OfferedToPlayer() ? Rematch::Act::Accept : Rematch::Act::Offer);
 }
 
@@ -49,11 +55,13 @@ void RematchOffer::Leave() {
     m_post(m_gameUrl + QLatin1String(ServerPage::Rematch),
            QtText(RequestBody::Rematch(Utf8(m_seat.relayFileName), m_seat.playerNumber == 0,
                                        Rematch::Act::Leave)),
-           RequestTimeOutMs);
+           LeaveTimeOutMs);
 }
 
 void RematchOffer::PollTick() {
-    if (m_open && !m_acting)
+    if (m_reading.isValid() && m_reading.elapsed() > ReadForMs)
+        m_poll.stop();
+    else if (m_open && !m_acting)
         Act(Rematch::Act::Read);
 }
 

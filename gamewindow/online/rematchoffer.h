@@ -4,6 +4,7 @@
 #include "onlinegame.h"
 #include "rematchreply.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,9 @@ class RematchOffer : public QObject {
 public:
     /// How often the offer's state is read after the game's end.
     static constexpr int PollMs = 1000;
+    /// How long it is read after the game's end or the player's last act: an offer lapses
+    /// in 30 s, and a window left open after a game need not ask the server for ever.
+    static constexpr int ReadForMs = 5 * 60 * 1000;
 
     /// An offer that posts through `post` to the game host `gameUrl`.
     RematchOffer(PagePoster post, const QString &gameUrl, QObject *parent = nullptr);
@@ -56,6 +60,7 @@ private:
     QString m_gameUrl;
     OnlineSeat m_seat;
     QTimer m_poll;
+    QElapsedTimer m_reading; ///< since the game's end or the player's last act
     bool m_open = false;
     bool m_acting = false; ///< a request waits on the network
     Rematch::State m_known = Rematch::State::None;
