@@ -57,6 +57,9 @@ struct GameWindowServices {
     QString strongEngine;
     /// The longest a review's analysis of a whole game may take.
     std::chrono::milliseconds reviewBudget{30000};
+    /// Starts another game window with these parameters (the rematch's); false when it
+    /// could not. Nothing is started unless set.
+    std::function<bool(const QStringList &parameters)> startGameWindow;
 };
 
 /// The game window: the spoken board, the clock and the move list beside it, the menu, the
@@ -228,6 +231,18 @@ private:
     void ImportPgnFile(const QString &name);
     void mnucopyfenClick();
     void mnupastefenClick();
+
+    // The offers answered by the opponent on line (chessdialogoffers.cpp).
+    /// Adds "Pedir para voltar a jogada" (Ctrl+Z), "Aceitar voltar a jogada" (Ctrl+Shift+Z),
+    /// "Recusar proposta" (Ctrl+Shift+X) and "Revanche" (Ctrl+R), and hears the session's
+    /// rematch.
+    void CreateOfferItems(QMenu *menu);
+    void mnuvoltarClick();
+    void mnuaceitarvoltaClick();
+    void mnurecusarClick();
+    void mnurevancheClick();
+    /// The rematch was made: its game starts in a window of its own, and this one closes.
+    void StartRematch(const OnlineSeat &next);
 
     // Draws by the laws of chess (chessdialogdraws.cpp).
     /// Adds "Pedir empate" (Ctrl+E), which claims a threefold repetition or the fifty moves.

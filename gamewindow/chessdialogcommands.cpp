@@ -50,6 +50,7 @@ void Tfrmchessdialog::CreateMenus() {
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &Tfrmchessdialog::mnuempateClick);
     mnuempate->setVisible(false);
     CreateDrawClaimItem(arquivo);
+    CreateOfferItems(arquivo);
     AddItem(arquivo, QStringLiteral("Interromper a partida..."), {},
             &Tfrmchessdialog::mnuwaitClick);
     AddItem(arquivo, QStringLiteral("Abandonar a partida..."), {},

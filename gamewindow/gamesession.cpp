@@ -50,18 +50,27 @@ GameSession::GameSession(TChess &board, std::function<quint32()> now, PagePoster
                          const QString &strongEngine)
     : m_board(board), m_now(std::move(now)), m_online(post, siteUrl, gameUrl, relayIntervalMs),
       m_computer(board, strongEngine), m_onlineOpponent(*this, board, m_online),
-      m_ratingNews(post, siteUrl, [this](int ms, std::function<void()> work) {
-          // Timed on the online game: a window closed meanwhile asks nothing more.
-          QTimer::singleShot(ms, &m_online, std::move(work));
-      }) {
+      m_ratingNews(post, siteUrl,
+                   [this](int ms, std::function<void()> work) {
+                       // Timed on the online game: a window closed meanwhile asks nothing more.
+                       QTimer::singleShot(ms, &m_online, std::move(work));
+                   }),
+      m_rematch(post, gameUrl) {
     m_ratingNews.OnNews = [this](const QString &words) {
         if (OnRatingNews)
             OnRatingNews(words);
     };
     HookBoard();
+    m_rematch.OnSay = [this](const QString &text) { Say(text); };
+    m_rematch.OnMade = [this](const OnlineSeat &next) {
+        if (OnRematchMade)
+            OnRematchMade(next);
+    };
 }
 
 GameSession::~GameSession() {
+    // The opponent hears that the player left: no rematch can come of the game now.
+    m_rematch.Leave();
     // The board outlives the session and may still raise its events while it goes.
     m_board.OnOkMove = nullptr;
     m_board.OnGameStart = nullptr;
@@ -388,6 +397,13 @@ void GameSession::BoardMoveMade(Square from, Square to) {
     ApplyComputerBudget();
     if (!m_replaying && m_opponent && whiteMoved != PlayerBlack())
         m_opponent->PlayerMoved(QtText(MoveTextOf(from, to)), m_clock.Used(whiteMoved));
+    // A move answers the other side's takeback request: it can no longer be granted.
+    if (!m_replaying) {
+        if (whiteMoved != PlayerBlack())
+            m_takebackAsked = false;
+        else
+            m_ownTakebackOpen = false;
+    }
     m_lastFrom = from;
     m_lastTo = to;
     if (OnMoveMade)
@@ -534,6 +550,9 @@ void GameSession::ReceiveClock(const ClockReply &reading) {
 
 void GameSession::EndHeard(const EndingNews &news) {
     m_over = true;
+    // A game on line that ended may have its rematch.
+    if (IsOnline())
+        m_rematch.Begin(m_online.Seat());
     if (OnEndHeard)
         OnEndHeard(news);
 }

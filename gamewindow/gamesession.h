@@ -6,6 +6,7 @@
 #include "onlineopponent.h"
 #include "placedgame.h"
 #include "ratingnews.h"
+#include "rematchoffer.h"
 #include "startparameters.h"
 
 #include <QList>
@@ -130,7 +131,26 @@ public:
     /// computer answer when it is to move.
     void StartFromState(const BoardState &state);
 
+    // Taking back a move and the rematch, on line.
+    /// "Pedir para voltar a jogada": asks the opponent to let the player's last move be
+    /// taken back, while the opponent has not answered it; once for each move.
+    void AskTakeback();
+    /// The opponent's request to take back its last move waits for the player's answer.
+    bool TakebackPending() const { return m_takebackAsked && !m_over; }
+    /// Answers the opponent's request; accepting takes its move back on the board at once.
+    void AnswerTakeback(bool accept);
+    /// Declines what waits for the player's answer: a takeback request, else a rematch offer.
+    void DeclineOffer();
+    /// "Revanche": offers the opponent a rematch, or accepts the opponent's offer.
+    void OfferRematch();
+    /// The rematch of the game on line, read from its end on.
+    RematchOffer &Rematch() { return m_rematch; }
+
     // What the opponent did (called by the opponents).
+    /// The opponent asks to take back its last move.
+    void ReceiveTakebackRequest();
+    /// The opponent answered the player's request to take back a move.
+    void ReceiveTakebackAnswer(bool accepted);
     /// The opponent's move from the relay ("E7E5").
     void ReceiveMove(const QString &move);
     /// The opponent's move from the game pages, with its used time.
@@ -175,6 +195,12 @@ public:
     /// The player's rating after a rated game on line, in words, read from the server once the
     /// ending has been shown ("Seu rating de partidas rápidas: 1.532, mais 14").
     std::function<void(const QString &words)> OnRatingNews;
+    /// The opponent asks to take back its last move: the window shows how to answer.
+    std::function<void()> OnTakebackAsked;
+    /// A move was taken back on the board.
+    std::function<void()> OnMoveTakenBack;
+    /// The rematch was made: the window starts the game of `next`.
+    std::function<void(const OnlineSeat &next)> OnRematchMade;
     /// Asks the player which piece their pawn becomes ("q", "r", "b", "n", "p").
     std::function<char()> AskPromotion;
 
@@ -196,6 +222,11 @@ private:
     void EndHere(GameEnd end, const QString &detail);
     /// The computer thinks for its share of its time left, within its level's budget.
     void ApplyComputerBudget();
+    /// Takes the last move back on the board, without a word, the clocks handed to its
+    /// mover.
+    void TakeBackLastMove();
+    /// How many moves the board's game record holds.
+    int MovesOnBoard() const;
     void Report(const std::function<void()> &report) const {
         if (report)
             report();
@@ -207,6 +238,13 @@ private:
     ComputerOpponent m_computer;
     OnlineOpponent m_onlineOpponent;
     RatingNews m_ratingNews;
+    RematchOffer m_rematch;
+    /// The opponent's request to take back its move waits for the player's answer.
+    bool m_takebackAsked = false;
+    /// The player's own request waits for the opponent's answer.
+    bool m_ownTakebackOpen = false;
+    /// The number of moves on the board when the player last asked: once for each move.
+    int m_ownTakebackMoves = 0;
     Opponent *m_opponent = nullptr; ///< none until a game starts
     Mode m_mode = StartParameters::NoGame;
     GameClock m_clock;

@@ -11,6 +11,10 @@ OnlineOpponent::OnlineOpponent(GameSession &session, TChess &board, OnlineGame &
     };
     m_online.OnPromotion = [this](const QStringList &args) { m_session.ReceivePromotion(args); };
     m_online.OnDrawOffer = [this] { m_session.ReceiveDrawOffer(); };
+    m_online.OnTakebackAsked = [this] { m_session.ReceiveTakebackRequest(); };
+    m_online.OnTakebackAnswered = [this](bool accepted) {
+        m_session.ReceiveTakebackAnswer(accepted);
+    };
     m_online.OnHear = [this](const EndingNews &news) { m_session.EndHeard(news); };
     m_online.OnShow = [this](const EndingNews &news) { m_session.EndShown(news); };
     m_online.OnServerClock = [this](const ClockReply &reading) { m_session.ReceiveClock(reading); };

@@ -9,6 +9,9 @@
 #include "settingsstore.h"
 #include "strengthlevels.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 GameWindowServices ProgramServices(const QStringList &parameters) {
     std::shared_ptr<LetterEcho> echo = CreateLetterEcho();
     GameWindowServices services;
@@ -24,6 +27,9 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     services.dialogs = std::make_unique<QtPlayerDialogs>();
     services.ticks = std::make_unique<SystemTickSource>();
     services.parameters = parameters;
+    services.startGameWindow = [](const QStringList &windowParameters) {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(), windowParameters);
+    };
     // Levels above 8 need the outside engine.
     services.strongEngine = StrengthLevels::InstalledEngine();
     const ServerHosts hosts{QtSettingsStore(QString::fromLatin1(kServerSettingsGroup))};

@@ -28,6 +28,8 @@ inline constexpr const char *SetCommand = "/xadrez/chsetcommand.asp";
 inline constexpr const char *TimeOver = "/xadrez/chgamerover.asp";
 /// The game's clock as the server keeps it (ClockReply); served by the game host.
 inline constexpr const char *Clock = "/xadrez/chrelogio.asp";
+/// The rematch of a finished game (Rematch); served by the game host.
+inline constexpr const char *Rematch = "/xadrez/chrevanche.asp";
 /// The caller's games being played, to go back into one (the browser page asks it).
 inline constexpr const char *LiveGames = "/xadrez/andamento.asp";
 /// A player's finished games, newest first, a page at a time (ArchiveLine); logged-in

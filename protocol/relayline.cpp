@@ -75,6 +75,18 @@ std::string Abandon(int player) {
     return Line(player, Command::Abandon);
 }
 
+std::string TakebackRequest(int player) {
+    return Line(player, Command::TakebackRequest);
+}
+
+std::string TakebackAccepted(int player) {
+    return Line(player, Command::TakebackAccepted);
+}
+
+std::string TakebackDeclined(int player) {
+    return Line(player, Command::TakebackDeclined);
+}
+
 std::string Promotion(int player, int square, char piece) {
     return Line(player, Command::Promotion) + std::to_string(square) + FieldSeparator + piece +
            FieldSeparator;

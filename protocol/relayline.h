@@ -28,7 +28,18 @@ inline constexpr std::string_view DrawAccepted = "ACEITOEMPATE";
 inline constexpr std::string_view Abandon = "ABANDON";
 inline constexpr std::string_view Promotion = "PROMOTION";
 inline constexpr std::string_view Panic = "PANIC";
+/// Taking back a move by consent. Only our own programs send these lines, and the server
+/// passes them only between windows that said they understand them (UnderstandsTakebackField).
+inline constexpr std::string_view TakebackRequest = "VOLTAR";
+inline constexpr std::string_view TakebackAccepted = "ACEITOVOLTAR";
+inline constexpr std::string_view TakebackDeclined = "RECUSOVOLTAR";
 } // namespace Command
+
+/// The relay write field, after the line, with which a window says it understands the
+/// takeback lines; a window that follows the relay's first description never sends it.
+inline constexpr std::string_view UnderstandsTakebackField = "voltar";
+/// The field's value.
+inline constexpr std::string_view UnderstandsTakebackValue = "1";
 
 /// A received line split into its fields.
 struct Received {
@@ -53,6 +64,12 @@ std::string DrawAccepted(int player);
 std::string Abandon(int player);
 /// "n-PROMOTION-square-piece-": the piece (one of "qrbnp") chosen on square 1..64.
 std::string Promotion(int player, int square, char piece);
+/// "n-VOLTAR-": the sender asks to take back its own last move.
+std::string TakebackRequest(int player);
+/// "n-ACEITOVOLTAR-": the sender agrees that its opponent's last move is taken back.
+std::string TakebackAccepted(int player);
+/// "n-RECUSOVOLTAR-": the sender refuses to let its opponent's last move be taken back.
+std::string TakebackDeclined(int player);
 /// "Brancas=name", written once by black's window at the start.
 std::string WhiteName(std::string_view name);
 /// "Pretas=name", written once by black's window at the start.

@@ -100,6 +100,12 @@ std::string RelayWrite(std::string_view relayFile, std::string_view line) {
     return BuildFormBody(BodyFields::RelayWrite, {relayFile, RelayLine::WireForm(line)}, false);
 }
 
+std::string RelayWriteTakeback(std::string_view relayFile, std::string_view line) {
+    return BuildFormBody(
+        BodyFields::RelayWriteTakeback,
+        {relayFile, RelayLine::WireForm(line), RelayLine::UnderstandsTakebackValue}, false);
+}
+
 std::string RelayRead(std::string_view relayFile, long long index) {
     return BuildFormBody(BodyFields::RelayRead, {relayFile, std::to_string(index)}, false);
 }
@@ -121,6 +127,10 @@ std::string Clock(std::string_view relayFileName, bool playerWhite) {
 std::string Interrupt(std::string_view relayFileName, bool playerWhite) {
     return BuildFormBody(BodyFields::SetCommand,
                          {relayFileName, SideField(playerWhite), InterruptCommand, ""});
+}
+
+std::string Rematch(std::string_view relayFileName, bool playerWhite, std::string_view act) {
+    return BuildFormBody(BodyFields::Rematch, {relayFileName, SideField(playerWhite), act});
 }
 
 std::string TimeOver(std::string_view relayFileName, bool playerWhite, std::string_view date,

@@ -62,6 +62,9 @@ inline constexpr std::array RankingPage = {"txtclasse"sv, "txtpagina"sv};
 inline constexpr std::array GameEnd = {"txtcod"sv, "txtcod2"sv, "txtcod3"sv, "act"sv};
 /// Relay write: the relay file and the line.
 inline constexpr std::array RelayWrite = {"arq"sv, "msg"sv};
+/// A relay write of a window that understands the takeback lines: the write's fields, then
+/// RelayLine::UnderstandsTakebackField.
+inline constexpr std::array RelayWriteTakeback = {"arq"sv, "msg"sv, "voltar"sv};
 /// Relay read: the relay file and the first line wanted.
 inline constexpr std::array RelayRead = {"arq"sv, "indexpos"sv};
 /// A waiting relay read (WaitingRead): the relay read's fields, then the wait.
@@ -78,6 +81,8 @@ inline constexpr std::array SetMove = {"txtcod"sv, "txtid"sv, "txtply"sv, "txtti
 inline constexpr std::array SetCommand = {"txtcod"sv, "txtid"sv, "txtcmd"sv, "txtmsg"sv};
 /// The time-out of a player.
 inline constexpr std::array TimeOver = {"txtcod"sv, "txtid"sv, "txtdata"sv, "txttime"sv};
+/// The rematch of a finished game: the game page's fields, then the act (Rematch::Act).
+inline constexpr std::array Rematch = {"txtcod"sv, "txtid"sv, "txtact"sv};
 } // namespace BodyFields
 
 /// The values of the "act" field.
@@ -154,6 +159,8 @@ std::string GameEnd(int game, int first, int second);
 std::string RelayFilePath(std::string_view path, std::string_view fileName);
 /// "/includes/env.asp": appends `line` to the relay, in its wire form (blanks as "#").
 std::string RelayWrite(std::string_view relayFile, std::string_view line);
+/// The same, saying that the writer understands the takeback lines.
+std::string RelayWriteTakeback(std::string_view relayFile, std::string_view line);
 /// "/includes/rec.asp": the relay's lines from `index` on.
 std::string RelayRead(std::string_view relayFile, long long index);
 /// "/xadrez/chgetlance.asp": the poll for the opponent's move and commands.
@@ -165,6 +172,8 @@ std::string SetMove(std::string_view relayFileName, bool playerWhite, std::strin
 std::string Clock(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game.
 std::string Interrupt(std::string_view relayFileName, bool playerWhite);
+/// "/xadrez/chrevanche.asp": an act of the rematch of the finished game (Rematch::Act).
+std::string Rematch(std::string_view relayFileName, bool playerWhite, std::string_view act);
 /// "/xadrez/chgamerover.asp": the player's time ran out; txtid names the winner, the other
 /// side.
 std::string TimeOver(std::string_view relayFileName, bool playerWhite, std::string_view date,

@@ -98,6 +98,11 @@ public:
         m_pgn.moves.back().move.promotion = piece;
         Read(mover, m_pgn.moves.back(), stamped);
     }
+    /// The last move was taken back by the opponent's consent: the game goes on without it.
+    void TakenBack() {
+        if (!m_pgn.moves.empty())
+            m_pgn.moves.pop_back();
+    }
     std::optional<std::string> Movetext() const {
         std::string error;
         return FormatPgnMovetext(m_pgn, &error);
@@ -143,6 +148,8 @@ std::optional<std::string> StoredMovetext(const ArchivedGame &game,
             if (!choice)
                 return std::nullopt;
             moves.Promoted(received->sender, choice->piece, stamped);
+        } else if (received->command == Command::TakebackAccepted) {
+            moves.TakenBack();
         }
     }
     return moves.Movetext();
@@ -195,6 +202,8 @@ std::optional<std::string> ArchiveMovetext(const ArchivedGame &game,
         const RelayRuling ruling = replay.Take(stamped.line);
         if (ruling.accepted && ruling.mover)
             moves.Moved(*ruling.mover, ruling.from, ruling.to, ruling.promotion, stamped);
+        if (ruling.accepted && ruling.takenBack)
+            moves.TakenBack();
     }
     return moves.Movetext();
 }

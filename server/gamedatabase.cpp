@@ -500,6 +500,27 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
             if (*unfinished >= MaximumUnfinishedGames)
                 return Outcome::Refused;
         }
+    // A private game and its mark are stored in one commit: a crash between the two must
+    // not leave a game anybody may find that its players made private.
+    if (privateGame && !m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    int inserted = 0;
+    if (InsertGame(white, black, stage, &inserted, control, rated, privateGame) != Outcome::Done ||
+        (privateGame && !m_connection.Execute("COMMIT"))) {
+        if (privateGame)
+            m_connection.Execute("ROLLBACK");
+        return Outcome::Failed;
+    }
+    if (number)
+        *number = inserted;
+    if (challenge)
+        LogStart(inserted);
+    return Outcome::Done;
+}
+
+GameDatabase::Outcome GameDatabase::InsertGame(int white, int black, GameStage stage, int *number,
+                                               const TimeControl &control, bool rated,
+                                               bool privateGame) {
     auto insert =
         m_connection.Prepare("INSERT INTO games (white, black, stage, clock_base_ms,"
                              " clock_increment_ms, rated) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -508,31 +529,72 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         .Bind(3, static_cast<long long>(stage))
         .Bind(4, control.baseMs)
         .Bind(5, control.incrementMs)
-        .Bind(6, rated && control.Limited() ? 1LL : 0LL);
-    // A private game and its mark are stored in one commit: a crash between the two must
-    // not leave a game anybody may find that its players made private.
-    if (privateGame && !m_connection.Execute("BEGIN IMMEDIATE"))
+        .Bind(6, rated && control.Limited() ? 1LL : 0LL)
+        .Step();
+    if (insert.Failed())
         return Outcome::Failed;
-    insert.Step();
     const long long inserted = m_connection.LastInsertId();
-    if (!insert.Failed() && privateGame) {
+    if (privateGame) {
         auto mark = m_connection.Prepare("INSERT INTO private_games (game) VALUES (?1)");
         mark.Bind(1, inserted).Step();
-        if (mark.Failed() || !m_connection.Execute("COMMIT")) {
-            m_connection.Execute("ROLLBACK");
+        if (mark.Failed())
             return Outcome::Failed;
-        }
-    }
-    if (insert.Failed()) {
-        if (privateGame)
-            m_connection.Execute("ROLLBACK");
-        return Outcome::Failed;
     }
     if (number)
         *number = static_cast<int>(inserted);
-    if (challenge)
-        LogStart(static_cast<int>(inserted));
     return Outcome::Done;
+}
+
+GameDatabase::Outcome GameDatabase::CreateRematch(int finished, int *number) {
+    std::lock_guard lock(m_mutex);
+    const auto game = ReadGame(finished);
+    if (!game)
+        return Outcome::NotFound;
+    if (!game->Playing() || (!game->result && !game->interruptedBy))
+        return Outcome::Refused;
+    const std::string note = std::string(RematchNamePrefix) + std::to_string(finished);
+    // The check and the insert share one transaction: two acceptances that race make one game.
+    if (!m_connection.Execute("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    const auto rollback = [this](Outcome outcome) {
+        m_connection.Execute("ROLLBACK");
+        return outcome;
+    };
+    auto made = m_connection.Prepare("SELECT 1 FROM server_state WHERE name = ?1");
+    if (made.Bind(1, note).Step())
+        return rollback(Outcome::Refused);
+    if (made.Failed())
+        return rollback(Outcome::Failed);
+    for (const int player : {game->white, game->black}) {
+        const auto unfinished = CountUnfinished(player);
+        if (!unfinished)
+            return rollback(Outcome::Failed);
+        if (*unfinished >= MaximumUnfinishedGames)
+            return rollback(Outcome::Refused);
+    }
+    // A private game's rematch is private too: its players chose who may follow them.
+    auto marked = m_connection.Prepare("SELECT 1 FROM private_games WHERE game = ?1");
+    const bool privateGame = marked.Bind(1, finished).Step();
+    if (marked.Failed())
+        return rollback(Outcome::Failed);
+    int rematch = 0;
+    const Outcome inserted = InsertGame(game->black, game->white, GameStage::Started, &rematch,
+                                        game->control, game->rated, privateGame);
+    if (inserted != Outcome::Done)
+        return rollback(inserted);
+    auto remember = m_connection.Prepare("INSERT INTO server_state (name, value) VALUES (?1, ?2)");
+    remember.Bind(1, note).Bind(2, rematch).Step();
+    if (remember.Failed() || !m_connection.Execute("COMMIT"))
+        return rollback(Outcome::Failed);
+    if (number)
+        *number = rematch;
+    LogStart(rematch);
+    return Outcome::Done;
+}
+
+std::optional<int> GameDatabase::RematchOf(int finished) {
+    const auto rematch = ServerValue(std::string(RematchNamePrefix) + std::to_string(finished));
+    return rematch ? std::optional(static_cast<int>(*rematch)) : std::nullopt;
 }
 
 int GameDatabase::UnfinishedGamesOf(int code) {
@@ -746,11 +808,13 @@ GameDatabase::Outcome GameDatabase::SetInterrupted(int number, Side side,
 }
 
 bool GameDatabase::RecordFinish(int number, const GameFinish &finish) {
-    // The moves are counted from the stored PLAY lines: the referee stores each move once.
+    // The moves are counted from the stored PLAY lines: the referee stores each move once,
+    // and each accepted takeback removes one.
     auto update = m_connection.Prepare(
         "UPDATE games SET ending = ?2, ended_ms = COALESCE(?3, CAST((julianday('now') -"
         " 2440587.5) * 86400000 AS INTEGER)), plies = (SELECT COUNT(*) FROM relay_lines WHERE"
-        " game = ?1 AND line GLOB '[01]-PLAY-*') WHERE number = ?1 RETURNING ended_ms");
+        " game = ?1 AND line GLOB '[01]-PLAY-*') - (SELECT COUNT(*) FROM relay_lines WHERE"
+        " game = ?1 AND line GLOB '[01]-ACEITOVOLTAR-*') WHERE number = ?1 RETURNING ended_ms");
     update.Bind(1, number).Bind(2, EndingKey(finish.ending));
     if (finish.atMs)
         update.Bind(3, *finish.atMs);

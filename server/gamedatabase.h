@@ -208,6 +208,17 @@ public:
                                 bool rated);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
+    /// The name under which the file keeps the number of a finished game's rematch, followed
+    /// by the finished game's number.
+    static constexpr std::string_view RematchNamePrefix = "rematch_of_";
+    /// Makes the rematch of a finished game, in one commit with the note that it has one:
+    /// a game both players have started, with the colours swapped, the same time control and
+    /// the same rated choice. Refused when the game is not over (a result or an
+    /// interruption), already has its rematch, or either player has MaximumUnfinishedGames
+    /// unfinished; NotFound without the game.
+    Outcome CreateRematch(int finished, int *number = nullptr);
+    /// The number of a finished game's rematch, once made.
+    std::optional<int> RematchOf(int finished);
     /// The game with this number.
     std::optional<GameRecord> Game(int number);
     /// The user's games that are still invitations or accepted but not yet started by white,
@@ -346,6 +357,10 @@ private:
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
                        const TimeControl &control = {}, bool rated = false,
                        bool privateGame = false, bool challenge = false);
+    /// Stores a new game's row, and its private mark with `privateGame`; the caller holds the
+    /// mutex, has checked the players, and keeps the two in one transaction.
+    Outcome InsertGame(int white, int black, GameStage stage, int *number,
+                       const TimeControl &control, bool rated, bool privateGame);
     /// Writes a game's start, with its players and clock, to the server's log; the caller
     /// holds the mutex.
     void LogStart(int number);

@@ -35,7 +35,8 @@ GameReferee::GameReferee(GameDatabase &database, const Clock &clock, long long f
     m_servingMs = m_startMs;
 }
 
-GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
+GameReferee::Appended GameReferee::Append(int game, std::string_view line,
+                                          bool understandsTakeback) {
     const bool decides = GameReplay::Decides(line);
     Locked locked = Lock(game);
     if (!locked.record)
@@ -46,6 +47,9 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
     if (!locked.entry)
         return {GameDatabase::Outcome::Failed, "the relay could not be read"};
     Entry &entry = *locked.entry;
+    // What the writer's program understands holds whatever becomes of this line.
+    if (const auto writer = RelayLine::WriterOf(line); understandsTakeback && writer)
+        NoteTakebackUnderstood(game, entry, *writer);
     if (entry.replay->IsResend(line))
         return {GameDatabase::Outcome::Done, ""};
     const long long now = NowMs();
@@ -88,9 +92,15 @@ GameReferee::Appended GameReferee::Append(int game, std::string_view line) {
             clock.Started(now);
         if (ruling.mover)
             clock.MoveMade(*ruling.mover, position, now);
+        if (ruling.takenBack)
+            clock.TakeBack(*ruling.takenBack, position, now);
         if (ruling.result)
             clock.Stop(now);
     }
+    // A move taken back that was also resent through the game pages must not reach the
+    // opponent's poll afterwards, which would play it again.
+    if (ruling.takenBack)
+        m_database.TakeMove(game, *ruling.takenBack == 0 ? Side::White : Side::Black);
     Notify(game);
     // The relay reads wait for the clock lock, never for the disk: it is not held here.
     if (ruling.result)
@@ -289,6 +299,13 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         return false;
     ++m_rebuilds;
     auto replay = std::make_unique<GameReplay>();
+    // Who understands the takeback lines is known before the lines that use it are judged.
+    const long long understood =
+        m_database.ServerValue(std::string(TakebackNamePrefix) + std::to_string(record.number))
+            .value_or(0);
+    for (int player = 0; player < 2; ++player)
+        if (understood & (1 << player))
+            replay->UnderstandsTakeback(player);
     RefereeClock clock(record.control, m_firstMoveMs);
     long long position = 0;
     std::size_t bytes = 0;
@@ -302,6 +319,8 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
         const long long at = stamped.storedMs.value_or(0);
         if (ruling.accepted && ruling.mover && stamped.storedMs)
             clock.MoveMade(*ruling.mover, position, at);
+        if (ruling.accepted && ruling.takenBack && stamped.storedMs)
+            clock.TakeBack(*ruling.takenBack, position, at);
         if (ruling.accepted && ruling.result)
             clock.Stop(at);
         ++position;
@@ -319,6 +338,18 @@ bool GameReferee::Load(Entry &entry, const GameRecord &record) {
     std::lock_guard clockLock(m_clockMutex);
     m_clocks[record.number] = clock;
     return true;
+}
+
+void GameReferee::NoteTakebackUnderstood(int game, Entry &entry, int player) {
+    if (player > 1 || entry.replay->TakebackUnderstood(player))
+        return;
+    entry.replay->UnderstandsTakeback(player);
+    long long understood = 0;
+    for (int side = 0; side < 2; ++side)
+        if (entry.replay->TakebackUnderstood(side))
+            understood |= 1 << side;
+    // A store that fails costs only the takebacks after a restart: they are refused then.
+    m_database.SetServerValue(std::string(TakebackNamePrefix) + std::to_string(game), understood);
 }
 
 long long GameReferee::NowMs() const {

@@ -36,6 +36,9 @@ public:
     static constexpr std::size_t ReservedBytes = 256 * 1024;
     /// The name under which the database keeps the server's last serving time.
     static constexpr std::string_view HeartbeatName = "heartbeat_ms";
+    /// The start of the name under which the database keeps which players of a game
+    /// understand the takeback lines (bit 1 white, bit 2 black), followed by the game's number.
+    static constexpr std::string_view TakebackNamePrefix = "takeback_understood_";
 
     /// `clock` gives the server's time for the games' clocks. The time between the last
     /// heartbeat stored in `database` and now was not served, and is charged to nobody.
@@ -55,8 +58,10 @@ public:
     /// Appends one line to a game's relay when it means something now; Refused (and nothing
     /// stored) when it does not, with a reason RelayRefusal reads. A line that comes after
     /// the side to move's time ran out is refused, and the time-out recorded; a side's last
-    /// PLAY line sent again is Done and stored only once.
-    Appended Append(int game, std::string_view line);
+    /// PLAY line sent again is Done and stored only once. `understandsTakeback` says that
+    /// the line's writer understands the takeback lines; the game remembers it, across
+    /// restarts, so that such lines go only to a window that said so.
+    Appended Append(int game, std::string_view line, bool understandsTakeback = false);
     /// Whether `move` is the last move `player` (0 white, 1 black) made in the game.
     bool IsLastMoveOf(int game, int player, std::string_view move);
     /// A relay read by `reader` (0 white, 1 black; nothing when the server cannot tell who
@@ -118,6 +123,9 @@ private:
     /// The game's entry, locked and loaded, rebuilt with its clock from its stored lines
     /// when needed.
     Locked Lock(int game);
+    /// Notes that `player` of the game understands the takeback lines, in memory and in the
+    /// database; the caller holds the entry's lock.
+    void NoteTakebackUnderstood(int game, Entry &entry, int player);
     /// Rebuilds an entry's board and clock from the game's stored lines; the caller holds
     /// the entry's lock.
     bool Load(Entry &entry, const GameRecord &record);

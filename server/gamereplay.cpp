@@ -43,13 +43,21 @@ int WinOf(int player) {
 
 // The referee only judges moves: its boards have no engine, which would keep ~95 KB of
 // search tables for every game kept.
-GameReplay::GameReplay() : m_board(std::make_unique<TChessBrd>(TChessBrd::Engine::Without)) {
+GameReplay::GameReplay() {
+    ReplayPlayedMoves();
+}
+
+void GameReplay::ReplayPlayedMoves() {
+    m_board = std::make_unique<TChessBrd>(TChessBrd::Engine::Without);
     // The board's game-end events tell what its last move did; its own draw rules stay its
     // business.
     m_board->OnMate = [this](TChessBrd *board, Square, Square) {
         m_mated = board->WhiteToMove() ? 0 : 1;
     };
     m_board->OnStaleMate = [this](TChessBrd *, Square, Square) { m_stalemate = true; };
+    for (const PlayedMove &move : m_played)
+        m_board->PerformMove(static_cast<Square>(move.from), static_cast<Square>(move.to),
+                             move.promotion);
 }
 
 GameReplay::~GameReplay() = default;
@@ -60,9 +68,10 @@ bool GameReplay::Decides(std::string_view line) {
     if (!received)
         return false;
     const std::string &command = received->command;
+    // A takeback's acceptance moves the game back; its requests spend the side lines.
     return command == Command::Play || command == Command::Promotion ||
            command == Command::DrawAccepted || command == Command::Abandon ||
-           command == Command::Mate;
+           command == Command::Mate || command == Command::TakebackAccepted;
 }
 
 RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedResult,
@@ -115,6 +124,10 @@ RelayRuling GameReplay::Take(std::string_view line, std::optional<int> recordedR
         return TakePromotion(player, line);
     if (command == Command::DrawOffer || command == Command::Panic)
         return TakeSideLine(player, command);
+    if (command == Command::TakebackRequest)
+        return TakeTakebackRequest(player);
+    if (command == Command::TakebackAccepted || command == Command::TakebackDeclined)
+        return TakeTakebackAnswer(player, command == Command::TakebackAccepted);
     return LineRefused("unknown command");
 }
 
@@ -131,6 +144,8 @@ RelayRuling GameReplay::TakeMove(int player, const std::string &move, std::strin
         return LineRefused("an illegal move");
     m_lastMove[player] = UpperCase(move);
     m_lastPlayLine[player] = line;
+    // Moving is the answer to a takeback request: it is no longer open.
+    m_takebackAsked.reset();
     const char piece = m_board->PieceAt(squares.from);
     const int lastRank = player == 0 ? 8 : 1;
     if ((piece == 'P' || piece == 'p') && SquareRank(squares.to) == lastRank) {
@@ -219,6 +234,7 @@ RelayRuling GameReplay::Perform(int player, int from, int to) {
             : '\0';
     if (!m_board->PerformMove(static_cast<Square>(from), static_cast<Square>(to)))
         return LineRefused("an illegal move");
+    m_played.push_back(PlayedMove{player, from, to, promotion, m_nextSerial++});
     ++m_moves[player];
     m_panics[1 - player] = 0;
     RelayRuling ruling = Accepted();
@@ -250,6 +266,46 @@ RelayRuling GameReplay::Ended(int result, GameEnding ending) {
     RelayRuling ruling = Accepted();
     ruling.result = result;
     ruling.ending = ending;
+    return ruling;
+}
+
+RelayRuling GameReplay::TakeTakebackRequest(int player) {
+    if (!m_understandsTakeback[1 - player])
+        return LineRefused("the opponent's program does not take back moves");
+    if (m_promotion)
+        return LineRefused("the promotion's piece is awaited");
+    if (m_played.empty() || m_played.back().player != player)
+        return LineRefused("the sender's last move was answered already");
+    // A side's first move starts its clock's first-move rule: it is not taken back.
+    if (m_moves[player] < 2)
+        return LineRefused("a side's first move is not taken back");
+    if (m_takebackAsked)
+        return LineRefused("a takeback is asked already");
+    if (m_takebackSerial[player] == m_played.back().serial)
+        return LineRefused("a takeback was asked already for this move");
+    if (m_sideLines[player] >= SideLineBudget)
+        return LineRefused("the sender has used up its lines that do not move");
+    ++m_sideLines[player];
+    m_takebackSerial[player] = m_played.back().serial;
+    m_takebackAsked = player;
+    return Accepted();
+}
+
+RelayRuling GameReplay::TakeTakebackAnswer(int player, bool accepted) {
+    if (m_takebackAsked != 1 - player)
+        return LineRefused("no takeback was asked of the sender");
+    m_takebackAsked.reset();
+    RelayRuling ruling = Accepted();
+    if (!accepted)
+        return ruling;
+    const int mover = 1 - player;
+    m_played.pop_back();
+    --m_moves[mover];
+    // The move taken back is no longer one a resend may carry.
+    m_lastMove[mover].clear();
+    m_lastPlayLine[mover].clear();
+    ReplayPlayedMoves();
+    ruling.takenBack = mover;
     return ruling;
 }
 

@@ -30,6 +30,9 @@ struct RelayRuling {
     int from = 0;
     int to = 0;
     char promotion = 0;
+    /// The player (0 white, 1 black) whose last move the line took back, by the opponent's
+    /// consent: the turn returns to that player.
+    std::optional<int> takenBack;
 };
 
 /// One game as its relay lines have played it, on the project's own rules board: the
@@ -81,6 +84,13 @@ public:
     /// The player (0 white, 1 black) the game waits for: the one whose promotion's piece is
     /// awaited, else the side to move on the board.
     int Awaited() const;
+    /// `player` (0 white, 1 black) said it understands the takeback lines: it may be asked
+    /// to let a move be taken back. A player that never said so is never sent such a line.
+    void UnderstandsTakeback(int player) { m_understandsTakeback[player] = true; }
+    /// Whether `player` said it understands the takeback lines.
+    bool TakebackUnderstood(int player) const { return m_understandsTakeback[player]; }
+    /// The player whose request to take back its last move waits for the opponent's answer.
+    std::optional<int> TakebackAsked() const { return m_takebackAsked; }
 
 private:
     /// A pawn moved to its last rank, waiting for the PROMOTION line that names the piece.
@@ -97,6 +107,14 @@ private:
     /// The lines that neither move nor decide: each spends one of the sender's budget.
     RelayRuling TakeSideLine(int player, const std::string &command);
     RelayRuling TakeName(std::string_view line);
+    /// A player's request to take back its own last move, which its opponent has not
+    /// answered yet.
+    RelayRuling TakeTakebackRequest(int player);
+    /// The opponent's answer to a takeback request: `accepted` takes the move back.
+    RelayRuling TakeTakebackAnswer(int player, bool accepted);
+    /// Plays the moves kept in m_played again on a new board: the position, the repetitions
+    /// and the fifty-move count all come back as they were before the last of them.
+    void ReplayPlayedMoves();
     /// Carries out a legal move on the board and notes how it ends the game, if it does.
     RelayRuling Perform(int player, int from, int to);
     /// Whether the board itself says the game is drawn, so a draw needs no offer.
@@ -104,7 +122,24 @@ private:
     /// Whether it is `player`'s turn to move on the board, no promotion waiting.
     bool OnTurn(int player) const;
 
+    /// A move the board carried out, kept so that the board can be rebuilt without its last.
+    struct PlayedMove {
+        int player = 0;
+        int from = 0;
+        int to = 0;
+        char promotion = 0;
+        /// Counts every move carried out, taken-back ones included: a takeback is asked once
+        /// for each.
+        long long serial = 0;
+    };
+
     std::unique_ptr<TChessBrd> m_board;
+    std::vector<PlayedMove> m_played;
+    long long m_nextSerial = 1;
+    /// The serial of the move each player last asked to take back; 0 for none.
+    std::array<long long, 2> m_takebackSerial{};
+    std::optional<int> m_takebackAsked;
+    std::array<bool, 2> m_understandsTakeback{};
     std::optional<PendingPromotion> m_promotion;
     /// Whether each player (0 white, 1 black) has offered a draw; an offer stays open.
     std::array<bool, 2> m_drawOffered{};

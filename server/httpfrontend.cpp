@@ -295,6 +295,13 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                           }),
                           false, reads(ReadChallengeRequest)});
     }
+    if (RematchPage *rematch = pages.rematch) {
+        // Only the finished game's players act, each as its own side, as on the game pages.
+        routes.push_back(
+            {"POST", ServerPage::Rematch, Lane::Database,
+             [rematch](const PageRequest &r) { return rematch->Act(r.As<GamePageRequest>()); },
+             gamePageGuard(true), false, readsGamePage(BodyFields::Rematch)});
+    }
     if (ArchivePages *archive = pages.archive) {
         // Any logged-in player reads any player's finished games and ratings, and the ranking.
         const Route::Guard member =

@@ -10,6 +10,7 @@
 #include "monitorpages.h"
 #include "presencepages.h"
 #include "relaypages.h"
+#include "rematchpage.h"
 #include "sessionguard.h"
 #include "staticfiles.h"
 #include "waitingreads.h"
@@ -51,6 +52,8 @@ struct ServerPages {
     ArchivePages *archive = nullptr;
     /// The open challenges; none to answer 404.
     ChallengePages *challenges = nullptr;
+    /// The rematch of a finished game; none to answer 404.
+    RematchPage *rematch = nullptr;
 };
 
 /// How much one client may take of the server.

@@ -154,9 +154,10 @@ int main(int argc, char **argv) {
     ChallengeBoard challengeBoard(database, presence, clock, &waiting);
     presencePages.SetChallenges(&challengeBoard);
     ChallengePages challenges(challengeBoard);
+    RematchPage rematch(database, gameClock);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive, &challenges},
+                                      &waiting, &archive, &challenges, &rematch},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

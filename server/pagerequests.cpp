@@ -1,6 +1,7 @@
 #include "pagerequests.h"
 
 #include "challengeline.h"
+#include "relayline.h"
 #include "relayname.h"
 #include "requestbodies.h"
 #include "waitingread.h"
@@ -72,7 +73,13 @@ PresenceRequest ReadPresenceRequest(std::string_view body) {
 
 RelayWriteRequest ReadRelayWriteRequest(std::string_view body) {
     RelayWriteRequest request;
-    FormFields fields = ParseFormBody(body, BodyFields::RelayWrite);
+    // The takeback field comes last: a body with it also fits the plain order, its line then
+    // running on into the field, so the longer order is tried first.
+    FormFields fields = ParseFormBody(body, BodyFields::RelayWriteTakeback);
+    request.understandsTakeback =
+        fields.Ok() && fields.values[2] == RelayLine::UnderstandsTakebackValue;
+    if (!fields.Ok())
+        fields = ParseFormBody(body, BodyFields::RelayWrite);
     const auto game = fields.Ok() ? RelayGameNumber(fields.values[0]) : std::nullopt;
     if (!fields.Ok())
         request.error = std::move(fields.error);

@@ -31,6 +31,8 @@ struct PresenceRequest {
 struct RelayWriteRequest {
     int game = 0;
     std::string line;
+    /// Whether the writer said it understands the takeback lines.
+    bool understandsTakeback = false;
     std::string error;
 };
 

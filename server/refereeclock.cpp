@@ -13,6 +13,18 @@ void RefereeClock::MoveMade(int player, long long line, long long now) {
     m_startedAt.reset();
 }
 
+void RefereeClock::TakeBack(int mover, long long line, long long now) {
+    if (m_stopped || m_moves[mover] == 0)
+        return;
+    const int opponent = 1 - mover;
+    m_used[opponent] = UsedMs(opponent, now);
+    --m_moves[mover];
+    m_toMove = mover;
+    m_awaitedLine = line;
+    m_storedAt = now;
+    m_startedAt.reset();
+}
+
 void RefereeClock::Delivered(std::optional<int> reader, long long upTo, long long now) {
     if (m_stopped || !m_toMove || m_startedAt || upTo <= m_awaitedLine)
         return;

@@ -34,6 +34,11 @@ public:
     /// increment is added, and the opponent's clock waits for the move to reach it.
     /// `line` is the relay position of the line that completed the move.
     void MoveMade(int player, long long line, long long now);
+    /// `mover`'s (0 white, 1 black) last move was taken back at `now` by its opponent's
+    /// consent, on the line at relay position `line`: the opponent's clock stops, charged up
+    /// to now, the increment the move earned goes, and `mover`'s clock starts again once
+    /// that line reaches it, as after a move.
+    void TakeBack(int mover, long long line, long long now);
     /// A relay read by `reader` (0 or 1, or nothing when the server cannot tell who reads)
     /// returned every line before position `upTo` at `now`: when that includes the move
     /// the reader's clock waits for, it starts now.

@@ -22,7 +22,8 @@ PageReply RelayPages::Append(const RelayWriteRequest &request) {
         return Refusal(409, std::string(RelayRefusal::LinePrefix) +
                                 "the account has written its relay bytes for today");
     }
-    const GameReferee::Appended appended = m_referee.Append(game, line);
+    const GameReferee::Appended appended =
+        m_referee.Append(game, line, request.understandsTakeback);
     if (writer && appended.outcome == GameDatabase::Outcome::Done)
         m_allowance->Count(*writer, line.size());
     PageReply reply = OutcomeReply(appended.outcome);

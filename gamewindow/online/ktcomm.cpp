@@ -110,9 +110,12 @@ void TKTComm::Make(const RelayRequest &request) {
         NoteOutcome(usable);
         return;
     }
-    const TPageReply reply = m_post(
-        m_siteUrl + QLatin1String(ServerPage::RelayWrite),
-        QtText(RequestBody::RelayWrite(Utf8(RelayFile()), Utf8(request.line))), RequestTimeOutMs);
+    const TPageReply reply =
+        m_post(m_siteUrl + QLatin1String(ServerPage::RelayWrite),
+               QtText(m_announcesTakeback
+                          ? RequestBody::RelayWriteTakeback(Utf8(RelayFile()), Utf8(request.line))
+                          : RequestBody::RelayWrite(Utf8(RelayFile()), Utf8(request.line))),
+               RequestTimeOutMs);
     if (NoteSessionRefusal(reply))
         return;
     const RelayWriteReply outcome = WriteOutcome(reply);

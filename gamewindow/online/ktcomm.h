@@ -78,6 +78,10 @@ public:
     /// Lines given to RelaySend that the server has not acknowledged yet.
     int UnsentCount() const { return m_outbox.Waiting(); }
 
+    /// Whether each line written says that this window understands the takeback lines, so
+    /// that the server may pass them to it; off unless set.
+    void SetAnnouncesTakeback(bool announces) { m_announcesTakeback = announces; }
+
     /// The time-out of every relay request.
     static constexpr int RequestTimeOutMs = 40000;
 
@@ -104,4 +108,5 @@ private:
     RelayOutbox m_outbox;
     QElapsedTimer m_failingFor;
     bool m_troubleSaid = false;
+    bool m_announcesTakeback = false;
 };

@@ -48,6 +48,8 @@ OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &g
     m_relay.SetPath(QtText(RelayFolder));
     m_relay.SetSiteUrl(siteUrl);
     m_relay.SetInterval(relayIntervalMs);
+    // This window understands the takeback lines: the server may pass them to it.
+    m_relay.SetAnnouncesTakeback(true);
     m_relay.OnReceive = [this](const QString &text) { Receive(text); };
     m_relay.OnTrouble = [this] {
         if (OnTrouble)
@@ -151,6 +153,24 @@ void OnlineGame::SendDrawOffer() {
         m_relay.RelaySend(QtText(RelayLine::DrawOffer(m_seat.playerNumber)));
 }
 
+void OnlineGame::SendTakebackRequest() {
+    if (m_state == Live)
+        m_relay.RelaySend(QtText(RelayLine::TakebackRequest(m_seat.playerNumber)));
+}
+
+void OnlineGame::SendTakebackAnswer(bool accepted) {
+    if (m_state != Live)
+        return;
+    const int own = m_seat.playerNumber;
+    m_relay.RelaySend(
+        QtText(accepted ? RelayLine::TakebackAccepted(own) : RelayLine::TakebackDeclined(own)));
+}
+
+void OnlineGame::ReadClockNow() {
+    if (m_state == Live && !m_ticking)
+        ReadClock();
+}
+
 void OnlineGame::ClaimTimeOut(bool whiteRanOut) {
     if (m_state != Live || m_timeOutClaimed)
         return;
@@ -229,6 +249,12 @@ void OnlineGame::Act(const QString &line) {
             OnPromotion(QtTexts(received->args));
     } else if (command == Command::Panic) {
         ResendOwnLine();
+    } else if (command == Command::TakebackRequest) {
+        if (OnTakebackAsked)
+            OnTakebackAsked();
+    } else if (command == Command::TakebackAccepted || command == Command::TakebackDeclined) {
+        if (OnTakebackAnswered)
+            OnTakebackAnswered(command == Command::TakebackAccepted);
     }
 }
 

@@ -78,6 +78,12 @@ public:
     void SendPromotion(int square, char piece);
     /// The player's draw offer.
     void SendDrawOffer();
+    /// The player asks to take back their own last move.
+    void SendTakebackRequest();
+    /// The player's answer to the opponent's request to take back its last move.
+    void SendTakebackAnswer(bool accepted);
+    /// Reads the server's clock now (a game with a clock): after a move was taken back.
+    void ReadClockNow();
     /// A side's time shows none left: the server is asked to record the time-out, and
     /// decides by its own clock; its answer comes as the game pages' code 150 with the
     /// reason "tempo". Asked once for each reading of the server's clock.
@@ -120,6 +126,10 @@ public:
     std::function<void(const QStringList &args)> OnPromotion;
     /// The opponent offers a draw.
     std::function<void()> OnDrawOffer;
+    /// The opponent asks to take back its last move.
+    std::function<void()> OnTakebackAsked;
+    /// The opponent answered the player's request to take back a move.
+    std::function<void(bool accepted)> OnTakebackAnswered;
     /// A message from the game pages for the screen reader.
     std::function<void(const QString &text)> OnServerMessage;
     /// The ending's sound and spoken words, before anything is sent.

@@ -56,6 +56,12 @@ QString WhatTheLineWas(const QString &line) {
         return QStringLiteral("o seu abandono");
     if (command == Command::Mate)
         return QStringLiteral("o registro do xeque-mate");
+    if (command == Command::TakebackRequest)
+        return QStringLiteral("o seu pedido para voltar a jogada");
+    if (command == Command::TakebackAccepted)
+        return QStringLiteral("a sua aceitação de voltar a jogada");
+    if (command == Command::TakebackDeclined)
+        return QStringLiteral("a sua recusa de voltar a jogada");
     return QStringLiteral("um envio desta partida");
 }
 

@@ -4,6 +4,7 @@
 #include "gamereply.h"
 #include "presenceline.h"
 #include "relayline.h"
+#include "rematchreply.h"
 #include "requestbodies.h"
 #include "timecontrol.h"
 
@@ -102,6 +103,12 @@ TEST(WireCases, RelayLinesReadAndWritten) {
             line = RelayLine::Abandon(player);
         else if (kind == "promotion")
             line = RelayLine::Promotion(player, args[1].toInt(), Text(args[2]).at(0));
+        else if (kind == "takebackRequest")
+            line = RelayLine::TakebackRequest(player);
+        else if (kind == "takebackAccepted")
+            line = RelayLine::TakebackAccepted(player);
+        else if (kind == "takebackDeclined")
+            line = RelayLine::TakebackDeclined(player);
         EXPECT_EQ(line, Text(c["line"])) << CaseText(c);
     }
 }
@@ -133,7 +140,26 @@ TEST(WireCases, RequestBodies) {
             body = RequestBody::Interrupt(Text(a[0]), a[1].toBool());
         else if (kind == "timeOver")
             body = RequestBody::TimeOver(Text(a[0]), a[1].toBool(), Text(a[2]), Text(a[3]));
+        else if (kind == "relayWriteTakeback")
+            body = RequestBody::RelayWriteTakeback(Text(a[0]), Text(a[1]));
+        else if (kind == "rematch")
+            body = RequestBody::Rematch(Text(a[0]), a[1].toBool(), Text(a[2]));
         EXPECT_EQ(body, Text(c["body"])) << CaseText(c);
+    }
+}
+
+TEST(WireCases, RematchReplies) {
+    const QJsonArray cases = CaseList("wire-cases.json", "rematchReplies");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        const auto read = Rematch::ParseReply(Text(c["reply"]));
+        if (c["read"].isNull()) {
+            EXPECT_FALSE(read) << CaseText(c);
+            continue;
+        }
+        ASSERT_TRUE(read) << CaseText(c);
+        EXPECT_EQ(static_cast<int>(read->state), c["read"]["state"].toInt()) << CaseText(c);
+        EXPECT_EQ(read->game, c["read"]["game"].toInt()) << CaseText(c);
     }
 }
 

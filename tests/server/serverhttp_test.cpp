@@ -183,6 +183,16 @@ TEST_F(ServerHttpTest, EveryPageAnswersWhatTheProgramsRelyOn) {
                   .status,
               409);
 
+    // The interrupted game may have its rematch: offered by white, accepted by black, once.
+    const std::string rematch = "/xadrez/chrevanche.asp";
+    EXPECT_EQ(http->Post(rematch, "txtcod=" + file + "&txtid=1&txtact=propor&").body, "1|0");
+    EXPECT_EQ(http->Post(rematch, "txtcod=" + file + "&txtid=2&txtact=ler&").body, "2|0");
+    EXPECT_TRUE(
+        http->Post(rematch, "txtcod=" + file + "&txtid=2&txtact=aceitar&").body.starts_with("3|"));
+    const RawReply again = http->Post(rematch, "txtcod=" + file + "&txtid=2&txtact=aceitar&");
+    EXPECT_EQ(again.status, 409);
+    EXPECT_EQ(again.HeaderValue(Session::RefusalHeader), "the rematch was made already");
+
     EXPECT_EQ(http->Post("/xadrez/logs.asp", "txtcod=" + b + "&act=logoff&").body, "OK");
     EXPECT_EQ(http->Post("/xadrez/logs.asp", "txtcod=" + a + "&act=ping&").body,
               a + "\tAna Maria\t0\t0\r\n");

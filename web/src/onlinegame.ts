@@ -10,13 +10,14 @@ import { GameEvents, PageGame } from './pagegame';
 import { endingNews } from './endings';
 import { drawnWords, legalMovesBetween, letterOn, playSpoken, whoseTurn } from './position';
 import {
-  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteBody, resendBody,
+  clockBody, gameEndBody, interruptBody, page, pollBody, relayFilePath, relayReadBody, relayWriteTakebackBody, resendBody,
   timeOverBody,
 } from './requestbodies';
 import {
   abandonLine, command, drawAcceptedLine, drawOfferLine, mateLine, parsePromotion, parseRelayLine,
-  playLine, promotionLine, splitRelayReply, looksLikeRelayReply,
+  playLine, promotionLine, splitRelayReply, looksLikeRelayReply, takebackAnswerLine, takebackRequestLine,
 } from './relayline';
+import { takebackWords } from './offerwords';
 import { RefusedRelayLine, RelayOutbox, writeReplyOf } from './relayoutbox';
 import { ClockReading, clockWords, GameReply, readClockReply, readGameReply } from './serverreplies';
 import type { Reply, ServerClient } from './serverclient';
@@ -64,6 +65,12 @@ export type HeldReadOutcome = 'none' | 'answered' | 'news' | 'refused' | 'failed
 export class OnlineGame extends PageGame {
   /** Whether the opponent's draw offer waits for an answer: until the game ends, as the server keeps it. */
   drawOffered = false;
+  /** Whether the opponent's request to take back its last move waits for the player's answer. */
+  takebackAsked = false;
+  /** Whether the player's own request waits for the opponent's answer. */
+  private ownTakebackOpen = false;
+  /** How many moves the board held when the player last asked: one request for each move. */
+  private ownTakebackPlies = -1;
 
   private readonly outbox = new RelayOutbox();
   private readonly relayFile: string;
@@ -219,7 +226,7 @@ export class OnlineGame extends PageGame {
     if (this.stopped) return false;
     const request = this.outbox.nextUrgent();
     if (request.kind !== 'write') return false;
-    void this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line), true).then((reply) => {
+    void this.client.post(page.relayWrite, relayWriteTakebackBody(this.relayFile, request.line), true).then((reply) => {
       if (this.stopped) return;
       this.writeAnswered(request.id, reply);
     });
@@ -266,6 +273,40 @@ export class OnlineGame extends PageGame {
     this.endWithLine(drawAcceptedLine(this.seat.playerNumber),
       endingNews('DrawAcceptedByPlayer', this.playerWhite));
     if (this.playerWhite) this.recordResult(0);
+    void this.relayRound(false);
+  }
+
+  /**
+   * "Pedir para voltar a jogada": the player asks to take back its own last move, while the
+   * opponent has not answered it, once for each move and never a side's first move.
+   */
+  askTakeback(): void {
+    if (this.over) return this.events.say(takebackWords.notOnline);
+    const plies = this.board.history().length;
+    const ownMoves = this.playerWhite ? Math.ceil(plies / 2) : Math.floor(plies / 2);
+    if (ownMoves === 0) return this.events.say(takebackWords.noMove);
+    if ((this.board.turn() === 'w') === this.playerWhite) return this.events.say(takebackWords.answered(this.seat.opponentName));
+    if (ownMoves < 2) return this.events.say(takebackWords.firstMove);
+    if (this.ownTakebackOpen || this.ownTakebackPlies === plies) return this.events.say(takebackWords.askedAlready);
+    this.ownTakebackOpen = true;
+    this.ownTakebackPlies = plies;
+    this.outbox.give(takebackRequestLine(this.seat.playerNumber));
+    this.events.say(takebackWords.sent(this.seat.opponentName));
+    void this.relayRound(false);
+  }
+
+  /** Answers the opponent's request; accepting takes its move back at once. */
+  answerTakeback(accept: boolean): void {
+    if (this.over || !this.takebackAsked) return this.events.say(takebackWords.nothingToDecline);
+    this.takebackAsked = false;
+    this.outbox.give(takebackAnswerLine(this.seat.playerNumber, accept));
+    if (accept) {
+      this.takeBack();
+      this.events.say(takebackWords.given(this.seat.opponentName));
+    } else {
+      this.events.say(takebackWords.refused);
+    }
+    this.changed();
     void this.relayRound(false);
   }
 
@@ -361,7 +402,7 @@ export class OnlineGame extends PageGame {
           worked &&= held === 'cut' || held === 'refused';
         }
       } else {
-        const reply = await this.client.post(page.relayWrite, relayWriteBody(this.relayFile, request.line));
+        const reply = await this.client.post(page.relayWrite, relayWriteTakebackBody(this.relayFile, request.line));
         if (this.stopped) return outcome;
         this.writeAnswered(request.id, reply);
         worked &&= reply.status !== 0 && reply.status < 500;
@@ -539,6 +580,26 @@ export class OnlineGame extends PageGame {
       case command.panic:
         this.resendOwnLine();
         break;
+      case command.takebackRequest:
+        // Only about the opponent's move just made, before the player answered it.
+        if ((this.board.turn() === 'w') !== this.playerWhite || this.takebackAsked) return;
+        this.takebackAsked = true;
+        this.events.say(takebackWords.asked(this.seat.opponentName));
+        this.changed();
+        break;
+      case command.takebackAccepted:
+      case command.takebackDeclined:
+        if (!this.ownTakebackOpen) return;
+        this.ownTakebackOpen = false;
+        if (line.command === command.takebackAccepted) {
+          this.takeBack();
+          this.turnStarted = Date.now();
+          if (this.clocked) void this.readClock();
+          this.events.say(takebackWords.accepted(this.seat.opponentName));
+        } else {
+          this.events.say(takebackWords.declined(this.seat.opponentName));
+        }
+        break;
     }
   }
 
@@ -574,6 +635,10 @@ export class OnlineGame extends PageGame {
         promotion = null;
       } else if (line.command === command.drawOffer && line.sender !== this.seat.playerNumber) {
         this.drawOffered = true;
+      } else if (line.command === command.takebackAccepted) {
+        // The server stores an acceptance only of a request still open: the move goes.
+        this.board.undo();
+        lastMove = null;
       }
     }
     // The opponent's promotion still waits for its piece.
@@ -638,7 +703,9 @@ export class OnlineGame extends PageGame {
 
   /** Makes a legal move on the board and says it; the opponent's move answers the player's offer. */
   private makeMove(from: number, to: number, promotion?: string): void {
-    if ((this.board.turn() === 'w') !== this.playerWhite) this.ownOfferWaiting = false;
+    // A move answers the other side's takeback request: it can no longer be granted.
+    if ((this.board.turn() === 'w') !== this.playerWhite) this.ownOfferWaiting = this.ownTakebackOpen = false;
+    else this.takebackAsked = false;
     this.turnStarted = Date.now();
     this.playAndSay(from, to, promotion);
   }

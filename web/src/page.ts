@@ -1,6 +1,8 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
 import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
+import { offerKeyOf, rematchWords } from './offerwords';
+import { PageRematch } from './rematch';
 import { BoardView } from './boardview';
 import { Account, Centre } from './centre';
 import { ChallengeDesk } from './challengedesk';
@@ -126,6 +128,8 @@ export function startPage(doc: Document): void {
 
   // Whether the focus went to "Voltar à lista" at the game's end: once for each ending.
   let endingFocused = false;
+  // The rematch of the online game that ended on the screen, while one may come of it.
+  let rematch: PageRematch | null = null;
   const refreshGame = () => {
     if (!game) return;
     board.render(game.board);
@@ -158,12 +162,24 @@ export function startPage(doc: Document): void {
       return;
     }
     const online = game instanceof OnlineGame;
+    // A game on line that ended may have its rematch, read from its end on.
+    if (game instanceof OnlineGame && game.over && !rematch)
+      rematch = new PageRematch(game.seat, client, say, (next) => {
+        rematch = null;
+        startGame(next);
+      }, refreshGame);
+    element(doc, 'revanche').hidden = !rematch?.isOpen;
+    element(doc, 'recusar-revanche').hidden = !rematch?.offeredToPlayer;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || !playable;
     const drawButton = element(doc, 'propor-empate');
     drawButton.hidden = !playable;
     // On line a draw is offered to the opponent; against the computer it is claimed.
     drawButton.textContent = online ? 'Propor empate' : 'Pedir empate';
     element(doc, 'abandonar').hidden = !playable;
+    element(doc, 'pedir-voltar').hidden = !playable || !online;
+    const takebackAsked = game instanceof OnlineGame && game.takebackAsked && !game.over;
+    element(doc, 'aceitar-voltar').hidden = !takebackAsked;
+    element(doc, 'recusar-voltar').hidden = !takebackAsked;
     element(doc, 'interromper').hidden = !playable || !online;
     element(doc, 'reenviar').hidden = !playable || !online;
     if (game.over) {
@@ -482,6 +498,8 @@ export function startPage(doc: Document): void {
       myGames?.focusOpened();
       return;
     }
+    rematch?.leave();
+    rematch = null;
     if (game instanceof OnlineGame) {
       game.leave();
       leftGames.push(game);
@@ -573,6 +591,25 @@ export function startPage(doc: Document): void {
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());
   element(doc, 'aceitar-empate').addEventListener('click', () => game?.acceptDraw());
   element(doc, 'abandonar').addEventListener('click', () => game?.resign());
+  element(doc, 'pedir-voltar').addEventListener('click', () => game instanceof OnlineGame && game.askTakeback());
+  element(doc, 'aceitar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(true));
+  element(doc, 'recusar-voltar').addEventListener('click', () => game instanceof OnlineGame && game.answerTakeback(false));
+  element(doc, 'revanche').addEventListener('click', () => void rematch?.offerOrAccept());
+  element(doc, 'recusar-revanche').addEventListener('click', () => void rematch?.decline());
+  // The offers' keys, as in the game window, wherever they edit no text.
+  doc.addEventListener('keydown', (event) => {
+    const key = offerKeyOf(event);
+    const target = event.target as HTMLElement | null;
+    const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
+    if (!key || typing || !(game instanceof OnlineGame) || element(doc, 'jogo').hidden) return;
+    event.preventDefault();
+    if (key === 'rematch') {
+      if (rematch) void rematch.offerOrAccept();
+      else say(rematchWords.notNow);
+    } else if (key === 'ask') game.askTakeback();
+    else if (key === 'decline' && !game.takebackAsked && rematch?.offeredToPlayer) void rematch.decline();
+    else game.answerTakeback(key === 'accept');
+  });
   element(doc, 'interromper').addEventListener('click', () => game instanceof OnlineGame && void game.interrupt());
   element(doc, 'reenviar').addEventListener('click', () => game instanceof OnlineGame && void game.resend());
   window.addEventListener('pagehide', () => {

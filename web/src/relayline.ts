@@ -11,6 +11,10 @@ export const command = {
   abandon: 'ABANDON',
   promotion: 'PROMOTION',
   panic: 'PANIC',
+  /** Taking back a move by consent: passed only between programs that said they understand them. */
+  takebackRequest: 'VOLTAR',
+  takebackAccepted: 'ACEITOVOLTAR',
+  takebackDeclined: 'RECUSOVOLTAR',
 } as const;
 
 /** A received line split into its fields. */
@@ -33,6 +37,16 @@ export function parseRelayLine(line: string): ReceivedLine | null {
 }
 
 const line = (player: number, word: string): string => `${player}-${word}-`;
+
+/** "n-VOLTAR-": the sender asks to take back its own last move. */
+export function takebackRequestLine(player: number): string {
+  return line(player, command.takebackRequest);
+}
+
+/** "n-ACEITOVOLTAR-" or "n-RECUSOVOLTAR-": the sender's answer to the opponent's request. */
+export function takebackAnswerLine(player: number, accepted: boolean): string {
+  return line(player, accepted ? command.takebackAccepted : command.takebackDeclined);
+}
 
 /** "n-PLAY-E2E4-used": an own move and the mover's total used milliseconds. */
 export function playLine(player: number, move: string, usedMs: number): string {

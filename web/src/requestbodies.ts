@@ -17,6 +17,7 @@ export const page = {
   resend: '/xadrez/chsetlance.asp',
   command: '/xadrez/chsetcommand.asp',
   timeOver: '/xadrez/chgamerover.asp',
+  rematch: '/xadrez/chrevanche.asp',
   news: '/xadrez/gameid.html',
   registration: '/login/log_frm.asp?act=add',
 } as const;
@@ -112,6 +113,10 @@ export function relayFilePath(game: number): string {
 export function relayWriteBody(relayFile: string, line: string): string {
   return body([['arq', relayFile], ['msg', wireForm(line)]], false);
 }
+/** The same, saying after the line that the writer understands the takeback lines ("voltar=1"). */
+export function relayWriteTakebackBody(relayFile: string, line: string): string {
+  return body([['arq', relayFile], ['msg', wireForm(line)], ['voltar', 1]], false);
+}
 /** "/includes/rec.asp": the relay's lines from `index` on; with `waitSeconds`, held until one comes. */
 export function relayReadBody(relayFile: string, index: number, waitSeconds = 0): string {
   return body([['arq', relayFile], ['indexpos', index], ...waitFields(waitSeconds)], false);
@@ -129,6 +134,10 @@ export function resendBody(relayFileName: string, playerWhite: boolean, move: st
 /** "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game. */
 export function interruptBody(relayFileName: string, playerWhite: boolean): string {
   return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtcmd', 130], ['txtmsg', '']]);
+}
+/** "/xadrez/chrevanche.asp": an act of the finished game's rematch ("ler", "propor", "aceitar", "recusar", "sair"). */
+export function rematchBody(relayFileName: string, playerWhite: boolean, act: string): string {
+  return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2], ['txtact', act]]);
 }
 /** "/xadrez/chgamerover.asp": a side's time ran out; txtid names the winner, the other side. */
 export function timeOverBody(relayFileName: string, whiteRanOut: boolean, date: string, time: string): string {

@@ -7,6 +7,13 @@ import { OnlineGame, Seat } from '../src/onlinegame';
 import type { Reply } from '../src/serverclient';
 import { squareAlphabet, squareOfName as sq } from '../src/squares';
 import { noClock } from '../src/timecontrol';
+import { takebackWords } from '../src/offerwords';
+
+/** The line a relay write stores: its msg field, without the field after it that says the page understands the takeback lines. */
+function writtenLine(body: string): string {
+  const line = body.slice(body.indexOf('&msg=') + 5);
+  return line.endsWith('&voltar=1') ? line.slice(0, -'&voltar=1'.length) : line;
+}
 
 /** The relay pages of a server, in memory; `answer` may replace any reply. */
 class FakeServer {
@@ -25,7 +32,7 @@ class FakeServer {
     if (replaced) return replaced;
     const field = (name: string) => new URLSearchParams(body.replaceAll('+', '%2B')).get(name) ?? '';
     if (path === '/includes/env.asp') {
-      this.relay.push(body.slice(body.indexOf('&msg=') + 5));
+      this.relay.push(writtenLine(body));
       return { status: 200, body: 'OK', sessionRefused: false };
     }
     if (path === '/includes/rec.asp') {
@@ -257,7 +264,7 @@ function failWrites(server: FakeServer, stored: boolean): void {
   server.answer = (path) => {
     if (path !== '/includes/env.asp') return undefined;
     const body = server.bodies.at(-1) ?? '';
-    if (stored) server.relay.push(body.slice(body.indexOf('&msg=') + 5));
+    if (stored) server.relay.push(writtenLine(body));
     return { status: 0, body: '', sessionRefused: false };
   };
 }
@@ -560,4 +567,82 @@ test('a game rejoined reads its lines again without a word, says where it stands
   clocked.start();
   await settle();
   assert.deepEqual(timed.posts.slice(0, 2).sort(), ['/includes/rec.asp', '/xadrez/chrelogio.asp']);
+});
+
+test('the page says it understands the takeback lines with every line it writes', async () => {
+  const { server, game } = newGame(0);
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  const write = server.bodies[server.posts.indexOf('/includes/env.asp')];
+  assert.match(write, /&msg=0-PLAY-E2E4-[0-9]+&voltar=1$/);
+});
+
+test('the player asks to take back its move once; the acceptance takes it back', async () => {
+  const { server, said, game } = newGame(0);
+  await settle();
+  const last = () => said[said.length - 1];
+  game.askTakeback();
+  assert.equal(last(), takebackWords.noMove);
+  game.playOwn(sq('e2'), sq('e4'));
+  await settle();
+  game.askTakeback();
+  assert.equal(last(), takebackWords.firstMove);
+  server.relay.push('1-PLAY-E7E5-900');
+  await game.relayRound(true);
+  game.askTakeback();
+  assert.equal(last(), takebackWords.answered('Outro'));
+  game.playOwn(sq('d2'), sq('d4'));
+  await settle();
+  game.askTakeback();
+  await settle();
+  assert.equal(last(), takebackWords.sent('Outro'));
+  assert.equal(server.relay[server.relay.length - 1], '0-VOLTAR-');
+  game.askTakeback();
+  assert.equal(last(), takebackWords.askedAlready);
+  server.relay.push('1-ACEITOVOLTAR-');
+  await game.relayRound(true);
+  assert.equal(last(), takebackWords.accepted('Outro'));
+  assert.equal(game.board.get('d2')?.type, 'p');
+  assert.equal(game.board.get('d4'), undefined);
+  // Another acceptance changes nothing.
+  server.relay.push('1-ACEITOVOLTAR-');
+  await game.relayRound(true);
+  assert.equal(game.board.history().length, 2);
+});
+
+test("the opponent's request is answered once, by accepting or declining", async () => {
+  const { server, said, game } = newGame(1);
+  await settle();
+  server.relay.push('0-PLAY-E2E4-900');
+  await game.relayRound(true);
+  game.playOwn(sq('e7'), sq('e5'));
+  await settle();
+  server.relay.push('0-PLAY-D2D4-900', '0-VOLTAR-', '0-VOLTAR-');
+  await game.relayRound(true);
+  assert.equal(said.filter((text) => text === takebackWords.asked('Outro')).length, 1);
+  assert.ok(game.takebackAsked);
+  game.answerTakeback(true);
+  await settle();
+  assert.ok(server.relay.includes('1-ACEITOVOLTAR-'));
+  assert.equal(said[said.length - 1], takebackWords.given('Outro'));
+  assert.equal(game.board.get('d2')?.type, 'p');
+  assert.equal(game.takebackAsked, false);
+  game.answerTakeback(false);
+  assert.equal(said[said.length - 1], takebackWords.nothingToDecline);
+});
+
+test('a rejoined game reads a takeback from the relay as the referee did', async () => {
+  const server = new FakeServer();
+  server.relay.push('0-PLAY-E2E4-1', '1-PLAY-E7E5-1', '0-PLAY-D2D4-1', '0-VOLTAR-', '1-ACEITOVOLTAR-',
+    '0-PLAY-G1F3-1');
+  const seat: Seat = { playerNumber: 1, game: 7, ownCode: 16, opponentCode: 15, ownName: 'Eu', opponentName: 'Outro',
+    control: noClock, rejoining: true };
+  const events = { say: () => {}, changed: () => {}, choosePromotion: () => {} };
+  const game = new OnlineGame(seat, server, events, false);
+  game.start();
+  await settle();
+  await settle();
+  assert.equal(game.board.get('d2')?.type, 'p');
+  assert.equal(game.board.get('f3')?.type, 'n');
+  assert.equal(game.board.turn(), 'b');
 });

@@ -31,7 +31,8 @@ class HoldingServer {
     if (replaced) return replaced;
     const field = (name: string) => new URLSearchParams(body).get(name) ?? '';
     if (path === '/includes/env.asp') {
-      this.add(body.slice(body.indexOf('&msg=') + 5));
+      // The msg field, without the field after it that says the page understands the takeback lines.
+      this.add(body.slice(body.indexOf('&msg=') + 5).replace(/&voltar=1$/, ''));
       return ok('OK');
     }
     if (path !== relayRead) return ok('');

@@ -2,9 +2,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/wire-cases.json';
-import { abandonLine, drawAcceptedLine, drawOfferLine, mateLine, parseRelayLine, playLine, promotionLine } from '../src/relayline';
 import {
-  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, startBody, timeOverBody,
+  abandonLine, drawAcceptedLine, drawOfferLine, mateLine, parseRelayLine, playLine, promotionLine, takebackAnswerLine,
+  takebackRequestLine,
+} from '../src/relayline';
+import { readRematchReply } from '../src/rematch';
+import {
+  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, rematchBody,
+  relayWriteTakebackBody, startBody, timeOverBody,
 } from '../src/requestbodies';
 import { readClockReply, readGameReply, readPresenceLine } from '../src/serverreplies';
 import { formatTimeControl, noClock, readTimeControl, timeControlChoices, timeControlWords } from '../src/timecontrol';
@@ -42,6 +47,9 @@ test('relay lines read and written', () => {
   for (const c of table.relayLines) assert.deepEqual(parseRelayLine(c.line), c.read, JSON.stringify(c));
   const writers: Record<string, (...args: never[]) => string> = {
     play: playLine, mate: mateLine, drawOffer: drawOfferLine, drawAccepted: drawAcceptedLine, abandon: abandonLine, promotion: promotionLine,
+    takebackRequest: takebackRequestLine,
+    takebackAccepted: (player: never) => takebackAnswerLine(player, true),
+    takebackDeclined: (player: never) => takebackAnswerLine(player, false),
   };
   for (const c of table.writtenLines) assert.equal(writers[c.kind](...(c.args as never[])), c.line, JSON.stringify(c));
 });
@@ -59,8 +67,14 @@ test('request bodies', () => {
     clock: (c) => clockBody(a(c, 0), a(c, 1)),
     interrupt: (c) => interruptBody(a(c, 0), a(c, 1)),
     timeOver: (c) => timeOverBody(a(c, 0), a(c, 1), a(c, 2), a(c, 3)),
+    relayWriteTakeback: (c) => relayWriteTakebackBody(a(c, 0), a(c, 1)),
+    rematch: (c) => rematchBody(a(c, 0), a(c, 1), a(c, 2)),
   };
   for (const c of table.bodies) assert.equal(makers[c.kind](c), c.body, JSON.stringify(c));
+});
+
+test('rematch page replies', () => {
+  for (const c of table.rematchReplies) assert.deepEqual(readRematchReply(c.reply), c.read, JSON.stringify(c));
 });
 
 test('game poll replies', () => {

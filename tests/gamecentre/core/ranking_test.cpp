@@ -69,7 +69,7 @@ protected:
 TEST_F(RankingSession, PingsAskForTheClassOfTheClockProposedAndEachRatingIsSaidWhenAsked) {
     // No clock proposed yet: the ping is the plain one, and no rating can be said.
     ASSERT_TRUE(session.Connect([] { return CentreLogin{7, "Eu"}; }));
-    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&");
+    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtdesafios=1&");
     ASSERT_EQ(session.Users().size(), 2);
     EXPECT_EQ(session.RatingText(session.Users()[0]),
               "Bia: rating não disponível. A lista mostra os ratings da categoria do relógio "
@@ -78,18 +78,18 @@ TEST_F(RankingSession, PingsAskForTheClassOfTheClockProposedAndEachRatingIsSaidW
     // Ten minutes and five seconds a move: rápida.
     session.SetRatingControl(TimeControl{600000, 5000});
     session.ktlog().Ping();
-    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtclasse=rapida&");
+    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtclasse=rapida&txtdesafios=1&");
     EXPECT_EQ(session.RatingText(session.Users()[0]), "Bia: 1.532 pontos em partidas rápidas");
     EXPECT_EQ(session.RatingText(session.Users()[1]),
               "Cid: 1.500 pontos em partidas rápidas, provisório");
 
     session.SetRatingControl(TimeControl{180000, 2000});
     session.ktlog().Ping();
-    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtclasse=blitz&");
+    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtclasse=blitz&txtdesafios=1&");
     // A game without a clock is never rated: the pings ask for nothing again.
     session.SetRatingControl(TimeControl{});
     session.ktlog().Ping();
-    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&");
+    EXPECT_EQ(posted.last(), "/xadrez/logs.asp txtcod=7&act=ping&txtdesafios=1&");
 }
 
 TEST_F(RankingSession, ARankingIsReadAPageAtATimeAndSaysEachPlayer) {

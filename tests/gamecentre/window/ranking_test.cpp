@@ -118,7 +118,7 @@ TEST_F(CentreRanking, ControlISaysTheCurrentUsersRatingInTheClassOfTheClockPropo
     record.settings["relogio"] = "600+5";
     TForm1 &window = Form();
     window.Session().ktlog().Ping();
-    EXPECT_EQ(record.posts.last(), "txtcod=7&act=ping&txtclasse=rapida&");
+    EXPECT_EQ(record.posts.last(), "txtcod=7&act=ping&txtclasse=rapida&txtdesafios=1&");
     ASSERT_EQ(window.lstuser->count(), 1);
     window.lstuser->setCurrentRow(0);
     // The item's description carries the rating for a screen reader reading the item.

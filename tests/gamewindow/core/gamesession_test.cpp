@@ -4,6 +4,7 @@
 #include "fakegameserver.h"
 #include "fen.h"
 #include "gamesession.h"
+#include "offerwords.h"
 #include "recordingspeaker.h"
 
 #include <QCoreApplication>
@@ -326,7 +327,7 @@ protected:
     QStringList Written() const {
         QStringList lines;
         for (const QString &body : server.PostsTo("includes/env.asp"))
-            lines.append(body.section("&msg=", 1));
+            lines.append(body.section("&msg=", 1).section("&voltar=", 0, 0));
         return lines;
     }
 };
@@ -401,6 +402,138 @@ TEST_F(OnlineSession, ACasualGameEndsWithoutAskingForARating) {
     EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(said.isEmpty());
     EXPECT_TRUE(server.PostsTo("xadrez/partidas.asp").isEmpty());
+}
+
+// Taking back a move by consent: the player asks once for its last move, and the opponent's
+// acceptance (a line of the relay) takes it back on the board.
+TEST_F(OnlineSession, ThePlayersTakebackRequestAndItsAnswers) {
+    StartOnline();
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackNoMove());
+    board.PlayMoveText("E2E4");
+    Settle();
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackFirstMove());
+    Receive({"1-PLAY-E7E5-3000"});
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAnswered("Ana"));
+    board.PlayMoveText("D2D4");
+    Settle();
+    session.AskTakeback();
+    Settle();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackSent("Ana"));
+    EXPECT_EQ(Written().last(), "0-VOLTAR-");
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAskedAlready());
+
+    Receive({"1-RECUSOVOLTAR-"});
+    EXPECT_EQ(texts.last(), OfferWords::TakebackDeclined("Ana"));
+    EXPECT_EQ(board.PieceAt(D4), 'P');
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAskedAlready()) << "once for each move";
+
+    // Another move, asked again and accepted: the position before it comes back.
+    Receive({"1-PLAY-G8F6-3000"});
+    board.PlayMoveText("C2C4");
+    Settle();
+    session.AskTakeback();
+    Settle();
+    EXPECT_EQ(Written().last(), "0-VOLTAR-");
+    Receive({"1-ACEITOVOLTAR-"});
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAccepted("Ana"));
+    EXPECT_EQ(board.PieceAt(C2), 'P');
+    EXPECT_EQ(board.PieceAt(C4), ' ');
+    EXPECT_TRUE(session.PlayerToMove());
+    // A second acceptance changes nothing.
+    Receive({"1-ACEITOVOLTAR-"});
+    EXPECT_EQ(board.PieceAt(D4), 'P');
+    board.PlayMoveText("G1F3");
+    Settle();
+    EXPECT_TRUE(Written().last().startsWith("0-PLAY-G1F3-"));
+}
+
+TEST_F(OnlineSession, TheOpponentsTakebackRequestIsAnsweredByKeys) {
+    StartOnline();
+    int asked = 0;
+    session.OnTakebackAsked = [&] { ++asked; };
+    board.PlayMoveText("E2E4");
+    Settle();
+    Receive({"1-PLAY-E7E5-3000"});
+    board.PlayMoveText("D2D4");
+    Settle();
+    Receive({"1-PLAY-G8F6-3000", "1-VOLTAR-"});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(session.TakebackPending());
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAsked("Ana"));
+    Receive({"1-VOLTAR-"});
+    EXPECT_EQ(asked, 1) << "heard once";
+    session.AnswerTakeback(true);
+    Settle();
+    EXPECT_EQ(Written().last(), "0-ACEITOVOLTAR-");
+    EXPECT_EQ(texts.last(), OfferWords::TakebackGiven("Ana"));
+    EXPECT_EQ(board.PieceAt(G8), 'n');
+    EXPECT_FALSE(session.PlayerToMove());
+    EXPECT_FALSE(session.TakebackPending());
+    Receive({"1-PLAY-B8C6-3000"});
+    EXPECT_EQ(board.PieceAt(C6), 'n');
+
+    // Declined by the key that declines whatever waits.
+    board.PlayMoveText("G1F3");
+    Settle();
+    Receive({"1-PLAY-G8F6-3000", "1-VOLTAR-"});
+    session.DeclineOffer();
+    Settle();
+    EXPECT_EQ(Written().last(), "0-RECUSOVOLTAR-");
+    EXPECT_EQ(board.PieceAt(F6), 'n');
+    session.DeclineOffer();
+    EXPECT_EQ(texts.last(), OfferWords::NothingToDecline());
+}
+
+TEST_F(OnlineSession, ARematchIsHeardOnceAndAcceptedByItsKey) {
+    StartOnline();
+    session.OfferRematch();
+    EXPECT_EQ(texts.last(), OfferWords::RematchNotNow()) << "not while the game goes on";
+    std::optional<OnlineSeat> next;
+    session.OnRematchMade = [&](const OnlineSeat &seat) { next = seat; };
+    Receive({"1-ABANDON-"});
+    ASSERT_TRUE(session.Over());
+    server.rematchReplies = {{true, "2|0", {}, 200, {}}, {true, "2|0", {}, 200, {}}};
+    session.Rematch().PollTick();
+    session.Rematch().PollTick();
+    EXPECT_EQ(texts.filter("propõe uma revanche").size(), 1) << "heard once";
+    EXPECT_EQ(texts.last(),
+              OfferWords::RematchState(Rematch::State::OfferedToCaller, "Ana", false));
+    server.rematchReplies = {{true, "3|77", {}, 200, {}}};
+    session.OfferRematch();
+    EXPECT_TRUE(server.PostsTo("xadrez/chrevanche.asp").last().contains("txtact=aceitar"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->gameId, 77);
+    EXPECT_EQ(next->playerNumber, 1) << "the colours swapped";
+    EXPECT_EQ(next->relayFileName, "77.txt");
+    EXPECT_EQ(texts.last(), "Revanche aceita. Você joga com as pretas.");
+    EXPECT_FALSE(session.Rematch().Open());
+}
+
+TEST_F(OnlineSession, ARematchDeclinedLapsedOrRefusedIsSaid) {
+    StartOnline();
+    Receive({"1-ABANDON-"});
+    server.rematchReplies = {{true, "1|0", {}, 200, {}}};
+    session.OfferRematch();
+    EXPECT_TRUE(server.PostsTo("xadrez/chrevanche.asp").last().contains("txtact=propor"));
+    EXPECT_EQ(texts.last(), "Proposta de revanche enviada a Ana.");
+    server.rematchReplies = {{true, "4|0", {}, 200, {}}};
+    session.Rematch().PollTick();
+    EXPECT_EQ(texts.last(), "Revanche recusada.");
+    server.rematchReplies = {{true, "", {}, 409, "the caller offered a rematch already"}};
+    session.OfferRematch();
+    EXPECT_EQ(texts.last(), "Você já propôs uma revanche nesta partida.");
+    server.rematchReplies = {{true, "5|0", {}, 200, {}}};
+    session.Rematch().PollTick();
+    EXPECT_EQ(texts.last(), "A proposta de revanche expirou.");
+    server.rematchReplies = {{true, "6|0", {}, 200, {}}};
+    session.Rematch().PollTick();
+    EXPECT_EQ(texts.last(), "Ana saiu.");
+    EXPECT_FALSE(session.Rematch().Open());
 }
 
 } // namespace

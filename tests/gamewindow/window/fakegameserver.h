@@ -29,6 +29,8 @@ struct FakeGameServer {
     QString closedWith;
     /// The player's list of finished games ("/xadrez/partidas.asp"), as the server writes it.
     QString history;
+    /// The rematch page's answers, in order; once none is left, "0|0" (no offer).
+    std::deque<TPageReply> rematchReplies;
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
@@ -40,7 +42,8 @@ struct FakeGameServer {
         if (page == "xadrez/partidas.asp")
             return {true, history, {}, 200, {}};
         if (page == "includes/env.asp") {
-            const QString line = body.section("&msg=", 1);
+            // A window that understands the takeback lines says so in a field after the line.
+            const QString line = body.section("&msg=", 1).section("&voltar=", 0, 0);
             if (!closedWith.isEmpty())
                 return {true, "", {}, 409, closedWith};
             if (refusedLines.contains(line))
@@ -51,6 +54,13 @@ struct FakeGameServer {
         if (page == "includes/rec.asp") {
             const QStringList fresh = relay.mid(body.section("indexpos=", 1).toInt());
             return {true, fresh.isEmpty() ? "<NOT>" : fresh.join("<BR>"), {}, 200, {}};
+        }
+        if (page == "xadrez/chrevanche.asp") {
+            if (rematchReplies.empty())
+                return {true, "0|0", {}, 200, {}};
+            const TPageReply reply = rematchReplies.front();
+            rematchReplies.pop_front();
+            return reply;
         }
         if (page == "xadrez/chgetlance.asp" && !pollReplies.empty()) {
             const QString reply = pollReplies.front();

@@ -40,7 +40,7 @@ protected:
     QStringList Written() const {
         QStringList lines;
         for (const QString &body : server.PostsTo("includes/env.asp"))
-            lines.append(body.section("&msg=", 1));
+            lines.append(body.section("&msg=", 1).section("&voltar=", 0, 0));
         return lines;
     }
 };
