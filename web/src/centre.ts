@@ -3,6 +3,7 @@
 // and the invitations current, as the desktop centre's does. The server holds each ping
 // until an invitation to or from the player changes, so that one reaches the player as it
 // is made; a server that refuses held pings is pinged as the desktop centre pings it.
+import type { WatchedGame } from './watchgame';
 import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
 import { clipWords } from './movewords';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
@@ -29,6 +30,8 @@ export interface CentreEvents {
   inviteControl(): TimeControl;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
+  /** The player watches, read only, a game two others play. */
+  watchGame?(game: WatchedGame): void;
 }
 
 /** A time control said after an invitation: nothing for a game without a clock. */

@@ -21,6 +21,7 @@ import { ServerClient } from './serverclient';
 import { LoginReading, readLoginAnswer } from './serverreplies';
 import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
+import { WatchGame } from './watchgame';
 
 function element<T extends HTMLElement>(doc: Document, id: string): T {
   const found = doc.getElementById(id);
@@ -113,7 +114,9 @@ export function startPage(doc: Document): void {
     ending.hidden = !game.over;
     ending.textContent = game.endingWords;
     const back = element(doc, 'voltar');
-    back.hidden = !game.over;
+    // A spectator may go back to the list at any moment.
+    const watching = game instanceof WatchGame;
+    back.hidden = !game.over && !watching;
     if (!game.over) endingFocused = false;
     else if (!endingFocused && onScreen) {
       // The game's buttons are hidden a moment later, once the focus has been told: when the
@@ -127,10 +130,10 @@ export function startPage(doc: Document): void {
     const online = game instanceof OnlineGame;
     element(doc, 'aceitar-empate').hidden = !game.drawOffered || game.over;
     const drawButton = element(doc, 'propor-empate');
-    drawButton.hidden = game.over;
+    drawButton.hidden = game.over || watching;
     // On line a draw is offered to the opponent; against the computer it is claimed.
     drawButton.textContent = online ? 'Propor empate' : 'Pedir empate';
-    element(doc, 'abandonar').hidden = game.over;
+    element(doc, 'abandonar').hidden = game.over || watching;
     element(doc, 'interromper').hidden = game.over || !online;
     element(doc, 'reenviar').hidden = game.over || !online;
     if (game.over) {
@@ -161,7 +164,7 @@ export function startPage(doc: Document): void {
   // region, so that it never talks over the moves: the clock question (F12) says it.
   let clockTimer = 0;
   const showTimes = () => {
-    const times = game instanceof OnlineGame ? game.timesLeft() : null;
+    const times = game instanceof OnlineGame || game instanceof WatchGame ? game.timesLeft() : null;
     const shown = element(doc, 'tempos');
     shown.hidden = !times;
     if (times) shown.textContent = `Tempo restante: brancas ${clockFace(times.whiteMs)}, pretas ${clockFace(times.blackMs)}.`;
@@ -250,6 +253,7 @@ export function startPage(doc: Document): void {
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
+      watchGame: (watched) => showGame(new WatchGame(watched, client, gameEvents)),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
         ownName: account!.name, opponentName: live.opponentName, control: live.control, rejoining: true,
@@ -373,13 +377,14 @@ export function startPage(doc: Document): void {
   // The PGN goes where the browser puts downloads; the words say so, as the dialog is not seen.
   element(doc, 'exportar-pgn').addEventListener('click', () => {
     if (!game) return;
-    const online = game instanceof OnlineGame;
+    const online = game instanceof OnlineGame || game instanceof WatchGame;
     const own = account?.name || 'Você';
     const opponent = game instanceof OnlineGame ? game.seat.opponentName : 'Computador';
     const date = new Date();
-    const text = gamePgn(game.board, {
-      online, date, white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own,
-    });
+    // A watched game is named after its two players.
+    const players = game instanceof WatchGame ? { white: game.watched.whiteName, black: game.watched.blackName }
+      : { white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own };
+    const text = gamePgn(game.board, { online, date, ...players });
     const name = `partida-${date.toISOString().slice(0, 10)}.pgn`;
     const link = Object.assign(doc.createElement('a'), { href: URL.createObjectURL(new Blob([text], { type: 'application/x-chess-pgn' })), download: name });
     link.click();
