@@ -11,6 +11,7 @@
 #include "presencepages.h"
 #include "relaypages.h"
 #include "sessionguard.h"
+#include "spectatorpages.h"
 #include "staticfiles.h"
 #include "waitingreads.h"
 
@@ -49,6 +50,8 @@ struct ServerPages {
     WaitingReads *waiting = nullptr;
     /// The finished games and the ratings; none to answer neither.
     ArchivePages *archive = nullptr;
+    /// The games watched by players who do not play them; none to answer 404.
+    SpectatorPages *spectators = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -145,6 +148,8 @@ private:
         /// The caller's player number in the game (0 white, 1 black), when the page's
         /// session check found it.
         std::optional<int> player;
+        /// The caller's code on the spectators' page, when its session check let it watch.
+        std::optional<int> spectator;
         /// The body as the page reads it (a PresenceRequest, a RelayReadRequest, ...), read
         /// once before the session check, which acts on the same reading as the page.
         std::any typed;

@@ -149,9 +149,11 @@ int main(int argc, char **argv) {
             .count();
     });
     LiveGamesPage liveGames(database);
+    SpectatorSeats seats(gameClock);
+    SpectatorPages spectators(database, referee, seats);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive},
+                                      &waiting, &archive, &spectators},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port
