@@ -78,6 +78,7 @@ void CentreSession::Forget() {
     m_items.clear();
     m_shownUsers.clear();
     m_listFilled = false;
+    m_liveGames.clear();
     m_userName.clear();
     // Like the code and the name, the token lives only as long as the connection; the game
     // windows already started keep their own copy.
@@ -152,9 +153,10 @@ CentreSession::EnterDoes CentreSession::WhatEnterDoes(const TUser &user) const {
     return EnterDoes::Nothing;
 }
 
-void CentreSession::Invite(const TUser &user, const TimeControl &control, bool rated) {
+void CentreSession::Invite(const TUser &user, const TimeControl &control, bool rated,
+                           bool privateGame) {
     const TKTLogin::Outcome outcome =
-        m_ktlog.SendInvite(user.Code, control, rated && control.Limited());
+        m_ktlog.SendInvite(user.Code, control, rated && control.Limited(), privateGame);
     if (outcome == TKTLogin::Outcome::Done) {
         m_invitedControls[user.Code] = control;
         emit InvitationSent(user.Name);
@@ -211,8 +213,9 @@ void CentreSession::StartGame(const QStringList &parameters, bool online) {
                                                           "jogo."));
 }
 
-std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QString &body) {
-    const QString caption = QStringLiteral("Minhas partidas");
+std::optional<TPageReply> CentreSession::PostAsPlayer(const QString &caption, const char *page,
+                                                      const QString &body,
+                                                      QString (*failure)(const TPageReply &)) {
     if (!Connected()) {
         emit Told(caption, QStringLiteral("Conecte-se ao servidor para ver suas partidas."));
         return std::nullopt;
@@ -224,14 +227,16 @@ std::optional<TPageReply> CentreSession::PostArchive(const char *page, const QSt
         return std::nullopt;
     }
     if (!reply.ok || reply.status >= 400) {
-        emit Told(caption, GameHistory::FailureText(reply));
+        emit Told(caption, failure(reply));
         return std::nullopt;
     }
     return reply;
 }
 
 void CentreSession::ReadHistory(long long page) {
-    const auto reply = PostArchive(ServerPage::History, GameHistory::PageBody(UserCode(), page));
+    const auto reply =
+        PostAsPlayer(QStringLiteral("Minhas partidas"), ServerPage::History,
+                     GameHistory::PageBody(UserCode(), page), GameHistory::FailureText);
     if (!reply)
         return;
     const auto read = GameHistory::ReadPage(reply->body);
@@ -260,7 +265,8 @@ void CentreSession::OpenArchivedGame(int index) {
     if (index < 0 || index >= m_history.games.size())
         return;
     const int game = m_history.games[index].number;
-    const auto reply = PostArchive(ServerPage::GamePgn, GameHistory::GameBody(game));
+    const auto reply = PostAsPlayer(QStringLiteral("Minhas partidas"), ServerPage::GamePgn,
+                                    GameHistory::GameBody(game), GameHistory::FailureText);
     if (!reply)
         return;
     const QString folder = m_archiveFolder.isEmpty()
@@ -276,4 +282,56 @@ void CentreSession::OpenArchivedGame(int index) {
         return;
     }
     StartGame(ArchivedGameParameters(path), false);
+}
+
+void CentreSession::ReadLiveGames() {
+    const auto reply = PostAsPlayer(
+        QStringLiteral("Partidas em andamento"), ServerPage::LiveGames,
+        LiveGameList::Body(UserCode()), [](const TPageReply &) {
+            return QStringLiteral("A lista de partidas em andamento não veio: o servidor não "
+                                  "respondeu. Tente de novo em instantes.");
+        });
+    if (!reply)
+        return;
+    m_liveGames = LiveGameList::Read(reply->body);
+    QStringList items;
+    for (const LiveGameLine::Game &game : m_liveGames)
+        items.append(LiveGameList::ItemText(game));
+    emit LiveGamesRead(LiveGameList::HeaderText(items.size()), items);
+}
+
+void CentreSession::OpenLiveGame(int index) {
+    if (index < 0 || index >= m_liveGames.size())
+        return;
+    const LiveGameLine::Game game = m_liveGames[index];
+    if (!game.ownSide) {
+        WatchGame(game);
+        return;
+    }
+    // The window started again as the centre first started it: it reads the moves from the
+    // relay and the clocks from the server, so the game goes on where it stands.
+    const bool white = *game.ownSide == 0;
+    const LiveGameLine::Player &opponent = white ? game.black : game.white;
+    m_startedGames.insert(game.number);
+    StartGame(OnlineGameParameters(*game.ownSide, game.number, UserCode(), opponent.code,
+                                   QString::fromStdString(opponent.name), m_userName,
+                                   ParseTimeControl(game.timeControl).value_or(TimeControl{})),
+              true);
+}
+
+void CentreSession::WatchGame(const LiveGameLine::Game &) {
+    emit Told(QStringLiteral("Partidas em andamento"),
+              QStringLiteral("Assistir partidas ainda não está disponível."));
+}
+
+void CentreSession::GreetLiveGames() {
+    if (!Connected())
+        return;
+    const TPageReply reply = m_poster(m_siteUrl + QLatin1String(ServerPage::LiveGames),
+                                      LiveGameList::Body(UserCode()), TKTLogin::kTimeOut);
+    if (SessionRefused(reply) || !reply.ok || reply.status >= 400)
+        return;
+    m_liveGames = LiveGameList::Read(reply.body);
+    if (const QString text = LiveGameList::GreetingText(m_liveGames); !text.isEmpty())
+        emit LiveGamesWaiting(text);
 }

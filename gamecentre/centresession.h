@@ -3,6 +3,7 @@
 #include "centreplatform.h"
 #include "gamehistory.h"
 #include "ktlogin.h"
+#include "livegamelist.h"
 #include "userlist.h"
 
 #include <QHash>
@@ -72,9 +73,11 @@ public:
     };
     /// What Enter on `user` does.
     EnterDoes WhatEnterDoes(const TUser &user) const;
-    /// Invites `user` to a game with `control`, rated when `rated` and the game has a clock;
+    /// Invites `user` to a game with `control`, rated when `rated` and the game has a clock,
+    /// private when `privateGame` (only the two find it among the games being played);
     /// reports InvitationSent, or a failure.
-    void Invite(const TUser &user, const TimeControl &control, bool rated = false);
+    void Invite(const TUser &user, const TimeControl &control, bool rated = false,
+                bool privateGame = false);
     /// Accepts the invitation of `inviting`, repeating that it is rated when it is: its game
     /// window starts only once the server
     /// took the acceptance; a failure is told, and Enter tries again.
@@ -97,6 +100,22 @@ public:
     /// The folder the fetched games are kept in (the user's data folder unless set).
     void SetArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
 
+    /// Reads "Partidas em andamento", the games being played that the player may find, the
+    /// player's own first; reports LiveGamesRead, or tells why not.
+    void ReadLiveGames();
+    /// The games the last LiveGamesRead showed.
+    const QVector<LiveGameLine::Game> &LiveGames() const { return m_liveGames; }
+    /// Enter on the game at `index` of that list: the player's own game opens again in a
+    /// game window where it stands (the window reads the moves from the relay and the
+    /// clocks from the server); another's is watched (WatchGame).
+    void OpenLiveGame(int index);
+    /// Opens `game`, which the player does not play, to follow it.
+    void WatchGame(const LiveGameLine::Game &game);
+    /// Right after a login: when the player has games being played, reports
+    /// LiveGamesWaiting with the words that say so. A list that cannot be read says nothing
+    /// here; asked for, it says why.
+    void GreetLiveGames();
+
 signals:
     /// The first ping after a login left the session connected.
     void LoggedIn();
@@ -115,6 +134,10 @@ signals:
     void Shown(const QString &caption, const QString &text);
     /// A page of the player's games was read: `heading` says which, `items` say each game.
     void HistoryRead(const QString &heading, const QStringList &items);
+    /// "Partidas em andamento" was read: `heading` says how many, `items` say each game.
+    void LiveGamesRead(const QString &heading, const QStringList &items);
+    /// The player has games being played, as `text` says (once, after the login).
+    void LiveGamesWaiting(const QString &text);
 
 private:
     /// Fills the list's steps from the table and starts the games the others accepted.
@@ -128,9 +151,12 @@ private:
     void ReadNews();
     /// Starts a game window; `online` for a game on line, which shares the session.
     void StartGame(const QStringList &parameters, bool online);
-    /// Posts `body` to the archive page `page`; nothing, after telling the player why, when
-    /// no reply came or the server refused it.
-    std::optional<TPageReply> PostArchive(const char *page, const QString &body);
+    /// Posts `body` to the page `page` for the logged-in player; nothing, after telling the
+    /// player why in a box captioned `caption` (`failure` words a refusal), when no reply
+    /// came or the server refused it.
+    std::optional<TPageReply> PostAsPlayer(const QString &caption, const char *page,
+                                           const QString &body,
+                                           QString (*failure)(const TPageReply &));
 
     TKTLogin::Poster m_poster;
     TKTLogin m_ktlog;
@@ -146,6 +172,7 @@ private:
     QSet<int> m_startedGames;    ///< games whose window was started here: never a second one
     /// The time control of the last invitation sent to each user, by user code.
     QHash<int, TimeControl> m_invitedControls;
-    GameHistory::Page m_history; ///< the page of games the list shows
-    QString m_archiveFolder;     ///< where fetched games are kept; empty: the data folder
+    GameHistory::Page m_history;             ///< the page of games the list shows
+    QVector<LiveGameLine::Game> m_liveGames; ///< the games being played the list shows
+    QString m_archiveFolder; ///< where fetched games are kept; empty: the data folder
 };

@@ -50,6 +50,8 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
                 m_services.dialogs->Inform(this, caption, text);
             });
     connect(&m_session, &CentreSession::HistoryRead, this, &TForm1::ShowHistory);
+    connect(&m_session, &CentreSession::LiveGamesRead, this, &TForm1::ShowLiveGames);
+    connect(&m_session, &CentreSession::LiveGamesWaiting, &m_afterClips, &TextAfterClips::SayText);
     connect(&m_session, &CentreSession::InvitationSent, this,
             [this] { m_services.speaker->Say(QStringLiteral("convite2.wav"), false); });
     cmdconnect->setFocus();
@@ -95,6 +97,13 @@ void TForm1::BuildPage() {
     // Shown once the player asks for the games.
     lblhistory->hide();
     lsthistory->hide();
+    lblandamento = new QLabel(QStringLiteral("Partidas em andamento"), paguser);
+    lstandamento = new QListWidget(paguser);
+    lstandamento->setAccessibleName(QStringLiteral("Partidas em andamento"));
+    lstandamento->installEventFilter(this);
+    lblandamento->setBuddy(lstandamento);
+    lblandamento->hide();
+    lstandamento->hide();
 
     cmdconnect = new QPushButton(QStringLiteral("CONECTAR"), paguser);
     cmdsair = new QPushButton(QStringLiteral("DESCONECTAR"), paguser);
@@ -114,6 +123,8 @@ void TForm1::BuildPage() {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addWidget(lblhistory, 3, 0, 1, 2);
     grid->addWidget(lsthistory, 4, 0, 1, 2);
+    grid->addWidget(lblandamento, 5, 0, 1, 2);
+    grid->addWidget(lstandamento, 6, 0, 1, 2);
 
     setTabOrder(lstuser, txtpri);
     setTabOrder(txtpri, cmdconnect);
@@ -121,6 +132,7 @@ void TForm1::BuildPage() {
     setTabOrder(cmdsair, cmdmicro);
     setTabOrder(cmdmicro, cmdmicropretas);
     setTabOrder(cmdmicropretas, lsthistory);
+    setTabOrder(lsthistory, lstandamento);
 
     connect(cmdconnect, &QPushButton::clicked, this, &TForm1::mnuconnectClick);
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
@@ -138,6 +150,24 @@ void TForm1::BuildMenu() {
         arquivo->addAction(QStringLiteral("Minhas &partidas"), this, &TForm1::mnupartidasClick);
     mnupartidas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     mnupartidas->setEnabled(false);
+    mnuandamento = arquivo->addAction(QStringLiteral("Partidas em &andamento"), this,
+                                      &TForm1::mnuandamentoClick);
+    mnuandamento->setShortcut(QKeySequence(QString::fromLatin1(LiveGameList::Shortcut)));
+    mnuandamento->setEnabled(false);
+    // A choice kept for every invitation, not a question more before each one.
+    mnuprivada = arquivo->addAction(QStringLiteral("Convidar para partidas &privadas"));
+    mnuprivada->setCheckable(true);
+    mnuprivada->setChecked(InvitesPrivate());
+    connect(mnuprivada, &QAction::toggled, this, [this](bool checked) {
+        if (m_services.settings)
+            m_services.settings->SetValue(QString::fromLatin1(kPrivateSetting),
+                                          checked ? QStringLiteral("1") : QStringLiteral("0"));
+        m_services.speaker->SayText(
+            checked ? QStringLiteral("Seus convites serão para partidas privadas: só vocês dois "
+                                     "as encontram em andamento.")
+                    : QStringLiteral("Seus convites serão para partidas que todos encontram em "
+                                     "andamento."));
+    });
     mnusair = arquivo->addAction(QStringLiteral("Fechar"), this, &QWidget::close);
     QMenu *exibir = menuBar()->addMenu(QStringLiteral("Jogar contra o Micro"));
     mnumicro = exibir->addAction(QStringLiteral("Você começa com as brancas"), this,
@@ -178,11 +208,14 @@ void TForm1::mnuconnectClick() {
     if (m_session.Connected())
         setWindowTitle(DefaultCaption() + QStringLiteral(" (") + m_session.UserName() +
                        QLatin1Char(')'));
+    // A game left behind (a window closed, a computer restarted) is said after the news.
+    m_session.GreetLiveGames();
 }
 
 void TForm1::ShowConnected() {
     mnudisconnect->setEnabled(true);
     mnupartidas->setEnabled(true);
+    mnuandamento->setEnabled(true);
     mnuconnect->setEnabled(false);
     cmdconnect->hide();
     cmdsair->show();
@@ -227,9 +260,13 @@ void TForm1::ShowDisconnected() {
     NameUserList();
     mnudisconnect->setEnabled(false);
     mnupartidas->setEnabled(false);
+    mnuandamento->setEnabled(false);
     lsthistory->clear();
     lblhistory->hide();
     lsthistory->hide();
+    lstandamento->clear();
+    lblandamento->hide();
+    lstandamento->hide();
     mnuconnect->setEnabled(true);
     cmdconnect->show();
     cmdsair->hide();
@@ -248,16 +285,29 @@ void TForm1::mnupartidasClick() {
 }
 
 void TForm1::ShowHistory(const QString &heading, const QStringList &items) {
-    lsthistory->clear();
-    lsthistory->addItems(items);
-    lblhistory->setText(heading);
-    lsthistory->setAccessibleName(heading);
-    lblhistory->show();
-    lsthistory->show();
+    ShowGames(*lblhistory, *lsthistory, heading, items);
+}
+
+void TForm1::ShowGames(QLabel &label, QListWidget &list, const QString &heading,
+                       const QStringList &items) {
+    list.clear();
+    list.addItems(items);
+    label.setText(heading);
+    list.setAccessibleName(heading);
+    label.show();
+    list.show();
     if (!items.isEmpty())
-        lsthistory->setCurrentRow(0);
-    lsthistory->setFocus();
+        list.setCurrentRow(0);
+    list.setFocus();
     m_services.speaker->SayText(heading);
+}
+
+void TForm1::mnuandamentoClick() {
+    m_session.ReadLiveGames();
+}
+
+void TForm1::ShowLiveGames(const QString &heading, const QStringList &items) {
+    ShowGames(*lblandamento, *lstandamento, heading, items);
 }
 
 void TForm1::lsthistoryKeyDown(int key) {
@@ -359,7 +409,7 @@ void TForm1::lstuserKeyDown(int key) {
                 const std::optional<bool> rated =
                     control->Limited() ? ChooseRated(e.Name) : std::optional(false);
                 if (rated)
-                    m_session.Invite(e, *control, *rated);
+                    m_session.Invite(e, *control, *rated, InvitesPrivate());
             }
             break;
         case CentreSession::EnterDoes::Accept:
@@ -408,6 +458,11 @@ std::optional<TimeControl> TForm1::ChooseTimeControl(const QString &otherName) {
     if (control && m_services.settings)
         ClockChoices::Store(*m_services.settings, *control);
     return control;
+}
+
+bool TForm1::InvitesPrivate() const {
+    return m_services.settings &&
+           m_services.settings->Value(QString::fromLatin1(kPrivateSetting)) == QLatin1String("1");
 }
 
 std::optional<bool> TForm1::ChooseRated(const QString &otherName) {
@@ -495,6 +550,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
         const bool atStart = row <= 0 && key == Qt::Key_PageUp;
         if (key == Qt::Key_Return || key == Qt::Key_Enter || atEnd || atStart) {
             lsthistoryKeyDown(key);
+            return true;
+        }
+    }
+    if (watched == lstandamento && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_session.OpenLiveGame(lstandamento->currentRow());
             return true;
         }
     }

@@ -42,6 +42,8 @@ public:
     /// Enter opens the game in a game window; PageDown on the last item reads the next page,
     /// PageUp on the first the page before.
     void lsthistoryKeyDown(int key);
+    /// "Partidas em andamento": lists the games being played, the player's own first.
+    void mnuandamentoClick();
     /// "Manual" (F1): the manual of both programs.
     void mnumanualClick();
     /// "Sobre": the program, its version, its licence and where its source is.
@@ -58,6 +60,8 @@ public:
     QTextEdit *txtpri;
     QLabel *lblhistory;
     QListWidget *lsthistory;
+    QLabel *lblandamento;
+    QListWidget *lstandamento;
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
@@ -68,6 +72,8 @@ public:
     QAction *mnumicro;
     QAction *mnumicropretas;
     QAction *mnupartidas;
+    QAction *mnuandamento;
+    QAction *mnuprivada;
     QAction *mnumanual;
     QAction *mnusobre;
 
@@ -99,6 +105,12 @@ private:
     /// Shows a page of the player's games in the list of games, says `heading` and focuses
     /// its first game.
     void ShowHistory(const QString &heading, const QStringList &items);
+    /// Shows the games being played in their list, says `heading` and focuses the first.
+    void ShowLiveGames(const QString &heading, const QStringList &items);
+    /// Shows `items` in `list` under `label`, both named by `heading`, says `heading` and
+    /// focuses the first item.
+    void ShowGames(QLabel &label, QListWidget &list, const QString &heading,
+                   const QStringList &items);
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
     /// Asks which time control the invitation to `otherName` proposes, the one chosen last
@@ -109,6 +121,11 @@ private:
     /// casual, the last answer first (casual the first time), and remembers the answer;
     /// nothing when the player closed the list.
     std::optional<bool> ChooseRated(const QString &otherName);
+    /// Whether the player's invitations are to private games, as the player's settings keep
+    /// it ("privada").
+    bool InvitesPrivate() const;
+    /// The setting that keeps whether invitations are to private games.
+    static constexpr const char *kPrivateSetting = "privada";
     /// kTypedTimeControl: the control the player types; nothing when it is closed, or said
     /// to be invalid.
     std::optional<TimeControl> TypeTimeControl();

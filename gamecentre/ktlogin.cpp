@@ -49,8 +49,10 @@ void TKTLogin::Logoff() {
     m_table.UserCode = -1;
 }
 
-TKTLogin::Outcome TKTLogin::SendInvite(int otherCode, const TimeControl &control, bool rated) {
-    return SendStep(QtText(RequestBody::Invite(UserCode(), otherCode, control, rated)));
+TKTLogin::Outcome TKTLogin::SendInvite(int otherCode, const TimeControl &control, bool rated,
+                                       bool privateGame) {
+    return SendStep(
+        QtText(RequestBody::Invite(UserCode(), otherCode, control, rated, privateGame)));
 }
 
 TKTLogin::Outcome TKTLogin::SendCancel(int game) {

@@ -65,8 +65,10 @@ public:
     // Done; after SessionEnded it does nothing more.
 
     /// Invites another user to a game with `control` (none: a game without a clock), rated
-    /// when `rated`.
-    Outcome SendInvite(int otherCode, const TimeControl &control = {}, bool rated = false);
+    /// when `rated`, private (only its players find it among the games being played) when
+    /// `privateGame`.
+    Outcome SendInvite(int otherCode, const TimeControl &control = {}, bool rated = false,
+                       bool privateGame = false);
     /// Withdraws or refuses a game.
     Outcome SendCancel(int game);
     /// Sends a step of starting a game: 1 accepted, 3 Enter on an accepted game, 4 the

@@ -33,7 +33,14 @@ std::string Logoff(int code) {
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Logoff});
 }
 
-std::string Invite(int code, int otherCode, const TimeControl &control, bool rated) {
+std::string Invite(int code, int otherCode, const TimeControl &control, bool rated,
+                   bool privateGame) {
+    if (privateGame)
+        return BuildFormBody(BodyFields::InvitePrivate,
+                             {std::to_string(code), std::to_string(otherCode), Act::Invite,
+                              FormatTimeControl(control),
+                              rated && control.Limited() ? BodyFields::Rated : BodyFields::Casual,
+                              BodyFields::PrivateGame});
     if (rated && control.Limited())
         return BuildFormBody(BodyFields::InviteRated,
                              {std::to_string(code), std::to_string(otherCode), Act::Invite,
@@ -44,6 +51,11 @@ std::string Invite(int code, int otherCode, const TimeControl &control, bool rat
     return BuildFormBody(
         BodyFields::InviteWithClock,
         {std::to_string(code), std::to_string(otherCode), Act::Invite, FormatTimeControl(control)});
+}
+
+std::string LiveGames(int code, bool all) {
+    return BuildFormBody(BodyFields::CodeAct,
+                         {std::to_string(code), all ? Act::AllLiveGames : Act::OwnLiveGames});
 }
 
 std::string Cancel(int game) {

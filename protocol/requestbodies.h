@@ -38,6 +38,15 @@ inline constexpr std::array InviteRated = {"txtcod"sv, "txtcod2"sv, "act"sv, "tx
 /// txtrating's values.
 inline constexpr std::string_view Rated = "1";
 inline constexpr std::string_view Casual = "0";
+/// An invitation to a private game, which only its two players find in the list of games
+/// being played: the fields of InviteRated, then txtprivada "1" (txtrelogio empty for a game
+/// without a clock). A peer that sends no txtprivada makes a game anybody may find, as
+/// every game was before.
+inline constexpr std::array InvitePrivate = {"txtcod"sv,     "txtcod2"sv,   "act"sv,
+                                             "txtrelogio"sv, "txtrating"sv, "txtprivada"sv};
+/// txtprivada's values.
+inline constexpr std::string_view PrivateGame = "1";
+inline constexpr std::string_view PublicGame = "0";
 /// The archive's pages that name a player or a game: its code or number.
 inline constexpr std::array Code = {"txtcod"sv};
 /// A page of a player's games: the player's code, then the page's number (from 1).
@@ -87,6 +96,10 @@ inline constexpr std::string_view Invite = "new";
 inline constexpr std::string_view Cancel = "remove";
 inline constexpr std::string_view Start = "start";
 inline constexpr std::string_view End = "end";
+/// "/xadrez/andamento.asp": the caller's own games being played, to go back into one.
+inline constexpr std::string_view OwnLiveGames = "lista";
+/// "/xadrez/andamento.asp": every game being played the caller may see (LiveGameLine).
+inline constexpr std::string_view AllLiveGames = "todas";
 } // namespace Act
 
 /// The steps sent with act=start.
@@ -123,8 +136,12 @@ std::string Ping(int code);
 std::string Logoff(int code);
 /// "/xadrez/games.asp" act=new: `code` invites `otherCode`; a limited time control adds the
 /// txtrelogio field, a game without a clock is the plain three-field body; a rated game with
-/// a clock adds txtrating.
-std::string Invite(int code, int otherCode, const TimeControl &control = {}, bool rated = false);
+/// a clock adds txtrating; a private game (`privateGame`) writes every field of InvitePrivate.
+std::string Invite(int code, int otherCode, const TimeControl &control = {}, bool rated = false,
+                   bool privateGame = false);
+/// "/xadrez/andamento.asp": the caller's own games (act=lista), or with `all` every game the
+/// caller may see (act=todas).
+std::string LiveGames(int code, bool all);
 /// "/xadrez/games.asp" act=remove: the game is withdrawn or refused.
 std::string Cancel(int game);
 /// "/xadrez/games.asp" act=start: one of the StartStep steps; an acceptance of an invitation

@@ -21,12 +21,6 @@ PageReply PgnReply(std::string text) {
     return reply;
 }
 
-/// A rating as players read it: whole points, "?" after a provisional one.
-std::string ShownRating(double rating, double deviation) {
-    return std::to_string(std::lround(rating)) +
-           (deviation > RatingRules::ProvisionalDeviation ? "?" : "");
-}
-
 std::string ShownChange(const RatingChange &change) {
     const long difference = std::lround(change.after) - std::lround(change.before);
     return (difference > 0 ? "+" : "") + std::to_string(difference);
@@ -52,9 +46,9 @@ ArchiveLine::Game LineOf(const ArchivedGame &game) {
     line.rated = game.rated;
     line.plies = game.plies;
     if (game.whiteRating && game.blackRating) {
-        line.whiteRating = ShownRating(game.whiteRating->after, game.whiteRating->deviation);
+        line.whiteRating = RatingRules::Shown(game.whiteRating->after, game.whiteRating->deviation);
         line.whiteChange = ShownChange(*game.whiteRating);
-        line.blackRating = ShownRating(game.blackRating->after, game.blackRating->deviation);
+        line.blackRating = RatingRules::Shown(game.blackRating->after, game.blackRating->deviation);
         line.blackChange = ShownChange(*game.blackRating);
     }
     return line;

@@ -48,6 +48,12 @@ CREATE TABLE IF NOT EXISTS relay_lines (
     line TEXT NOT NULL,
     PRIMARY KEY (game, position)
 ) WITHOUT ROWID;
+-- The games their players made private at the invitation: only the two players find them
+-- among the games being played. Made on every open, so files of every layout have it, and
+-- a file without it has no private game.
+CREATE TABLE IF NOT EXISTS private_games (
+    game INTEGER PRIMARY KEY REFERENCES games(number)
+) WITHOUT ROWID;
 )sql";
 
 /// The layout this program writes: version 2 adds users.login_key, the login as LoginKey
@@ -433,8 +439,9 @@ GameDatabase::Outcome GameDatabase::SetPassword(int code, std::string_view passw
 }
 
 GameDatabase::Outcome GameDatabase::CreateInvitation(int white, int black, int *number,
-                                                     const TimeControl &control, bool rated) {
-    return CreateGame(white, black, GameStage::Invited, number, control, rated);
+                                                     const TimeControl &control, bool rated,
+                                                     bool privateGame) {
+    return CreateGame(white, black, GameStage::Invited, number, control, rated, privateGame);
 }
 
 GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int *number) {
@@ -442,7 +449,8 @@ GameDatabase::Outcome GameDatabase::CreateStartedGame(int white, int black, int 
 }
 
 GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage stage, int *number,
-                                               const TimeControl &control, bool rated) {
+                                               const TimeControl &control, bool rated,
+                                               bool privateGame) {
     std::lock_guard lock(m_mutex);
     {
         auto users = m_connection.Prepare("SELECT COUNT(*) FROM users WHERE code IN (?1, ?2)");
@@ -486,12 +494,28 @@ GameDatabase::Outcome GameDatabase::CreateGame(int white, int black, GameStage s
         .Bind(3, static_cast<long long>(stage))
         .Bind(4, control.baseMs)
         .Bind(5, control.incrementMs)
-        .Bind(6, rated && control.Limited() ? 1LL : 0LL)
-        .Step();
-    if (insert.Failed())
+        .Bind(6, rated && control.Limited() ? 1LL : 0LL);
+    // A private game and its mark are stored in one commit: a crash between the two must
+    // not leave a game anybody may find that its players made private.
+    if (privateGame && !m_connection.Execute("BEGIN IMMEDIATE"))
         return Outcome::Failed;
+    insert.Step();
+    const long long inserted = m_connection.LastInsertId();
+    if (!insert.Failed() && privateGame) {
+        auto mark = m_connection.Prepare("INSERT INTO private_games (game) VALUES (?1)");
+        mark.Bind(1, inserted).Step();
+        if (mark.Failed() || !m_connection.Execute("COMMIT")) {
+            m_connection.Execute("ROLLBACK");
+            return Outcome::Failed;
+        }
+    }
+    if (insert.Failed()) {
+        if (privateGame)
+            m_connection.Execute("ROLLBACK");
+        return Outcome::Failed;
+    }
     if (number)
-        *number = static_cast<int>(m_connection.LastInsertId());
+        *number = static_cast<int>(inserted);
     return Outcome::Done;
 }
 
@@ -734,6 +758,30 @@ void GameDatabase::LogStart(int number) {
                      " started: " + ServerLog::Quoted(query.Text(0)) + " (white) against " +
                      ServerLog::Quoted(query.Text(1)) + " (black), " +
                      (control.Limited() ? "clock " + FormatTimeControl(control) : "no clock"));
+}
+
+std::optional<std::vector<GameDatabase::LiveGame>>
+GameDatabase::LiveGamesSeenBy(int caller, std::size_t limit) {
+    std::lock_guard lock(m_mutex);
+    std::vector<LiveGame> games;
+    // A move is a relay line "0-PLAY-..." or "1-PLAY-...", as the archive counts them.
+    auto query = m_connection.Prepare(
+        "SELECT g.number, g.white, w.name, g.black, b.name, g.clock_base_ms,"
+        " g.clock_increment_ms, (SELECT COUNT(*) FROM relay_lines WHERE game = g.number AND"
+        " line GLOB '[01]-PLAY-*') FROM games g JOIN users w ON w.code = g.white"
+        " JOIN users b ON b.code = g.black WHERE g.stage IN (1, 2) AND g.result IS NULL AND"
+        " g.interrupted_by IS NULL AND (g.white = ?1 OR g.black = ?1 OR NOT EXISTS"
+        " (SELECT 1 FROM private_games WHERE game = g.number))"
+        " ORDER BY (g.white = ?1 OR g.black = ?1) DESC, g.number LIMIT ?2");
+    query.Bind(1, caller).Bind(2, static_cast<long long>(limit));
+    while (query.Step())
+        games.push_back(LiveGame{
+            static_cast<int>(query.Integer(0)), static_cast<int>(query.Integer(1)), query.Text(2),
+            static_cast<int>(query.Integer(3)), query.Text(4),
+            TimeControl{query.Integer(5), query.Integer(6)}, static_cast<int>(query.Integer(7))});
+    if (query.Failed())
+        return std::nullopt;
+    return games;
 }
 
 std::optional<std::vector<GameDatabase::PlayedGame>> GameDatabase::GamesBeingPlayed() {

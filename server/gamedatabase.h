@@ -195,9 +195,11 @@ public:
     /// white has MaximumOpenInvitations open or sent MaximumInvitationsPerHour in the last
     /// hour, or MaximumUnfinishedGames unfinished. `control` is the time control the
     /// invitation proposes, `rated` whether it asks for a rated game (only a game with a
-    /// clock can be one).
+    /// clock can be one), `privateGame` whether only its players may find it among the
+    /// games being played.
     Outcome CreateInvitation(int white, int black, int *number = nullptr,
-                             const TimeControl &control = {}, bool rated = false);
+                             const TimeControl &control = {}, bool rated = false,
+                             bool privateGame = false);
     /// Makes a game directly in the Started stage, for tools that prepare a database.
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
@@ -247,6 +249,21 @@ public:
     };
     /// Every game being played; nothing on failure.
     std::optional<std::vector<PlayedGame>> GamesBeingPlayed();
+    /// A game being played as the list of live games shows it.
+    struct LiveGame {
+        int number = 0;
+        int white = 0;
+        std::string whiteName;
+        int black = 0;
+        std::string blackName;
+        TimeControl control;
+        /// Moves made so far by both sides.
+        int plies = 0;
+    };
+    /// The games being played that `caller` may find: the caller's own first, then the
+    /// others their players did not make private, each part by number, at most `limit` in
+    /// all; nothing on failure.
+    std::optional<std::vector<LiveGame>> LiveGamesSeenBy(int caller, std::size_t limit);
     /// The relay bytes each account wrote from `sinceMs` (milliseconds since 1970 UTC) on,
     /// by the games' codes and the lines' senders (the names are black's); nothing on
     /// failure.
@@ -320,7 +337,8 @@ private:
     /// Forgets the sessions ended by `now`; the caller holds the mutex.
     bool DropEndedSessions(long long now);
     Outcome CreateGame(int white, int black, GameStage stage, int *number,
-                       const TimeControl &control = {}, bool rated = false);
+                       const TimeControl &control = {}, bool rated = false,
+                       bool privateGame = false);
     /// Writes a game's start, with its players and clock, to the server's log; the caller
     /// holds the mutex.
     void LogStart(int number);

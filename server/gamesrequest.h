@@ -17,6 +17,8 @@ struct GamesRequest {
     std::string third;
     /// Invite and Start: the txtrating field as it came; empty when the body has none.
     std::string rating;
+    /// Invite: the txtprivada field as it came; empty when the body has none.
+    std::string privacy;
 };
 
 /// The request a games page body makes; nothing for an unknown act or missing fields.

@@ -1,5 +1,8 @@
 #include "livegamespage.h"
 
+#include "livegameline.h"
+#include "ratingrules.h"
+#include "requestbodies.h"
 #include "timecontrol.h"
 
 #include <string>
@@ -8,15 +11,23 @@ PageReply LiveGamesPage::List(const PresenceRequest &request) {
     const auto code = request.code;
     if (!request.error.empty() || !code)
         return Refusal(400, "the request names no user");
+    if (request.act == Act::OwnLiveGames)
+        return OwnGames(*code);
+    if (request.act == Act::AllLiveGames)
+        return AllGames(*code);
+    return Refusal(400, "unknown act: the list is act=lista or act=todas");
+}
+
+PageReply LiveGamesPage::OwnGames(int code) {
     const auto played = m_database.GamesBeingPlayed();
     if (!played)
         return Refusal(503, "the database failed to list the games");
     std::string lines;
     for (const auto &one : *played) {
         const auto game = m_database.Game(one.number);
-        if (!game || (game->white != *code && game->black != *code))
+        if (!game || (game->white != code && game->black != code))
             continue;
-        const bool white = game->white == *code;
+        const bool white = game->white == code;
         const int opponent = white ? game->black : game->white;
         const auto user = m_database.UserByCode(opponent);
         lines += std::to_string(game->number) + '\t' + (white ? "0" : "1") + '\t' +
@@ -24,4 +35,45 @@ PageReply LiveGamesPage::List(const PresenceRequest &request) {
                  FormatTimeControl(game->control) + "\r\n";
     }
     return TextReply(std::move(lines));
+}
+
+PageReply LiveGamesPage::AllGames(int code) {
+    const auto games = m_database.LiveGamesSeenBy(code, LiveGameLine::MaximumLines);
+    if (!games)
+        return Refusal(503, "the database failed to list the games");
+    std::map<int, std::vector<StoredRating>> ratings;
+    std::string lines;
+    for (const auto &game : *games) {
+        std::optional<int> ownSide;
+        if (game.white == code)
+            ownSide = 0;
+        else if (game.black == code)
+            ownSide = 1;
+        lines += LiveGameLine::Write(
+            {game.number,
+             {game.white, game.whiteName, RatingOf(game.white, game.control, ratings)},
+             {game.black, game.blackName, RatingOf(game.black, game.control, ratings)},
+             FormatTimeControl(game.control),
+             game.plies,
+             ownSide});
+    }
+    return TextReply(std::move(lines));
+}
+
+std::string LiveGamesPage::RatingOf(int player, const TimeControl &control,
+                                    std::map<int, std::vector<StoredRating>> &ratings) {
+    const auto speed = RatingRules::SpeedClassOf(control);
+    if (!speed)
+        return {};
+    auto known = ratings.find(player);
+    if (known == ratings.end()) {
+        // A rating that cannot be read leaves the place empty: the list still serves.
+        auto read = m_archive.RatingsOf(player, m_nowMs());
+        known =
+            ratings.emplace(player, read ? std::move(*read) : std::vector<StoredRating>{}).first;
+    }
+    for (const StoredRating &stored : known->second)
+        if (stored.speed == *speed)
+            return RatingRules::Shown(stored.rating.rating, stored.rating.deviation);
+    return {};
 }

@@ -143,12 +143,13 @@ int main(int argc, char **argv) {
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
-    ArchivePages archive(database, [&gameClock] {
+    const auto wallNowMs = [&gameClock] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    gameClock.WallNow().time_since_epoch())
             .count();
-    });
-    LiveGamesPage liveGames(database);
+    };
+    ArchivePages archive(database, wallNowMs);
+    LiveGamesPage liveGames(database, wallNowMs);
     SpectatorSeats seats(gameClock);
     SpectatorPages spectators(database, referee, seats);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,

@@ -49,6 +49,16 @@ std::optional<bool> ParseRated(std::string_view field) {
 
 constexpr const char *RatedRefusal = "txtrating is neither 1 (rated) nor 0 (casual)";
 
+/// Whether a txtprivada field asks for a private game; nothing for a value it cannot have.
+/// A body without the field asks for a game anybody may find.
+std::optional<bool> ParsePrivate(std::string_view field) {
+    if (field.empty() || field == BodyFields::PublicGame)
+        return false;
+    if (field == BodyFields::PrivateGame)
+        return true;
+    return std::nullopt;
+}
+
 } // namespace
 
 PageReply PresencePages::Logs(const PresenceRequest &request, const std::string &address) {
@@ -135,7 +145,8 @@ PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
     case GamesRequest::Kind::End:
         return End(request->first, request->second, request->third);
     case GamesRequest::Kind::Invite:
-        return Invite(request->first, request->second, request->third, request->rating);
+        return Invite(request->first, request->second, request->third, request->rating,
+                      request->privacy);
     case GamesRequest::Kind::Start:
         return Start(request->first, request->second, request->third, request->rating);
     case GamesRequest::Kind::Cancel:
@@ -145,7 +156,8 @@ PageReply PresencePages::Games(const std::optional<GamesRequest> &request) {
 }
 
 PageReply PresencePages::Invite(std::string_view white, std::string_view black,
-                                std::string_view clock, std::string_view rating) {
+                                std::string_view clock, std::string_view rating,
+                                std::string_view privacy) {
     const auto inviting = ParseCode(white);
     const auto invited = ParseCode(black);
     if (!inviting || !invited || *inviting == *invited)
@@ -156,10 +168,13 @@ PageReply PresencePages::Invite(std::string_view white, std::string_view black,
     const auto rated = ParseRated(rating);
     if (!rated)
         return Refusal(400, RatedRefusal);
+    const auto privateGame = ParsePrivate(privacy);
+    if (!privateGame)
+        return Refusal(400, "txtprivada is neither 1 (private) nor 0 (public)");
     if (auto refusal = UnfinishedRefusal(*inviting))
         return *refusal;
     const GameDatabase::Outcome outcome =
-        m_database.CreateInvitation(*inviting, *invited, nullptr, *control, *rated);
+        m_database.CreateInvitation(*inviting, *invited, nullptr, *control, *rated, *privateGame);
     if (outcome == GameDatabase::Outcome::Done)
         Changed(*inviting, *invited);
     return OutcomeReply(outcome);

@@ -37,7 +37,9 @@ public:
     }
     /// "/xadrez/games.asp": act=new invites, with the time control of its optional
     /// txtrelogio field (a game without a clock when absent; a bad one is refused) and, after
-    /// it, the optional txtrating ("1" a rated game, "0" or absent a casual one), act=remove
+    /// it, the optional txtrating ("1" a rated game, "0" or absent a casual one) and after
+    /// that the optional txtprivada ("1" a game only its players find among the games being
+    /// played, "0" or absent one anybody finds), act=remove
     /// cancels, act=start records the steps 1 (accepted: the game keeps its clock only when
     /// the acceptance's txtrelogio repeats it, so that a centre that knows no clocks plays
     /// without one, and stays rated only when its txtrating confirms it; an acceptance and a
@@ -56,7 +58,7 @@ private:
     /// Changed for the two players of a game.
     void ChangedGame(int game);
     PageReply Invite(std::string_view white, std::string_view black, std::string_view clock,
-                     std::string_view rating);
+                     std::string_view rating, std::string_view privacy);
     PageReply Remove(std::string_view game);
     PageReply Start(std::string_view game, std::string_view step, std::string_view clock,
                     std::string_view rating);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace RatingRules {
 
@@ -16,6 +17,10 @@ double PeriodsBetween(long long fromMs, long long toMs) {
 }
 
 } // namespace
+
+std::string Shown(double rating, double deviation) {
+    return std::to_string(std::lround(rating)) + (deviation > ProvisionalDeviation ? "?" : "");
+}
 
 std::optional<SpeedClass> SpeedClassOf(const TimeControl &control) {
     if (!control.Limited())

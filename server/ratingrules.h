@@ -4,6 +4,7 @@
 #include "timecontrol.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// How the server rates its players: one Glicko-2 rating per speed class, each rated game
@@ -41,6 +42,9 @@ std::string_view Name(SpeedClass speed);
 inline bool Provisional(const Glicko2::Rating &rating) {
     return rating.deviation > ProvisionalDeviation;
 }
+
+/// A rating as players read it: whole points, "?" after a provisional one ("1612", "1500?").
+std::string Shown(double rating, double deviation);
 
 /// A stored rating as it stands at `nowMs`, its deviation grown for the periods since
 /// `lastMs`, the time of its last update.

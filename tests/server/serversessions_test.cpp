@@ -282,6 +282,32 @@ TEST_F(ServerSessionsTest, APlayerListsOnlyTheirOwnLiveGamesToGoBackIntoOne) {
     EXPECT_EQ(list(ana, ana).body, "");
 }
 
+TEST_F(ServerSessionsTest, APrivateGameIsListedToItsPlayersOnlyAndNobodyListsForAnother) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    const auto all = [this](const Player &player, const Player &named) {
+        return Post(player.token, "/xadrez/andamento.asp",
+                    "txtcod=" + named.Code() + "&act=todas&");
+    };
+    // The first game of a new database has the number 1.
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() +
+                       "&act=new&txtrelogio=&txtrating=0&txtprivada=1&")
+                  .body,
+              "OK");
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=1&txtcod2=1&act=start&").body, "OK");
+    EXPECT_EQ(all(ana, ana).body,
+              "1\t" + ana.Code() + "\tAna\t\t" + bia.Code() + "\tBia\t\t\t0\t0\r\n");
+    EXPECT_EQ(all(bia, bia).body,
+              "1\t" + ana.Code() + "\tAna\t\t" + bia.Code() + "\tBia\t\t\t0\t1\r\n");
+    EXPECT_EQ(all(cid, cid).status, 200);
+    EXPECT_EQ(all(cid, cid).body, "") << "a private game is nobody else's to find";
+    ExpectRefused(all(cid, ana), "another user's list");
+    ExpectRefused(Post("", "/xadrez/andamento.asp", "txtcod=" + cid.Code() + "&act=todas&"),
+                  "no session");
+}
+
 } // namespace
 
 TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {

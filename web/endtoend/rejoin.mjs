@@ -1,7 +1,7 @@
 // Back into a live game from the page, through a real xadrez-server, in Debian's Chromium: Bia
 // closes her tab in the middle of a game with Ana; Ana hears that Bia left the server; Bia
-// opens the page again, logs in, hears that a game waits, and goes back into it from "Suas
-// partidas em andamento", where it stands; Ana hears her come back, and the game goes on.
+// opens the page again, logs in, hears that a game waits, and goes back into it from "Partidas
+// em andamento", where it stands; Ana hears her come back, and the game goes on.
 // axe-core audits the list of live games.
 //
 // node rejoin.mjs --server PATH/xadrez-server --page PATH/jogar
@@ -46,7 +46,7 @@ async function main() {
   // Bia comes back in a new tab: the game waits for her, where it stands.
   const again = await openPlayer(browser, base, 'bia', { context: bia.context });
   await logIn(again, 'Olá, Bia. Você está conectado. Mais 1 usuário on-line. Você tem uma partida em andamento, com Ana Maria.');
-  const rejoin = again.page.getByRole('button', { name: 'Voltar à partida com Ana Maria: você joga com as pretas, sem relógio.' });
+  const rejoin = again.page.getByRole('button', { name: 'Sua partida contra Ana Maria, você joga com as pretas, sem relógio, lance 2' });
   await rejoin.waitFor();
   // Her list's entry for Ana says the game too; Enter on it would go back as well.
   await again.page.getByRole('button', { name: 'Ana Maria Partida em andamento, para voltar a ela pressione enter.' }).waitFor();

@@ -3,13 +3,16 @@
 // and the invitations current, as the desktop centre's does. The server holds each ping
 // until an invitation to or from the player changes, so that one reaches the player as it
 // is made; a server that refuses held pings is pinged as the desktop centre pings it.
-import type { WatchedGame } from './watchgame';
-import { LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, liveGameWords, opponentPresenceWords, readLiveGames } from './livegames';
+import {
+  allLiveGamesBody, ListedGame, listedGameWords, LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, opponentPresenceWords,
+  readListedGames, readLiveGames,
+} from './livegames';
 import { clipWords } from './movewords';
+import type { WatchedGame } from './watchgame';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
-import { TimeControl, timeControlWords } from './timecontrol';
+import { noClock, readTimeControl, TimeControl, timeControlWords } from './timecontrol';
 import { heldTimeoutMs, longestWaitSeconds, waitRefused, WaitPacing } from './waitingread';
 
 /** The logged-in user. */
@@ -28,10 +31,12 @@ export interface CentreEvents {
   sessionEnded(): void;
   /** The time control the player chose for the next invitation. */
   inviteControl(): TimeControl;
+  /** Whether the player's next invitation is to a private game, which only its players find among the games being played. */
+  invitePrivate(): boolean;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
   /** The player watches, read only, a game two others play. */
-  watchGame?(game: WatchedGame): void;
+  watchGame(game: WatchedGame): void;
 }
 
 /** A time control said after an invitation: nothing for a game without a clock. */
@@ -92,23 +97,35 @@ export class Centre {
     return this.entries.size;
   }
 
-  /** The player's games being played, asked of the server again and shown; the list as read. */
+  /**
+   * The player's games being played, asked of the server again, and "Partidas em andamento",
+   * every game the player may find (the player's own first), shown; the player's games as read.
+   */
   async loadLiveGames(): Promise<LiveGame[]> {
-    const reply = await this.client.post(liveGamesPage, liveGamesBody(this.account.code));
-    if (reply.status !== 200) return this.liveGames;
-    this.liveGames = readLiveGames(reply.body);
-    this.gamesList.replaceChildren(...this.liveGames.map((game) => {
+    const [own, all] = await Promise.all([
+      this.client.post(liveGamesPage, liveGamesBody(this.account.code)),
+      this.client.post(liveGamesPage, allLiveGamesBody(this.account.code)),
+    ]);
+    if (own.status !== 200 || all.status !== 200) return this.liveGames;
+    this.liveGames = readLiveGames(own.body);
+    const listed = readListedGames(all.body);
+    this.gamesList.replaceChildren(...listed.map((game) => {
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = liveGameWords(game);
-      button.addEventListener('click', () => this.rejoin(game));
+      button.textContent = listedGameWords(game);
+      button.addEventListener('click', () => (game.own === null ? this.watch(game) : this.rejoin(ownLiveGame(game))));
       item.append(button);
       return item;
     }));
-    this.gamesSection.hidden = this.liveGames.length === 0;
+    this.gamesSection.hidden = listed.length === 0;
     for (const [code, entry] of this.entries) this.label(code, entry);
     return this.liveGames;
+  }
+
+  /** Opens another's game to follow it. */
+  private watch(game: ListedGame): void {
+    this.events.watchGame({ game: game.number, whiteName: game.white.name, blackName: game.black.name });
   }
 
   /** Goes back into a game being played, unless another is under way. */
@@ -248,7 +265,7 @@ export class Centre {
       this.events.rejoinGame(live);
     } else if (entry.game === 0) {
       const control = this.events.inviteControl();
-      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control));
+      const reply = await this.client.post(page.games, inviteBody(this.account.code, entry.code, control, false, this.events.invitePrivate()));
       if (this.refused(reply)) return;
       this.events.say(`${clipWords('convite2.wav')} para ${entry.name}${controlSuffix(control)}.`, 'convite2.wav');
       void this.ping();
@@ -287,4 +304,14 @@ export class Centre {
     this.events.say(`Convite com ${entry.name} cancelado.`);
     void this.ping();
   }
+}
+
+/** The player's own listed game as the page goes back into it. */
+function ownLiveGame(game: ListedGame): LiveGame {
+  const white = game.own === 0;
+  const opponent = white ? game.black : game.white;
+  return {
+    game: game.number, playerNumber: white ? 0 : 1, opponentCode: opponent.code, opponentName: opponent.name,
+    control: readTimeControl(game.control) ?? noClock,
+  };
 }

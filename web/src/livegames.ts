@@ -1,6 +1,7 @@
-// The player's own games being played, as the server lists them after a login: each one can
-// be gone back into where it stands, its moves read again from the relay.
-import { fieldOf, parseCode, splitLines } from './fields';
+// The games being played, as the server lists them: the player's own, each of which can be
+// gone back into where it stands (its moves read again from the relay), and every other game
+// the player may find ("Partidas em andamento").
+import { fieldOf, parseCode, parseWholeNumber, splitLines } from './fields';
 import { noClock, readTimeControl, TimeControl, timeControlWords } from './timecontrol';
 
 /** The server page that lists them. */
@@ -37,11 +38,83 @@ export function readLiveGames(reply: string): LiveGame[] {
   return games;
 }
 
-/** The button of a game in "Suas partidas em andamento". */
-export function liveGameWords(game: LiveGame): string {
-  const side = game.playerNumber === 0 ? 'brancas' : 'pretas';
-  return `Voltar à partida com ${game.opponentName}: você joga com as ${side}, ${timeControlWords(game.control).toLowerCase()}.`;
+/** The request for every game being played the player may find, the player's own first (act=todas). */
+export function allLiveGamesBody(code: number): string {
+  return `txtcod=${code}&act=todas&`;
 }
+
+/** A player of a listed game. */
+export interface ListedPlayer {
+  code: number;
+  name: string;
+  /** The rating of the game's speed class as players read it ("1612", "1500?"); empty when none. */
+  rating: string;
+}
+
+/** One game of "Partidas em andamento". */
+export interface ListedGame {
+  number: number;
+  white: ListedPlayer;
+  black: ListedPlayer;
+  /** The time control's wire form; empty without a clock. */
+  control: string;
+  /** Moves made so far by both sides (half-moves). */
+  plies: number;
+  /** The player's number in the game (0 white, 1 black); null for another's game. */
+  own: 0 | 1 | null;
+}
+
+/** Whether a text is a rating as the server shows it: a whole number, then an optional "?". */
+const isRating = (text: string) => parseWholeNumber(text.endsWith('?') ? text.slice(0, -1) : text, 0, 99_999) !== null;
+
+function listedPlayer(line: string, first: number): ListedPlayer | null {
+  const code = parseCode(fieldOf(line, '\t', first));
+  const rating = fieldOf(line, '\t', first + 2);
+  return code === null ? null : { code, name: fieldOf(line, '\t', first + 1), rating: isRating(rating) ? rating : '' };
+}
+
+/**
+ * One line of the list: game TAB white's code, name, rating TAB black's TAB control TAB
+ * moves made TAB the player's number ("0", "1", empty); fields after these are ignored.
+ * Null for a line that names no game or players.
+ */
+export function readListedGame(line: string): ListedGame | null {
+  const text = line.replace(/[\r\n]+$/, '');
+  const number = parseCode(fieldOf(text, '\t', 0));
+  const white = listedPlayer(text, 1);
+  const black = listedPlayer(text, 4);
+  const plies = parseWholeNumber(fieldOf(text, '\t', 8), 0, 1_000_000);
+  const own = fieldOf(text, '\t', 9);
+  if (number === null || !white || !black || plies === null || !['', '0', '1'].includes(own)) return null;
+  return { number, white, black, control: fieldOf(text, '\t', 7), plies, own: own === '' ? null : own === '0' ? 0 : 1 };
+}
+
+/** The list's lines; unreadable lines are left out. */
+export function readListedGames(reply: string): ListedGame[] {
+  return splitLines(reply).map(readListedGame).filter((game): game is ListedGame => game !== null);
+}
+
+/** The number of the move being played: 1 before anybody moved. */
+export function moveNumber(game: ListedGame): number {
+  return Math.floor(game.plies / 2) + 1;
+}
+
+/** A player's name with the rating in words: "Bruno (1500 provisório)". */
+function nameWithRating(player: ListedPlayer): string {
+  if (player.rating === '') return player.name;
+  const rating = player.rating.endsWith('?') ? `${player.rating.slice(0, -1)} provisório` : player.rating;
+  return `${player.name} (${rating})`;
+}
+
+/** A game of "Partidas em andamento" in words, the player's own said as such. */
+export function listedGameWords(game: ListedGame): string {
+  const words = timeControlWords(readTimeControl(game.control) ?? noClock);
+  const rest = `${words.charAt(0).toLowerCase()}${words.slice(1)}, lance ${moveNumber(game)}`;
+  if (game.own === null) return `${nameWithRating(game.white)} contra ${nameWithRating(game.black)}, ${rest}`;
+  const opponent = game.own === 0 ? game.black : game.white;
+  return `Sua partida contra ${nameWithRating(opponent)}, você joga com as ${game.own === 0 ? 'brancas' : 'pretas'}, ${rest}`;
+}
+
 
 /** A user's item in the list of who is on line, when a game with that user is being played. */
 export function liveGameItemWords(name: string): string {

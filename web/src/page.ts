@@ -252,6 +252,7 @@ export function startPage(doc: Document): void {
         ownName: account!.name, opponentName: entry.name, control: entry.control,
       }),
       inviteControl: () => timeControlChoices[Number(controls.value)] ?? noClock,
+      invitePrivate: () => element<HTMLInputElement>(doc, 'convite-privado').checked,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
       watchGame: (watched) => showGame(new WatchGame(watched, client, gameEvents)),
       rejoinGame: (live) => startGame({

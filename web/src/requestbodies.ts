@@ -65,9 +65,19 @@ function clockField(control: TimeControl): [string, string][] {
   return wire === '' ? [] : [['txtrelogio', wire]];
 }
 
-/** "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control. */
-export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock): string {
-  return body([['txtcod', code], ['txtcod2', otherCode], ['act', 'new'], ...clockField(control)]);
+/**
+ * "/xadrez/games.asp" act=new: `code` invites `otherCode`, with the game's time control. A
+ * private game, which only its two players find among the games being played, writes every
+ * field up to txtprivada: the control (empty without a clock) and txtrating.
+ */
+export function inviteBody(code: number, otherCode: number, control: TimeControl = noClock, rated = false,
+  privateGame = false): string {
+  const wire = formatTimeControl(control);
+  const fields: [string, string | number][] = [['txtcod', code], ['txtcod2', otherCode], ['act', 'new']];
+  if (privateGame) return body([...fields, ['txtrelogio', wire], ['txtrating', rated && wire !== '' ? 1 : 0], ['txtprivada', 1]]);
+  // Only a game with a clock can be rated.
+  if (rated && wire !== '') return body([...fields, ['txtrelogio', wire], ['txtrating', 1]]);
+  return body([...fields, ...clockField(control)]);
 }
 /** "/xadrez/games.asp" act=remove: the game is withdrawn or refused. */
 export function cancelBody(game: number): string {

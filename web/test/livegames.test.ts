@@ -1,7 +1,13 @@
 // The list of the player's games being played, and the words of going back into one.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { liveGameItemWords, liveGamesBody, liveGamesGreeting, liveGameWords, opponentPresenceWords, readLiveGames, rejoinWords } from '../src/livegames';
+import table from '../../tests/data/live-games-cases.json';
+import {
+  allLiveGamesBody, listedGameWords, liveGameItemWords, liveGamesBody, liveGamesGreeting, moveNumber, opponentPresenceWords, readListedGame,
+  readListedGames, readLiveGames, rejoinWords,
+} from '../src/livegames';
+import { inviteBody } from '../src/requestbodies';
+import { noClock, readTimeControl } from '../src/timecontrol';
 
 test('the live games list is read line by line; an unreadable line is left out', () => {
   assert.equal(liveGamesBody(15), 'txtcod=15&act=lista&');
@@ -11,9 +17,7 @@ test('the live games list is read line by line; an unreadable line is left out',
     { game: 32, playerNumber: 1, opponentCode: 17, opponentName: 'Cid', control: { baseSeconds: 0, incrementSeconds: 0 } },
   ]);
   assert.deepEqual(readLiveGames(''), []);
-  const table: [string, string][] = [
-    [liveGameWords(games[0]), 'Voltar à partida com Bia Souza: você joga com as brancas, 10 minutos mais 5 segundos por jogada.'],
-    [liveGameWords(games[1]), 'Voltar à partida com Cid: você joga com as pretas, sem relógio.'],
+  const words: [string, string][] = [
     [liveGameItemWords('Bia'), 'Bia Partida em andamento, para voltar a ela pressione enter.'],
     [liveGamesGreeting(games.slice(0, 1)), 'Você tem uma partida em andamento, com Bia Souza.'],
     [liveGamesGreeting(games), 'Você tem 2 partidas em andamento, com Bia Souza, Cid.'],
@@ -24,5 +28,34 @@ test('the live games list is read line by line; an unreadable line is left out',
     [opponentPresenceWords('Bia', false), 'Bia saiu do servidor. A partida continua quando voltar.'],
     [opponentPresenceWords('Bia', true), 'Bia voltou ao servidor.'],
   ];
-  for (const [words, expected] of table) assert.equal(words, expected);
+  for (const [said, expected] of words) assert.equal(said, expected);
+});
+
+test('the bodies of the list of games being played and of a private invitation', () => {
+  assert.ok(table.bodies.length > 0);
+  for (const c of table.bodies) {
+    const [code, other, control, rated, privateGame] = c.args as [number, number, string, boolean, boolean];
+    const body = c.kind === 'own' ? liveGamesBody(code) : c.kind === 'all' ? allLiveGamesBody(code)
+      : inviteBody(code, other, readTimeControl(control) ?? noClock, rated, privateGame);
+    assert.equal(body, c.body, JSON.stringify(c));
+  }
+});
+
+test('the lines of "Partidas em andamento", and their words', () => {
+  assert.ok(table.lines.length > 0);
+  for (const c of table.lines) {
+    const game = readListedGame(c.line);
+    const expected = c.game && {
+      number: c.game.number, white: c.game.white, black: c.game.black, control: c.game.control, plies: c.game.plies, own: c.game.own,
+    };
+    assert.deepEqual(game, expected, JSON.stringify(c));
+    if (game && c.game) assert.equal(moveNumber(game), c.game.moveNumber, JSON.stringify(c));
+  }
+  assert.equal(readListedGames(table.lines.map((c) => c.line).join('\r\n')).length, table.lines.filter((c) => c.game).length);
+  assert.ok(table.words.length > 0);
+  for (const c of table.words) {
+    const game = readListedGame(c.line);
+    assert.ok(game, c.line);
+    assert.equal(listedGameWords(game), c.words, JSON.stringify(c));
+  }
 });
