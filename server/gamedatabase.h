@@ -204,6 +204,9 @@ public:
     Outcome CreateStartedGame(int white, int black, int *number = nullptr);
     /// The game with this number.
     std::optional<GameRecord> Game(int number);
+    /// Whether the game's players made it private at the invitation; nothing when that
+    /// cannot be read.
+    std::optional<bool> PrivateGame(int number);
     /// The user's games that are still invitations or accepted but not yet started by white,
     /// and not over (an accepted game may end, or be aborted, before white's window starts).
     std::vector<GameRecord> OpenGamesOf(int code);

@@ -148,8 +148,8 @@ std::optional<PageReply> SessionGuard::GamePage(const GamePageRequest &request,
     return std::nullopt;
 }
 
-bool SessionGuard::OpenToSpectators(const GameRecord &) {
-    return true;
+bool SessionGuard::OpenToSpectators(const GameRecord &record) {
+    return m_database.PrivateGame(record.number) == false;
 }
 
 std::optional<PageReply> SessionGuard::Watch(const WatchRequest &request, std::string_view token,

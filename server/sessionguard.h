@@ -65,9 +65,9 @@ private:
     };
     /// The caller's seat in the game `game`; nothing when the request named no game.
     Seat SeatOf(std::optional<int> game, int caller);
-    /// Whether the game's players let others watch it. The invitation does not yet carry a
-    /// choice, so every game is open; a private game's flag is read here and only here.
-    static bool OpenToSpectators(const GameRecord &record);
+    /// Whether the game's players let others watch it: not when they made it private at the
+    /// invitation, nor when that cannot be read.
+    bool OpenToSpectators(const GameRecord &record);
     /// act=start: the caller must take the step its seat in the game allows.
     std::optional<PageReply> MayTakeStep(std::string_view game, std::string_view step, int caller);
 

@@ -135,6 +135,15 @@ TEST_F(SpectatorPagesTest, OnlyLoggedInPlayersWhoDoNotPlayTheGameWatchIt) {
     int invited = 0;
     ASSERT_EQ(database.CreateInvitation(ana, eva, &invited), GameDatabase::Outcome::Done);
     EXPECT_EQ(Lines(Login(bia), 0, 0, invited).status, 409);
+    // A game its players made private at the invitation is theirs alone.
+    int secret = 0;
+    ASSERT_EQ(database.CreateInvitation(bia, eva, &secret, {}, false, true),
+              GameDatabase::Outcome::Done);
+    ASSERT_EQ(database.AcceptInvitation(secret, {}), GameDatabase::Outcome::Done);
+    const PageReply refused = Lines(Login(ana), 0, 0, secret);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.refusal, WatchRefusal::Private);
+    EXPECT_EQ(Lines(Login(ana), 0, 0, number).status, 403) << "nor does a player watch its own";
     // Without a session check nobody is a spectator.
     EXPECT_EQ(
         spectators
