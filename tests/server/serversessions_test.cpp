@@ -361,6 +361,9 @@ TEST_F(ServerSessionsTest, ALoggedInPlayerWatchesAnotherGameReadOnly) {
     const Player ana = Register("ana", "Ana");
     const Player bia = Register("bia", "Bia");
     const Player cid = Register("cid", "Cid");
+    // Ana is on line, as her centre's ping shows her.
+    ASSERT_EQ(Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").status,
+              200);
     ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
                    "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
                   .body,
