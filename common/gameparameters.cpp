@@ -25,3 +25,7 @@ QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int ot
 QStringList ArchivedGameParameters(const QString &path) {
     return ComputerGameParameters(false) << path;
 }
+
+QStringList WatchedGameParameters(int game, const QString &whiteName, const QString &blackName) {
+    return {QStringLiteral("assistir"), QString::number(game), whiteName, blackName};
+}

@@ -21,3 +21,7 @@ QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int ot
 /// The game window's parameters for a finished game kept in the PGN file `path`, to replay
 /// and review: those of a game with white against the computer, then the file.
 QStringList ArchivedGameParameters(const QString &path);
+
+/// The game window's parameters to watch, read only, a game others play: "assistir", the
+/// game's number, white's name and black's name, each one parameter.
+QStringList WatchedGameParameters(int game, const QString &whiteName, const QString &blackName);

@@ -435,9 +435,11 @@ void CentreSession::OpenLiveGame(int index) {
               true);
 }
 
-void CentreSession::WatchGame(const LiveGameLine::Game &) {
-    emit Told(QStringLiteral("Partidas em andamento"),
-              QStringLiteral("Assistir partidas ainda não está disponível."));
+void CentreSession::WatchGame(const LiveGameLine::Game &game) {
+    // The spectator's window reads the game with the centre's session, as a player's does.
+    StartGame(WatchedGameParameters(game.number, QString::fromStdString(game.white.name),
+                                    QString::fromStdString(game.black.name)),
+              true);
 }
 
 void CentreSession::GreetLiveGames() {

@@ -124,7 +124,7 @@ public:
     /// game window where it stands (the window reads the moves from the relay and the
     /// clocks from the server); another's is watched (WatchGame).
     void OpenLiveGame(int index);
-    /// Opens `game`, which the player does not play, to follow it.
+    /// Opens `game`, which the player does not play, in a spectator's game window, read only.
     void WatchGame(const LiveGameLine::Game &game);
     /// Right after a login: when the player has games being played, reports
     /// LiveGamesWaiting with the words that say so. A list that cannot be read says nothing

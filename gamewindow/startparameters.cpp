@@ -23,6 +23,17 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
     StartParameters start;
     if (parameters.isEmpty())
         return start;
+    if (parameters[0] == QLatin1String(StartParameters::WatchWord)) {
+        start.mode = StartParameters::Watching;
+        start.whiteName = parameters.value(2);
+        start.blackName = parameters.value(3);
+        if (parameters.size() < 2)
+            start.error =
+                QStringLiteral("Falta o número da partida a assistir na linha de comando.");
+        else if (ReadWholeNumber(parameters[1], start.gameId, start.error) && start.gameId <= 0)
+            start.error = QStringLiteral("'%1' não é o número de uma partida.").arg(parameters[1]);
+        return start;
+    }
     start.playerBlack = parameters[0] != QLatin1String("0");
     if (!ReadWholeNumber(parameters[0], start.playerNumber, start.error) || parameters.size() < 2)
         return start;

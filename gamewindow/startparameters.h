@@ -8,7 +8,11 @@
 /// What the command line asks of the game window. Filled step by step: when a parameter
 /// is not a whole number, the fields set before it stay and `error` names the text.
 struct StartParameters {
-    enum Mode { NoGame = 0, LocalGame = 2, OnlineGame = 4 };
+    enum Mode { NoGame = 0, LocalGame = 2, OnlineGame = 4, Watching = 6 };
+
+    /// The first item that asks for a game to be watched, which no player's start sends: a
+    /// player's first item is a number.
+    static constexpr const char *WatchWord = "assistir";
 
     Mode mode = NoGame;
     bool playerBlack = false;
@@ -30,10 +34,15 @@ struct StartParameters {
     bool rated = false;
     /// A PGN file to open at once, the third item of "0 0" (a finished game to replay).
     QString pgnFile;
+    /// A watched game's players (`gameId` names the game); empty when not given.
+    QString whiteName;
+    QString blackName;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
 /// computer (with a PGN file to open as a third), six items for an online game and, for a game with
 /// a clock, its time control's wire form ("600+5") as a seventh, and "1" as an eighth for a
-/// rated one.
+/// rated one. A game someone else plays is
+/// watched, read only, with "assistir", the game's number and, optionally, white's and black's
+/// names: `ktchess assistir 1234 "Ana" "Bia"`.
 StartParameters ParseStartParameters(const QStringList &parameters);

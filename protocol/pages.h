@@ -32,6 +32,9 @@ inline constexpr const char *Clock = "/xadrez/chrelogio.asp";
 inline constexpr const char *Rematch = "/xadrez/chrevanche.asp";
 /// The caller's games being played, to go back into one (the browser page asks it).
 inline constexpr const char *LiveGames = "/xadrez/andamento.asp";
+/// A game watched by a logged-in player who does not play it: its relay lines, its state
+/// and clock, read only (WatchAct); served by the site host.
+inline constexpr const char *Watch = "/xadrez/assistir.asp";
 /// A player's finished games, newest first, a page at a time (ArchiveLine); logged-in
 /// players only, like the three below.
 inline constexpr const char *History = "/xadrez/partidas.asp";

@@ -124,6 +124,15 @@ std::string Clock(std::string_view relayFileName, bool playerWhite) {
     return BuildFormBody(BodyFields::GamePage, {relayFileName, SideField(playerWhite)});
 }
 
+std::string Watch(int game, std::string_view act, long long index, int waitSeconds) {
+    const std::string number = std::to_string(game);
+    const std::string from = std::to_string(index);
+    if (waitSeconds <= 0)
+        return BuildFormBody(BodyFields::Watch, {number, act, from});
+    return BuildFormBody(BodyFields::WatchWaiting,
+                         {number, act, from, std::to_string(waitSeconds)});
+}
+
 std::string Interrupt(std::string_view relayFileName, bool playerWhite) {
     return BuildFormBody(BodyFields::SetCommand,
                          {relayFileName, SideField(playerWhite), InterruptCommand, ""});

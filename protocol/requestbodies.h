@@ -83,7 +83,22 @@ inline constexpr std::array SetCommand = {"txtcod"sv, "txtid"sv, "txtcmd"sv, "tx
 inline constexpr std::array TimeOver = {"txtcod"sv, "txtid"sv, "txtdata"sv, "txttime"sv};
 /// The rematch of a finished game: the game page's fields, then the act (Rematch::Act).
 inline constexpr std::array Rematch = {"txtcod"sv, "txtid"sv, "txtact"sv};
+/// A spectator's read of a game (WatchAct): the game's number, the act and, for its lines,
+/// the position to read from.
+inline constexpr std::array Watch = {"txtcod"sv, "act"sv, "indexpos"sv};
+/// The same, with the wait (WaitingRead) after it.
+inline constexpr std::array WatchWaiting = {"txtcod"sv, "act"sv, "indexpos"sv, "espera"sv};
 } // namespace BodyFields
+
+/// The acts of the spectators' page ("/xadrez/assistir.asp"): a spectator only reads.
+namespace WatchAct {
+/// The game's relay lines from indexpos on, as "/includes/rec.asp" answers them.
+inline constexpr std::string_view Lines = "lances";
+/// Whether the game goes on or how it ended, and its clock (WatchState).
+inline constexpr std::string_view State = "estado";
+/// The spectator stops watching: the seat is free at once.
+inline constexpr std::string_view Leave = "sair";
+} // namespace WatchAct
 
 /// The values of the "act" field.
 namespace Act {
@@ -170,6 +185,9 @@ std::string SetMove(std::string_view relayFileName, bool playerWhite, std::strin
                     long long usedMs, std::string_view encodedPosition);
 /// "/xadrez/chrelogio.asp": the game's clock as the server keeps it.
 std::string Clock(std::string_view relayFileName, bool playerWhite);
+/// "/xadrez/assistir.asp": a spectator's `act` (WatchAct) on game `game`; `index` is the
+/// relay position the lines are read from, `waitSeconds` the wait (none when 0).
+std::string Watch(int game, std::string_view act, long long index = 0, int waitSeconds = 0);
 /// "/xadrez/chsetcommand.asp" txtcmd 130: the player interrupts the game.
 std::string Interrupt(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chrevanche.asp": an act of the rematch of the finished game (Rematch::Act).

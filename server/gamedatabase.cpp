@@ -619,6 +619,15 @@ std::optional<GameRecord> GameDatabase::Game(int number) {
     return ReadGame(number);
 }
 
+std::optional<bool> GameDatabase::PrivateGame(int number) {
+    std::lock_guard lock(m_mutex);
+    auto query = m_connection.Prepare("SELECT 1 FROM private_games WHERE game = ?1");
+    const bool marked = query.Bind(1, number).Step();
+    if (query.Failed())
+        return std::nullopt;
+    return marked;
+}
+
 std::optional<GameRecord> GameDatabase::ReadGame(int number) {
     static const std::string sql = std::string(GameColumns) + "WHERE number = ?1";
     auto query = m_connection.Prepare(sql.c_str());

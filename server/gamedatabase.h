@@ -221,6 +221,9 @@ public:
     std::optional<int> RematchOf(int finished);
     /// The game with this number.
     std::optional<GameRecord> Game(int number);
+    /// Whether the game's players made it private at the invitation; nothing when that
+    /// cannot be read.
+    std::optional<bool> PrivateGame(int number);
     /// The user's games that are still invitations or accepted but not yet started by white,
     /// and not over (an accepted game may end, or be aborted, before white's window starts).
     std::vector<GameRecord> OpenGamesOf(int code);

@@ -302,6 +302,25 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              [rematch](const PageRequest &r) { return rematch->Act(r.As<GamePageRequest>()); },
              gamePageGuard(true), false, readsGamePage(BodyFields::Rematch)});
     }
+    if (SpectatorPages *spectators = pages.spectators) {
+        routes.push_back({"POST", ServerPage::Watch, Lane::Database,
+                          [spectators](const PageRequest &r) {
+                              return spectators->Answer(r.As<WatchRequest>(), r.spectator);
+                          },
+                          guarded([](SessionGuard &g, PageRequest &r) {
+                              return g.Watch(r.As<WatchRequest>(), r.session, &r.spectator);
+                          }),
+                          false, reads(ReadWatchRequest),
+                          [](const PageRequest &r) -> std::optional<WaitFor> {
+                              const auto &read = r.As<WatchRequest>();
+                              if (!read.error.empty() || read.waitSeconds == 0 || !r.spectator ||
+                                  read.act != WatchAct::Lines)
+                                  return std::nullopt;
+                              // One held read per spectator and game: a newer one replaces it.
+                              return WaitFor{read.game, WaitingReads::SpectatorOf(*r.spectator),
+                                             read.waitSeconds};
+                          }});
+    }
     if (ArchivePages *archive = pages.archive) {
         // Any logged-in player reads any player's finished games and ratings, and the ranking.
         const Route::Guard member =

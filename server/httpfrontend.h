@@ -12,6 +12,7 @@
 #include "relaypages.h"
 #include "rematchpage.h"
 #include "sessionguard.h"
+#include "spectatorpages.h"
 #include "staticfiles.h"
 #include "waitingreads.h"
 
@@ -54,6 +55,8 @@ struct ServerPages {
     ChallengePages *challenges = nullptr;
     /// The rematch of a finished game; none to answer 404.
     RematchPage *rematch = nullptr;
+    /// The games watched by players who do not play them; none to answer 404.
+    SpectatorPages *spectators = nullptr;
 };
 
 /// How much one client may take of the server.
@@ -150,6 +153,8 @@ private:
         /// The caller's player number in the game (0 white, 1 black), when the page's
         /// session check found it.
         std::optional<int> player;
+        /// The caller's code on the spectators' page, when its session check let it watch.
+        std::optional<int> spectator;
         /// The body as the page reads it (a PresenceRequest, a RelayReadRequest, ...), read
         /// once before the session check, which acts on the same reading as the page.
         std::any typed;

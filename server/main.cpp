@@ -155,9 +155,12 @@ int main(int argc, char **argv) {
     presencePages.SetChallenges(&challengeBoard);
     ChallengePages challenges(challengeBoard);
     RematchPage rematch(database, gameClock);
+    SpectatorSeats seats(gameClock);
+    SpectatorPages spectators(database, referee, seats);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive, &challenges, &rematch},
+                                      &waiting, &archive, &challenges, &rematch,
+                                      &spectators},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

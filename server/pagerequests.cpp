@@ -151,3 +151,35 @@ GamePageRequest ReadPollRequest(std::string_view body) {
         request.error = "espera is not a number of seconds";
     return request;
 }
+
+WatchRequest ReadWatchRequest(std::string_view body) {
+    WatchRequest request;
+    // As with the relay read, the order with the wait is tried first.
+    FormFields fields = ParseFormBody(body, BodyFields::WatchWaiting);
+    const bool waiting = fields.Ok();
+    if (!waiting)
+        fields = ParseFormBody(body, BodyFields::Watch);
+    if (!fields.Ok()) {
+        request.error = std::move(fields.error);
+        return request;
+    }
+    const auto game = ParseCode(fields.values[0]);
+    const std::string &act = fields.values[1];
+    const auto from = ParseWholeNumber(fields.values[2], 0, MaximumCode);
+    const auto wait = waiting ? ParseWaitSeconds(fields.values[3]) : std::optional(0);
+    if (!game)
+        request.error = "txtcod is not a game number";
+    else if (act != WatchAct::Lines && act != WatchAct::State && act != WatchAct::Leave)
+        request.error = "unknown act: a spectator only reads";
+    else if (!from)
+        request.error = "indexpos is not a line number";
+    else if (!wait)
+        request.error = "espera is not a number of seconds";
+    else {
+        request.game = *game;
+        request.act = act;
+        request.from = *from;
+        request.waitSeconds = *wait;
+    }
+    return request;
+}

@@ -56,6 +56,16 @@ struct GamePageRequest {
     std::string error;
 };
 
+/// "/xadrez/assistir.asp": the game a spectator reads, the act (WatchAct), the relay
+/// position its lines are read from and the wait (WaitingRead).
+struct WatchRequest {
+    int game = 0;
+    std::string act;
+    long long from = 0;
+    int waitSeconds = 0;
+    std::string error;
+};
+
 /// Reads a presence body, with or without the wait, with or without the speed class.
 PresenceRequest ReadPresenceRequest(std::string_view body);
 /// Reads a relay write's body.
@@ -64,6 +74,8 @@ RelayWriteRequest ReadRelayWriteRequest(std::string_view body);
 RelayReadRequest ReadRelayReadRequest(std::string_view body);
 /// Reads a game page's body by its field order, which starts with "txtcod" and "txtid".
 GamePageRequest ReadGamePageRequest(std::string_view body, FieldOrder names);
+/// Reads a spectator's body, with or without the wait; an act it does not know is an error.
+WatchRequest ReadWatchRequest(std::string_view body);
 /// Reads the poll's body, with or without the wait.
 GamePageRequest ReadPollRequest(std::string_view body);
 /// The wait a body asks for, in seconds: a whole number, held to WaitingRead::MaximumSeconds;

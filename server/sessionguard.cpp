@@ -3,6 +3,7 @@
 #include "relayline.h"
 #include "requestbodies.h"
 #include "session.h"
+#include "watchstate.h"
 #include "wholenumber.h"
 
 #include <string>
@@ -154,5 +155,31 @@ std::optional<PageReply> SessionGuard::GamePage(const GamePageRequest &request,
     // fields.
     if (txtidIsCaller && (request.side == Side::White) != (seat.player == 0))
         return NotTheCaller();
+    return std::nullopt;
+}
+
+bool SessionGuard::OpenToSpectators(const GameRecord &record) {
+    return m_database.PrivateGame(record.number) == false;
+}
+
+std::optional<PageReply> SessionGuard::Watch(const WatchRequest &request, std::string_view token,
+                                             std::optional<int> *spectator) {
+    const auto caller = Caller(token);
+    if (!caller)
+        return NoSession();
+    if (!request.error.empty())
+        return Refusal(400, request.error);
+    if (request.act != WatchAct::Leave) {
+        const auto record = m_database.Game(request.game);
+        if (!record)
+            return Refusal(404, "no such game");
+        // A player reads its game through the players' pages, whose reads start its clock
+        // when the opponent's move reaches it.
+        if (record->white == *caller || record->black == *caller)
+            return Refusal(403, std::string(WatchRefusal::Player));
+        if (!OpenToSpectators(*record))
+            return Refusal(403, std::string(WatchRefusal::Private));
+    }
+    *spectator = *caller;
     return std::nullopt;
 }

@@ -45,6 +45,11 @@ public:
     /// the caller's player number (0 white, 1 black) when it may.
     std::optional<PageReply> RelayRead(const RelayReadRequest &request, std::string_view token,
                                        std::optional<int> *reader = nullptr);
+    /// "/xadrez/assistir.asp": any logged-in player who does not play the game watches it,
+    /// unless its players keep it private; `spectator` is set to the caller's code when it
+    /// may. Leaving needs only the session: it frees the caller's own seat.
+    std::optional<PageReply> Watch(const WatchRequest &request, std::string_view token,
+                                   std::optional<int> *spectator);
     /// The archive's pages: any logged-in player may read them, since finished games and
     /// ratings are public among the players.
     std::optional<PageReply> LoggedIn(std::string_view token);
@@ -64,6 +69,9 @@ private:
     };
     /// The caller's seat in the game `game`; nothing when the request named no game.
     Seat SeatOf(std::optional<int> game, int caller);
+    /// Whether the game's players let others watch it: not when they made it private at the
+    /// invitation, nor when that cannot be read.
+    bool OpenToSpectators(const GameRecord &record);
     /// act=start: the caller must take the step its seat in the game allows.
     std::optional<PageReply> MayTakeStep(std::string_view game, std::string_view step, int caller);
 

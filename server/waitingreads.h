@@ -50,8 +50,8 @@ public:
     /// Who holds a read.
     struct Reader {
         int game = 0;
-        /// The reading player (0 white, 1 black); nothing when the server cannot tell, and
-        /// then no other read replaces this one.
+        /// The reading player (0 white, 1 black, or SpectatorOf a spectator); nothing when
+        /// the server cannot tell, and then no other read replaces this one.
         std::optional<int> player;
         /// The account whose live session the request showed; 0 for none.
         int user = 0;
@@ -80,6 +80,9 @@ public:
     /// What a user's held presence pings wait on, in place of a game: games are numbered
     /// from 1, so the negated code names no game.
     static int PresenceOf(int code) { return -code; }
+    /// A spectator's place among a game's readers, past the players' 0 and 1, so that a
+    /// newer read of the same spectator replaces the older as a player's does.
+    static int SpectatorOf(int code) { return 2 + code; }
     /// The game's count of changes, to be read before its page runs and given to Hold.
     std::uint64_t Version(int game) const;
     /// The time of the waits, from the clock given.

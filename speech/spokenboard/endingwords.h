@@ -27,3 +27,20 @@ QString OpponentTimeOutWords(const QString &opponentName);
 /// A draw's words ("empate por afogamento") as the sentence that ends a game: "Empate por
 /// afogamento.".
 QString DrawSentence(const QString &drawWords);
+
+/// How a game someone watches ended.
+enum class WatchedEnd {
+    Mate,            ///< the side named was mated
+    Resigned,        ///< the side named resigned
+    DrawAgreed,      ///< a draw offer was accepted
+    DrawnOnTheBoard, ///< a draw of the rules; the detail is its words ("empate por afogamento")
+    TimeOut,         ///< the side named ran out of time; the detail is the result ("0" a draw)
+    Interrupted,     ///< the side named interrupted the game
+    Result,          ///< the server's result alone: "0" a draw, "1" white won, "2" black won
+    Aborted,         ///< the server annulled the game
+};
+
+/// A watched game's ending as its spectator hears it, about both players by name: "Ana
+/// abandonou a partida. As pretas venceram o jogo.". `white` is the side the ending names.
+QString WatchedEndingWords(WatchedEnd end, bool white, const QString &whiteName,
+                           const QString &blackName, const QString &detail = {});

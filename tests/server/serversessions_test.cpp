@@ -413,3 +413,62 @@ TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {
                   .body.substr(0, 7),
               "2\t1\t1\r\n");
 }
+
+TEST_F(ServerSessionsTest, ALoggedInPlayerWatchesAnotherGameReadOnly) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    const Player cid = Register("cid", "Cid");
+    // Ana is on line, as her centre's ping shows her.
+    ASSERT_EQ(Post(ana.token, "/xadrez/logs.asp", "txtcod=" + ana.Code() + "&act=ping&").status,
+              200);
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp",
+                   "txtcod=" + ana.Code() + "&txtcod2=" + bia.Code() + "&act=new&")
+                  .body,
+              "OK");
+    const std::string biaPing =
+        Post(bia.token, "/xadrez/logs.asp", "txtcod=" + bia.Code() + "&act=ping&").body;
+    const std::size_t line = biaPing.find(ana.Code() + "\t");
+    ASSERT_NE(line, std::string::npos) << biaPing;
+    const std::string fields = biaPing.substr(line, biaPing.find("\r\n", line) - line);
+    const std::string game = fields.substr(fields.rfind('\t') + 1);
+    const std::string watch = "txtcod=" + game + "&act=";
+    ExpectRefused(Post(cid.token, "/xadrez/assistir.asp", watch + "lances&indexpos=0&"),
+                  "an invitation nobody accepted yet");
+    ASSERT_EQ(Post(bia.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=1&act=start&").body,
+              "OK");
+    ASSERT_EQ(Post(ana.token, "/xadrez/games.asp", "txtcod=" + game + "&txtcod2=4&act=start&").body,
+              "OK");
+    const std::string relay = "arq=\\xadrez\\games\\" + game + ".txt";
+    ASSERT_EQ(Post(bia.token, "/includes/env.asp", relay + "&msg=Brancas=Ana&").body, "OK");
+    ASSERT_EQ(Post(ana.token, "/includes/env.asp", relay + "&msg=0-PLAY-E2E4-100&").body, "OK");
+
+    EXPECT_EQ(Post(cid.token, "/xadrez/assistir.asp", watch + "lances&indexpos=0&").body,
+              "Brancas=Ana<BR>0-PLAY-E2E4-100");
+    // The spectator read the move before its player: no clock runs yet.
+    const std::string before =
+        Post(cid.token, "/xadrez/assistir.asp", watch + "estado&indexpos=0&").body;
+    EXPECT_EQ(before.substr(0, 10), "jogando|||") << before;
+    EXPECT_EQ(before.substr(before.size() - 2), "|0") << before;
+    // A held read with nothing new comes back empty at the end of its wait.
+    const RawReply held =
+        Post(cid.token, "/xadrez/assistir.asp", watch + "lances&indexpos=2&espera=1&");
+    EXPECT_EQ(held.status, 200);
+    EXPECT_EQ(held.body, "<NOT>");
+
+    ExpectRefused(Post("", "/xadrez/assistir.asp", watch + "lances&indexpos=0&"),
+                  "a spectator without a token");
+    ExpectRefused(Post(ana.token, "/xadrez/assistir.asp", watch + "lances&indexpos=0&"),
+                  "a player of the game as a spectator");
+    ExpectRefused(Post(cid.token, "/xadrez/assistir.asp", watch + "PLAY&indexpos=0&"),
+                  "a spectator's act that is not a read");
+    ExpectRefused(Post(cid.token, "/includes/env.asp", relay + "&msg=1-PLAY-E7E5-100&"),
+                  "a spectator writing the relay");
+    ExpectRefused(Post(cid.token, "/xadrez/assistir.asp", "txtcod=999999&act=lances&indexpos=0&"),
+                  "an unknown game");
+    EXPECT_EQ(Post(bia.token, "/includes/rec.asp", relay + "&indexpos=0&").body,
+              "Brancas=Ana<BR>0-PLAY-E2E4-100");
+    const std::string after =
+        Post(cid.token, "/xadrez/assistir.asp", watch + "estado&indexpos=0&").body;
+    EXPECT_EQ(after.substr(after.size() - 2), "|2") << "black's own read started its clock";
+    EXPECT_EQ(Post(cid.token, "/xadrez/assistir.asp", watch + "sair&indexpos=0&").body, "OK");
+}

@@ -7,9 +7,10 @@ import { askingPing } from './challenges';
 import type { ChallengeDesk } from './challengedesk';
 import {
   allLiveGamesBody, ListedGame, listedGameWords, LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, opponentPresenceWords,
-  readListedGames, readLiveGames, watchingUnavailable,
+  readListedGames, readLiveGames,
 } from './livegames';
 import { clipWords } from './movewords';
+import type { WatchedGame } from './watchgame';
 import { cancelBody, inviteBody, logoffBody, page, pingBody, startBody, startStep } from './requestbodies';
 import type { Reply, ServerClient } from './serverclient';
 import { invitationState, PresenceEntry, readPresenceReply } from './serverreplies';
@@ -41,6 +42,8 @@ export interface CentreEvents {
   invitePrivate(): boolean;
   /** The player goes back into a game being played. */
   rejoinGame(game: LiveGame): void;
+  /** The player watches, read only, a game two others play. */
+  watchGame(game: WatchedGame): void;
 }
 
 /** A time control said after an invitation, and whether it is rated: nothing for a game without a clock. */
@@ -131,8 +134,8 @@ export class Centre {
   }
 
   /** Opens another's game to follow it. */
-  private watch(_game: ListedGame): void {
-    this.events.say(watchingUnavailable);
+  private watch(game: ListedGame): void {
+    this.events.watchGame({ game: game.number, whiteName: game.white.name, blackName: game.black.name });
   }
 
   /** Goes back into a game being played, unless another is under way. */

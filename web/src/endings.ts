@@ -15,6 +15,10 @@ export const endingKeys = [
   'WhiteWon', 'BlackWon', 'PlayerWon', 'PlayerMated', 'OpponentMated', 'PlayerResigned', 'OpponentResigned',
   'PlayerAcceptedDraw', 'OpponentAcceptedDraw', 'Stalemate', 'DeadPosition', 'Repetition', 'FiftyMoves',
   'PlayerTimeOut', 'OpponentTimeOut', 'NamedOpponentTimeOut', 'PlayerInterrupted', 'ServerInterrupted', 'ResultDraw',
+  'ResultAborted', 'WatchingRefusal', 'WatchingStart', 'WatchedMate', 'WatchedResigned', 'WatchedDrawAgreed',
+  'WatchedTimeOut', 'WatchedInterrupted', 'WatchedWhiteTurn', 'WatchedBlackTurn', 'WatchedWhiteName',
+  'WatchedBlackName', 'WatchRefusedFull', 'WatchRefusedTooMany', 'WatchRefusedPrivate', 'WatchRefusedPlayer',
+  'WatchRefusedMissing', 'WatchRefusedSession',
 ] as const;
 type EndingKey = (typeof endingKeys)[number];
 
@@ -63,4 +67,27 @@ function resultWords(result: string, playerWhite: boolean): string {
   if (result === '0') return endingText('ResultDraw');
   if (result !== '1' && result !== '2') return '';
   return (result === '1') === playerWhite ? endingText('PlayerWon') : winnerWords(result === '1');
+}
+
+/** How a game someone watches ended, under the game window's names (WatchedEnd). */
+export type WatchedEnd = 'Mate' | 'Resigned' | 'DrawAgreed' | 'DrawnOnTheBoard' | 'TimeOut' | 'Interrupted' | 'Result' | 'Aborted';
+
+/**
+ * A watched game's ending as its spectator hears it, about both players by name. `white` is
+ * the side the ending names (the side mated, that resigned, ran out of time or interrupted);
+ * `detail` the draw's words for DrawnOnTheBoard and the server's result for TimeOut and Result.
+ */
+export function watchedEndingWords(end: WatchedEnd, white: boolean, whiteName: string, blackName: string, detail = ''): string {
+  const named = white ? whiteName : blackName;
+  const result = (code: string) => (code === '0' ? endingText('ResultDraw') : winnerWords(code === '1'));
+  switch (end) {
+    case 'Mate': return `${endingText('WatchedMate')} ${winnerWords(!white)}`;
+    case 'Resigned': return `${endingText('WatchedResigned').replace('%1', named)} ${winnerWords(!white)}`;
+    case 'DrawAgreed': return endingText('WatchedDrawAgreed');
+    case 'DrawnOnTheBoard': return drawSentence(detail);
+    case 'TimeOut': return `${endingText('WatchedTimeOut').replace('%1', named)} ${detail ? result(detail) : winnerWords(!white)}`;
+    case 'Interrupted': return endingText('WatchedInterrupted').replace('%1', named);
+    case 'Result': return result(detail);
+    case 'Aborted': return endingText('ResultAborted');
+  }
 }

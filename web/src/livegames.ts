@@ -115,8 +115,6 @@ export function listedGameWords(game: ListedGame): string {
   return `Sua partida contra ${nameWithRating(opponent)}, você joga com as ${game.own === 0 ? 'brancas' : 'pretas'}, ${rest}`;
 }
 
-/** Said when the player chooses another's game: following games is not offered yet. */
-export const watchingUnavailable = 'Assistir partidas ainda não está disponível.';
 
 /** A user's item in the list of who is on line, when a game with that user is being played. */
 export function liveGameItemWords(name: string): string {

@@ -32,6 +32,7 @@ import { LoginReading, readLoginAnswer } from './serverreplies';
 import { typedSquare } from './squares';
 import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
+import { WatchGame } from './watchgame';
 
 function element<T extends HTMLElement>(doc: Document, id: string): T {
   const found = doc.getElementById(id);
@@ -143,7 +144,9 @@ export function startPage(doc: Document): void {
     if (game.over && game instanceof OnlineGame) sayNewRating(game);
     // A replayed game is over but was never played here: it has no buttons to play it.
     const replaying = game instanceof ReplayGame;
-    const playable = !game.over && !replaying;
+    // A spectator may go back to the list at any moment, and plays nothing.
+    const watching = game instanceof WatchGame;
+    const playable = !game.over && !replaying && !watching;
     const back = element(doc, 'voltar');
     back.hidden = playable;
     back.textContent = replaying ? 'Voltar a Minhas partidas' : 'Voltar à lista';
@@ -230,7 +233,7 @@ export function startPage(doc: Document): void {
   // region, so that it never talks over the moves: the clock question (F12) says it.
   let clockTimer = 0;
   const showTimes = () => {
-    const times = game instanceof OnlineGame ? game.timesLeft() : null;
+    const times = game instanceof OnlineGame || game instanceof WatchGame ? game.timesLeft() : null;
     const shown = element(doc, 'tempos');
     shown.hidden = !times;
     if (times) shown.textContent = `Tempo restante: brancas ${clockFace(times.whiteMs)}, pretas ${clockFace(times.blackMs)}.`;
@@ -362,6 +365,7 @@ export function startPage(doc: Document): void {
       ratingClass: () => speedClassOf(timeControlChoices[Number(controls.value)] ?? noClock),
       invitePrivate: () => element<HTMLInputElement>(doc, 'convite-privado').checked,
       sessionEnded: () => toLogin('Sua sessão terminou. Entre de novo.'),
+      watchGame: (watched) => showGame(new WatchGame(watched, client, gameEvents)),
       rejoinGame: (live) => startGame({
         playerNumber: live.playerNumber, game: live.game, ownCode: account!.code, opponentCode: live.opponentCode,
         ownName: account!.name, opponentName: live.opponentName, control: live.control, rejoining: true,
@@ -579,13 +583,14 @@ export function startPage(doc: Document): void {
   // The PGN goes where the browser puts downloads; the words say so, as the dialog is not seen.
   element(doc, 'exportar-pgn').addEventListener('click', () => {
     if (!game) return;
-    const online = game instanceof OnlineGame;
+    const online = game instanceof OnlineGame || game instanceof WatchGame;
     const own = account?.name || 'Você';
     const opponent = game instanceof OnlineGame ? game.seat.opponentName : 'Computador';
     const date = new Date();
-    const text = gamePgn(game.board, {
-      online, date, white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own,
-    });
+    // A watched game is named after its two players.
+    const players = game instanceof WatchGame ? { white: game.watched.whiteName, black: game.watched.blackName }
+      : { white: game.playerWhite ? own : opponent, black: game.playerWhite ? opponent : own };
+    const text = gamePgn(game.board, { online, date, ...players });
     say(`Partida exportada ${downloadPgn(doc, `partida-${date.toISOString().slice(0, 10)}.pgn`, text)}`);
   });
   element(doc, 'propor-empate').addEventListener('click', () => game?.offerDraw());

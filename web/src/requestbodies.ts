@@ -18,6 +18,7 @@ export const page = {
   command: '/xadrez/chsetcommand.asp',
   timeOver: '/xadrez/chgamerover.asp',
   rematch: '/xadrez/chrevanche.asp',
+  watch: '/xadrez/assistir.asp',
   news: '/xadrez/gameid.html',
   registration: '/login/log_frm.asp?act=add',
 } as const;
@@ -146,4 +147,11 @@ export function timeOverBody(relayFileName: string, whiteRanOut: boolean, date: 
 /** "/xadrez/chrelogio.asp": the game's clock as the server keeps it. */
 export function clockBody(relayFileName: string, playerWhite: boolean): string {
   return body([['txtcod', relayFileName], ['txtid', playerWhite ? 1 : 2]]);
+}
+
+/** The acts of the spectators' page: the relay's lines, the game's state and clock, leaving. */
+export const watchAct = { lines: 'lances', state: 'estado', leave: 'sair' } as const;
+/** "/xadrez/assistir.asp": a spectator's act on a game; the lines from `index` on, held `waitSeconds` when asked. */
+export function watchBody(game: number, act: string, index = 0, waitSeconds = 0): string {
+  return body([['txtcod', game], ['act', act], ['indexpos', index], ...waitFields(waitSeconds)]);
 }

@@ -113,14 +113,15 @@ TEST_F(LiveGameListSession, EnterOnAnothersGameAsksToWatchIt) {
     session.ReadLiveGames();
     reports.clear();
     session.OpenLiveGame(1);
-    EXPECT_TRUE(record.launches.isEmpty());
-    EXPECT_EQ(reports, QStringList({"told Partidas em andamento: Assistir partidas ainda não "
-                                    "está disponível."}));
+    // A spectator's window, handed the session as a player's window is.
+    ASSERT_EQ(record.launches, QList<QStringList>({{"assistir", "32", "Cid", "Dora"}}));
+    EXPECT_EQ(record.onlineWindowsOpen, 1);
+    EXPECT_TRUE(reports.isEmpty());
     // Out of the list: nothing.
     session.OpenLiveGame(2);
     session.OpenLiveGame(-1);
-    EXPECT_EQ(reports.size(), 1);
-    EXPECT_TRUE(record.launches.isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(record.launches.size(), 1);
 }
 
 TEST_F(LiveGameListSession, TheGreetingIsSaidOnceWhenOwnGamesWait) {

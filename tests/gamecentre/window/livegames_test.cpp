@@ -1,6 +1,6 @@
 // "Partidas em andamento" in the centre's window, by keys: Ctrl+E lists the games being
 // played, the player's own first, and Enter on the player's own game starts its game window
-// where it stands; on another's it says that watching is not available yet. A kept choice in
+// where it stands; on another's it opens a spectator's window. A kept choice in
 // the menu makes the player's invitations private.
 #include "centrefakes.h"
 #include "form1.h"
@@ -68,10 +68,8 @@ TEST_F(CentreLiveGames, CtrlEListsTheGamesAndEnterGoesBackIntoTheOwnOne) {
 
     QTest::keyClick(form.lstandamento, Qt::Key_Down);
     QTest::keyClick(form.lstandamento, Qt::Key_Enter);
-    EXPECT_EQ(record.launches.size(), 1);
-    ASSERT_FALSE(record.dialogs.shown.isEmpty());
-    EXPECT_TRUE(record.dialogs.shown.last().contains("Assistir partidas ainda não está disponível"))
-        << record.dialogs.shown.last().toStdString();
+    // Another's game opens a spectator's window on it.
+    EXPECT_EQ(record.launches.last(), QStringList({"assistir", "32", "Cid", "Dora"}));
 }
 
 TEST_F(CentreLiveGames, AKeptMenuChoiceMakesTheInvitationsPrivate) {

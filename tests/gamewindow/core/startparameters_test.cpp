@@ -97,3 +97,20 @@ TEST(StartParameters, TheEighthItemSaysARatedGameWithAClock) {
         EXPECT_EQ(ParseStartParameters(online + c.extra).rated, c.rated)
             << c.extra.join(' ').toStdString();
 }
+
+TEST(StartParameters, AGameToWatch) {
+    const StartParameters start = ParseStartParameters({"assistir", "1234", "Ana Maria", "Rui"});
+    EXPECT_EQ(start.mode, StartParameters::Watching);
+    EXPECT_TRUE(start.error.isEmpty());
+    EXPECT_EQ(start.gameId, 1234);
+    EXPECT_EQ(start.whiteName, "Ana Maria");
+    EXPECT_EQ(start.blackName, "Rui");
+    EXPECT_TRUE(ParseStartParameters({"assistir", "7"}).whiteName.isEmpty());
+    // Without a game, or with a number that names none, nothing is watched.
+    for (const QStringList &bad : {QStringList{"assistir"}, QStringList{"assistir", "x"},
+                                   QStringList{"assistir", "0"}, QStringList{"assistir", "-3"}}) {
+        const StartParameters refused = ParseStartParameters(bad);
+        EXPECT_EQ(refused.mode, StartParameters::Watching) << bad.join(' ').toStdString();
+        EXPECT_FALSE(refused.error.isEmpty()) << bad.join(' ').toStdString();
+    }
+}

@@ -1,0 +1,315 @@
+#include "spectatorsession.h"
+
+#include "chess.h"
+#include "drawwords.h"
+#include "endingwords.h"
+#include "gamereply.h"
+#include "movetext.h"
+#include "pages.h"
+#include "relayline.h"
+#include "requestbodies.h"
+#include "session.h"
+#include "waitingread.h"
+#include "watchstate.h"
+#include "wiretext.h"
+
+namespace {
+
+/// The name a relay name line carries ("Brancas=Ana#Maria"), or nothing for another line.
+std::optional<QString> NameOnLine(const QString &line, bool white) {
+    const QString prefix = QtText(white ? RelayLine::WhiteName("") : RelayLine::BlackName(""));
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    return line.mid(prefix.size()).replace(QLatin1Char(RelayLine::WireBlank), QLatin1Char(' '));
+}
+
+/// The words of a refusal of the spectators' page.
+QString RefusalWordsOf(const TPageReply &reply) {
+    const std::string why = Utf8(reply.refusal);
+    if (why == WatchRefusal::GameFull)
+        return EndingText(EndingWord::WatchRefusedFull);
+    if (why == WatchRefusal::TooManyGames)
+        return EndingText(EndingWord::WatchRefusedTooMany);
+    if (why == WatchRefusal::Private)
+        return EndingText(EndingWord::WatchRefusedPrivate);
+    if (why == WatchRefusal::Player)
+        return EndingText(EndingWord::WatchRefusedPlayer);
+    if (why == Session::NoSessionReason)
+        return EndingText(EndingWord::WatchRefusedSession);
+    return EndingText(EndingWord::WatchRefusedMissing);
+}
+
+} // namespace
+
+SpectatorSession::SpectatorSession(TChess &board, std::function<quint32()> now, PagePoster post,
+                                   const QString &siteUrl, int readIntervalMs, QObject *parent)
+    : QObject(parent), m_board(board), m_now(std::move(now)), m_post(std::move(post)),
+      m_siteUrl(siteUrl) {
+    m_timer.setInterval(readIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &SpectatorSession::ReadTick);
+}
+
+SpectatorSession::~SpectatorSession() {
+    // The board outlives the session and may still raise its events while it goes.
+    m_board.OnOkMove = nullptr;
+    m_board.OnMate = nullptr;
+    m_board.OnDraw = nullptr;
+    m_board.OnPromotion = nullptr;
+}
+
+QString SpectatorSession::RefusalWords() {
+    return EndingText(EndingWord::WatchingRefusal);
+}
+
+void SpectatorSession::HookBoard() {
+    // Both sides' moves come from the relay; the board answers none and asks nobody for a
+    // promotion piece: the mover's PROMOTION line gives it.
+    m_board.OnOkMove = [this](TChessBrd *, Square from, Square to) {
+        const bool whiteMoved = m_board.PieceColor(to) == 1;
+        if (!m_over)
+            m_clock.MoveMade(whiteMoved, m_now());
+        if (OnMoveMade)
+            OnMoveMade(from, to);
+    };
+    m_board.OnMate = [this](TChessBrd *, Square, Square) {
+        // The side to move is the side mated.
+        EndWith(WatchedEndingWords(WatchedEnd::Mate, m_board.WhiteToMove(), NameOf(true),
+                                   NameOf(false)));
+    };
+    m_board.OnDraw = [this](TChessBrd *) {
+        EndWith(WatchedEndingWords(WatchedEnd::DrawnOnTheBoard, true, NameOf(true), NameOf(false),
+                                   DrawWords(m_board.GameDrawReason())));
+    };
+    m_board.OnPromotion = [](TChessBrd *, Square, Square, char &) {};
+}
+
+void SpectatorSession::Start(const WatchedGame &game) {
+    m_game = game;
+    HookBoard();
+    m_board.SetAutoPlay(false);
+    m_board.SetComputerPlaysWhite(false);
+    m_board.SetComputerPlaysBlack(false);
+    m_board.SetPlayBlack(false);
+    const bool muted = TChess::SpeechMuted();
+    TChess::SetSpeechMuted(true);
+    m_board.StartFromPosition(TChessBrd::InitialPosition, true);
+    TChess::SetSpeechMuted(muted);
+    m_clock.Start({}, true, m_now());
+    ReadTick();
+    m_timer.start();
+}
+
+void SpectatorSession::ReadTick() {
+    // A read waits on the network while the window's events run: the next tick waits for it.
+    if (m_reading || m_over)
+        return;
+    m_reading = true;
+    const bool read = ReadLines();
+    if (read && !m_over && ++m_readsSinceState >= ReadsPerStateRead)
+        ReadState();
+    m_reading = false;
+    if (m_over)
+        m_timer.stop();
+}
+
+bool SpectatorSession::ReadLines() {
+    const TPageReply reply =
+        m_post(m_siteUrl + QLatin1String(ServerPage::Watch),
+               QtText(RequestBody::Watch(m_game.gameId, WatchAct::Lines, m_received)),
+               TKTComm::RequestTimeOutMs);
+    if (!reply.ok || reply.status != 200) {
+        if (reply.status >= 400)
+            SayRefusal(reply);
+        return false;
+    }
+    const std::string body = Utf8(reply.body);
+    // An error page taken for lines would miscount every later read.
+    if (!RelayLine::LooksLikeRelayReply(body))
+        return false;
+    const QStringList lines = QtTexts(RelayLine::SplitRelayReply(body));
+    m_received += lines.size();
+    m_waiting += lines;
+    if (m_caughtUp) {
+        HandleLines();
+        return true;
+    }
+    // The moves played before the spectator came are put on the board without a word; then
+    // the game and its turn are said, and the clocks read.
+    const bool muted = TChess::SpeechMuted();
+    TChess::SetSpeechMuted(true);
+    HandleLines();
+    TChess::SetSpeechMuted(muted);
+    m_caughtUp = true;
+    if (!m_over)
+        Say(StartWords());
+    ReadState();
+    return true;
+}
+
+void SpectatorSession::ReadState() {
+    m_readsSinceState = 0;
+    const TPageReply reply = m_post(m_siteUrl + QLatin1String(ServerPage::Watch),
+                                    QtText(RequestBody::Watch(m_game.gameId, WatchAct::State)),
+                                    TKTComm::RequestTimeOutMs);
+    if (!reply.ok || reply.status != 200)
+        return;
+    if (const auto state = ParseWatchState(Utf8(reply.body)))
+        TakeState(*state);
+}
+
+void SpectatorSession::TakeState(const WatchState &state) {
+    if (state.clock) {
+        // The server's figures win; which clock counts on until the next reading is the
+        // board's side to move, as in the players' windows.
+        ClockReply counted = *state.clock;
+        if (counted.running != ClockReply::NoneRunning)
+            counted.running =
+                m_board.WhiteToMove() ? ClockReply::WhiteRunning : ClockReply::BlackRunning;
+        m_clock.TakeServerReading(counted, m_now());
+        m_clockRead = true;
+        if (OnClockReading)
+            OnClockReading();
+    }
+    // The lines end a game before the server's record does; what the server adds is the
+    // endings no line carries.
+    const QString white = NameOf(true);
+    const QString black = NameOf(false);
+    const QString result = QtText(state.result);
+    switch (state.stage) {
+    case WatchState::Playing:
+        return;
+    case WatchState::Interrupted:
+        EndWith(WatchedEndingWords(WatchedEnd::Interrupted, state.result == "1", white, black));
+        return;
+    case WatchState::Cancelled:
+        EndWith(WatchedEndingWords(WatchedEnd::Aborted, true, white, black));
+        return;
+    case WatchState::Over:
+        break;
+    }
+    // Lines still on their way may say the ending better (a mate, a resignation): they are
+    // read first.
+    ReadLines();
+    if (m_over)
+        return;
+    if (state.result == GameReply::Aborted)
+        EndWith(WatchedEndingWords(WatchedEnd::Aborted, true, white, black));
+    else if (state.reason == GameReply::TimeOutReason)
+        // The side to move is the one whose time ran out.
+        EndWith(
+            WatchedEndingWords(WatchedEnd::TimeOut, m_board.WhiteToMove(), white, black, result));
+    else
+        EndWith(WatchedEndingWords(WatchedEnd::Result, true, white, black, result));
+}
+
+void SpectatorSession::HandleLines() {
+    while (!m_waiting.isEmpty() && !m_over) {
+        const QString line = m_waiting.takeFirst();
+        const auto parsed = RelayLine::Parse(Utf8(line));
+        if (parsed && parsed->command == RelayLine::Command::Play && !parsed->args.empty()) {
+            if (!PlayMove(parsed->sender, QtText(parsed->args[0]), m_waiting)) {
+                // Its piece has not come yet: the move waits at the front.
+                m_waiting.prepend(line);
+                return;
+            }
+            continue;
+        }
+        Act(line);
+    }
+}
+
+bool SpectatorSession::PlayMove(int sender, const QString &move, QStringList &rest) {
+    const auto squares = ParseMoveText(move);
+    if (!squares)
+        return true;
+    const char pawn = m_board.PieceAt(squares->from);
+    const bool promotes = (pawn == 'P' && SquareRank(squares->to) == 8) ||
+                          (pawn == 'p' && SquareRank(squares->to) == 1);
+    if (!promotes) {
+        m_board.PlayMoveText(move);
+        return true;
+    }
+    // The move is made with its piece, so that the board judges the position with it.
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const auto line = RelayLine::Parse(Utf8(rest[i]));
+        if (!line || line->sender != sender || line->command != RelayLine::Command::Promotion)
+            continue;
+        const auto choice = RelayLine::ParsePromotion(*line);
+        rest.removeAt(i);
+        if (choice && choice->square == squares->to && choice->piece != 'p')
+            m_board.MakeMove(squares->from, squares->to, choice->piece);
+        return true;
+    }
+    return false;
+}
+
+void SpectatorSession::Act(const QString &line) {
+    for (const bool white : {true, false})
+        if (const auto name = NameOnLine(line, white)) {
+            QString &known = white ? m_game.whiteName : m_game.blackName;
+            if (known.isEmpty())
+                known = *name;
+            return;
+        }
+    const auto parsed = RelayLine::Parse(Utf8(line));
+    if (!parsed || (parsed->sender != 0 && parsed->sender != 1))
+        return;
+    const bool senderWhite = parsed->sender == 0;
+    const QString white = NameOf(true);
+    const QString black = NameOf(false);
+    if (parsed->command == RelayLine::Command::Abandon)
+        EndWith(WatchedEndingWords(WatchedEnd::Resigned, senderWhite, white, black));
+    else if (parsed->command == RelayLine::Command::DrawAccepted)
+        EndWith(WatchedEndingWords(WatchedEnd::DrawAgreed, senderWhite, white, black));
+    else if (parsed->command == RelayLine::Command::Mate)
+        // The mated side writes the line; its board has usually said the mate already.
+        EndWith(WatchedEndingWords(WatchedEnd::Mate, senderWhite, white, black));
+}
+
+void SpectatorSession::EndWith(const QString &words) {
+    if (m_over)
+        return;
+    m_over = true;
+    m_endState = EndingText(EndingWord::ResultState);
+    m_clock.Stop(m_now());
+    m_timer.stop();
+    Say(words);
+    if (OnEnded)
+        OnEnded(words);
+}
+
+void SpectatorSession::Leave() {
+    m_timer.stop();
+    m_over = true;
+    // The seat lapses on the server anyway: a failure here costs nobody anything.
+    m_post(m_siteUrl + QLatin1String(ServerPage::Watch),
+           QtText(RequestBody::Watch(m_game.gameId, WatchAct::Leave)), TKTComm::RequestTimeOutMs);
+}
+
+QString SpectatorSession::NameOf(bool white) const {
+    const QString &name = white ? m_game.whiteName : m_game.blackName;
+    if (!name.isEmpty())
+        return name;
+    return EndingText(white ? EndingWord::WatchedWhiteName : EndingWord::WatchedBlackName);
+}
+
+QString SpectatorSession::StartWords() const {
+    return EndingText(EndingWord::WatchingStart).arg(NameOf(true), NameOf(false)) +
+           QLatin1Char(' ') +
+           EndingText(m_board.WhiteToMove() ? EndingWord::WatchedWhiteTurn
+                                            : EndingWord::WatchedBlackTurn);
+}
+
+void SpectatorSession::SayRefusal(const TPageReply &reply) {
+    const QString words = RefusalWordsOf(reply);
+    // Said once, however many reads meet it.
+    if (words == m_refusalSaid)
+        return;
+    m_refusalSaid = words;
+    Say(words);
+}
+
+void SpectatorSession::Say(const QString &text) {
+    if (OnSayText)
+        OnSayText(text);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "gameclock.h"
+#include "ktcomm.h"
+#include "square.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class TChess;
+struct WatchState;
+
+/// The game a spectator watches, as the command line names it.
+struct WatchedGame {
+    int gameId = 0;
+    /// The players' names; when the command line gives none, the relay's own name lines do.
+    QString whiteName;
+    QString blackName;
+};
+
+/// A game watched from the game window, without widgets: it reads the game's relay lines and
+/// its state and clock from the spectators' page, plays both sides' moves on the board, which
+/// says each of them, and tells the ending in words once. It sends nothing for the game: its
+/// only requests are reads and, when the spectator goes, the freeing of the seat. The window
+/// passes it nothing but the keys that only look at the board.
+class SpectatorSession : public QObject {
+    Q_OBJECT
+public:
+    /// Reads through `post` from the site host `siteUrl` every `readIntervalMs`; `now` is the
+    /// system's millisecond count, for the clocks.
+    SpectatorSession(TChess &board, std::function<quint32()> now, PagePoster post,
+                     const QString &siteUrl, int readIntervalMs, QObject *parent = nullptr);
+    ~SpectatorSession() override;
+
+    /// Starts watching: the board takes the start position with no side of its own, and the
+    /// game is read from its first line; the moves already played are put on the board
+    /// without a word, and then who plays and whose turn it is are said.
+    void Start(const WatchedGame &game);
+    /// One read of the new lines, and of the state and clock every few reads or when the lines
+    /// end the game or the server says it has news.
+    void ReadTick();
+    /// The spectator goes: reading stops and the seat is freed on the server.
+    void Leave();
+
+    /// What a spectator hears for every command that would play or send.
+    static QString RefusalWords();
+
+    const WatchedGame &Game() const { return m_game; }
+    bool Over() const { return m_over; }
+    /// How the game ended, for the title; empty while it goes on.
+    const QString &EndState() const { return m_endState; }
+    /// Both clocks as the server keeps them, counted on between readings.
+    const GameClock &Clock() const { return m_clock; }
+    /// Whether the server's clock has been read at least once.
+    bool ClockRead() const { return m_clockRead; }
+    QTimer &ReadTimer() { return m_timer; }
+
+    /// Reads of the lines between two reads of the state and clock.
+    static constexpr int ReadsPerStateRead = 5;
+
+    // Reports for the window.
+    /// A move was made on the board.
+    std::function<void(Square from, Square to)> OnMoveMade;
+    /// Words for the screen reader.
+    std::function<void(const QString &text)> OnSayText;
+    /// The game ended: the words said, once.
+    std::function<void(const QString &words)> OnEnded;
+    /// The server's clock reading replaced the local count.
+    std::function<void()> OnClockReading;
+
+private:
+    /// Reads the lines from the next position on; false when the read failed.
+    bool ReadLines();
+    /// Reads the state and the clock.
+    void ReadState();
+    void TakeState(const WatchState &state);
+    /// Acts on the received lines in order; a promotion waits for its piece's line.
+    void HandleLines();
+    /// Acts on one line (not a promoting move); false when it cannot yet.
+    void Act(const QString &line);
+    /// Plays the move of a PLAY line; a promotion takes the piece of the sender's PROMOTION
+    /// line among `rest`, and waits (false) until that line has come.
+    bool PlayMove(int sender, const QString &move, QStringList &rest);
+    /// Tells the ending, once.
+    void EndWith(const QString &words);
+    /// The name of a side, from the command line or the relay.
+    QString NameOf(bool white) const;
+    /// The words said once the game is on the board: who plays, and whose turn it is.
+    QString StartWords() const;
+    /// Says a refusal of the server's, once.
+    void SayRefusal(const TPageReply &reply);
+    void Say(const QString &text);
+    void HookBoard();
+
+    TChess &m_board;
+    std::function<quint32()> m_now;
+    PagePoster m_post;
+    QString m_siteUrl;
+    QTimer m_timer;
+    WatchedGame m_game;
+    GameClock m_clock;
+    bool m_clockRead = false;
+    long long m_received = 0; ///< relay lines received so far
+    QStringList m_waiting;    ///< received lines not acted on yet, in relay order
+    bool m_caughtUp = false;  ///< the lines played before the spectator came are on the board
+    bool m_over = false;
+    QString m_endState;
+    bool m_reading = false;
+    int m_readsSinceState = 0;
+    QString m_refusalSaid;
+};

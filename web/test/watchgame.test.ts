@@ -1,0 +1,133 @@
+// Watching a game on the page, against the spectators' page in memory: the moves so far put
+// on the board quietly, each new move said, the ending told once about both players, every
+// attempt to play refused in words, and nothing sent but reads; the state replies and the
+// endings' words as tests/data/watch-cases.json pins them for the game window too.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import table from '../../tests/data/watch-cases.json';
+import { endingText, watchedEndingWords, WatchedEnd } from '../src/endings';
+import type { Reply } from '../src/serverclient';
+import { squareOfName as sq } from '../src/squares';
+import { readWatchState, WatchGame } from '../src/watchgame';
+
+class FakeWatchPage {
+  relay: string[] = [];
+  state = 'jogando||';
+  bodies: string[] = [];
+  status = 200;
+  refusal = '';
+
+  async post(path: string, body: string): Promise<Reply> {
+    this.bodies.push(`${path} ${body}`);
+    if (this.status !== 200) return { status: this.status, body: '', sessionRefused: false, refusal: this.refusal };
+    const field = (name: string) => new URLSearchParams(body).get(name) ?? '';
+    if (field('act') === 'lances') {
+      const lines = this.relay.slice(Number(field('indexpos')));
+      return { status: 200, body: lines.length ? lines.join('<BR>') : '<NOT>', sessionRefused: false };
+    }
+    if (field('act') === 'estado') return { status: 200, body: this.state, sessionRefused: false };
+    return { status: 200, body: 'OK', sessionRefused: false };
+  }
+}
+
+function watch(relay: string[]) {
+  const server = new FakeWatchPage();
+  server.relay = relay;
+  const said: string[] = [];
+  const events = { say: (t: string) => said.push(t), changed: () => {}, choosePromotion: () => {} };
+  const game = new WatchGame({ game: 42, whiteName: 'Ana', blackName: 'Bia' }, server, events, 0);
+  return { server, said, game };
+}
+
+test('the moves so far are put on the board quietly, then each new move is said', async () => {
+  const { server, said, game } = watch(['Brancas=Ana', 'Pretas=Bia', '0-PLAY-E2E4-1', '1-PLAY-E7E5-1']);
+  await game.readLines();
+  assert.equal(game.board.history().length, 2);
+  assert.deepEqual(said, [`${endingText('WatchingStart').replace('%1', 'Ana').replace('%2', 'Bia')} ${endingText('WatchedWhiteTurn')}`]);
+  server.relay.push('0-PLAY-G1F3-1');
+  await game.readLines();
+  assert.deepEqual(said.slice(1), ['jogada cavalo branco de G1 até F3']);
+  server.relay.push('1-PLAY-B8C6-1');
+  await game.readLines();
+  assert.equal(game.board.history().length, 4);
+  for (const body of server.bodies) assert.match(body, /^\/xadrez\/assistir\.asp txtcod=42&act=(lances|estado)&indexpos=\d+&$/);
+});
+
+test('a promotion waits for its piece\'s line', async () => {
+  const { server, game } = watch(['0-PLAY-E2E4-1', '1-PLAY-D7D5-1', '0-PLAY-E4D5-1', '1-PLAY-C7C6-1', '0-PLAY-D5C6-1',
+    '1-PLAY-G8F6-1', '0-PLAY-C6B7-1', '1-PLAY-E7E6-1', '0-PLAY-B7A8-1']);
+  await game.readLines();
+  assert.equal(game.board.get('b7')?.type, 'p');
+  server.relay.push('0-PROMOTION-1-n-');
+  await game.readLines();
+  assert.equal(game.board.get('a8')?.type, 'n');
+  assert.equal(game.board.turn(), 'b');
+});
+
+test('every way to play or send is refused in words, and sends nothing', async () => {
+  const { server, said, game } = watch(['0-PLAY-E2E4-1']);
+  await game.readLines();
+  const sent = server.bodies.length;
+  said.length = 0;
+  assert.deepEqual(game.whyNotNow(), { text: endingText('WatchingRefusal') });
+  game.playOwn(sq('e7'), sq('e5'));
+  game.offerDraw();
+  game.acceptDraw();
+  game.resign();
+  assert.deepEqual(said, Array(4).fill(endingText('WatchingRefusal')));
+  assert.equal(server.bodies.length, sent);
+  assert.equal(game.board.history().length, 1);
+});
+
+test('each ending is told once, from the lines or the state', async () => {
+  const cases: [string[], string, string][] = [
+    [['0-PLAY-F2F3-1', '1-PLAY-E7E5-1', '0-PLAY-G2G4-1', '1-PLAY-D8H4-1', '0-MATE-'], 'fim|2|',
+      watchedEndingWords('Mate', true, 'Ana', 'Bia')],
+    [['0-PLAY-E2E4-1', '1-ABANDON-'], 'fim|1|', watchedEndingWords('Resigned', false, 'Ana', 'Bia')],
+    [['0-PLAY-E2E4-1'], 'fim|1|tempo|600+0|500000|0|0', watchedEndingWords('TimeOut', false, 'Ana', 'Bia', '1')],
+    [['0-PLAY-E2E4-1'], 'interrompida|1|', watchedEndingWords('Interrupted', true, 'Ana', 'Bia')],
+  ];
+  for (const [lines, state, words] of cases) {
+    const { server, said, game } = watch([]);
+    await game.readLines();
+    server.relay = lines;
+    server.state = state;
+    await game.readLines();
+    await game.readState();
+    await game.readState();
+    assert.equal(game.over, true, words);
+    assert.equal(said.filter((text) => text === words).length, 1, `${words} in ${JSON.stringify(said)}`);
+    assert.equal(game.endingWords, words);
+  }
+});
+
+test('a refusal is said once; leaving frees the seat', async () => {
+  const { server, said, game } = watch([]);
+  server.status = 409;
+  server.refusal = 'the game has all the spectators it takes';
+  await game.readLines();
+  await game.readLines();
+  assert.deepEqual(said, [endingText('WatchRefusedFull')]);
+  server.status = 200;
+  game.stop();
+  assert.equal(server.bodies.at(-1), '/xadrez/assistir.asp txtcod=42&act=sair&indexpos=0&');
+});
+
+test('state replies read as the game window reads them', () => {
+  assert.ok(table.states.length > 0);
+  for (const c of table.states) {
+    const state = readWatchState(c.reply);
+    assert.equal(state !== null, c.valid, JSON.stringify(c));
+    if (!state) continue;
+    assert.equal(state.stage, c.stage, JSON.stringify(c));
+    assert.equal(state.result, c.result, JSON.stringify(c));
+    assert.equal(state.reason, c.reason, JSON.stringify(c));
+    assert.equal(state.clock !== null, c.clock !== '', JSON.stringify(c));
+  }
+});
+
+test('each watched ending in the words the game window says', () => {
+  assert.ok(table.endings.length > 0);
+  for (const c of table.endings)
+    assert.equal(watchedEndingWords(c.end as WatchedEnd, c.white, 'Ana', 'Bia', c.detail), c.text, JSON.stringify(c));
+});
