@@ -25,7 +25,10 @@ std::string PasswordChange(std::string_view login, std::string_view password,
     return BuildFormBody(BodyFields::PasswordChange, {login, password, newPassword});
 }
 
-std::string Ping(int code) {
+std::string Ping(int code, int waitSeconds) {
+    if (waitSeconds > 0)
+        return BuildFormBody(BodyFields::PingWaiting,
+                             {std::to_string(code), Act::Ping, std::to_string(waitSeconds)});
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Ping});
 }
 
@@ -78,7 +81,11 @@ std::string RelayWrite(std::string_view relayFile, std::string_view line) {
     return BuildFormBody(BodyFields::RelayWrite, {relayFile, RelayLine::WireForm(line)}, false);
 }
 
-std::string RelayRead(std::string_view relayFile, long long index) {
+std::string RelayRead(std::string_view relayFile, long long index, int waitSeconds) {
+    if (waitSeconds > 0)
+        return BuildFormBody(BodyFields::RelayReadWaiting,
+                             {relayFile, std::to_string(index), std::to_string(waitSeconds)},
+                             false);
     return BuildFormBody(BodyFields::RelayRead, {relayFile, std::to_string(index)}, false);
 }
 

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import table from '../../tests/data/wire-cases.json';
 import { abandonLine, drawAcceptedLine, drawOfferLine, mateLine, parseRelayLine, playLine, promotionLine } from '../src/relayline';
 import {
-  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, startBody, timeOverBody,
+  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, relayReadBody, startBody, timeOverBody,
 } from '../src/requestbodies';
 import { readClockReply, readGameReply, readPresenceLine } from '../src/serverreplies';
 import { formatTimeControl, noClock, readTimeControl, timeControlChoices, timeControlWords } from '../src/timecontrol';
@@ -50,7 +50,8 @@ test('request bodies', () => {
   const a = (c: { args: (string | number | boolean)[] }, i: number) => c.args[i] as never;
   const makers: Record<string, (c: { args: (string | number | boolean)[] }) => string> = {
     login: (c) => loginBody(a(c, 0), a(c, 1)),
-    ping: (c) => pingBody(a(c, 0)),
+    ping: (c) => pingBody(a(c, 0), a(c, 1)),
+    relayRead: (c) => relayReadBody(a(c, 0), a(c, 1), a(c, 2)),
     invite: (c) => inviteBody(a(c, 0), a(c, 1), control(c.args[2])),
     cancel: (c) => cancelBody(a(c, 0)),
     start: (c) => startBody(a(c, 0), a(c, 1), control(c.args[2])),
