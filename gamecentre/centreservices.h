@@ -21,6 +21,7 @@ struct CentreServices {
     /// The player's settings: the time control last chosen for an invitation.
     std::unique_ptr<SettingsStore> settings;
     TKTLogin::Poster poster = PostPage; ///< how the presence cycle posts its requests
+    HeldPoster heldPoster;              ///< how it posts its held pings; none pings every interval
     QString siteUrl;                    ///< base URL of the site host, without a final "/"
     /// Whether a screen reader runs: it reads the message boxes, so they are not also said.
     bool screenReaderRunning = false;

@@ -98,6 +98,7 @@ CentreServices ProgramCentreServices() {
     if (!hosts.Problems().isEmpty())
         qWarning("%s", qPrintable(hosts.Problems()));
     services.siteUrl = hosts.SiteUrl();
+    services.heldPoster = HeldPagePoster();
     services.settings = std::make_unique<QtSettingsStore>();
     QtSettingsStore settings;
     DesktopScreenReaderProbe probe;
