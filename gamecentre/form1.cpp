@@ -35,6 +35,7 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
     resize(544, 375);
     if (m_services.heldPoster)
         m_session.ktlog().SetHeldPoster(m_services.heldPoster);
+    m_session.ktlog().SetWaitSeconds(m_services.pingWaitSeconds);
     // The centre's buttons and its dialogs' buttons answer Enter as well as Space.
     EnterPressesButtons::Install();
     BuildPage();

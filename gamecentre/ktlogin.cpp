@@ -72,7 +72,7 @@ void TKTLogin::HoldPing() {
     m_holding = true;
     m_heldFor.start();
     const int session = m_session;
-    const int wait = WaitingRead::MaximumSeconds;
+    const int wait = m_waitSeconds;
     auto cut = m_heldPost(
         URL, QtText(RequestBody::Ping(UserCode(), wait)), WaitPacing::HeldTimeOutMs(wait),
         [this, session](const TPageReply &reply) { HeldPingEnded(session, reply); });
@@ -101,9 +101,8 @@ void TKTLogin::HeldPingEnded(int session, const TPageReply &reply) {
     const bool answered = reply.ok && reply.status < 400;
     if (!TakePing(session, reply))
         return;
-    const bool brought =
-        answered && (reply.body != before ||
-                     WaitPacing::HeldLong(m_heldFor.elapsed(), WaitingRead::MaximumSeconds));
+    const bool brought = answered && (reply.body != before ||
+                                      WaitPacing::HeldLong(m_heldFor.elapsed(), m_waitSeconds));
     if (std::exchange(m_pingAgain, false))
         Ping();
     else if (brought && MayHold())

@@ -5,6 +5,7 @@
 #include "presencetable.h"
 #include "ticker.h"
 #include "timecontrol.h"
+#include "waitingread.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -67,6 +68,8 @@ public:
     void SetHeldPoster(HeldPoster post) { m_heldPost = std::move(post); }
     /// Whether a held ping waits for the server now.
     bool Holding() const { return m_holding; }
+    /// The seconds the server may hold each held ping; the longest it holds unless set.
+    void SetWaitSeconds(int seconds) { m_waitSeconds = seconds; }
     /// Stops the cycle, empties the table, tells the server and forgets the user's code.
     void Logoff();
 
@@ -124,6 +127,7 @@ private:
     HeldPoster m_heldPost;
     bool m_holding = false;
     bool m_waitRefused = false; ///< the server took no held ping: pings every interval
+    int m_waitSeconds = WaitingRead::MaximumSeconds;
     std::function<void()> m_cutHeld;
     QElapsedTimer m_heldFor;
     QString m_lastList; ///< the last list the server sent, as it sent it
