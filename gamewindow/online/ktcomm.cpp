@@ -189,7 +189,7 @@ void TKTComm::HeldReadEnded(int id, const TPageReply &reply) {
         else if (m_news)
             m_pauseMs = m_pacing.Missed();
         else
-            // A server that holds nothing is polled as the document's relay is, no slower.
+            // A server that holds nothing is read once an interval, as the relay always was.
             m_pauseMs = std::min(m_pacing.Missed(), m_intervalMs);
     } else {
         m_outbox.ReadFailed(id);
@@ -215,11 +215,10 @@ void TKTComm::CutHeldRead() {
     m_cutting = true;
     if (const auto cut = std::exchange(m_cutHeld, nullptr))
         cut();
-    // A poster that could not cut it: its reply, when it comes, is stale.
-    if (m_holding) {
-        m_cutting = false;
+    // A poster that could not cut it at once: its reply, when it comes, is stale.
+    if (m_holding)
         HeldReadEnded(m_heldRequest, TPageReply{false, {}, QStringLiteral("cut")});
-    }
+    m_cutting = false;
 }
 
 int TKTComm::NextPauseMs() const {

@@ -224,3 +224,25 @@ TEST_F(WaitingRelayRead, NoWaitBeforeItIsSetNorOnceTheGameNoLongerReads) {
     EXPECT_FALSE(relay.Holding()) << "an ended game's read is cut";
     EXPECT_FALSE(kt.Holding());
 }
+
+TEST_F(WaitingRelayRead, AWaitThePosterCannotCutAtOnceIsLeftAndItsLateReplyIgnored) {
+    kt.Follow();
+    relay.Answer({false, {}, "Connection reset"}); // one failure: the next would be paced
+    std::function<void(const TPageReply &)> late;
+    kt.SetHeldPoster(
+        [&](const QString &, const QString &, int, std::function<void(const TPageReply &)> done) {
+            late = std::move(done);
+            return std::function<void()>([] {});
+        });
+    kt.Follow();
+    ASSERT_TRUE(kt.Holding());
+    kt.RelaySend("1-PLAY-E7E5-20");
+    kt.SendWaiting();
+    EXPECT_FALSE(kt.Holding());
+    EXPECT_EQ(relay.lines, QStringList({"1-PLAY-E7E5-20"}));
+    EXPECT_EQ(kt.NextPauseMs(), 0) << "a cut, not a failure";
+    relay.lines.prepend("0-PLAY-E2E4-10"); // what the late reply would bring
+    late(Page("0-PLAY-E2E4-10"));
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(kt.ReceivedLines().isEmpty());
+}
