@@ -21,7 +21,10 @@ struct CentreServices {
     /// The player's settings: the time control last chosen for an invitation.
     std::unique_ptr<SettingsStore> settings;
     TKTLogin::Poster poster = PostPage; ///< how the presence cycle posts its requests
-    QString siteUrl;                    ///< base URL of the site host, without a final "/"
+    HeldPoster heldPoster;              ///< how it posts its held pings; none pings every interval
+    /// The seconds the server may hold each ping; tests that shorten the ping shorten it too.
+    int pingWaitSeconds = WaitingRead::MaximumSeconds;
+    QString siteUrl; ///< base URL of the site host, without a final "/"
     /// Whether a screen reader runs: it reads the message boxes, so they are not also said.
     bool screenReaderRunning = false;
 };

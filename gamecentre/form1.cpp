@@ -36,6 +36,9 @@ TForm1::TForm1(CentreServices services, QWidget *parent)
       m_session(std::move(m_services.pingTimer), *m_services.launcher, *m_services.browser,
                 m_services.siteUrl, m_services.poster) {
     resize(544, 375);
+    if (m_services.heldPoster)
+        m_session.ktlog().SetHeldPoster(m_services.heldPoster);
+    m_session.ktlog().SetWaitSeconds(m_services.pingWaitSeconds);
     // The centre's buttons and its dialogs' buttons answer Enter as well as Space.
     EnterPressesButtons::Install();
     BuildPage();

@@ -2,12 +2,20 @@
 
 #include "challengeline.h"
 #include "requestbodies.h"
+#include "waitingread.h"
+#include "waitpacing.h"
 #include "wiretext.h"
+
 #include <utility>
 
 TKTLogin::TKTLogin(std::unique_ptr<Ticker> timer, Poster poster)
     : m_timer(std::move(timer)), m_poster(std::move(poster)) {
-    m_timer->OnTick = [this] { Ping(); };
+    m_timer->OnTick = [this] { Tick(); };
+}
+
+TKTLogin::~TKTLogin() {
+    // A held ping still out ends unheard: nothing is left to take its reply.
+    CutHeldPing();
 }
 
 void TKTLogin::Start() {
@@ -16,28 +24,35 @@ void TKTLogin::Start() {
 
 void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
+    CutHeldPing();
     const int session = m_session;
     m_pinging = true;
     // Every ping asks for the open challenges: they come after the users, in lines a reader
     // of users skips.
     const std::optional<TPageReply> reply =
-        Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), RatingClass))));
+        Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), 0, RatingClass))));
     m_pinging = false;
-    if (!reply)
-        return;
-    // An error page (a proxy's, a server's) is no list of users: the one shown stays.
-    const bool answered = reply->ok && reply->status < 400;
-    m_table.LoadUsers(answered ? reply->body : QStringLiteral("NO"));
-    if (answered)
-        m_challenges = ReadOpenChallenges(reply->body);
-    if (OnPing)
-        OnPing();
-    if (session != m_session)
+    if (!reply || !TakePing(session, *reply))
         return;
     if (std::exchange(m_pingAgain, false))
         Ping();
+    else if (MayHold())
+        HoldPing();
     else
         m_timer->SetEnabled(true);
+}
+
+bool TKTLogin::TakePing(int session, const TPageReply &reply) {
+    // An error page (a proxy's, a server's) is no list of users: the one shown stays.
+    const bool answered = reply.ok && reply.status < 400;
+    if (answered) {
+        m_lastList = reply.body;
+        m_challenges = ReadOpenChallenges(reply.body);
+    }
+    m_table.LoadUsers(answered ? reply.body : QStringLiteral("NO"));
+    if (OnPing)
+        OnPing();
+    return session == m_session;
 }
 
 void TKTLogin::PingSoon() {
@@ -45,6 +60,72 @@ void TKTLogin::PingSoon() {
         m_pingAgain = true;
     else
         Ping();
+}
+
+void TKTLogin::Tick() {
+    if (MayHold())
+        HoldPing();
+    else
+        Ping();
+}
+
+bool TKTLogin::MayHold() const {
+    return m_heldPost && !m_waitRefused && UserCode() >= 0;
+}
+
+void TKTLogin::HoldPing() {
+    m_timer->SetEnabled(false);
+    m_holding = true;
+    m_heldFor.start();
+    const int session = m_session;
+    const int wait = m_waitSeconds;
+    auto cut = m_heldPost(
+        URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), wait, RatingClass))),
+        WaitPacing::HeldTimeOutMs(wait),
+        [this, session](const TPageReply &reply) { HeldPingEnded(session, reply); });
+    // A post that ended before it returned has nothing left to cut.
+    if (m_holding)
+        m_cutHeld = std::move(cut);
+}
+
+void TKTLogin::HeldPingEnded(int session, const TPageReply &reply) {
+    // Cut, or overtaken by Logoff or the end of the session: nothing to take.
+    if (!m_holding || session != m_session)
+        return;
+    m_holding = false;
+    m_cutHeld = nullptr;
+    if (SessionRefused(reply)) {
+        Stop();
+        m_table.UserCode = -1;
+        if (OnSessionEnded)
+            OnSessionEnded();
+        return;
+    }
+    // A limit reached, or a wait the server does not take: it is pinged every interval.
+    if (reply.status == 400 || reply.status == 429)
+        m_waitRefused = true;
+    const QString before = m_lastList;
+    const bool answered = reply.ok && reply.status < 400;
+    if (!TakePing(session, reply))
+        return;
+    const bool brought = answered && (reply.body != before ||
+                                      WaitPacing::HeldLong(m_heldFor.elapsed(), m_waitSeconds));
+    if (std::exchange(m_pingAgain, false))
+        Ping();
+    else if (brought && MayHold())
+        HoldPing();
+    else
+        // Failed, or back at once with nothing new: the next comes a ping interval later,
+        // so that a server that holds nothing is pinged as it always was.
+        m_timer->SetEnabled(true);
+}
+
+void TKTLogin::CutHeldPing() {
+    if (!m_holding)
+        return;
+    m_holding = false;
+    if (const auto cut = std::exchange(m_cutHeld, nullptr))
+        cut();
 }
 
 void TKTLogin::Logoff() {
@@ -98,6 +179,7 @@ std::optional<TPageReply> TKTLogin::Send(const QString &url, const QString &body
 }
 
 void TKTLogin::Stop() {
+    CutHeldPing();
     ++m_session;
     m_pingAgain = false;
     m_timer->SetEnabled(false);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "heldpagepost.h"
 #include "openchallenges.h"
 #include "pagefetch.h"
 #include "presencetable.h"
 #include "ticker.h"
 #include "timecontrol.h"
+#include "waitingread.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,6 +19,12 @@
 /// end of each ping), keeps who is on line and sends the invitation steps. Each request goes
 /// on a client of its own and waits with the event loop running; a failed request is dropped,
 /// except one the server refuses for want of a live session, which ends the cycle.
+///
+/// With a held poster, the pings after the first are held pings: the server holds each until
+/// an invitation to or from the user changes or its wait ends, and the next follows at once,
+/// so an invitation is heard as soon as it is made while the list still refreshes at least
+/// once a wait. They do not block the window. A held ping that failed, or that came back at
+/// once with nothing new (a server that holds none), is followed a ping interval later.
 class TKTLogin {
 public:
     /// Sends a form post and returns its outcome (the programs use PostPage).
@@ -24,6 +33,9 @@ public:
     /// A cycle whose pings are timed by `timer` (not running until Start) and posted by
     /// `poster`.
     TKTLogin(std::unique_ptr<Ticker> timer, Poster poster = PostPage);
+    ~TKTLogin();
+    TKTLogin(const TKTLogin &) = delete;
+    TKTLogin &operator=(const TKTLogin &) = delete;
 
     /// Raised after every ping, whether it was answered or not, unless the ping ended the
     /// session.
@@ -53,12 +65,19 @@ public:
     /// Pings at once, which arms the timer.
     void Start();
     /// One ping: the timer is off while it runs, the reply fills the table, OnPing is raised,
-    /// and the timer is armed again. A ping overtaken by Logoff or by the end of the session
-    /// while it waited changes nothing and does not arm the timer.
+    /// and the timer is armed again (or a held ping follows). A ping overtaken by Logoff or by
+    /// the end of the session while it waited changes nothing and does not arm the timer.
     void Ping();
     /// Pings at once, or, when a ping is already on its way (its reply may predate what the
-    /// player has just done), once more as soon as that one has ended.
+    /// player has just done), once more as soon as that one has ended. A held ping is cut
+    /// for it.
     void PingSoon();
+    /// How held pings are posted; none (as until set) pings every interval.
+    void SetHeldPoster(HeldPoster post) { m_heldPost = std::move(post); }
+    /// Whether a held ping waits for the server now.
+    bool Holding() const { return m_holding; }
+    /// The seconds the server may hold each held ping; the longest it holds unless set.
+    void SetWaitSeconds(int seconds) { m_waitSeconds = seconds; }
     /// Stops the cycle, empties the table, tells the server and forgets the user's code.
     void Logoff();
 
@@ -102,6 +121,17 @@ private:
     Outcome SendStep(const QString &body);
     /// Stops the timer, empties the table and drops the replies still on their way.
     void Stop();
+    /// The timer's tick: a held ping when one may be made, else a ping.
+    void Tick();
+    bool MayHold() const;
+    /// Posts a held ping.
+    void HoldPing();
+    /// The held ping of `session` ended with `reply`.
+    void HeldPingEnded(int session, const TPageReply &reply);
+    /// Cuts the held ping, if one waits; it changes nothing.
+    void CutHeldPing();
+    /// Takes a ping's reply into the table and tells of it; false when the cycle stopped.
+    bool TakePing(int session, const TPageReply &reply);
 
     std::unique_ptr<Ticker> m_timer;
     Poster m_poster;
@@ -110,4 +140,11 @@ private:
     int m_session = 0;      ///< grows when a session stops, so a reply that outlived it is dropped
     bool m_pinging = false; ///< a ping waits for its reply
     bool m_pingAgain = false; ///< PingSoon came while it waited
+    HeldPoster m_heldPost;
+    bool m_holding = false;
+    bool m_waitRefused = false; ///< the server took no held ping: pings every interval
+    int m_waitSeconds = WaitingRead::MaximumSeconds;
+    std::function<void()> m_cutHeld;
+    QElapsedTimer m_heldFor;
+    QString m_lastList; ///< the last list the server sent, as it sent it
 };

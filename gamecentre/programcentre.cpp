@@ -20,6 +20,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <signal.h>
 
 namespace {
@@ -91,13 +92,18 @@ CentreServices ProgramCentreServices() {
     services.dialogs = std::make_unique<QtPlayerDialogs>();
     services.browser = std::make_unique<DesktopBrowser>();
     services.launcher = std::make_unique<ProcessGameLauncher>();
-    services.pingTimer =
-        std::make_unique<QtTicker>(PingIntervalMs(qEnvironmentVariable("ZIDODI_PING_MS")));
+    const int pingMs = PingIntervalMs(qEnvironmentVariable("ZIDODI_PING_MS"));
+    services.pingTimer = std::make_unique<QtTicker>(pingMs);
+    // A ping shortened for tests is held no longer than it, or an arrival would wait for
+    // the end of a 25 s wait.
+    if (pingMs < TKTLogin::kPingIntervalMs)
+        services.pingWaitSeconds = std::max(1, pingMs / 1000);
     const QtSettingsStore store(QString::fromLatin1(kServerSettingsGroup));
     const ServerHosts hosts(store);
     if (!hosts.Problems().isEmpty())
         qWarning("%s", qPrintable(hosts.Problems()));
     services.siteUrl = hosts.SiteUrl();
+    services.heldPoster = HeldPagePoster();
     services.settings = std::make_unique<QtSettingsStore>();
     QtSettingsStore settings;
     DesktopScreenReaderProbe probe;

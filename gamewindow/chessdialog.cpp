@@ -41,6 +41,8 @@ Tfrmchessdialog::Tfrmchessdialog(GameWindowServices services, QWidget *parent)
         m_services.ticks = std::make_unique<SystemTickSource>();
     if (!m_services.postPage)
         m_services.postPage = PostPage;
+    if (m_services.heldPost)
+        online.Relay().SetHeldPoster(m_services.heldPost);
     m_services.dialogs = std::make_unique<FocusReturningDialogs>(std::move(m_services.dialogs),
                                                                  [this] { ReturnToBoard(); });
     // The title is read out as the window appears, a second before the game starts.

@@ -43,6 +43,8 @@ struct GameWindowServices {
     QStringList parameters; ///< the command line after the program's name
     /// How requests reach the game web server; PostPage unless set.
     PagePoster postPage;
+    /// How the relay's waiting reads reach it; none keeps the relay to polling.
+    HeldPoster heldPost;
     /// The site host's and the game host's base URLs ("http://host:port").
     QString siteUrl = QStringLiteral("http://127.0.0.1:8080");
     QString gameUrl = QStringLiteral("http://127.0.0.1:8080");

@@ -1,6 +1,7 @@
 #include "programservices.h"
 
 #include "desktopscreenreaderprobe.h"
+#include "heldpagepost.h"
 #include "programspeech.h"
 #include "qtplayerdialogs.h"
 #include "screenreaderdetection.h"
@@ -35,6 +36,7 @@ GameWindowServices ProgramServices(const QStringList &parameters) {
     const ServerHosts hosts{QtSettingsStore(QString::fromLatin1(kServerSettingsGroup))};
     services.siteUrl = hosts.SiteUrl();
     services.gameUrl = hosts.GameUrl();
+    services.heldPost = HeldPagePoster();
     // Tests shorten the relay's poll; players always get the real second.
     bool ok = false;
     const int interval = qEnvironmentVariableIntValue("ZIDODI_RELAY_INTERVAL_MS", &ok);

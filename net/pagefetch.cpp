@@ -1,6 +1,7 @@
 #include "pagefetch.h"
 
 #include "httpclient.h"
+#include "waitingread.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -37,6 +38,7 @@ template <class Send> TPageReply Fetch(int timeOut, const Send &send) {
     reply.body = client.Body();
     reply.status = client.StatusCode();
     reply.refusal = client.ReplyValues().refusal;
+    reply.gameNews = client.ReplyValues().news == QLatin1String(WaitingRead::GameNews);
     return reply;
 }
 

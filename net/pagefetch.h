@@ -15,6 +15,8 @@ struct TPageReply {
     QString error;        ///< the failure's text when not ok
     int status = 0;       ///< the reply's HTTP status, 0 when none arrived
     QString refusal = {}; ///< the server's reason for refusing the request, when it gave one
+    /// A held relay read that found no line says the game pages have news: read them now.
+    bool gameNews = false;
 };
 
 /// The reason a server that requires sessions gives for a request whose session token is

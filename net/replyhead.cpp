@@ -1,6 +1,7 @@
 #include "replyhead.h"
 
 #include "session.h"
+#include "waitingread.h"
 
 #include <QList>
 
@@ -34,6 +35,8 @@ void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values) {
         values.location = QString::fromUtf8(value);
     } else if (name == QByteArray(Session::RefusalHeader).toUpper()) {
         values.refusal = QString::fromUtf8(value);
+    } else if (name == QByteArray(WaitingRead::NewsHeader).toUpper()) {
+        values.news = QString::fromUtf8(value);
     } else if (name == "CONTENT-LENGTH") {
         qsizetype digits = 0;
         while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9')

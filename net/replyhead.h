@@ -11,6 +11,7 @@ struct TReplyHeaderValues {
     QString setCookie;         ///< the cookie's name=value, without its attributes
     qint64 contentLength = -1; ///< -1 when not given
     QString refusal;           ///< why the server refused the request, when it said so
+    QString news;              ///< what a held read's news header says has changed, if any
 };
 
 /// The status code of a status line: its second blank-separated word, 0 when not a number.
@@ -19,8 +20,8 @@ int ReplyStatusCode(const QByteArray &statusLine);
 /// Whether a header line is the empty line that ends the header (CR LF, LF, or nothing left).
 bool IsHeaderEnd(const QByteArray &line);
 
-/// Reads "Set-Cookie:", "Location:", "Content-Length:" and "X-Refusal:" lines (names in any
-/// case) into `values`; other lines leave them as they are.
+/// Reads "Set-Cookie:", "Location:", "Content-Length:", "X-Refusal:" and the waiting read's
+/// news header (names in any case) into `values`; other lines leave them as they are.
 void ReadReplyHeaderLine(const QByteArray &line, TReplyHeaderValues &values);
 
 /// A reply's head as the client keeps it.

@@ -25,9 +25,15 @@ std::string PasswordChange(std::string_view login, std::string_view password,
     return BuildFormBody(BodyFields::PasswordChange, {login, password, newPassword});
 }
 
-std::string Ping(int code, std::string_view speedKey) {
+std::string Ping(int code, int waitSeconds, std::string_view speedKey) {
+    const std::string codeText = std::to_string(code);
+    const std::string wait = std::to_string(waitSeconds);
+    if (waitSeconds > 0 && !speedKey.empty())
+        return BuildFormBody(BodyFields::PingWaitingClass, {codeText, Act::Ping, wait, speedKey});
+    if (waitSeconds > 0)
+        return BuildFormBody(BodyFields::PingWaiting, {codeText, Act::Ping, wait});
     if (!speedKey.empty())
-        return BuildFormBody(BodyFields::PingClass, {std::to_string(code), Act::Ping, speedKey});
+        return BuildFormBody(BodyFields::PingClass, {codeText, Act::Ping, speedKey});
     return BuildFormBody(BodyFields::CodeAct, {std::to_string(code), Act::Ping});
 }
 
@@ -106,7 +112,11 @@ std::string RelayWriteTakeback(std::string_view relayFile, std::string_view line
         {relayFile, RelayLine::WireForm(line), RelayLine::UnderstandsTakebackValue}, false);
 }
 
-std::string RelayRead(std::string_view relayFile, long long index) {
+std::string RelayRead(std::string_view relayFile, long long index, int waitSeconds) {
+    if (waitSeconds > 0)
+        return BuildFormBody(BodyFields::RelayReadWaiting,
+                             {relayFile, std::to_string(index), std::to_string(waitSeconds)},
+                             false);
     return BuildFormBody(BodyFields::RelayRead, {relayFile, std::to_string(index)}, false);
 }
 

@@ -142,9 +142,10 @@ std::string Login(std::string_view login, std::string_view password);
 /// "/xadrez/senha.asp": the login, the current password and the new one, as typed.
 std::string PasswordChange(std::string_view login, std::string_view password,
                            std::string_view newPassword);
-/// "/xadrez/logs.asp" act=ping; with `speedKey` (a SpeedClassing key) the reply carries each
-/// user's rating in that class.
-std::string Ping(int code, std::string_view speedKey = {});
+/// "/xadrez/logs.asp" act=ping; with `waitSeconds` above 0, the server may hold it that long
+/// until an invitation to or from `code` changes (WaitingRead); with `speedKey` (a
+/// SpeedClassing key) the reply carries each user's rating in that class.
+std::string Ping(int code, int waitSeconds = 0, std::string_view speedKey = {});
 /// "/xadrez/logs.asp" act=logoff.
 std::string Logoff(int code);
 /// "/xadrez/games.asp" act=new: `code` invites `otherCode`; a limited time control adds the
@@ -176,8 +177,9 @@ std::string RelayFilePath(std::string_view path, std::string_view fileName);
 std::string RelayWrite(std::string_view relayFile, std::string_view line);
 /// The same, saying that the writer understands the takeback lines.
 std::string RelayWriteTakeback(std::string_view relayFile, std::string_view line);
-/// "/includes/rec.asp": the relay's lines from `index` on.
-std::string RelayRead(std::string_view relayFile, long long index);
+/// "/includes/rec.asp": the relay's lines from `index` on; with `waitSeconds` above 0, the
+/// server may hold it that long until a line comes (WaitingRead).
+std::string RelayRead(std::string_view relayFile, long long index, int waitSeconds = 0);
 /// "/xadrez/chgetlance.asp": the poll for the opponent's move and commands.
 std::string Poll(std::string_view relayFileName, bool playerWhite);
 /// "/xadrez/chsetlance.asp": the player's last move again, with the encoded position.

@@ -8,6 +8,7 @@
 #include "relayline.h"
 #include "relayname.h"
 #include "requestbodies.h"
+#include "waitingread.h"
 #include "wiretext.h"
 
 #include <QDateTime>
@@ -62,6 +63,8 @@ OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &g
     m_relay.OnLinesRefused = [this](const std::vector<RefusedRelayLine> &refused) {
         LinesRefused(refused);
     };
+    // From the event loop, once the relay's round has handed on its lines.
+    m_relay.OnGameNews = [this] { QTimer::singleShot(0, this, &OnlineGame::GamePollTick); };
     m_gamePoll.setInterval(GamePollMs);
     connect(&m_gamePoll, &QTimer::timeout, this, &OnlineGame::GamePollTick);
 }
@@ -87,16 +90,19 @@ void OnlineGame::BeginReading() {
     // A window started again, or after a lost connection, takes the times from the server
     // at once rather than at the first poll; and again once the relay has put the moves
     // made so far on the board (their announcement runs the window's events meanwhile), as
-    // the board's side to move is the one whose clock counts on here.
-    if (m_seat.control.Limited())
-        QTimer::singleShot(0, this, [this] {
-            if (m_state != Live || m_ticking)
-                return;
+    // the board's side to move is the one whose clock counts on here. Only then may the
+    // relay's reads be held: a held read would leave the clocks unread until its end.
+    QTimer::singleShot(0, this, [this] {
+        if (m_state != Live)
+            return;
+        if (m_seat.control.Limited() && !m_ticking) {
             ReadClock();
             m_relay.RelayPoll();
             if (m_state == Live)
                 ReadClock();
-        });
+        }
+        m_relay.SetWaitSeconds(WaitingRead::MaximumSeconds);
+    });
 }
 
 QString OnlineGame::Refusal(WindowCommand command) const {
@@ -199,6 +205,16 @@ void OnlineGame::QueueResend(const QString &encodedPosition) {
 void OnlineGame::Receive(const QString &text) {
     m_unhandled += text.split(QLatin1Char('\n'));
     HandleReceived();
+    if (m_seat.control.Limited() && m_relay.ServerHolds())
+        QTimer::singleShot(0, this, [this] { ReadClockAfterLines(true); });
+}
+
+void OnlineGame::ReadClockAfterLines(bool again) {
+    if (m_state != Live || m_ticking)
+        return;
+    const auto reading = ReadClock();
+    if (again && reading && reading->running == ClockReply::NoneRunning)
+        QTimer::singleShot(ClockStartsWithinMs, this, [this] { ReadClockAfterLines(false); });
 }
 
 void OnlineGame::MoveComplete() {
@@ -403,7 +419,9 @@ void OnlineGame::GamePollTick() {
     m_ticking = false;
     // A live game goes on being read; an ended one only sends what still waits.
     if (m_state == Live || !m_queue.IsEmpty()) {
-        m_gamePoll.setInterval(m_queue.IsEmpty() ? GamePollMs : GamePollBusyMs);
+        m_gamePoll.setInterval(!m_queue.IsEmpty()      ? GamePollBusyMs
+                               : m_relay.ServerHolds() ? HeldGamePollMs
+                                                       : GamePollMs);
         m_gamePoll.start();
     }
 }
@@ -425,21 +443,22 @@ void OnlineGame::PollServer() {
         HandleReply(ParseGameReply(Utf8(reply.body)));
 }
 
-void OnlineGame::ReadClock() {
+std::optional<ClockReply> OnlineGame::ReadClock() {
     if (!m_seat.control.Limited())
-        return;
+        return std::nullopt;
     const QString body = QtText(RequestBody::Clock(Utf8(m_seat.relayFileName), PlayerWhite()));
     const TPageReply reply = PostGamePage(ServerPage::Clock, body);
     m_byteCount += body.size() + reply.body.size();
     // A server without the page, or a reply that does not read, leaves the local count.
     if (!reply.ok || reply.status != 200)
-        return;
+        return std::nullopt;
     const auto reading = ParseClockReply(Utf8(reply.body));
     if (!reading)
-        return;
+        return std::nullopt;
     m_timeOutClaimed = false;
     if (OnServerClock)
         OnServerClock(*reading);
+    return reading;
 }
 
 void OnlineGame::HandleReply(const GameReply &reply) {

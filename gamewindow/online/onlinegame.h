@@ -116,6 +116,13 @@ public:
     /// The game pages' poll period, and while requests wait.
     static constexpr int GamePollMs = 5000;
     static constexpr int GamePollBusyMs = 2000;
+    /// The game pages' poll period while the relay's waiting reads are held: their news
+    /// (a result, a time-out, an interruption, a resent move) has the pages read at once,
+    /// and this poll is only a fallback.
+    static constexpr int HeldGamePollMs = 60000;
+    /// How soon after a move the server's clock runs for the side to move: a reading that
+    /// shows none running then is made again after this.
+    static constexpr int ClockStartsWithinMs = 3000;
 
     // What the window does for the game.
     /// Plays the opponent's move from a relay PLAY line ("E7E5").
@@ -156,8 +163,11 @@ private:
     void LinesRefused(const std::vector<RefusedRelayLine> &refused);
     void ResendOwnLine();
     void PollServer();
-    /// Reads the server's clock page, for a game with a clock.
-    void ReadClock();
+    /// Reads the server's clock page, for a game with a clock; the reading, when one came.
+    std::optional<ClockReply> ReadClock();
+    /// Reads the server's clock after lines arrived through held reads, which the game pages'
+    /// slow poll would read only much later, and again if no clock ran yet.
+    void ReadClockAfterLines(bool again);
     void HandleReply(const GameReply &reply);
     QString PostRequest(const QString &item);
     /// Posts a game page through the window's client.

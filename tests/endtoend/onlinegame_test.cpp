@@ -193,6 +193,38 @@ TEST_F(OnlineGame, LostRepliesNeitherLoseNorDoubleAMove) {
                                          "0-PLAY-G1F3", "1-PLAY-B8C6"}));
 }
 
+TEST_F(OnlineGame, EachMoveReachesTheOtherWindowByAHeldReadWithoutPolling) {
+    // The relay reads answered, counted as they end; at the real poll interval a window that
+    // polled would end about one a second.
+    DroppingProxy proxy(server.Port());
+    int reads = 0;
+    proxy.DropReply = [&](const QByteArray &request) {
+        if (request.contains("/includes/rec.asp"))
+            ++reads;
+        return false;
+    };
+    OpenBoth(0, proxy.Url());
+    TextMoves();
+    const QStringList moves = {"e2e4", "e7e5", "g1f3", "b8c6"};
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (i % 2 == 0)
+            Play(*white, *black, moves[i], BlackTurn);
+        else
+            Play(*black, *white, moves[i], WhiteTurn);
+        ASSERT_TRUE(WaitToHearMove(i % 2 == 0 ? *black : *white, i + 1, moves[i]));
+    }
+    // Each move ends a few reads (the mover's wait cut for its line, its read-back, the
+    // opponent's wait), whatever the time it took to play.
+    EXPECT_LE(reads, 4 * moves.size() + 8);
+    // Nobody moves: the reads are held, and none ends.
+    WaitUntil([] { return false; }, 1500);
+    const int settled = reads;
+    WaitUntil([] { return false; }, 4000);
+    EXPECT_EQ(reads, settled);
+    EXPECT_EQ(RelayLines().mid(2),
+              QStringList({"0-PLAY-E2E4", "1-PLAY-E7E5", "0-PLAY-G1F3", "1-PLAY-B8C6"}));
+}
+
 TEST_F(OnlineGame, TheProxyForwardsOrLosesReplies) {
     DroppingProxy proxy(server.Port());
     bool drop = false;

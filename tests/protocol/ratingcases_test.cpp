@@ -65,7 +65,7 @@ TEST(RatingCases, APingAsksForTheRatingsOfAClassOnlyWhenItNamesOne) {
     const QJsonArray cases = CaseList("ranking-cases.json", "pings");
     ASSERT_FALSE(cases.isEmpty());
     for (const QJsonValue c : cases)
-        EXPECT_EQ(RequestBody::Ping(c["code"].toInt(), Text(c["speed"])), Text(c["body"]))
+        EXPECT_EQ(RequestBody::Ping(c["code"].toInt(), 0, Text(c["speed"])), Text(c["body"]))
             << CaseText(c);
     const QJsonArray bodies = CaseList("ranking-cases.json", "rankingBodies");
     ASSERT_FALSE(bodies.isEmpty());

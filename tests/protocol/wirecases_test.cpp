@@ -123,7 +123,9 @@ TEST(WireCases, RequestBodies) {
         if (kind == "login")
             body = RequestBody::Login(Text(a[0]), Text(a[1]));
         else if (kind == "ping")
-            body = RequestBody::Ping(a[0].toInt());
+            body = RequestBody::Ping(a[0].toInt(), a[1].toInt());
+        else if (kind == "relayRead")
+            body = RequestBody::RelayRead(Text(a[0]), a[1].toInt(), a[2].toInt());
         else if (kind == "invite")
             body = RequestBody::Invite(a[0].toInt(), a[1].toInt(), Control(a[2]), a[3].toBool());
         else if (kind == "cancel")

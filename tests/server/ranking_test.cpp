@@ -181,20 +181,20 @@ TEST_F(RankingTest, APingThatNamesAClassCarriesEachUsersRatingAndAPlainPingIsAsB
     const std::string plain = ratedPresence.Logs(RequestBody::Ping(ana)).body;
     EXPECT_EQ(plain, PresenceLine::Write(ana, "Ana", 0, 0) + PresenceLine::Write(bia, "Bia", 0, 0) +
                          PresenceLine::Write(caio, "Caio", 0, 0));
-    EXPECT_EQ(ratedPresence.Logs(RequestBody::Ping(ana, "rapida")).body,
+    EXPECT_EQ(ratedPresence.Logs(RequestBody::Ping(ana, 0, "rapida")).body,
               PresenceLine::Write(ana, "Ana", 0, 0, "", false, "1500?") +
                   PresenceLine::Write(bia, "Bia", 0, 0, "", false, "1532") +
                   PresenceLine::Write(caio, "Caio", 0, 0, "", false, "1700?"));
     // Nobody has played blitz: every rating is a newcomer's.
     const std::vector<std::string> blitz =
-        Lines(ratedPresence.Logs(RequestBody::Ping(bia, "blitz")).body);
+        Lines(ratedPresence.Logs(RequestBody::Ping(bia, 0, "blitz")).body);
     ASSERT_EQ(blitz.size(), 3u);
     for (const std::string &line : blitz)
         EXPECT_EQ(PresenceLine::Read(line).rating, "1500?") << line;
     // An invitation's clock and rated mark stay in their fields before the rating.
     const TimeControl rapid{600000, 5000};
     ASSERT_EQ(presencePages.Games(RequestBody::Invite(bia, ana, rapid, true)).body, "OK");
-    const std::string toAna = ratedPresence.Logs(RequestBody::Ping(ana, "rapida")).body;
+    const std::string toAna = ratedPresence.Logs(RequestBody::Ping(ana, 0, "rapida")).body;
     const std::size_t line = toAna.find(std::to_string(bia) + "\tBia\t1\t");
     ASSERT_NE(line, std::string::npos) << toAna;
     const PresenceLine::Entry invitation =
@@ -264,7 +264,7 @@ TEST_F(RankingTest, ARatedGameMovesBothPlayersInTheListAndTheRanking) {
 
     ratedPresence.Logs(RequestBody::Ping(bia));
     const std::vector<std::string> list =
-        Lines(ratedPresence.Logs(RequestBody::Ping(ana, "blitz")).body);
+        Lines(ratedPresence.Logs(RequestBody::Ping(ana, 0, "blitz")).body);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(PresenceLine::Read(list[0]).rating, std::to_string(loser.rating) + "?");
     EXPECT_EQ(PresenceLine::Read(list[1]).rating, std::to_string(winner.rating) + "?");

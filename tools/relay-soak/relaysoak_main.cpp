@@ -44,6 +44,8 @@ int main(int argc, char **argv) {
                 run.games, static_cast<unsigned long long>(first),
                 static_cast<unsigned long long>(first + run.games - 1), run.lines, run.requests,
                 seconds, cpuSeconds, run.games / cpuSeconds, run.requests / cpuSeconds);
+    std::printf("%lld waiting reads held, %lld cut by the player's own line\n", run.heldReads,
+                run.cutReads);
     if (!run.failure.isEmpty()) {
         std::printf("FAILED at seed %llu (replay with --replay %llu): %s\n",
                     static_cast<unsigned long long>(run.failingSeed),

@@ -5,12 +5,13 @@
 // Every relay line is read once: none lost, none said twice.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import pacingCases from '../../tests/data/wait-pacing-cases.json';
 import { OnlineGame, Seat } from '../src/onlinegame';
 import { relayReadBody } from '../src/requestbodies';
 import { Reply, RequestOptions, ServerClient } from '../src/serverclient';
 import { squareOfName as sq } from '../src/squares';
 import { noClock } from '../src/timecontrol';
-import { retryDelayMs } from '../src/waitingread';
+import { heldTimeoutMs, retryDelayMs, WaitPacing } from '../src/waitingread';
 
 const relayRead = '/includes/rec.asp';
 const poll = '/xadrez/chgetlance.asp';
@@ -285,4 +286,16 @@ test('the client reads the news header, and a cut or held request counts as no r
   assert.equal((await held).status, 0);
   const late = await client.post(relayRead, 'held', false, { timeoutMs: 10 });
   assert.equal(late.status, 0);
+});
+
+test('the pacing of waiting reads, as the programs pace theirs', () => {
+  assert.ok(pacingCases.retryDelays.length > 0);
+  for (const c of pacingCases.retryDelays) assert.equal(retryDelayMs(c.failures), c.ms, JSON.stringify(c));
+  for (const c of pacingCases.heldLong)
+    assert.equal(WaitPacing.heldLong(0, c.waitSeconds, c.heldMs), c.long, JSON.stringify(c));
+  for (const c of pacingCases.heldTimeouts) assert.equal(heldTimeoutMs(c.waitSeconds), c.ms, JSON.stringify(c));
+  for (const c of pacingCases.sequences) {
+    const pacing = new WaitPacing();
+    assert.deepEqual([...c.reads].map((r) => (r === 'a' ? pacing.answered() : pacing.missed())), c.pauses, JSON.stringify(c));
+  }
 });

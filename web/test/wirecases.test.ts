@@ -8,7 +8,7 @@ import {
 } from '../src/relayline';
 import { readRematchReply } from '../src/rematch';
 import {
-  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, rematchBody,
+  cancelBody, clockBody, gameEndBody, interruptBody, inviteBody, loginBody, pingBody, pollBody, rematchBody, relayReadBody,
   relayWriteTakebackBody, startBody, timeOverBody,
 } from '../src/requestbodies';
 import { readClockReply, readGameReply, readPresenceLine } from '../src/serverreplies';
@@ -58,7 +58,8 @@ test('request bodies', () => {
   const a = (c: { args: (string | number | boolean)[] }, i: number) => c.args[i] as never;
   const makers: Record<string, (c: { args: (string | number | boolean)[] }) => string> = {
     login: (c) => loginBody(a(c, 0), a(c, 1)),
-    ping: (c) => pingBody(a(c, 0)),
+    ping: (c) => pingBody(a(c, 0), a(c, 1)),
+    relayRead: (c) => relayReadBody(a(c, 0), a(c, 1), a(c, 2)),
     invite: (c) => inviteBody(a(c, 0), a(c, 1), control(c.args[2]), c.args[3] === true),
     cancel: (c) => cancelBody(a(c, 0)),
     start: (c) => startBody(a(c, 0), a(c, 1), control(c.args[2]), c.args[3] === true),

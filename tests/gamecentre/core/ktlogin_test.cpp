@@ -149,4 +149,100 @@ TEST_F(PresenceCycle, AnErrorPageIsAFailedPingThatKeepsTheList) {
     EXPECT_EQ(ktlog->Table().UserCount(), shown.size());
 }
 
+/// The presence cycle with held pings, which wait for the test to answer them.
+class HeldPresenceCycle : public PresenceCycle {
+protected:
+    HeldPresenceCycle() {
+        ktlog->SetHeldPoster([this](const QString &url, const QString &body, int timeOut,
+                                    std::function<void(const TPageReply &)> done) {
+            held.append({url, body, timeOut, !switches.isEmpty() && switches.last()});
+            waiting = std::move(done);
+            return std::function<void()>([this] {
+                ++cuts;
+                Answer({false, "Default.htm", "Wait for response Cancelled"});
+            });
+        });
+    }
+
+    // The cycle cuts its held ping as it goes, through this fixture's poster.
+    ~HeldPresenceCycle() override { ktlog.reset(); }
+
+    void Answer(const TPageReply &reply) {
+        if (const auto done = std::exchange(waiting, nullptr))
+            done(reply);
+    }
+
+    QList<Sent> held;
+    std::function<void(const TPageReply &)> waiting;
+    int cuts = 0;
+    const QString two = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n";
+    const QString three = "7\tEu\t0\t0\r\n12\tAna\t0\t0\r\n15\tBia\t3\t40\r\n";
+};
+
+TEST_F(HeldPresenceCycle, AfterTheFirstPingTheNextAreHeldAndFollowEachOtherAtOnce) {
+    replies.append({true, two, {}});
+    ktlog->Start();
+    ASSERT_EQ(held.size(), 1) << "the held ping follows the first at once";
+    EXPECT_EQ(held[0].body, "txtcod=7&act=ping&espera=25&");
+    EXPECT_GT(held[0].timeOut, 25000);
+    EXPECT_FALSE(held[0].timerOn);
+    EXPECT_TRUE(ktlog->Holding());
+    // Bia invites the player: the held ping comes back with her at once.
+    Answer({true, three, {}, 200});
+    EXPECT_EQ(pings, 2);
+    EXPECT_EQ(ktlog->Table().UserCount(), 2);
+    EXPECT_EQ(held.size(), 2);
+    EXPECT_EQ(sent.size(), 1) << "no ping but the held ones";
+}
+
+TEST_F(HeldPresenceCycle, AHeldPingBackAtOnceWithNothingNewOrFailedWaitsForTheTimer) {
+    // A server that holds nothing answers at once: it is pinged at the interval, not in a loop.
+    for (const TPageReply &reply :
+         {TPageReply{true, two, {}, 200}, TPageReply{false, "Default.htm", "sem rede"}}) {
+        replies = {{true, two, {}}};
+        ktlog->Start();
+        const qsizetype before = held.size();
+        Answer(reply);
+        EXPECT_EQ(held.size(), before);
+        EXPECT_FALSE(ktlog->Holding());
+        EXPECT_EQ(switches.last(), true);
+        fakeTimer->OnTick();
+        EXPECT_EQ(held.size(), before + 1) << "the tick makes the next held ping";
+        Answer({true, three, {}, 200});
+    }
+}
+
+TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPinging) {
+    replies.append({true, two, {}});
+    ktlog->Start();
+    replies.append({true, three, {}});
+    ktlog->PingSoon(); // the player has just invited
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].body, "txtcod=7&act=ping&");
+    EXPECT_EQ(ktlog->Table().UserCount(), 2);
+    EXPECT_EQ(pings, 2) << "the cut ping changed nothing";
+    ASSERT_TRUE(ktlog->Holding());
+    Answer({true, "limite", {}, 429, "too many waiting reads"});
+    EXPECT_EQ(ktlog->Table().UserCount(), 2) << "a refusal keeps the list";
+    EXPECT_EQ(switches.last(), true);
+    replies.append({true, two, {}});
+    fakeTimer->OnTick();
+    EXPECT_EQ(sent.last().body, "txtcod=7&act=ping&");
+    EXPECT_EQ(held.size(), 2);
+}
+
+TEST_F(HeldPresenceCycle, LogoffCutsTheHeldPingWhoseLateReplyChangesNothing) {
+    replies.append({true, two, {}});
+    ktlog->Start();
+    ASSERT_TRUE(ktlog->Holding());
+    const auto late = waiting;
+    ktlog->Logoff();
+    EXPECT_EQ(cuts, 1);
+    EXPECT_FALSE(ktlog->Holding());
+    late({true, three, {}, 200});
+    EXPECT_EQ(pings, 1);
+    EXPECT_EQ(ktlog->Table().UserCount(), 0);
+}
+
 } // namespace

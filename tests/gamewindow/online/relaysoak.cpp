@@ -5,6 +5,7 @@
 #include "wiretext.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <queue>
 #include <random>
@@ -18,6 +19,9 @@ namespace {
 /// all; its reply may come later than that.
 constexpr long long PollPeriod = 10;
 constexpr long long TimeOut = 50;
+/// How long the server holds a waiting read that finds no line; the client gives up on one
+/// after this and its time-out.
+constexpr long long HeldWait = 200;
 /// A game still unfinished after this long is stuck.
 constexpr long long TimeLimit = 2'000'000;
 
@@ -31,16 +35,20 @@ struct Roughness {
     double shortRead = 0;
     /// A server that answers a stored write with an empty page instead of "OK".
     bool answersWithoutOk = false;
+    /// Clients whose reads wait for a line, held by the server, and cut by the player's lines.
+    bool waitingReads = false;
 };
 
 /// Something that happens at a moment of the simulation.
 struct Event {
-    enum class Kind { Poll, Arrive, Answer, Deadline };
+    enum class Kind { Poll, Arrive, Answer, Deadline, WaitEnd };
     long long time = 0;
     long long order = 0;
     Kind kind = Kind::Poll;
     int client = 0;
     RelayRequest request = {};
+    /// A read that the server may hold until a line comes.
+    bool wait = false;
     /// Answer: whether the reply came whole; for a write its outcome, for a read its lines.
     bool whole = false;
     RelayWriteReply written = RelayWriteReply::NoAnswer;
@@ -57,12 +65,14 @@ struct Client {
     RelayOutbox outbox;
     QStringList given; ///< in wire form, in the order given
     bool inRound = false;
-    int waitingFor = 0; ///< the round's request waiting for its reply
+    int waitingFor = 0;   ///< the round's request waiting for its reply
+    bool holding = false; ///< that request is a waiting read
     int pliesGiven = 0;
     qint64 used = 0;
     /// How many lines read the player has looked at, and what it found in them.
     qsizetype looked = 0;
     int opponentMoves = 0;
+    int movesThought = 0; ///< the opponent's moves the player has thought about
     bool opponentEnded = false;
 };
 
@@ -71,6 +81,7 @@ struct Server {
     QStringList lines;
     std::vector<int> writers;
     std::vector<std::pair<long long, long long>> restarts; ///< from, until
+    std::vector<Event> held; ///< the waiting reads held, as they arrived
     bool Down(long long time) const {
         for (const auto &[from, until] : restarts)
             if (time >= from && time < until)
@@ -93,6 +104,9 @@ public:
         m_rough.lateReply = Chance(0.2);
         m_rough.shortRead = Chance(0.5);
         m_rough.answersWithoutOk = Coin(0.5);
+        // Taken from the seed, not drawn: the games without waiting reads play the very
+        // schedules they played before there were any.
+        m_rough.waitingReads = seed % 3 == 0;
         m_plies = Between(1, 24);
         m_names = {Name(), Name()};
         for (int restart = Between(0, 3); restart > 0; --restart) {
@@ -122,6 +136,8 @@ public:
                 Heal();
         }
         result.requests = m_requests;
+        result.heldReads = m_heldReads;
+        result.cutReads = m_cutReads;
         result.lines = static_cast<int>(m_clients[0].given.size() + m_clients[1].given.size());
         if (result.failure.isEmpty())
             result.failure = Check();
@@ -166,6 +182,9 @@ private:
         case Event::Kind::Answer:
             Answer(client, event);
             return;
+        case Event::Kind::WaitEnd:
+            EndWait(event);
+            return;
         }
     }
 
@@ -176,6 +195,12 @@ private:
             Give(client, QStringLiteral("Pretas=") + m_names[1]);
         }
         ReadOpponent(client);
+        // With waiting reads the player thinks a poll before answering a move, so that the
+        // answer comes while the next read is held, and cuts it.
+        if (m_rough.waitingReads && client.opponentMoves > client.movesThought) {
+            client.movesThought = client.opponentMoves;
+            return;
+        }
         const int ply = client.player + 2 * client.pliesGiven;
         if (ply >= m_plies || client.opponentMoves < (ply + client.player) / 2 ||
             client.opponentEnded)
@@ -220,6 +245,13 @@ private:
     }
 
     void StartRound(Client &client, bool poll) {
+        // The player's line cuts a waiting read: its reply, if it ever comes, is stale.
+        if (client.inRound && client.holding && !poll && client.outbox.HasLineToWriteNow()) {
+            client.outbox.ReadFailed(std::exchange(client.waitingFor, 0));
+            client.holding = false;
+            ++m_cutReads;
+            Continue(client);
+        }
         if (client.inRound)
             return;
         client.outbox.BeginRound(poll);
@@ -239,7 +271,10 @@ private:
         }
         ++m_requests;
         client.waitingFor = request.id;
-        Schedule({.time = m_now + TimeOut,
+        // As the relay component: a read waits only while none of the player's lines does.
+        client.holding = m_rough.waitingReads && request.kind == RelayRequest::Kind::Read &&
+                         client.outbox.Waiting() == 0;
+        Schedule({.time = m_now + TimeOut + (client.holding ? HeldWait : 0),
                   .kind = Event::Kind::Deadline,
                   .client = client.player,
                   .request = request});
@@ -248,11 +283,46 @@ private:
         Schedule({.time = m_now + Between(1, TimeOut - 1),
                   .kind = Event::Kind::Arrive,
                   .client = client.player,
-                  .request = request});
+                  .request = request,
+                  .wait = client.holding});
     }
 
-    /// The server takes a request and sends back its reply, unless it is down.
+    /// The server takes a request and sends back its reply, unless it is down; a waiting
+    /// read that finds no line is held until one is written or its wait ends.
     void Serve(const Event &arrival) {
+        if (arrival.wait && !m_server.Down(m_now) &&
+            arrival.request.from >= m_server.lines.size()) {
+            m_server.held.push_back(arrival);
+            ++m_heldReads;
+            Schedule({.time = m_now + HeldWait,
+                      .kind = Event::Kind::WaitEnd,
+                      .client = arrival.client,
+                      .request = arrival.request});
+            return;
+        }
+        Reply(arrival);
+    }
+
+    /// The wait of a held read ends: it is answered with what the relay holds now.
+    void EndWait(const Event &end) {
+        const auto held =
+            std::find_if(m_server.held.begin(), m_server.held.end(), [&end](const Event &e) {
+                return e.client == end.client && e.request.id == end.request.id;
+            });
+        if (held == m_server.held.end())
+            return;
+        const Event arrival = *held;
+        m_server.held.erase(held);
+        Reply(arrival);
+    }
+
+    /// A line was written: every held read is answered with it. A restart cuts them.
+    void WakeHeld() {
+        for (const Event &arrival : std::exchange(m_server.held, {}))
+            Reply(arrival);
+    }
+
+    void Reply(const Event &arrival) {
         Event reply{.time = m_now + 1,
                     .kind = Event::Kind::Answer,
                     .client = arrival.client,
@@ -267,6 +337,7 @@ private:
             m_server.writers.push_back(arrival.client);
             reply.written =
                 m_rough.answersWithoutOk ? RelayWriteReply::Answered : RelayWriteReply::Stored;
+            WakeHeld();
         } else {
             reply.lines = m_server.lines.mid(arrival.request.from);
             // A server may send only the first lines; the reader asks again from there.
@@ -303,6 +374,7 @@ private:
         if (client.waitingFor != id)
             return;
         client.waitingFor = 0;
+        client.holding = false;
         Continue(client);
     }
 
@@ -361,6 +433,8 @@ private:
     long long m_now = 0;
     long long m_order = 0;
     int m_requests = 0;
+    int m_heldReads = 0;
+    int m_cutReads = 0;
     bool m_healed = false;
 };
 
@@ -378,6 +452,8 @@ RunResult PlayGames(std::uint64_t first, int count) {
         ++run.games;
         run.requests += result.requests;
         run.lines += result.lines;
+        run.heldReads += result.heldReads;
+        run.cutReads += result.cutReads;
         if (!result.failure.isEmpty()) {
             run.failingSeed = seed;
             run.failure = result.failure;

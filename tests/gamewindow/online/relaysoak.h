@@ -6,7 +6,9 @@
 /// Short online games between two relay outboxes through a simulated relay server and
 /// network that drop requests and replies, deliver replies twice or late, answer after the
 /// requester gave up, restart, cut replies short and answer reads with only part of the
-/// relay. Every schedule follows from one seed, so a failing one can be replayed.
+/// relay; in some games the reads are waiting reads, held by the server until a line comes
+/// and cut by the players' own lines. Every schedule follows from one seed, so a failing one
+/// can be replayed.
 namespace RelaySoak {
 
 /// The outcome of one game.
@@ -17,6 +19,9 @@ struct GameResult {
     int requests = 0;
     /// Lines both players gave.
     int lines = 0;
+    /// Waiting reads the server held, and those a player's own line cut.
+    int heldReads = 0;
+    int cutReads = 0;
 };
 
 /// Plays the game of `seed`. Afterwards, with the network healed: the relay holds each line
@@ -29,6 +34,8 @@ struct RunResult {
     int games = 0;
     long long requests = 0;
     long long lines = 0;
+    long long heldReads = 0;
+    long long cutReads = 0;
     /// The first failing seed and its failure; the failure is empty when every game held.
     std::uint64_t failingSeed = 0;
     QString failure;

@@ -18,6 +18,9 @@ TEST(RelaySoak, RoughGamesKeepEveryLineOnceAndInOrder) {
         << "seed " << run.failingSeed << " (replay: relay-soak --replay " << run.failingSeed
         << "): " << run.failure.toStdString();
     EXPECT_GT(run.lines, run.games);
+    // A third of the games read by waiting reads, some held and some cut by a player's line.
+    EXPECT_GT(run.heldReads, 0);
+    EXPECT_GT(run.cutReads, 0);
 }
 
 TEST(RelaySoak, SchedulesThatOnceFailedHold) {
