@@ -167,5 +167,8 @@ void PuzzleSession::Finish(const QString &lead) {
 }
 
 void PuzzleSession::Say(const QString &text) {
-    m_game.Say(text);
+    if (OnSay)
+        OnSay(text);
+    else
+        m_game.Say(text);
 }

@@ -13,8 +13,7 @@ class TChess;
 /// One puzzle solved by ear, without widgets: a game session against a scripted opponent.
 /// It says the position and the opponent's last move, judges the player's moves ("Certo!",
 /// or wrong with a reason and the board put back), plays the replies after a moment, gives
-/// hints, the solution and a fresh start, and says the themes at the end. Everything it says
-/// goes through the game session's words for the screen reader.
+/// hints, the solution and a fresh start, and says the themes at the end.
 class PuzzleSession {
 public:
     /// Runs `task` on the window's thread after `delayMs` milliseconds.
@@ -47,6 +46,9 @@ public:
     /// outcome.
     void Retry();
 
+    /// Where the puzzle's words go: the window waits for the clips sounding first. Unset,
+    /// they go to the game session's words for the screen reader.
+    std::function<void(const QString &text)> OnSay;
     /// A puzzle ended: solved without a wrong move, a hint or the solution, or not.
     std::function<void(const Puzzle &puzzle, bool solved)> OnFinished;
 

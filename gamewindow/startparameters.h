@@ -27,9 +27,17 @@ struct StartParameters {
     QString timeControlWarning;
     /// A PGN file to open at once, the third item of "0 0" (a finished game to replay).
     QString pgnFile;
+    /// Puzzles instead of a game: "0 0 --exercicios", optionally with a theme word of the
+    /// puzzle file as a fourth item ("0 0 --exercicios fork").
+    bool puzzles = false;
+    /// The theme the puzzles are chosen from; empty for any.
+    QString puzzleTheme;
 };
 
+/// The third item of "0 0" that asks for puzzles rather than a PGN file.
+inline const QString PuzzlesParameter = QStringLiteral("--exercicios");
+
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer (with a PGN file to open as a third), six items for an online game and, for a game with
+/// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items for an online game and, for a game with
 /// a clock, its time control's wire form ("600+5") as a seventh.
 StartParameters ParseStartParameters(const QStringList &parameters);
