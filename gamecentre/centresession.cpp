@@ -204,6 +204,10 @@ void CentreSession::StartComputerGame(bool black) {
     StartGame(ComputerGameParameters(black), false);
 }
 
+void CentreSession::StartPuzzles() {
+    StartGame(PuzzleParameters(), false);
+}
+
 void CentreSession::StartGame(const QStringList &parameters, bool online) {
     if (!m_launcher.Launch(parameters, online))
         emit Shown(QStringLiteral("Erro"), QStringLiteral("Não foi possível abrir a janela de jogo "

@@ -85,6 +85,8 @@ public:
     void Cancel(const TUser &user);
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
+    /// Starts a game window on puzzles; no login is needed.
+    void StartPuzzles();
 
     /// Reads page `page` (from 1) of the player's finished games, and with the first page
     /// the player's ratings; reports HistoryRead, or tells why not.

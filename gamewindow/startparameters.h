@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puzzlesparameter.h"
 #include "timecontrol.h"
 
 #include <QString>
@@ -33,9 +34,6 @@ struct StartParameters {
     /// The theme the puzzles are chosen from; empty for any.
     QString puzzleTheme;
 };
-
-/// The third item of "0 0" that asks for puzzles rather than a PGN file.
-inline const QString PuzzlesParameter = QStringLiteral("--exercicios");
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
 /// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items for an online game and, for a game with
