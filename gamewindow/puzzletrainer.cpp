@@ -21,15 +21,11 @@ void PuzzleTrainer::SetPuzzles(const PuzzleSet &set) {
 }
 
 bool PuzzleTrainer::Next() {
-    while (true) {
-        const auto chosen = ChooseNextPuzzle(m_puzzles, m_record, m_theme, m_pick);
-        if (!chosen) {
-            m_game.Say(PuzzleText(PuzzleWord::NoPuzzle));
-            return false;
-        }
-        if (m_session.Open(m_puzzles[*chosen]))
-            return true;
-        // Open said why; the puzzle is left out from now on and the others still come.
-        m_puzzles.erase(m_puzzles.begin() + static_cast<std::ptrdiff_t>(*chosen));
+    const auto chosen = ChooseNextPuzzle(m_puzzles, m_record, m_theme, m_pick);
+    if (!chosen) {
+        m_game.Say(PuzzleText(PuzzleWord::NoPuzzle));
+        return false;
     }
+    // The set kept only puzzles whose moves play, so the puzzle opens.
+    return m_session.Open(m_puzzles[*chosen]);
 }

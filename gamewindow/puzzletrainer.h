@@ -20,14 +20,15 @@ public:
     PuzzleTrainer(GameSession &game, TChess &board, PuzzleSession::Later later,
                   PuzzleRecord &record, std::function<int(int n)> pick);
 
-    /// The puzzles to practise with; lines the file refused are said once, by their count.
+    /// The puzzles to practise with; the first line the file refused is said with its
+    /// reason, and the others are practised all the same.
     void SetPuzzles(const PuzzleSet &set);
     /// Only puzzles carrying this theme word from now on; empty for any.
     void SetTheme(const std::string &theme) { m_theme = theme; }
     const std::string &Theme() const { return m_theme; }
 
-    /// Opens the next puzzle near the player's rating, passing over puzzles that will not
-    /// play; says so when none is left. True when one opened.
+    /// Opens the next puzzle near the player's rating; says so when none is left. True when
+    /// one opened.
     bool Next();
 
     PuzzleSession &Session() { return m_session; }

@@ -2,7 +2,9 @@
 // opponent, with the moment before each reply run by the test.
 #include "chess.h"
 #include "gamesession.h"
+#include "puzzleset.h"
 #include "puzzlesession.h"
+#include "puzzletrainer.h"
 #include "recordingspeaker.h"
 
 #include <QStringList>
@@ -175,6 +177,53 @@ TEST_F(PuzzleSessionTest, RepeatPositionSaysTheBoardAsItIsNow) {
     puzzles.RepeatPosition();
     EXPECT_EQ(Last(), QString::fromUtf8("Vez das brancas. Brancas: rei A1, torres A7 e B5; Pretas: "
                                         "rei F8. Último lance das pretas: rei preto de G8 até F8."));
+}
+
+} // namespace
+
+namespace {
+
+/// A record held in memory.
+class MemoryRecord : public PuzzleRecord {
+public:
+    Glicko2::Rating Rating() const override { return rating; }
+    std::optional<bool> Outcome(const QString &id) const override {
+        return outcomes.contains(id) ? std::optional<bool>(outcomes.value(id)) : std::nullopt;
+    }
+    void Keep(const QString &id, bool solved, const Glicko2::Rating &after) override {
+        outcomes.insert(id, solved);
+        rating = after;
+    }
+    Glicko2::Rating rating;
+    QMap<QString, bool> outcomes;
+};
+
+// The trainer says a damaged line of the file and goes on with the other puzzles; a solved
+// puzzle goes to the record and the rating moves.
+TEST_F(PuzzleSessionTest, TheTrainerSaysADamagedLineAndKeepsTheOutcome) {
+    MemoryRecord record;
+    PuzzleTrainer trainer(game, board,
+                          [this](int, std::function<void()> task) {
+                              waiting.push_back(std::move(task));
+                          },
+                          record, [](int) { return 0; });
+    // The damaged line (the king cannot reach a8) is nearest to a new player's rating.
+    const PuzzleSet set = PuzzleSet::FromText(
+        "7k/8/8/8/8/8/8/K7 b - - 0 1;h8g8 a1a8;;1500\n"
+        "7k/2p3pp/8/8/8/8/R7/1R4K1 b - - 0 1;c7c6 a2a8;mateIn1,backRank;1200\n");
+    ASSERT_EQ(set.Puzzles().size(), 1u);
+    trainer.SetPuzzles(set);
+    ASSERT_TRUE(trainer.Next());
+    EXPECT_TRUE(said.value(0).startsWith(
+        QString::fromUtf8("Este exercício está com defeito e foi pulado: linha 1: ")));
+    EXPECT_TRUE(said.value(1).startsWith(QString::fromUtf8("Vez das brancas.")));
+    board.PlayMoveText("A2A8");
+    RunWaiting();
+    EXPECT_EQ(record.outcomes.size(), 1);
+    EXPECT_GT(record.rating.rating, 1500);
+    // Nothing fresh is left: the solved puzzle is not given again.
+    EXPECT_FALSE(trainer.Next());
+    EXPECT_EQ(said.last(), QString::fromUtf8("Nenhum exercício disponível."));
 }
 
 } // namespace
