@@ -104,8 +104,8 @@ void Tfrmchessdialog::mnuposicaoexercicioClick() {
 void Tfrmchessdialog::ChoosePuzzleTheme(const std::string &theme) {
     if (PuzzleTrainer *trainer = Puzzles()) {
         trainer->SetTheme(theme);
-        xad.Speech().SayText(PuzzleText(PuzzleWord::ThemeChosen)
-                                 .arg(theme.empty() ? PuzzleText(PuzzleWord::AnyTheme)
-                                                    : ThemeWord(theme)));
+        xad.Speech().SayText(
+            PuzzleText(PuzzleWord::ThemeChosen)
+                .arg(theme.empty() ? PuzzleText(PuzzleWord::AnyTheme) : ThemeWord(theme)));
     }
 }

@@ -27,7 +27,8 @@ Glicko2::Rating ParseRating(const QString &text) {
 
 LocalPuzzleRecord::LocalPuzzleRecord(SettingsStore &store)
     : m_store(store), m_rating(ParseRating(store.Value(RatingName))) {
-    for (const QString &entry : store.Value(RecordName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &entry :
+         store.Value(RecordName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString id = entry.section(QLatin1Char(':'), 0, 0);
         const QString outcome = entry.section(QLatin1Char(':'), 1);
         // A damaged entry is dropped; the others still count.
@@ -46,8 +47,7 @@ std::optional<bool> LocalPuzzleRecord::Outcome(const QString &puzzleId) const {
     return *found;
 }
 
-void LocalPuzzleRecord::Keep(const QString &puzzleId, bool solved,
-                             const Glicko2::Rating &rating) {
+void LocalPuzzleRecord::Keep(const QString &puzzleId, bool solved, const Glicko2::Rating &rating) {
     if (!m_outcomes.contains(puzzleId))
         m_order.append(puzzleId);
     m_outcomes.insert(puzzleId, solved);

@@ -98,9 +98,9 @@ void PuzzleSession::Judge() {
     const BoardState after = m_board.State();
     const BoardState &expected = m_line.positions[m_step + 1];
     // Another mate is as good as the listed one: a mate in one may have two.
-    const bool right = (after.position == expected.position &&
-                        after.whiteToMove == expected.whiteToMove) ||
-                       IsCheckmate(m_board);
+    const bool right =
+        (after.position == expected.position && after.whiteToMove == expected.whiteToMove) ||
+        IsCheckmate(m_board);
     if (!right) {
         const Square from = m_game.LastMoveFrom(), to = m_game.LastMoveTo();
         const char moved = m_board.PieceAt(to);
@@ -110,9 +110,8 @@ void PuzzleSession::Judge() {
                     std::tolower(static_cast<unsigned char>(before))
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(moved)))
                 : char(0);
-        const WrongMoveReason reason = WrongMoveReasonOf(m_line.positions[m_step],
-                                                         {from, to, promotion},
-                                                         m_line.moves[m_step]);
+        const WrongMoveReason reason = WrongMoveReasonOf(
+            m_line.positions[m_step], {from, to, promotion}, m_line.moves[m_step]);
         m_helped = true;
         PutBack(m_step);
         Say(WrongMoveWords(reason));
@@ -156,8 +155,8 @@ void PuzzleSession::Finish(const QString &lead) {
     ++m_generation;
     m_finished = true;
     Say(lead + QLatin1Char(' ') +
-        PuzzleText(m_helped ? PuzzleWord::SolvedWithHelp : PuzzleWord::Solved) +
-        QLatin1Char(' ') + ThemesWords(m_puzzle.themes));
+        PuzzleText(m_helped ? PuzzleWord::SolvedWithHelp : PuzzleWord::Solved) + QLatin1Char(' ') +
+        ThemesWords(m_puzzle.themes));
     // A puzzle tried again after its end is practice: the record keeps its first outcome.
     if (m_reported)
         return;

@@ -16,8 +16,8 @@ PuzzleTrainer::PuzzleTrainer(GameSession &game, TChess &board, PuzzleSession::La
 void PuzzleTrainer::SetPuzzles(const PuzzleSet &set) {
     m_puzzles = set.Puzzles();
     if (!set.Errors().empty())
-        m_game.Say(PuzzleText(PuzzleWord::Damaged)
-                       .arg(QString::fromStdString(set.Errors().front())));
+        m_game.Say(
+            PuzzleText(PuzzleWord::Damaged).arg(QString::fromStdString(set.Errors().front())));
 }
 
 bool PuzzleTrainer::Next() {

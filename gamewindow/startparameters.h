@@ -36,6 +36,6 @@ struct StartParameters {
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items for an online game and, for a game with
-/// a clock, its time control's wire form ("600+5") as a seventh.
+/// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items for an
+/// online game and, for a game with a clock, its time control's wire form ("600+5") as a seventh.
 StartParameters ParseStartParameters(const QStringList &parameters);

@@ -32,16 +32,16 @@ std::vector<BoardMove> LegalMoves(const BoardState &state) {
     std::vector<BoardMove> moves;
     for (int from = 1; from <= 64; ++from) {
         const char piece = At(state, static_cast<Square>(from));
-        if (piece == ' ' || (std::isupper(static_cast<unsigned char>(piece)) != 0) !=
-                                state.whiteToMove)
+        if (piece == ' ' ||
+            (std::isupper(static_cast<unsigned char>(piece)) != 0) != state.whiteToMove)
             continue;
         for (int to = 1; to <= 64; ++to) {
             if (!board->IsLegalMove(from, to))
                 continue;
             const bool promotes =
                 (piece == 'P' && SquareRank(to) == 8) || (piece == 'p' && SquareRank(to) == 1);
-            moves.push_back({static_cast<Square>(from), static_cast<Square>(to),
-                             promotes ? 'q' : char(0)});
+            moves.push_back(
+                {static_cast<Square>(from), static_cast<Square>(to), promotes ? 'q' : char(0)});
         }
     }
     return moves;

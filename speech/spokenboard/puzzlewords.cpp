@@ -27,14 +27,12 @@ QString PuzzleText(PuzzleWord word) {
 }
 
 QString PuzzleMoveWords(const BoardState &before, const BoardMove &move) {
-    const SpokenMove spoken =
-        DescribeMove(At(before, move.from), CapturedOn(before, move), move.from, move.to,
-                     modoalgebrico);
+    const SpokenMove spoken = DescribeMove(At(before, move.from), CapturedOn(before, move),
+                                           move.from, move.to, modoalgebrico);
     QString words = MoveTextInWords(spoken.text);
     if (move.promotion != 0) {
-        const char piece = before.whiteToMove
-                               ? static_cast<char>(move.promotion - 'a' + 'A')
-                               : move.promotion;
+        const char piece =
+            before.whiteToMove ? static_cast<char>(move.promotion - 'a' + 'A') : move.promotion;
         words += QStringLiteral(", ") + DescribePromotion(piece).text;
     }
     return words;
@@ -78,8 +76,8 @@ QString HintSquareWords(Square to) {
     return PuzzleText(PuzzleWord::HintSquare).arg(SquareName(to));
 }
 
-QString SolutionWords(const std::vector<BoardState> &positions,
-                      const std::vector<BoardMove> &moves, std::size_t first) {
+QString SolutionWords(const std::vector<BoardState> &positions, const std::vector<BoardMove> &moves,
+                      std::size_t first) {
     QStringList words;
     for (std::size_t i = first; i < moves.size() && i < positions.size(); ++i)
         words.append(PuzzleMoveWords(positions[i], moves[i]));

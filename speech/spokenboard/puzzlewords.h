@@ -36,8 +36,8 @@ QString HintSquareWords(Square to);
 
 /// The moves of a line from `positions[first]` on, in words, joined by commas: "Solução:
 /// torre branca de D1 até D8.".
-QString SolutionWords(const std::vector<BoardState> &positions,
-                      const std::vector<BoardMove> &moves, std::size_t first);
+QString SolutionWords(const std::vector<BoardState> &positions, const std::vector<BoardMove> &moves,
+                      std::size_t first);
 
 /// A theme word of the puzzle file ("fork") in Portuguese ("ataque duplo"); empty for a
 /// word that is not a theme.

@@ -47,8 +47,8 @@ TEST(CentreWindow, StartsDisconnectedWithEveryControlNamedAndInTabOrder) {
     EXPECT_FALSE(form.mnudisconnect->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
 
-    const QList<QWidget *> order = {form.lstuser,        form.txtpri,  form.cmdconnect,
-                                    form.cmdsair,        form.cmdmicro, form.cmdmicropretas,
+    const QList<QWidget *> order = {form.lstuser,      form.txtpri,   form.cmdconnect,
+                                    form.cmdsair,      form.cmdmicro, form.cmdmicropretas,
                                     form.cmdexercicios};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(NextTabStop(order[i]), order[i + 1]) << i;

@@ -35,8 +35,9 @@ private:
 };
 
 const std::vector<Puzzle> Puzzles = {
-    MakePuzzle(600, {"mateIn1"}),  MakePuzzle(1400, {"fork"}),        MakePuzzle(1550, {"pin"}),
-    MakePuzzle(1500, {"fork"}),    MakePuzzle(2200, {"mateIn2"}),     MakePuzzle(1900, {"fork"}),
+    MakePuzzle(600, {"mateIn1"}),  MakePuzzle(1400, {"fork"}),
+    MakePuzzle(1550, {"pin"}),     MakePuzzle(1500, {"fork"}),
+    MakePuzzle(2200, {"mateIn2"}), MakePuzzle(1900, {"fork"}),
     MakePuzzle(1000, {"skewer"}),  MakePuzzle(1200, {"mateIn1", "backRank"}),
 };
 

@@ -2,8 +2,8 @@
 // opponent, with the moment before each reply run by the test.
 #include "chess.h"
 #include "gamesession.h"
-#include "puzzleset.h"
 #include "puzzlesession.h"
+#include "puzzleset.h"
 #include "puzzletrainer.h"
 #include "recordingspeaker.h"
 
@@ -25,11 +25,11 @@ Puzzle MakePuzzle(const char *fen, std::vector<std::string> moves,
 }
 
 /// Two rooks mate in two; the rook on a6 comes first.
-const Puzzle MateInTwo = MakePuzzle("7k/8/R7/1R6/8/8/8/K7 b - - 0 1",
-                                    {"h8g8", "a6a7", "g8f8", "b5b8"}, {"mateIn2"});
+const Puzzle MateInTwo =
+    MakePuzzle("7k/8/R7/1R6/8/8/8/K7 b - - 0 1", {"h8g8", "a6a7", "g8f8", "b5b8"}, {"mateIn2"});
 /// Either rook mates on the back rank; the file names a2-a8.
-const Puzzle TwoMates = MakePuzzle("7k/2p3pp/8/8/8/8/R7/1R4K1 b - - 0 1", {"c7c6", "a2a8"},
-                                   {"mateIn1", "backRank"});
+const Puzzle TwoMates =
+    MakePuzzle("7k/2p3pp/8/8/8/8/R7/1R4K1 b - - 0 1", {"c7c6", "a2a8"}, {"mateIn1", "backRank"});
 
 class PuzzleSessionTest : public ::testing::Test {
 protected:
@@ -175,8 +175,9 @@ TEST_F(PuzzleSessionTest, RepeatPositionSaysTheBoardAsItIsNow) {
     ASSERT_TRUE(puzzles.Open(MateInTwo));
     Move("A6A7");
     puzzles.RepeatPosition();
-    EXPECT_EQ(Last(), QString::fromUtf8("Vez das brancas. Brancas: rei A1, torres A7 e B5; Pretas: "
-                                        "rei F8. Último lance das pretas: rei preto de G8 até F8."));
+    EXPECT_EQ(Last(),
+              QString::fromUtf8("Vez das brancas. Brancas: rei A1, torres A7 e B5; Pretas: "
+                                "rei F8. Último lance das pretas: rei preto de G8 até F8."));
 }
 
 } // namespace
@@ -202,11 +203,10 @@ public:
 // puzzle goes to the record and the rating moves.
 TEST_F(PuzzleSessionTest, TheTrainerSaysADamagedLineAndKeepsTheOutcome) {
     MemoryRecord record;
-    PuzzleTrainer trainer(game, board,
-                          [this](int, std::function<void()> task) {
-                              waiting.push_back(std::move(task));
-                          },
-                          record, [](int) { return 0; });
+    PuzzleTrainer trainer(
+        game, board,
+        [this](int, std::function<void()> task) { waiting.push_back(std::move(task)); }, record,
+        [](int) { return 0; });
     // The damaged line (the king cannot reach a8) is nearest to a new player's rating.
     const PuzzleSet set = PuzzleSet::FromText(
         "7k/8/8/8/8/8/8/K7 b - - 0 1;h8g8 a1a8;;1500\n"
