@@ -1,9 +1,14 @@
 #include "gameparameters.h"
 
 #include "requestbodies.h"
+#include "puzzlesparameter.h"
 
 QStringList ComputerGameParameters(bool playBlack) {
     return {playBlack ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
+}
+
+QStringList PuzzleParameters() {
+    return ComputerGameParameters(false) << PuzzlesParameter;
 }
 
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,

@@ -8,6 +8,9 @@
 /// "1" "0" with black.
 QStringList ComputerGameParameters(bool playBlack);
 
+/// Puzzles in the game window, against no one: "0 0 --exercicios".
+QStringList PuzzleParameters();
+
 /// The game window's six parameters for a game on line: player number (0 for the user who
 /// invited, 1 for the one who accepted), game number, own code, the other user's code, the
 /// other user's name and the own name. Each name is one parameter, blanks and all. A game

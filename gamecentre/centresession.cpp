@@ -323,6 +323,10 @@ void CentreSession::AcceptChallenge(int index) {
               true);
 }
 
+void CentreSession::StartPuzzles() {
+    StartGame(PuzzleParameters(), false);
+}
+
 void CentreSession::StartGame(const QStringList &parameters, bool online) {
     if (!m_launcher.Launch(parameters, online))
         emit Shown(QStringLiteral("Erro"), QStringLiteral("Não foi possível abrir a janela de jogo "

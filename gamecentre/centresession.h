@@ -90,6 +90,8 @@ public:
     void Cancel(const TUser &user);
     /// Starts a game window against the computer, with black when `black`.
     void StartComputerGame(bool black);
+    /// Starts a game window on puzzles; no login is needed.
+    void StartPuzzles();
 
     /// The others' open challenges, in the order the list shows them.
     const QVector<OpenChallenge> &Challenges() const { return m_challenges; }

@@ -139,6 +139,7 @@ void TForm1::BuildPage() {
     cmdsair->hide();
     cmdmicro = new QPushButton(QStringLiteral("JOGAR CONTRA O MICRO"), paguser);
     cmdmicropretas = new QPushButton(QStringLiteral("JOGAR CONTRA O MICRO - PRETAS"), paguser);
+    cmdexercicios = new QPushButton(QString::fromUtf8("EXERCÍCIOS"), paguser);
 
     auto *grid = new QGridLayout(paguser);
     grid->addWidget(lbluser, 0, 0);
@@ -149,6 +150,7 @@ void TForm1::BuildPage() {
     buttons->addWidget(cmdsair);
     buttons->addWidget(cmdmicro);
     buttons->addWidget(cmdmicropretas);
+    buttons->addWidget(cmdexercicios);
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addWidget(lblhistory, 3, 0, 1, 2);
     grid->addWidget(lsthistory, 4, 0, 1, 2);
@@ -166,7 +168,8 @@ void TForm1::BuildPage() {
     setTabOrder(cmdmicro, cmdmicropretas);
     // The challenges after the buttons, so that the list of users keeps its place; Ctrl+L
     // goes to them at once.
-    setTabOrder(cmdmicropretas, lstdesafios);
+    setTabOrder(cmdmicropretas, cmdexercicios);
+    setTabOrder(cmdexercicios, lstdesafios);
     setTabOrder(lstdesafios, lsthistory);
     setTabOrder(lsthistory, lstandamento);
     setTabOrder(lstandamento, lstranking);
@@ -175,6 +178,7 @@ void TForm1::BuildPage() {
     connect(cmdsair, &QPushButton::clicked, this, &TForm1::mnudisconnectClick);
     connect(cmdmicro, &QPushButton::clicked, this, &TForm1::cmdmicroClick);
     connect(cmdmicropretas, &QPushButton::clicked, this, &TForm1::cmdmicropretasClick);
+    connect(cmdexercicios, &QPushButton::clicked, this, &TForm1::cmdexerciciosClick);
 }
 
 void TForm1::BuildMenu() {
@@ -227,6 +231,7 @@ void TForm1::BuildMenu() {
                                  &TForm1::cmdmicroClick);
     mnumicropretas = exibir->addAction(QStringLiteral("Você joga com as pretas"), this,
                                        &TForm1::cmdmicropretasClick);
+    exibir->addAction(QString::fromUtf8("Exercícios"), this, &TForm1::cmdexerciciosClick);
     // F1 answers in every state of the window, before the login as after it.
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     mnumanual = ajuda->addAction(QStringLiteral("Manual"), this, &TForm1::mnumanualClick);
@@ -439,6 +444,10 @@ void TForm1::lsthistoryKeyDown(int key) {
 
 void TForm1::cmdmicroClick() {
     m_session.StartComputerGame(false);
+}
+
+void TForm1::cmdexerciciosClick() {
+    m_session.StartPuzzles();
 }
 
 void TForm1::cmdmicropretasClick() {

@@ -36,6 +36,8 @@ public:
     void cmdmicroClick();
     /// A game against the computer with black ("1 0").
     void cmdmicropretasClick();
+    /// "Exercícios": puzzles in the game window, with or without a login.
+    void cmdexerciciosClick();
     /// Enter invites, accepts, or answers an accepted game; Delete withdraws a game.
     void lstuserKeyDown(int key);
     /// "Minhas partidas" (Ctrl+M): the first page of the player's finished games.
@@ -87,6 +89,7 @@ public:
     QPushButton *cmdconnect;
     QPushButton *cmdsair;
     QPushButton *cmdmicro;
+    QPushButton *cmdexercicios;
     QPushButton *cmdmicropretas;
     QAction *mnuconnect;
     QAction *mnudisconnect;

@@ -190,6 +190,8 @@ void Tfrmchessdialog::StartFromCommandLine() {
         TellPlayer(QStringLiteral("Relógio"), start.timeControlWarning);
     if (!start.pgnFile.isEmpty())
         ImportPgnFile(start.pgnFile);
+    if (start.puzzles)
+        StartPuzzles(start.puzzleTheme);
 }
 
 void Tfrmchessdialog::UpdateTitle(const QString &state) {

@@ -5,9 +5,11 @@
 #include "gamesession.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
+#include "localpuzzlerecord.h"
 #include "movecoach.h"
 #include "pgngame.h"
 #include "playerdialogs.h"
+#include "puzzletrainer.h"
 #include "reviewsession.h"
 #include "settingsstore.h"
 #include "squarepointer.h"
@@ -318,6 +320,24 @@ private:
     /// Closes the review, if one is open, and gives the drawn board back to the game.
     void CloseReview();
 
+    // Puzzles (chessdialogpuzzles.cpp).
+    /// Adds "Exercícios": the next puzzle, a hint, the solution, starting again, the
+    /// position again, and the theme.
+    void CreatePuzzleMenu();
+    /// The puzzle trainer, made with the shipped puzzles on first use; none during a game
+    /// on line (the player hears why).
+    PuzzleTrainer *Puzzles();
+    /// The command line asked for puzzles: the first one of `theme` (empty: any) opens.
+    void StartPuzzles(const QString &theme);
+    /// The puzzle on the board; none (the player hears how to open one) when there is none.
+    PuzzleSession *OpenPuzzle();
+    void mnuproximoexercicioClick();
+    void mnudicaClick();
+    void mnusolucaoClick();
+    void mnurecomecarClick();
+    void mnuposicaoexercicioClick();
+    void ChoosePuzzleTheme(const std::string &theme);
+
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.
     void CreateSpeechRateMenu(QMenu *menu);
@@ -345,6 +365,8 @@ private:
     CoachMove m_coachMove;
     /// The review open now, if any; the serial tells its analysis from an earlier one's.
     std::unique_ptr<ReviewSession> m_review;
+    std::unique_ptr<LocalPuzzleRecord> m_puzzleRecord;
+    std::unique_ptr<PuzzleTrainer> m_puzzles; ///< made on first use
     int m_reviewSerial = 0;
     QList<QAction *> mnuvelocidade;
     QList<QAction *> mnurelogio;    ///< by TimeControlChoices

@@ -121,6 +121,8 @@ void Tfrmchessdialog::CreateMenus() {
     CreateCoachItems(m_ferramentasMenu);
     CreateReviewItem(m_ferramentasMenu);
 
+    CreatePuzzleMenu();
+
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     AddItem(ajuda, QStringLiteral("Manual..."), QKeySequence(Qt::Key_F1),
             &Tfrmchessdialog::mnumanualClick);

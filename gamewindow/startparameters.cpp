@@ -40,7 +40,12 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
 
     if (parameters[1] == QLatin1String("0")) {
         start.mode = StartParameters::LocalGame;
-        start.pgnFile = parameters.value(2);
+        if (parameters.value(2) == PuzzlesParameter) {
+            start.puzzles = true;
+            start.puzzleTheme = parameters.value(3);
+        } else {
+            start.pgnFile = parameters.value(2);
+        }
         return start;
     }
     start.mode = StartParameters::OnlineGame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puzzlesparameter.h"
 #include "timecontrol.h"
 
 #include <QString>
@@ -34,15 +35,20 @@ struct StartParameters {
     bool rated = false;
     /// A PGN file to open at once, the third item of "0 0" (a finished game to replay).
     QString pgnFile;
+    /// Puzzles instead of a game: "0 0 --exercicios", optionally with a theme word of the
+    /// puzzle file as a fourth item ("0 0 --exercicios fork").
+    bool puzzles = false;
+    /// The theme the puzzles are chosen from; empty for any.
+    QString puzzleTheme;
     /// A watched game's players (`gameId` names the game); empty when not given.
     QString whiteName;
     QString blackName;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer (with a PGN file to open as a third), six items for an online game and, for a game with
-/// a clock, its time control's wire form ("600+5") as a seventh, and "1" as an eighth for a
-/// rated one. A game someone else plays is
-/// watched, read only, with "assistir", the game's number and, optionally, white's and black's
-/// names: `ktchess assistir 1234 "Ana" "Bia"`.
+/// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items
+/// for an online game and, for a game with a clock, its time control's wire form ("600+5") as a
+/// seventh, and "1" as an eighth for a rated one. A game someone else plays is watched, read
+/// only, with "assistir", the game's number and, optionally, white's and black's names:
+/// `ktchess assistir 1234 "Ana" "Bia"`.
 StartParameters ParseStartParameters(const QStringList &parameters);

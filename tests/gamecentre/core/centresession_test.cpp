@@ -284,7 +284,9 @@ TEST_F(CentreSessionTest, TheConnectionLostForgetsTheUserAndSaysWhy) {
 TEST_F(CentreSessionTest, ComputerGamesStartInEitherStateAndAMissingWindowIsShown) {
     session.StartComputerGame(false);
     session.StartComputerGame(true);
-    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "0"}, {"1", "0"}}));
+    session.StartPuzzles();
+    EXPECT_EQ(record.launches,
+              QList<QStringList>({{"0", "0"}, {"1", "0"}, {"0", "0", "--exercicios"}}));
     EXPECT_EQ(record.onlineWindowsOpen, 0);
     record.launchWorks = false;
     session.StartComputerGame(false);

@@ -47,8 +47,9 @@ TEST(CentreWindow, StartsDisconnectedWithEveryControlNamedAndInTabOrder) {
     EXPECT_FALSE(form.mnudisconnect->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.cmdconnect);
 
-    const QList<QWidget *> order = {form.lstuser, form.txtpri,   form.cmdconnect,
-                                    form.cmdsair, form.cmdmicro, form.cmdmicropretas};
+    const QList<QWidget *> order = {form.lstuser,      form.txtpri,   form.cmdconnect,
+                                    form.cmdsair,      form.cmdmicro, form.cmdmicropretas,
+                                    form.cmdexercicios};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(NextTabStop(order[i]), order[i + 1]) << i;
     for (QWidget *widget : order)
@@ -68,6 +69,19 @@ TEST(CentreWindow, ComputerGamesStartInEitherStateAndAMissingGameWindowIsSaid) {
     form.mnumicro->trigger();
     EXPECT_EQ(record.dialogs.shown, QStringList({"Erro: Não foi possível abrir a janela de jogo "
                                                  "(ktchess). Verifique a instalação do jogo."}));
+}
+
+// Puzzles need no login: Tab reaches "EXERCÍCIOS" and Space opens the game window on them.
+TEST(CentreWindow, ExerciciosOpensPuzzlesByKeysWithoutALogin) {
+    CentreRecord record;
+    TForm1 form(RecordingServices(record, kSite));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.cmdmicropretas->setFocus();
+    QTest::keyClick(form.cmdmicropretas, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.cmdexercicios->hasFocus(); }));
+    QTest::keyClick(form.cmdexercicios, Qt::Key_Space);
+    EXPECT_EQ(record.launches, QList<QStringList>({{"0", "0", "--exercicios"}}));
 }
 
 TEST(CentreWindow, F1OpensTheManualBeforeAndAfterTheLoginAndAjudaHasSobre) {

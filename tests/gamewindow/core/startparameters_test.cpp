@@ -40,6 +40,14 @@ TEST(StartParameters, OnlineGameFields) {
     EXPECT_EQ(ParseStartParameters({"0", "0"}).opponentName, "Computador");
     EXPECT_EQ(ParseStartParameters({"0", "0", "/tmp/partida-4.pgn"}).pgnFile, "/tmp/partida-4.pgn");
     EXPECT_EQ(ParseStartParameters({"0", "0"}).pgnFile, "");
+    // Puzzles instead of a file, with a theme or without.
+    const StartParameters puzzles = ParseStartParameters({"0", "0", "--exercicios", "fork"});
+    EXPECT_EQ(puzzles.mode, StartParameters::LocalGame);
+    EXPECT_TRUE(puzzles.puzzles);
+    EXPECT_EQ(puzzles.puzzleTheme, "fork");
+    EXPECT_EQ(puzzles.pgnFile, "");
+    EXPECT_TRUE(ParseStartParameters({"0", "0", "--exercicios"}).puzzleTheme.isEmpty());
+    EXPECT_FALSE(ParseStartParameters({"0", "0", "/tmp/partida-4.pgn"}).puzzles);
 }
 
 TEST(StartParameters, ANonNumberStopsWhereItStandsAndIsNamed) {

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+/// The third item of the game window's "0 0" command line that asks for puzzles rather than
+/// a PGN file to open; a theme word of the puzzle file may follow as a fourth. The centre
+/// writes it and the game window reads it.
+inline const QString PuzzlesParameter = QStringLiteral("--exercicios");

@@ -1,0 +1,111 @@
+// Puzzles in the game window: the "Exercícios" menu and its keys, which only turn into calls
+// on the puzzle trainer; the trainer and its session decide and say everything.
+#include "chessdialog.h"
+
+#include "localpuzzlerecord.h"
+#include "puzzleset.h"
+#include "puzzletrainer.h"
+#include "puzzlewords.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRandomGenerator>
+
+void Tfrmchessdialog::CreatePuzzleMenu() {
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("E&xercícios"));
+    AddItem(menu, QStringLiteral("Próximo exercício"), QKeySequence(Qt::CTRL | Qt::Key_N),
+            &Tfrmchessdialog::mnuproximoexercicioClick);
+    AddItem(menu, QStringLiteral("Dica"), QKeySequence(Qt::CTRL | Qt::Key_D),
+            &Tfrmchessdialog::mnudicaClick);
+    AddItem(menu, QStringLiteral("Solução"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+            &Tfrmchessdialog::mnusolucaoClick);
+    AddItem(menu, QStringLiteral("Recomeçar o exercício"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &Tfrmchessdialog::mnurecomecarClick);
+    AddItem(menu, QStringLiteral("Repetir a posição do exercício"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+            &Tfrmchessdialog::mnuposicaoexercicioClick);
+    QMenu *themes = menu->addMenu(QStringLiteral("Tema"));
+    auto *group = new QActionGroup(themes);
+    const auto addTheme = [&](const QString &caption, const std::string &theme) {
+        QAction *action = themes->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(theme.empty());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, theme] { ChoosePuzzleTheme(theme); });
+    };
+    addTheme(PuzzleText(PuzzleWord::AnyTheme), {});
+    for (const std::string &theme : PuzzleThemeNames())
+        addTheme(ThemeWord(theme), theme);
+}
+
+PuzzleTrainer *Tfrmchessdialog::Puzzles() {
+    if (m_puzzles)
+        return m_puzzles.get();
+    // Refused while a game on line goes on: its moves are the player's own to the relay.
+    if (IsOnline()) {
+        xad.Speech().SayText(PuzzleText(PuzzleWord::NotOnline));
+        return nullptr;
+    }
+    m_puzzleRecord = std::make_unique<LocalPuzzleRecord>(*m_services.settings);
+    m_puzzles = std::make_unique<PuzzleTrainer>(
+        session, xad,
+        [this](int delayMs, std::function<void()> task) {
+            QTimer::singleShot(delayMs, this, std::move(task));
+        },
+        *m_puzzleRecord,
+        [](int n) { return static_cast<int>(QRandomGenerator::global()->bounded(n)); });
+    m_puzzles->Session().OnSay = [this](const QString &text) { SayTextAfterClips(text); };
+    m_puzzles->SetPuzzles(PuzzleSet::FromFile(QStringLiteral(":/puzzles/puzzles.txt")));
+    return m_puzzles.get();
+}
+
+void Tfrmchessdialog::StartPuzzles(const QString &theme) {
+    if (PuzzleTrainer *trainer = Puzzles()) {
+        trainer->SetTheme(theme.toStdString());
+        trainer->Next();
+    }
+}
+
+PuzzleSession *Tfrmchessdialog::OpenPuzzle() {
+    if (m_puzzles && m_puzzles->Session().IsOpen())
+        return &m_puzzles->Session();
+    xad.Speech().SayText(PuzzleText(PuzzleWord::NotOpen));
+    return nullptr;
+}
+
+void Tfrmchessdialog::mnuproximoexercicioClick() {
+    if (m_review)
+        LeaveReview();
+    if (PuzzleTrainer *trainer = Puzzles())
+        trainer->Next();
+}
+
+void Tfrmchessdialog::mnudicaClick() {
+    if (PuzzleSession *puzzle = OpenPuzzle())
+        puzzle->Hint();
+}
+
+void Tfrmchessdialog::mnusolucaoClick() {
+    if (PuzzleSession *puzzle = OpenPuzzle())
+        puzzle->ShowSolution();
+}
+
+void Tfrmchessdialog::mnurecomecarClick() {
+    if (PuzzleSession *puzzle = OpenPuzzle())
+        puzzle->Retry();
+}
+
+void Tfrmchessdialog::mnuposicaoexercicioClick() {
+    if (PuzzleSession *puzzle = OpenPuzzle())
+        puzzle->RepeatPosition();
+}
+
+void Tfrmchessdialog::ChoosePuzzleTheme(const std::string &theme) {
+    if (PuzzleTrainer *trainer = Puzzles()) {
+        trainer->SetTheme(theme);
+        xad.Speech().SayText(
+            PuzzleText(PuzzleWord::ThemeChosen)
+                .arg(theme.empty() ? PuzzleText(PuzzleWord::AnyTheme) : ThemeWord(theme)));
+    }
+}

@@ -1,0 +1,45 @@
+// Puzzles in the game window, opened from the command line and worked by their keys.
+#include "windowfixture.h"
+
+#include <QAction>
+
+TEST_F(WindowTest, APuzzleOpensFromTheCommandLineAndAnswersItsKeys) {
+    Open({"0", "0", "--exercicios"});
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das "));
+    const auto said = [this](const QString &start) {
+        for (const QString &line : speech.lines)
+            if (line.startsWith(start))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(said("text Vez das ")) << speech.lines.join('|').toStdString();
+    speech.lines.clear();
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Dica: a peça a jogar é ")));
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Dica: ela vai para ")));
+    Press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Vez das ")));
+    Press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Solução: ")));
+    // The puzzle counts as failed in the record kept in the settings.
+    EXPECT_TRUE(settings.value("exercicios.registro").endsWith(":0"));
+    speech.lines.clear();
+    Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Recomeçando o exercício. Vez das ")));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Vez das ")));
+}
+
+TEST_F(WindowTest, PuzzleKeysWithoutAPuzzleSayHowToOpenOne) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(speech.lines.value(0),
+              QString::fromUtf8("text Nenhum exercício aberto. Tecle Ctrl+N para o próximo "
+                                "exercício."));
+    ASSERT_TRUE(window->MenuItem(QString::fromUtf8("Próximo exercício")));
+    ASSERT_TRUE(window->MenuItem(QString::fromUtf8("ataque duplo")));
+    window->MenuItem(QString::fromUtf8("ataque duplo"))->trigger();
+    EXPECT_EQ(speech.lines.last(), QString::fromUtf8("text Exercícios de ataque duplo."));
+}
