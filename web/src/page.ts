@@ -176,10 +176,7 @@ export function startPage(doc: Document): void {
     window.clearInterval(clockTimer);
     clockTimer = window.setInterval(showTimes, 1000);
     showTimes();
-    if (centre) {
-      centre.playing = true;
-      centre.opponent = next instanceof OnlineGame ? next.seat.opponentCode : 0;
-    }
+    if (centre) centre.playing = true;
     show(doc, 'jogo');
     board.moveTo(next.playerWhite ? 53 : 13, false);
     refreshGame();
@@ -329,7 +326,6 @@ export function startPage(doc: Document): void {
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
     say('Você voltou à lista de usuários on-line.');
-    if (centre) centre.opponent = 0;
     void centre?.loadLiveGames();
     void centre?.ping();
   });

@@ -348,6 +348,23 @@ TEST_F(OnlineSession, MovesTravelBothWaysAndTheOpponentsResignationEndsTheGame) 
     EXPECT_FALSE(session.ClosingResigns());
 }
 
+TEST_F(OnlineSession, TheServerSaysWhenTheOpponentsWindowLeftAndCameBack) {
+    StartOnline();
+    // The server's news of the opponent's reads, as its game pages give them.
+    server.pollReplies = {"0|Ana saiu do servidor. A partida continua quando voltar.", "",
+                          "0|Ana voltou ao servidor."};
+    for (int i = 0; i < 3; ++i)
+        session.Online().GamePollTick();
+    Settle();
+    EXPECT_EQ(texts, QStringList({"Ana saiu do servidor. A partida continua quando voltar.",
+                                  "Ana voltou ao servidor."}));
+    EXPECT_FALSE(session.Over()) << "the game waits for the opponent";
+    board.PlayMoveText("E2E4");
+    Settle();
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_EQ(board.PieceAt(E5), 'p') << "play goes on";
+}
+
 TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
     StartOnline();
     Receive({"1-EMPATE-"});
