@@ -153,7 +153,7 @@ int main(int argc, char **argv) {
             .count();
     };
     ArchivePages archive(database, wallNowMs);
-    LiveGamesPage liveGames(database, wallNowMs);
+    LiveGamesPage liveGames(database, wallNowMs, &clock);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
                                       &waiting, &archive},
