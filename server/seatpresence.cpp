@@ -26,8 +26,9 @@ bool SeatPresence::Seen(int game, int player, std::optional<long long> from) {
     Seat &own = Of(seats, player);
     Seat &other = Of(seats, 1 - player);
     bool news = false;
-    // A window started anew reads the relay from its first line, below where it had come.
-    const bool restarted = own.seen && from && *from < own.relayFrom;
+    // A window or page started anew reads the relay from its first line, after it had come
+    // further; two reads of one window crossing on the way ask from nearby lines instead.
+    const bool restarted = own.seen && from == 0 && own.relayFrom > 0;
     const bool returned = own.seen && now - own.last > AbsentAfter;
     if (restarted || (returned && own.toldAway)) {
         // A departure the opponent has not heard yet is no news once the player is back.

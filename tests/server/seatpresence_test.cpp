@@ -84,10 +84,11 @@ TEST_F(SeatPresenceTest, AWindowStartedAnewCatchingUpFromTheFirstLineIsSaidBack)
     EXPECT_EQ(Read(0, 0).body, "Brancas=Ana<BR>0-PLAY-E2E4-100<BR>1-PLAY-E7E5-100");
     EXPECT_EQ(Poll(1), AnaBack);
     EXPECT_EQ(Poll(1), "");
-    // Reading on from where it is, and asking again for the same lines after a failure, is
-    // no return.
+    // Reading on from where it is, asking again for the same lines after a failure, and two
+    // reads crossing on the way are no return.
     Read(0, 3);
     Read(0, 3);
+    Read(0, 2);
     EXPECT_EQ(Poll(1), "");
 }
 
