@@ -377,7 +377,7 @@ void GameSession::BoardMoveMade(Square from, Square to) {
     if (played)
         m_clock.MoveMade(whiteMoved, now);
     ApplyComputerBudget();
-    if (!m_replaying && m_opponent && whiteMoved != PlayerBlack())
+    if (!m_replaying && !m_ownEarlierMove && m_opponent && whiteMoved != PlayerBlack())
         m_opponent->PlayerMoved(QtText(MoveTextOf(from, to)), m_clock.Used(whiteMoved));
     m_lastFrom = from;
     m_lastTo = to;
@@ -459,6 +459,16 @@ void GameSession::ReceiveMove(const QString &move) {
         return;
     // The board checks the move and announces it, or refuses it as illegal.
     m_board.PlayMoveText(move);
+}
+
+void GameSession::ReceiveOwnEarlierMove(const QString &move) {
+    // Only a move the player could make now: a board that has it already, or another
+    // position, takes nothing.
+    if (!PlayerToMove())
+        return;
+    m_ownEarlierMove = true;
+    m_board.PlayMoveText(move);
+    m_ownEarlierMove = false;
 }
 
 void GameSession::ReceiveMoveFromServer(Square from, Square to, qint64 usedMs) {

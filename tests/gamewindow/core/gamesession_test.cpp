@@ -365,6 +365,24 @@ TEST_F(OnlineSession, TheServerSaysWhenTheOpponentsWindowLeftAndCameBack) {
     EXPECT_EQ(board.PieceAt(E5), 'p') << "play goes on";
 }
 
+TEST_F(OnlineSession, AWindowStartedAgainPutsTheSeatsEarlierMovesOnTheBoardAndSendsNone) {
+    StartOnline();
+    // The relay of the game as the earlier window of this seat (white) left it.
+    Receive({"Brancas=Bia", "Pretas=Ana", "0-PLAY-E2E4-100", "1-PLAY-E7E5-100"});
+    EXPECT_EQ(board.PieceAt(E4), 'P');
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    EXPECT_TRUE(session.PlayerToMove());
+    EXPECT_TRUE(Written().isEmpty()) << "the relay has those moves already";
+    board.PlayMoveText("G1F3");
+    Settle();
+    ASSERT_EQ(Written().size(), 1);
+    EXPECT_TRUE(Written()[0].startsWith("0-PLAY-G1F3-"));
+    // Read back, the window's own line is not played again; the opponent's next one is.
+    Receive({Written()[0], "1-PLAY-B8C6-100"});
+    EXPECT_EQ(board.PieceAt(C6), 'n');
+    EXPECT_TRUE(session.PlayerToMove());
+}
+
 TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
     StartOnline();
     Receive({"1-EMPATE-"});
