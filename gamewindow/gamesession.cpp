@@ -438,9 +438,10 @@ void GameSession::BoardPromotion(Square to, char &piece) {
             piece = m_replayPromotions.takeFirst();
         return;
     }
-    // The computer's pawn, or the opponent's, becomes what its mover chose.
+    // The computer's pawn, or the opponent's, becomes what its mover chose. A promotion an
+    // earlier window of this seat made was chosen and sent then: nothing is asked or sent.
     const bool playersPawn = IsWhiteLetter(m_board.PieceAt(to)) != PlayerBlack();
-    if (!playersPawn)
+    if (!playersPawn || m_ownEarlierMove)
         return;
     if (AskPromotion)
         piece = AskPromotion();

@@ -383,6 +383,20 @@ TEST_F(OnlineSession, AWindowStartedAgainPutsTheSeatsEarlierMovesOnTheBoardAndSe
     EXPECT_TRUE(session.PlayerToMove());
 }
 
+TEST_F(OnlineSession, AnEarlierWindowsPromotionIsNeitherAskedNorSentAgain) {
+    StartOnline();
+    session.StartFromState(*ParseFen("7k/1P6/8/8/8/8/8/K7 w - - 0 1", nullptr));
+    int asked = 0;
+    session.AskPromotion = [&asked] {
+        ++asked;
+        return 'n';
+    };
+    Receive({"0-PLAY-B7B8-100"});
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QString("QRBN").contains(QChar(board.PieceAt(B8)))) << "a white piece";
+    EXPECT_TRUE(Written().isEmpty());
+}
+
 TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
     StartOnline();
     Receive({"1-EMPATE-"});
