@@ -23,4 +23,7 @@ public:
     /// Whether a window for a game on line started here still runs: ending the session (a
     /// logoff) would cut it off from the server.
     virtual bool OnlineGameRunning() = 0;
+    /// Whether the window of game on line `game`, started here, still runs: a second window
+    /// would play the same side beside it.
+    virtual bool GameWindowRunning(int game) = 0;
 };

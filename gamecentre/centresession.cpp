@@ -430,6 +430,12 @@ void CentreSession::OpenLiveGame(int index) {
     }
     // The window started again as the centre first started it: it reads the moves from the
     // relay and the clocks from the server, so the game goes on where it stands.
+    if (m_launcher.GameWindowRunning(game.number)) {
+        emit Told(
+            QStringLiteral("Partidas em andamento"),
+            QStringLiteral("A janela desta partida já está aberta: volte a ela com Alt+Tab."));
+        return;
+    }
     const bool white = *game.ownSide == 0;
     const LiveGameLine::Player &opponent = white ? game.black : game.white;
     m_startedGames.insert(game.number);

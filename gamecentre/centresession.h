@@ -124,7 +124,8 @@ public:
     const QVector<LiveGameLine::Game> &LiveGames() const { return m_liveGames; }
     /// Enter on the game at `index` of that list: the player's own game opens again in a
     /// game window where it stands (the window reads the moves from the relay and the
-    /// clocks from the server); another's is watched (WatchGame).
+    /// clocks from the server), unless its window started here still runs, which is said
+    /// instead; another's is watched (WatchGame).
     void OpenLiveGame(int index);
     /// Opens `game`, which the player does not play, in a spectator's game window, read only.
     void WatchGame(const LiveGameLine::Game &game);

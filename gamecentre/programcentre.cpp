@@ -70,14 +70,26 @@ bool ProcessGameLauncher::Launch(const QStringList &parameters, bool online) {
     qint64 processId = 0;
     if (!game.startDetached(&processId))
         return false;
+    // An online window's second parameter is its game's number.
     if (online)
-        m_onlineGames.append(processId);
+        m_onlineGames.append({processId, parameters.value(1).toInt()});
     return true;
 }
 
+void ProcessGameLauncher::ForgetEnded() {
+    m_onlineGames.removeIf(
+        [](const OnlineWindow &window) { return !ProcessRunning(window.processId); });
+}
+
 bool ProcessGameLauncher::OnlineGameRunning() {
-    m_onlineGames.removeIf([](qint64 processId) { return !ProcessRunning(processId); });
+    ForgetEnded();
     return !m_onlineGames.isEmpty();
+}
+
+bool ProcessGameLauncher::GameWindowRunning(int game) {
+    ForgetEnded();
+    return std::ranges::any_of(m_onlineGames,
+                               [game](const OnlineWindow &window) { return window.game == game; });
 }
 
 int PingIntervalMs(const QString &setting) {

@@ -9,8 +9,8 @@ public:
 };
 
 /// Starts `ktchess` detached: the one beside this program first, else the one on the search
-/// path. Remembers the process ids of the windows of games on line to tell whether any still
-/// runs.
+/// path. Remembers the process ids of the windows of games on line, with their games, to tell
+/// whether any still runs and which.
 class ProcessGameLauncher : public GameLauncher {
 public:
     /// Starts `program` instead of the game window when given (tests start a short-lived
@@ -19,13 +19,22 @@ public:
 
     bool Launch(const QStringList &parameters, bool online) override;
     bool OnlineGameRunning() override;
+    bool GameWindowRunning(int game) override;
 
     /// Where the game window program is, or an empty text when it is nowhere.
     static QString GameProgram();
 
 private:
+    /// A window of a game on line started here.
+    struct OnlineWindow {
+        qint64 processId = 0;
+        int game = 0;
+    };
+    /// Forgets the windows that have ended.
+    void ForgetEnded();
+
     QString m_program;
-    QList<qint64> m_onlineGames; ///< process ids of the windows of games on line started here
+    QList<OnlineWindow> m_onlineGames;
 };
 
 /// The time between pings: ZIDODI_PING_MS when it holds a positive whole number (tests set

@@ -395,7 +395,7 @@ void GameSession::BoardMoveMade(Square from, Square to) {
     if (played)
         m_clock.MoveMade(whiteMoved, now);
     ApplyComputerBudget();
-    if (!m_replaying && m_opponent && whiteMoved != PlayerBlack())
+    if (!m_replaying && !m_ownEarlierMove && m_opponent && whiteMoved != PlayerBlack())
         m_opponent->PlayerMoved(QtText(MoveTextOf(from, to)), m_clock.Used(whiteMoved));
     // A move answers the other side's takeback request: it can no longer be granted.
     if (!m_replaying) {
@@ -463,9 +463,10 @@ void GameSession::BoardPromotion(Square to, char &piece) {
             piece = m_replayPromotions.takeFirst();
         return;
     }
-    // The computer's pawn, or the opponent's, becomes what its mover chose.
+    // The computer's pawn, or the opponent's, becomes what its mover chose. A promotion an
+    // earlier window of this seat made was chosen and sent then: nothing is asked or sent.
     const bool playersPawn = IsWhiteLetter(m_board.PieceAt(to)) != PlayerBlack();
-    if (!playersPawn)
+    if (!playersPawn || m_ownEarlierMove)
         return;
     if (AskPromotion)
         piece = AskPromotion();
@@ -484,6 +485,16 @@ void GameSession::ReceiveMove(const QString &move) {
         return;
     // The board checks the move and announces it, or refuses it as illegal.
     m_board.PlayMoveText(move);
+}
+
+void GameSession::ReceiveOwnEarlierMove(const QString &move) {
+    // Only a move the player could make now: a board that has it already, or another
+    // position, takes nothing.
+    if (!PlayerToMove())
+        return;
+    m_ownEarlierMove = true;
+    m_board.PlayMoveText(move);
+    m_ownEarlierMove = false;
 }
 
 void GameSession::ReceiveMoveFromServer(Square from, Square to, qint64 usedMs) {

@@ -153,6 +153,9 @@ public:
     void ReceiveTakebackAnswer(bool accepted);
     /// The opponent's move from the relay ("E7E5").
     void ReceiveMove(const QString &move);
+    /// A move of the player's own seat made by an earlier window of this game, read from the
+    /// relay: put on the board and announced, but sent to nobody (the relay has it).
+    void ReceiveOwnEarlierMove(const QString &move);
     /// The opponent's move from the game pages, with its used time.
     void ReceiveMoveFromServer(Square from, Square to, qint64 usedMs);
     /// The opponent's promotion piece (the PROMOTION line's arguments).
@@ -253,6 +256,7 @@ private:
     bool m_over = false;
     QString m_endState;
     bool m_replaying = false;
+    bool m_ownEarlierMove = false;  ///< a move of an earlier window of this seat is being made
     QList<char> m_replayPromotions; ///< the pieces the replayed promotions still take
     Square m_promotionFrom = None;  ///< the opponent's pawn waiting for its piece
     Square m_promotionTo = None;

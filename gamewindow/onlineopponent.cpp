@@ -6,6 +6,9 @@
 OnlineOpponent::OnlineOpponent(GameSession &session, TChess &board, OnlineGame &online)
     : m_session(session), m_board(board), m_online(online) {
     m_online.OnOpponentMove = [this](const QString &move) { m_session.ReceiveMove(move); };
+    m_online.OnOwnEarlierMove = [this](const QString &move) {
+        m_session.ReceiveOwnEarlierMove(move);
+    };
     m_online.OnServerMove = [this](int from, int to, qint64 usedMs) {
         m_session.ReceiveMoveFromServer(static_cast<Square>(from), static_cast<Square>(to), usedMs);
     };

@@ -62,6 +62,14 @@ GameReply ParseGameReply(std::string_view reply) {
     return parsed;
 }
 
+std::string MessageReply(std::string_view text) {
+    std::string said(text);
+    for (char &c : said)
+        if (c == GameReply::Separator || c == '\r' || c == '\n')
+            c = ' ';
+    return Code(GameReply::MessageCode) + GameReply::Separator + said;
+}
+
 std::string MoveReply(std::string_view squarePair, long long usedMs) {
     return Code(GameReply::MoveCode) + GameReply::Separator + std::string(squarePair) +
            GameReply::Separator + std::to_string(usedMs);

@@ -55,6 +55,9 @@ struct GameReply {
 /// milliseconds (a negative one included), is Nothing.
 GameReply ParseGameReply(std::string_view reply);
 
+/// Code 0: a text the window says. A "|" or a line end in it, which would cut the text
+/// short, becomes a blank.
+std::string MessageReply(std::string_view text);
 /// Code 1: the opponent's move as two square letters and the opponent's used milliseconds.
 std::string MoveReply(std::string_view squarePair, long long usedMs);
 /// Code 130: the opponent interrupted the game.

@@ -849,19 +849,25 @@ void GameDatabase::LogStart(int number) {
                      (control.Limited() ? "clock " + FormatTimeControl(control) : "no clock"));
 }
 
+namespace {
+
+/// The columns of a game being played as the list of live games shows it; a move is a relay
+/// line "0-PLAY-..." or "1-PLAY-...", as the archive counts them.
+constexpr std::string_view LiveGameColumns =
+    "SELECT g.number, g.white, w.name, g.black, b.name, g.clock_base_ms,"
+    " g.clock_increment_ms, (SELECT COUNT(*) FROM relay_lines WHERE game = g.number AND"
+    " line GLOB '[01]-PLAY-*') FROM games g JOIN users w ON w.code = g.white"
+    " JOIN users b ON b.code = g.black WHERE g.stage IN (1, 2) AND g.result IS NULL AND"
+    " g.interrupted_by IS NULL AND ";
+
+} // namespace
+
 std::optional<std::vector<GameDatabase::LiveGame>>
-GameDatabase::LiveGamesSeenBy(int caller, std::size_t limit) {
+GameDatabase::LiveGames(std::string_view condition, int caller, std::size_t limit) {
     std::lock_guard lock(m_mutex);
     std::vector<LiveGame> games;
-    // A move is a relay line "0-PLAY-..." or "1-PLAY-...", as the archive counts them.
-    auto query = m_connection.Prepare(
-        "SELECT g.number, g.white, w.name, g.black, b.name, g.clock_base_ms,"
-        " g.clock_increment_ms, (SELECT COUNT(*) FROM relay_lines WHERE game = g.number AND"
-        " line GLOB '[01]-PLAY-*') FROM games g JOIN users w ON w.code = g.white"
-        " JOIN users b ON b.code = g.black WHERE g.stage IN (1, 2) AND g.result IS NULL AND"
-        " g.interrupted_by IS NULL AND (g.white = ?1 OR g.black = ?1 OR NOT EXISTS"
-        " (SELECT 1 FROM private_games WHERE game = g.number))"
-        " ORDER BY (g.white = ?1 OR g.black = ?1) DESC, g.number LIMIT ?2");
+    const std::string sql = std::string(LiveGameColumns) + std::string(condition);
+    auto query = m_connection.Prepare(sql.c_str());
     query.Bind(1, caller).Bind(2, static_cast<long long>(limit));
     while (query.Step())
         games.push_back(LiveGame{
@@ -871,6 +877,19 @@ GameDatabase::LiveGamesSeenBy(int caller, std::size_t limit) {
     if (query.Failed())
         return std::nullopt;
     return games;
+}
+
+std::optional<std::vector<GameDatabase::LiveGame>>
+GameDatabase::LiveGamesSeenBy(int caller, std::size_t limit) {
+    return LiveGames("(g.white = ?1 OR g.black = ?1 OR NOT EXISTS"
+                     " (SELECT 1 FROM private_games WHERE game = g.number))"
+                     " ORDER BY (g.white = ?1 OR g.black = ?1) DESC, g.number LIMIT ?2",
+                     caller, limit);
+}
+
+std::optional<std::vector<GameDatabase::LiveGame>> GameDatabase::LiveGamesOf(int player,
+                                                                             std::size_t limit) {
+    return LiveGames("(g.white = ?1 OR g.black = ?1) ORDER BY g.number LIMIT ?2", player, limit);
 }
 
 std::optional<std::vector<GameDatabase::PlayedGame>> GameDatabase::GamesBeingPlayed() {

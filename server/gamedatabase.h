@@ -284,6 +284,9 @@ public:
     /// others their players did not make private, each part by number, at most `limit` in
     /// all; nothing on failure.
     std::optional<std::vector<LiveGame>> LiveGamesSeenBy(int caller, std::size_t limit);
+    /// The games `player` is playing, private ones included, by number, at most `limit`;
+    /// nothing on failure.
+    std::optional<std::vector<LiveGame>> LiveGamesOf(int player, std::size_t limit);
     /// The relay bytes each account wrote from `sinceMs` (milliseconds since 1970 UTC) on,
     /// by the games' codes and the lines' senders (the names are black's); nothing on
     /// failure.
@@ -337,6 +340,10 @@ public:
     }
 
 private:
+    /// The games being played that meet `condition` (SQL after WHERE, with ?1 `caller` and
+    /// ?2 `limit`, ordered and limited there).
+    std::optional<std::vector<LiveGame>> LiveGames(std::string_view condition, int caller,
+                                                   std::size_t limit);
     /// Runs SQLite's quick integrity check; false with ErrorText set when the file is damaged.
     bool PassesQuickCheck();
     /// Brings a file of an older layout to LayoutVersion.

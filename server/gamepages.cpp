@@ -32,6 +32,9 @@ PageReply GamePages::Poll(const GamePageRequest &request) {
     const Side opponent = Opponent(request.side);
     if (const auto move = m_database.TakeMove(request.game, opponent))
         return TextReply(MoveReply(EncodeSquarePair(move->move), move->usedMilliseconds));
+    const bool over = game->result || game->interruptedBy || game->stage == GameStage::Cancelled;
+    if (m_presence && over)
+        m_presence->Forget(request.game);
     // A game cancelled while being played (the administrator annulled it) stops both
     // windows as an interruption does.
     if (game->interruptedBy == opponent || game->stage == GameStage::Cancelled)
@@ -41,9 +44,26 @@ PageReply GamePages::Poll(const GamePageRequest &request) {
     if (game->result)
         return TextReply(GameOverReply(*game->result, game->timedOut ? GameReply::TimeOutReason
                                                                      : std::string_view()));
+    if (!over)
+        if (auto news = PresenceNews(*game, request.side))
+            return *news;
     PageReply nothing = TextReply("");
     nothing.nothingNew = request.waitSeconds > 0;
     return nothing;
+}
+
+std::optional<PageReply> GamePages::PresenceNews(const GameRecord &game, Side side) {
+    if (!m_presence)
+        return std::nullopt;
+    const int player = side == Side::White ? 0 : 1;
+    if (m_presence->Seen(game.number, player, std::nullopt))
+        m_referee.Notify(game.number);
+    const auto change = m_presence->Take(game.number, player);
+    if (!change)
+        return std::nullopt;
+    const auto opponent = m_database.UserByCode(player == 0 ? game.black : game.white);
+    return TextReply(
+        MessageReply(SeatPresence::Words(*change, opponent ? opponent->name : "Seu adversário")));
 }
 
 PageReply GamePages::SetMove(const GamePageRequest &request) {

@@ -5,6 +5,7 @@
 #include "pagereply.h"
 #include "pagerequests.h"
 #include "requestbodies.h"
+#include "seatpresence.h"
 
 #include <string_view>
 
@@ -13,14 +14,17 @@
 /// game by its relay name, txtid the side (1 white, 2 black).
 class GamePages {
 public:
-    GamePages(GameDatabase &database, GameReferee &referee)
-        : m_database(database), m_referee(referee) {}
+    /// With `presence`, each poll counts as its side being there, and tells the side when
+    /// its opponent left or came back.
+    GamePages(GameDatabase &database, GameReferee &referee, SeatPresence *presence = nullptr)
+        : m_database(database), m_referee(referee), m_presence(presence) {}
 
     /// "/xadrez/chgetlance.asp": "1|" the opponent's move "|" used time, once; "130" when
-    /// the opponent interrupted; "150||" result when the game is over, with "|tempo" after
-    /// it when the server's clock ended it, "150||3|abortada" when a first move was not made
-    /// in time; empty otherwise. A game whose side to move has run out of time, or whose
-    /// first move is overdue, is ended by this poll.
+    /// the opponent interrupted; "0|" and the words once when the opponent's window or page
+    /// left the game or came back (SeatPresence), while the game is being played; "150||" result
+    /// when the game is over, with "|tempo" after it when the server's clock ended it,
+    /// "150||3|abortada" when a first move was not made in time; empty otherwise. A game whose side
+    /// to move has run out of time, or whose first move is overdue, is ended by this poll.
     PageReply Poll(const GamePageRequest &request);
     /// The same, from the body.
     PageReply Poll(std::string_view body) { return Poll(ReadPollRequest(body)); }
@@ -57,6 +61,10 @@ public:
     }
 
 private:
+    /// The poll's news of the opponent's presence, as a reply; nothing when there is none.
+    std::optional<PageReply> PresenceNews(const GameRecord &game, Side side);
+
     GameDatabase &m_database;
     GameReferee &m_referee;
+    SeatPresence *m_presence;
 };

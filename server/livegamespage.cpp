@@ -5,6 +5,7 @@
 #include "requestbodies.h"
 #include "timecontrol.h"
 
+#include <set>
 #include <string>
 
 PageReply LiveGamesPage::List(const PresenceRequest &request) {
@@ -38,26 +39,56 @@ PageReply LiveGamesPage::OwnGames(int code) {
 }
 
 PageReply LiveGamesPage::AllGames(int code) {
-    const auto games = m_database.LiveGamesSeenBy(code, LiveGameLine::MaximumLines);
-    if (!games)
+    const auto own = m_database.LiveGamesOf(code, LiveGameLine::MaximumLines);
+    const SharedList shared = own ? PublicGames() : nullptr;
+    if (!shared)
         return Refusal(503, "the database failed to list the games");
     std::map<int, std::vector<StoredRating>> ratings;
+    std::set<int> ownNumbers;
     std::string lines;
-    for (const auto &game : *games) {
-        std::optional<int> ownSide;
-        if (game.white == code)
-            ownSide = 0;
-        else if (game.black == code)
-            ownSide = 1;
-        lines += LiveGameLine::Write(
-            {game.number,
-             {game.white, game.whiteName, RatingOf(game.white, game.control, ratings)},
-             {game.black, game.blackName, RatingOf(game.black, game.control, ratings)},
-             FormatTimeControl(game.control),
-             game.plies,
-             ownSide});
+    for (const auto &game : *own) {
+        ownNumbers.insert(game.number);
+        lines += LiveGameLine::Write(Listed(game, game.white == code ? 0 : 1, ratings));
+    }
+    std::size_t count = own->size();
+    for (const auto &game : *shared) {
+        if (count >= LiveGameLine::MaximumLines)
+            break;
+        if (ownNumbers.contains(game.number))
+            continue;
+        lines += LiveGameLine::Write(game);
+        ++count;
     }
     return TextReply(std::move(lines));
+}
+
+LiveGamesPage::SharedList LiveGamesPage::PublicGames() {
+    std::lock_guard lock(m_sharedMutex);
+    const auto now = m_clock ? m_clock->Now() : std::chrono::steady_clock::time_point();
+    if (m_clock && m_shared && now - m_sharedAt < SharedFor)
+        return m_shared;
+    // No account has the code 0: the games seen by nobody's own are those not made private.
+    const auto games = m_database.LiveGamesSeenBy(0, LiveGameLine::MaximumLines);
+    if (!games)
+        return nullptr;
+    std::map<int, std::vector<StoredRating>> ratings;
+    auto listed = std::make_shared<std::vector<LiveGameLine::Game>>();
+    for (const auto &game : *games)
+        listed->push_back(Listed(game, std::nullopt, ratings));
+    m_shared = std::move(listed);
+    m_sharedAt = now;
+    return m_shared;
+}
+
+LiveGameLine::Game LiveGamesPage::Listed(const GameDatabase::LiveGame &game,
+                                         std::optional<int> ownSide,
+                                         std::map<int, std::vector<StoredRating>> &ratings) {
+    return {game.number,
+            {game.white, game.whiteName, RatingOf(game.white, game.control, ratings)},
+            {game.black, game.blackName, RatingOf(game.black, game.control, ratings)},
+            FormatTimeControl(game.control),
+            game.plies,
+            ownSide};
 }
 
 std::string LiveGamesPage::RatingOf(int player, const TimeControl &control,

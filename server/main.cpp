@@ -9,6 +9,7 @@
 #include "monitorpages.h"
 #include "passwordhasher.h"
 #include "presenceregister.h"
+#include "seatpresence.h"
 #include "serverlog.h"
 #include "serveroptions.h"
 #include "serverwatchdog.h"
@@ -129,8 +130,11 @@ int main(int argc, char **argv) {
     if (const auto written = database.RelayBytesSince(
             startMs - std::chrono::milliseconds(RelayAllowance::Day).count()))
         allowance.Seed(*written);
-    RelayPages relay(database, referee, &allowance);
-    GamePages game(database, referee);
+    // In the games' time too, so that a test's clock speed shortens the wait for a player
+    // who left.
+    SeatPresence seats(gameClock);
+    RelayPages relay(database, referee, &allowance, &seats);
+    GamePages game(database, referee, &seats);
     InfoPages info(options.newsPath);
     const std::string pageFolder =
         options.pagePath.empty() ? StaticFiles::DefaultFolder() : options.pagePath;
@@ -150,7 +154,7 @@ int main(int argc, char **argv) {
     limits.behindProxy = options.behindProxy;
     RaiseOpenFileLimit();
     ArchivePages archive(database, wallMs);
-    LiveGamesPage liveGames(database, wallMs);
+    LiveGamesPage liveGames(database, wallMs, &clock);
     ChallengeBoard challengeBoard(database, presence, clock, &waiting);
     presencePages.SetChallenges(&challengeBoard);
     ChallengePages challenges(challengeBoard);

@@ -35,6 +35,8 @@ PageReply RelayPages::Append(const RelayWriteRequest &request) {
 PageReply RelayPages::Read(const RelayReadRequest &request, std::optional<int> reader) {
     if (!request.error.empty())
         return Refusal(400, request.error);
+    if (m_presence && reader && m_presence->Seen(request.game, *reader, request.from))
+        m_referee.Notify(request.game);
     const auto lines = m_database.RelayLines(request.game, request.from);
     if (!lines)
         return OutcomeReply(GameDatabase::Outcome::Failed);
@@ -55,7 +57,8 @@ bool RelayPages::GameNews(int game, std::optional<int> reader) {
     const auto record = m_referee.DecideTimeOut(game);
     return record &&
            (record->result || record->interruptedBy || record->stage == GameStage::Cancelled ||
-            (reader && record->resentWaiting[1 - *reader]));
+            (reader && (record->resentWaiting[1 - *reader] ||
+                        (m_presence && m_presence->HasNews(game, *reader)))));
 }
 
 std::optional<int> RelayPages::WriterAccount(int game, std::string_view line) {

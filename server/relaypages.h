@@ -5,6 +5,7 @@
 #include "pagereply.h"
 #include "pagerequests.h"
 #include "relayallowance.h"
+#include "seatpresence.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,11 @@ class RelayPages {
 public:
     /// With `allowance`, each account's relay bytes of the day are counted, and past its
     /// ceiling the lines that neither move nor decide a game are refused.
-    RelayPages(GameDatabase &database, GameReferee &referee, RelayAllowance *allowance = nullptr)
-        : m_database(database), m_referee(referee), m_allowance(allowance) {}
+    /// With `presence`, each read of a reader the server knows counts as that player being
+    /// there (SeatPresence), and a waiting read says when the game pages have such news.
+    RelayPages(GameDatabase &database, GameReferee &referee, RelayAllowance *allowance = nullptr,
+               SeatPresence *presence = nullptr)
+        : m_database(database), m_referee(referee), m_allowance(allowance), m_presence(presence) {}
 
     /// "/includes/env.asp", body "arq=NAME&msg=LINE&": appends the line to the game's relay
     /// and answers only once it is on disk; a line that means nothing for its sender at that
@@ -36,7 +40,7 @@ public:
     /// that first returns the opponent's move to it starts its clock. A waiting read
     /// (WaitingRead) that finds no line says in its WaitingRead::NewsHeader when the game
     /// pages have news for the reader instead: a result (a due time-out recorded first), an
-    /// interruption, a cancelled game.
+    /// interruption, a cancelled game, the opponent's leaving or coming back.
     PageReply Read(const RelayReadRequest &request, std::optional<int> reader = std::nullopt);
     /// The same, from the body.
     PageReply Read(std::string_view body, std::optional<int> reader = std::nullopt) {
@@ -54,4 +58,5 @@ private:
     GameDatabase &m_database;
     GameReferee &m_referee;
     RelayAllowance *m_allowance;
+    SeatPresence *m_presence;
 };

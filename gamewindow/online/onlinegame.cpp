@@ -142,6 +142,7 @@ QString OnlineGame::Refusal(WindowCommand command) const {
 }
 
 void OnlineGame::SendOwnMove(const QString &move, qint64 usedMs) {
+    m_moveSent = true;
     if (m_state != Live)
         return;
     m_ownLastMove = move;
@@ -244,9 +245,17 @@ void OnlineGame::HandleReceived() {
 void OnlineGame::Act(const QString &line) {
     const auto received = RelayLine::Parse(Utf8(line));
     // The relay holds both players' lines; the names lines carry no command.
-    if (!received || received->sender == m_seat.playerNumber)
+    if (!received)
         return;
     namespace Command = RelayLine::Command;
+    if (received->sender == m_seat.playerNumber) {
+        // A window started again to go on with a game finds the seat's earlier moves there;
+        // once it has moved itself, its own lines are only read back.
+        if (!m_moveSent && received->command == Command::Play && !received->args.empty() &&
+            !received->args[0].empty() && OnOwnEarlierMove)
+            OnOwnEarlierMove(QtText(received->args[0]));
+        return;
+    }
     const std::string &command = received->command;
     if (command == Command::Play) {
         if (!received->args.empty() && !received->args[0].empty() && OnOpponentMove)

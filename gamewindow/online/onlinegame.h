@@ -127,6 +127,9 @@ public:
     // What the window does for the game.
     /// Plays the opponent's move from a relay PLAY line ("E7E5").
     std::function<void(const QString &move)> OnOpponentMove;
+    /// A move of this seat found on the relay before this window moved: the seat's earlier
+    /// window made it (this one was started again to go on with the game).
+    std::function<void(const QString &move)> OnOwnEarlierMove;
     /// Plays the opponent's move from the game pages, with the opponent's used time.
     std::function<void(int from, int to, qint64 usedMs)> OnServerMove;
     /// Puts the opponent's promoted piece on the board (the PROMOTION line's arguments).
@@ -201,4 +204,5 @@ private:
     bool m_timeOutClaimed = false; ///< since the last reading of the server's clock
     QStringList m_unhandled;       ///< received lines not yet acted on, in relay order
     bool m_handling = false;       ///< HandleReceived is acting on a line
+    bool m_moveSent = false;       ///< this window has sent a move of its own
 };

@@ -20,6 +20,7 @@ struct CentreRecord {
     QList<QStringList> launches;     ///< parameters of every game window started
     bool launchWorks = true;         ///< whether the game window program is found
     int onlineWindowsOpen = 0;       ///< windows of games on line started and not closed
+    QList<int> gameWindowsOpen;      ///< their games' numbers
     QList<bool> timerSwitches;       ///< the ping timer's switches
     std::function<void()> tick;      ///< fires the ping timer by hand
     QStringList posts;               ///< bodies of the presence cycle's requests
@@ -46,9 +47,12 @@ public:
             return false;
         m_record.launches.append(parameters);
         m_record.onlineWindowsOpen += online ? 1 : 0;
+        if (online)
+            m_record.gameWindowsOpen.append(parameters.value(1).toInt());
         return true;
     }
     bool OnlineGameRunning() override { return m_record.onlineWindowsOpen > 0; }
+    bool GameWindowRunning(int game) override { return m_record.gameWindowsOpen.contains(game); }
 
 private:
     CentreRecord &m_record;

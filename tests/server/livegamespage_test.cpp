@@ -146,6 +146,37 @@ TEST_F(LiveGamesPageTest, TheListIsBoundedButTheCallersOwnGamesAlwaysFit) {
     EXPECT_EQ(Listed(bruno).size(), LiveGameLine::MaximumLines);
 }
 
+TEST_F(LiveGamesPageTest, CallersHammeringTheListShareOneReadingOfTheOthersGames) {
+    LiveGamesPage shared{database, [] { return NowMs; }, &clock};
+    const auto numbers = [&shared](int code) {
+        std::vector<int> found;
+        const PageReply reply =
+            shared.List(ReadPresenceRequest(RequestBody::LiveGames(code, true)));
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        for (const auto line : SplitLines(reply.body))
+            found.push_back(LiveGameLine::Read(line).value().number);
+        return found;
+    };
+    const int first = Played(cid, dora, "");
+    EXPECT_EQ(numbers(bruno), (std::vector{first}));
+    // A flood of lists from several callers, while a new game starts: the games of others
+    // are the ones read for the first caller; each caller's own are read afresh.
+    const int second = Played(ana, bruno, "");
+    Move(first, "0-PLAY-E2E4-100");
+    for (int round = 0; round < 200; ++round) {
+        for (int caller : {cid, dora})
+            ASSERT_EQ(numbers(caller), (std::vector{first})) << round;
+        ASSERT_EQ(numbers(ana), (std::vector{second, first})) << round;
+        ASSERT_EQ(numbers(bruno), (std::vector{second, first})) << round;
+        clock.Advance(std::chrono::milliseconds(LiveGamesPage::SharedFor) / 400);
+    }
+    clock.Advance(std::chrono::milliseconds(LiveGamesPage::SharedFor) / 2);
+    EXPECT_EQ(numbers(cid), (std::vector{first, second}));
+    const auto line = LiveGameLine::Read(
+        SplitLines(shared.List(ReadPresenceRequest(RequestBody::LiveGames(ana, true))).body)[1]);
+    EXPECT_EQ(line.value().plies, 1) << "the moves are counted again with the new reading";
+}
+
 TEST_F(LiveGamesPageTest, BodiesItCannotUseAreRefusedWithAReason) {
     Played(ana, bruno, "");
     const struct {

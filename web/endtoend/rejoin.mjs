@@ -17,9 +17,10 @@ await withTwoPlayers(async ({ base, browser, ana, bia }) => {
   await typeMove(bia, 'e5');
   await expectHeard(ana, 'jogada peão preto de E7 até E5.', 'E2 vazia');
 
-  // Bia's tab closes: her page leaves the server, and Ana hears it at her next list.
+  // Bia's tab closes: her reads of the game stop, and Ana hears it once the server has missed
+  // them for a while.
   await bia.page.close();
-  await untilLive(ana, 'Bia saiu do servidor. A partida continua quando voltar.', 40000);
+  await untilLive(ana, 'Bia saiu do servidor. A partida continua quando voltar.', 90000);
 
   // Bia comes back in a new tab: the game waits for her, where it stands.
   const again = await openPlayer(browser, base, 'bia', { context: bia.context });
@@ -33,7 +34,7 @@ await withTwoPlayers(async ({ base, browser, ana, bia }) => {
   await untilLive(again, 'Você voltou à partida com Ana Maria. Última jogada: jogada peão preto de E7 até E5. ' +
     'Aguarde a sua vez. Você joga com as pretas.');
   assert.equal(await focusedCellName(again), 'E7 vazia');
-  await untilLive(ana, 'Bia voltou ao servidor.', 40000);
+  await untilLive(ana, 'Bia voltou ao servidor.', 90000);
 
   // The game goes on from where it stood.
   await typeMove(ana, 'Cf3');

@@ -30,14 +30,15 @@ export function launchBrowser({ display = null } = {}) {
 }
 
 /**
- * A real xadrez-server with sessions on a free loopback port; `stop` ends it and removes its
- * folder; `restart` stops it and starts it again on the same port and database.
+ * A real xadrez-server with sessions on a free loopback port, given `options` beside its
+ * listening address, database and page; `stop` ends it and removes its folder; `restart`
+ * stops it and starts it again on the same port and database.
  */
-export async function startServer(program, pageFolder) {
+export async function startServer(program, pageFolder, options = []) {
   const folder = mkdtempSync(join(tmpdir(), 'xadrez-web-'));
   let server = null;
   const launch = (listen) => new Promise((resolve, reject) => {
-    server = spawn(program, ['--listen', listen, '--db', join(folder, 'xadrez.db'), '--page', pageFolder],
+    server = spawn(program, ['--listen', listen, '--db', join(folder, 'xadrez.db'), '--page', pageFolder, ...options],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     server.stdout.on('data', (chunk) => {

@@ -6,7 +6,7 @@
 import { askingPing } from './challenges';
 import type { ChallengeDesk } from './challengedesk';
 import {
-  allLiveGamesBody, ListedGame, listedGameWords, LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage, opponentPresenceWords,
+  allLiveGamesBody, ListedGame, listedGameWords, LiveGame, liveGameItemWords, liveGamesBody, liveGamesPage,
   readListedGames, readLiveGames,
 } from './livegames';
 import { clipWords } from './movewords';
@@ -81,8 +81,6 @@ export class Centre {
   private readonly started = new Set<number>();
   /** Whether a game is under way: no other game starts meanwhile. */
   playing = false;
-  /** The opponent of the online game under way (0 for none): the player hears when the opponent leaves the server and comes back. */
-  opponent = 0;
   /** The player's games being played, as the server last listed them. */
   private liveGames: LiveGame[] = [];
   /** The open challenges, which every ping asks for; none to ask for none. */
@@ -209,10 +207,9 @@ export class Centre {
         item.remove();
         this.items.delete(code);
         // During a game the list's comings and goings would cut a move in the one live region;
-        // only the opponent's are said.
+        // the game pages say when the opponent left the game and came back.
         const name = this.entries.get(code)?.name ?? '';
         if (!this.playing) this.events.say(`${name} saiu.`, 'tchau.wav');
-        else if (code === this.opponent) this.events.say(opponentPresenceWords(name, false));
       }
     for (const user of users) {
       const before = this.entries.get(user.code);
@@ -223,7 +220,6 @@ export class Centre {
         this.items.set(user.code, item);
         // The first list is counted in the greeting, not said name by name.
         if (this.listed && !this.playing) this.events.say(`${user.name} entrou.`, 'ola.wav');
-        else if (this.listed && user.code === this.opponent) this.events.say(opponentPresenceWords(user.name, true));
       }
       if (this.label(user.code, user) && user.game !== 0 && user.state === invitationState.invited)
         this.events.say(`${clipWords('convite.wav')} de ${user.name}${controlSuffix(user.control, user.rated)}.`, 'convite.wav');

@@ -134,8 +134,3 @@ export function rejoinWords(opponentName: string, lastMove: string | null, turn:
   const sentence = turn.charAt(0).toUpperCase() + turn.slice(1);
   return `Você voltou à partida com ${opponentName}. ${lastMove ? `Última jogada: ${lastMove}. ` : 'Nenhuma jogada ainda. '}${sentence}`;
 }
-
-/** Said to a player during a game when the opponent's page or centre left the server, and when it is back. */
-export function opponentPresenceWords(name: string, present: boolean): string {
-  return present ? `${name} voltou ao servidor.` : `${name} saiu do servidor. A partida continua quando voltar.`;
-}

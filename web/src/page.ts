@@ -252,7 +252,6 @@ export function startPage(doc: Document): void {
     if (centre) {
       // A replay is no game under way: an invitation may still be made and accepted.
       centre.playing = !(next instanceof ReplayGame);
-      centre.opponent = next instanceof OnlineGame ? next.seat.opponentCode : 0;
     }
     show(doc, 'jogo');
     board.moveTo(next.playerWhite ? 53 : 13, false);
@@ -513,7 +512,6 @@ export function startPage(doc: Document): void {
     show(doc, 'centro');
     element(doc, 'titulo-centro').focus();
     say('Você voltou à lista de usuários on-line.');
-    if (centre) centre.opponent = 0;
     void centre?.loadLiveGames();
     void centre?.ping();
   });

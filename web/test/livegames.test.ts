@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/live-games-cases.json';
 import {
-  allLiveGamesBody, listedGameWords, liveGameItemWords, liveGamesBody, liveGamesGreeting, moveNumber, opponentPresenceWords, readListedGame,
+  allLiveGamesBody, listedGameWords, liveGameItemWords, liveGamesBody, liveGamesGreeting, moveNumber, readListedGame,
   readListedGames, readLiveGames, rejoinWords,
 } from '../src/livegames';
 import { inviteBody } from '../src/requestbodies';
@@ -25,8 +25,6 @@ test('the live games list is read line by line; an unreadable line is left out',
     [rejoinWords('Bia', null, 'Sua vez. Você joga com as brancas.'), 'Você voltou à partida com Bia. Nenhuma jogada ainda. Sua vez. Você joga com as brancas.'],
     [rejoinWords('Bia', 'jogada peão preto de E7 até E5', 'aguarde a sua vez. Você joga com as pretas.'),
       'Você voltou à partida com Bia. Última jogada: jogada peão preto de E7 até E5. Aguarde a sua vez. Você joga com as pretas.'],
-    [opponentPresenceWords('Bia', false), 'Bia saiu do servidor. A partida continua quando voltar.'],
-    [opponentPresenceWords('Bia', true), 'Bia voltou ao servidor.'],
   ];
   for (const [said, expected] of words) assert.equal(said, expected);
 });

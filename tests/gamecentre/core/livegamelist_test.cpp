@@ -108,6 +108,21 @@ TEST_F(LiveGameListSession, EnterOnTheOwnGameOpensItsWindowAsTheCentreFirstStart
     EXPECT_EQ(record.onlineWindowsOpen, 1) << "the window shares the session";
 }
 
+TEST_F(LiveGameListSession, EnterOnTheOwnGameWhoseWindowRunsSaysSoAndStartsNoSecond) {
+    ASSERT_TRUE(session.Connect([] { return CentreLogin{7, "Eu"}; }));
+    session.ReadLiveGames();
+    reports.clear();
+    session.OpenLiveGame(0);
+    session.OpenLiveGame(0);
+    EXPECT_EQ(record.launches.size(), 1) << "one window plays the side";
+    EXPECT_EQ(reports, QStringList({"told Partidas em andamento: A janela desta partida já está "
+                                    "aberta: volte a ela com Alt+Tab."}));
+    // Once that window has closed, Enter opens the game again.
+    record.gameWindowsOpen.clear();
+    session.OpenLiveGame(0);
+    EXPECT_EQ(record.launches.size(), 2);
+}
+
 TEST_F(LiveGameListSession, EnterOnAnothersGameAsksToWatchIt) {
     ASSERT_TRUE(session.Connect([] { return CentreLogin{7, "Eu"}; }));
     session.ReadLiveGames();

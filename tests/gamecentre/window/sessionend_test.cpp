@@ -242,6 +242,26 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
     EXPECT_EQ(text(onlineFile), "[ficha]");
 }
 
+TEST(ProcessGameLauncher, TellsWhichGamesWindowStillRuns) {
+    // A stand-in window that runs until the test lets it end.
+    QTemporaryDir folder;
+    const QString program = folder.filePath("ktchess");
+    const QString stop = folder.filePath("stop");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\nwhile [ ! -e '" + stop + "' ]; do sleep 0.1; done\n").toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    ProcessGameLauncher launcher(program);
+    ASSERT_TRUE(launcher.Launch({"1", "31", "7", "15", "Ana", "Eu", "600+5"}, true));
+    ASSERT_TRUE(launcher.Launch({"0", "0"}, false));
+    EXPECT_TRUE(launcher.GameWindowRunning(31));
+    EXPECT_FALSE(launcher.GameWindowRunning(32));
+    EXPECT_FALSE(launcher.GameWindowRunning(0)) << "a game against the computer is not watched";
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !launcher.GameWindowRunning(31); }, 10000));
+}
+
 } // namespace
 
 TEST(SessionEndWithAScreenReader, TheBoxAloneSaysIt) {

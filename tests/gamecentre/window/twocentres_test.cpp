@@ -24,6 +24,7 @@ public:
         return m_launcher.Launch(parameters, online);
     }
     bool OnlineGameRunning() override { return m_launcher.OnlineGameRunning(); }
+    bool GameWindowRunning(int game) override { return m_launcher.GameWindowRunning(game); }
 
 private:
     ProcessGameLauncher m_launcher;

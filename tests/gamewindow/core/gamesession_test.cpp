@@ -353,6 +353,55 @@ TEST_F(OnlineSession, MovesTravelBothWaysAndTheOpponentsResignationEndsTheGame) 
     EXPECT_FALSE(session.ClosingResigns());
 }
 
+TEST_F(OnlineSession, TheServerSaysWhenTheOpponentsWindowLeftAndCameBack) {
+    StartOnline();
+    // The server's news of the opponent's reads, as its game pages give them.
+    server.pollReplies = {"0|Ana saiu do servidor. A partida continua quando voltar.", "",
+                          "0|Ana voltou ao servidor."};
+    for (int i = 0; i < 3; ++i)
+        session.Online().GamePollTick();
+    Settle();
+    EXPECT_EQ(texts, QStringList({"Ana saiu do servidor. A partida continua quando voltar.",
+                                  "Ana voltou ao servidor."}));
+    EXPECT_FALSE(session.Over()) << "the game waits for the opponent";
+    board.PlayMoveText("E2E4");
+    Settle();
+    Receive({"1-PLAY-E7E5-3000"});
+    EXPECT_EQ(board.PieceAt(E5), 'p') << "play goes on";
+}
+
+TEST_F(OnlineSession, AWindowStartedAgainPutsTheSeatsEarlierMovesOnTheBoardAndSendsNone) {
+    StartOnline();
+    // The relay of the game as the earlier window of this seat (white) left it.
+    Receive({"Brancas=Bia", "Pretas=Ana", "0-PLAY-E2E4-100", "1-PLAY-E7E5-100"});
+    EXPECT_EQ(board.PieceAt(E4), 'P');
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    EXPECT_TRUE(session.PlayerToMove());
+    EXPECT_TRUE(Written().isEmpty()) << "the relay has those moves already";
+    board.PlayMoveText("G1F3");
+    Settle();
+    ASSERT_EQ(Written().size(), 1);
+    EXPECT_TRUE(Written()[0].startsWith("0-PLAY-G1F3-"));
+    // Read back, the window's own line is not played again; the opponent's next one is.
+    Receive({Written()[0], "1-PLAY-B8C6-100"});
+    EXPECT_EQ(board.PieceAt(C6), 'n');
+    EXPECT_TRUE(session.PlayerToMove());
+}
+
+TEST_F(OnlineSession, AnEarlierWindowsPromotionIsNeitherAskedNorSentAgain) {
+    StartOnline();
+    session.StartFromState(*ParseFen("7k/1P6/8/8/8/8/8/K7 w - - 0 1", nullptr));
+    int asked = 0;
+    session.AskPromotion = [&asked] {
+        ++asked;
+        return 'n';
+    };
+    Receive({"0-PLAY-B7B8-100"});
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QString("QRBN").contains(QChar(board.PieceAt(B8)))) << "a white piece";
+    EXPECT_TRUE(Written().isEmpty());
+}
+
 TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
     StartOnline();
     Receive({"1-EMPATE-"});
