@@ -186,7 +186,8 @@ private:
     void DrawOfferReceived();
     /// The ending's sound and words, before the network is told.
     void HearEnd(const EndingNews &news);
-    /// The ending's title and box, and the window's closing when the ending closes it.
+    /// The ending's title and box, and the window's closing when the ending closes it; else,
+    /// once the box is closed, what follows the ending (the new rating).
     void ShowEnd(const EndingNews &news);
     void mnureenviarClick();
     void mnuempateClick();

@@ -7,6 +7,7 @@
 #include "menuaccessible.h"
 #include "promotionlist.h"
 #include "speechsettings.h"
+#include "spokenwords.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -288,8 +289,15 @@ void Tfrmchessdialog::txtcomCancel() {
 }
 
 void Tfrmchessdialog::txtgoOk() {
-    txtgo->SetActive(false);
-    SpokenBoard().GoToSquare(txtgo->Text());
+    const QString typed = txtgo->Text();
+    if (SpokenBoard().GoToSquare(typed)) {
+        txtgo->SetActive(false);
+        return;
+    }
+    // The entry stays open, emptied, for another try: a player who cannot see it must hear
+    // why the cursor did not move, and may type the square again at once.
+    txtgo->Clear();
+    xad.Speech().SayText(SquareNotUnderstood(typed));
 }
 
 void Tfrmchessdialog::txtgoCancel() {

@@ -39,7 +39,10 @@ void Tfrmchessdialog::ShowEnd(const EndingNews &news) {
     if (news.closesWindow) {
         m_closingByEnd = true;
         close();
+        return;
     }
+    // The box is modal: it has been closed by now, so what follows the ending is heard alone.
+    session.EndTold();
 }
 
 void Tfrmchessdialog::mnureenviarClick() {

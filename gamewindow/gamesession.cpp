@@ -570,9 +570,16 @@ void GameSession::EndHeard(const EndingNews &news) {
 
 void GameSession::EndShown(const EndingNews &news) {
     m_endState = news.state;
+    m_endShown = true;
     if (OnEndShown)
         OnEndShown(news);
-    // The ending is said first; the rating follows once the server has it.
+}
+
+void GameSession::EndTold() {
+    // The box may wait for the player, and its words for the move being said: the rating
+    // asked for before it is closed would be said while it is open, or over it.
+    if (!m_endShown)
+        return;
     if (IsOnline() && m_online.Seat().rated && EndMayChangeRatings())
         m_ratingNews.Ask(m_online.Seat().gameId, m_online.Seat().ownCode);
 }

@@ -168,6 +168,9 @@ public:
     void EndHeard(const EndingNews &news);
     /// The same: the title, the box and the closing, once the closing line is sent.
     void EndShown(const EndingNews &news);
+    /// The window has told the ending whole: its box was closed, or its words said. What
+    /// follows an ending (the new rating) comes only now, never over the ending's box.
+    void EndTold();
     /// Words for the player's screen reader.
     void Say(const QString &text);
     /// A message in a box.
@@ -187,7 +190,7 @@ public:
     std::function<void(const QString &caption, const QString &text)> OnTell;
     /// An ending's sound and words, heard at once.
     std::function<void(const EndingNews &news)> OnEndHeard;
-    /// An ending's title, box and closing.
+    /// An ending's title, box and closing; the window calls EndTold once it has told it.
     std::function<void(const EndingNews &news)> OnEndShown;
     /// The opponent offers a draw.
     std::function<void()> OnDrawOffered;
@@ -196,7 +199,7 @@ public:
     /// The server's clock reading replaced the local count.
     std::function<void()> OnClockReading;
     /// The player's rating after a rated game on line, in words, read from the server once the
-    /// ending has been shown ("Seu rating de partidas rápidas: 1.532, mais 14").
+    /// ending has been told (EndTold): "Seu rating de partidas rápidas: 1.532, mais 14".
     std::function<void(const QString &words)> OnRatingNews;
     /// The opponent asks to take back its last move: the window shows how to answer.
     std::function<void()> OnTakebackAsked;
@@ -254,6 +257,8 @@ private:
     TimeControl m_chosenControl; ///< for games against the computer
     int m_levelBudgetMs = 0;
     bool m_over = false;
+    /// The ending was shown: EndTold may bring what follows it, once.
+    bool m_endShown = false;
     QString m_endState;
     bool m_replaying = false;
     bool m_ownEarlierMove = false;  ///< a move of an earlier window of this seat is being made

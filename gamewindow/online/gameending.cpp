@@ -70,7 +70,6 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 EndingText(EndingWord::GameEndCaption),
                 EndingText(EndingWord::PlayerTimeOut),
                 EndingText(EndingWord::PlayerTimeOutState)};
-        news.closesWindow = true;
         break;
     case GameEnd::OpponentTimeOut:
         news = {QStringLiteral("cair.wav"),
@@ -79,9 +78,11 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 EndingText(EndingWord::WinnerCaption),
                 OpponentTimeOutWords(detail),
                 EndingText(EndingWord::OpponentTimeOutState)};
-        news.closesWindow = true;
         break;
     case GameEnd::InterruptedByPlayer:
+        // The player chose to leave the game, as by closing the window: it closes. Every
+        // other ending leaves it open, so that the player hears it whole, then the new
+        // rating, and can offer or accept a rematch.
         news = {QStringLiteral("cair.wav"),
                 true,
                 false,
@@ -97,13 +98,11 @@ EndingNews NewsOfEnd(GameEnd end, bool playerWhite, const QString &detail, bool 
                 EndingText(EndingWord::InterruptedCaption),
                 EndingText(EndingWord::ServerInterrupted),
                 EndingText(EndingWord::InterruptedState)};
-        news.closesWindow = true;
         break;
     case GameEnd::ResultFromServer: {
         const ResultBox box = GameOverBox(detail, playerWhite);
         news = {QStringLiteral("cair.wav"),         true, false, box.caption, box.text,
                 EndingText(EndingWord::ResultState)};
-        news.closesWindow = true;
         break;
     }
     case GameEnd::ClosedByServer:

@@ -161,8 +161,9 @@ public:
     /// Plays a move typed as text ("E2E4"; blanks and control characters are dropped, case
     /// does not matter) for either side; other texts are ignored.
     void PlayMoveText(const QString &text);
-    /// Moves the cursor to a square typed as text ("d5"); other texts are ignored.
-    void GoToSquare(const QString &text);
+    /// Moves the cursor to a square typed as text ("d5"): false, and the cursor left where it
+    /// is, when the text names no square.
+    bool GoToSquare(const QString &text);
 
     // --- Games ----------------------------------------------------------------------------
 

@@ -320,8 +320,10 @@ void TChess::PlayMoveText(const QString &text) {
     PickOrDrop();
 }
 
-void TChess::GoToSquare(const QString &text) {
+bool TChess::GoToSquare(const QString &text) {
     const Square sq = ParseSquareText(text);
-    if (sq != None)
-        SetRealPosition(sq);
+    if (sq == None)
+        return false;
+    SetRealPosition(sq);
+    return true;
 }

@@ -107,6 +107,14 @@ QString NothingReachedWords(char piece, int sq) {
     return square + QStringLiteral(" não alcança nenhuma peça");
 }
 
+QString SquareNotUnderstood(const QString &typed) {
+    const QString shown = typed.trimmed();
+    if (shown.isEmpty())
+        return QStringLiteral("Digite a coluna e a fileira da casa, por exemplo D5.");
+    return QStringLiteral("Casa não entendida: %1. Digite a coluna e a fileira, por exemplo D5.")
+        .arg(shown);
+}
+
 QString MoveTextInWords(const QString &moveText) {
     QString words = moveText;
     return words.remove(QStringLiteral(".wav"));

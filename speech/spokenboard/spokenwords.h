@@ -44,6 +44,11 @@ QString SquareInWords(char piece, int sq);
 /// alcança nenhuma peça", "E4 vazia: nenhuma peça nesta casa".
 QString NothingReachedWords(char piece, int sq);
 
+/// Why a text typed to go to a square ("Ir para...") took the cursor nowhere: "Casa não
+/// entendida: D9. Digite a coluna e a fileira, por exemplo D5.", or, when nothing was typed,
+/// how to type one.
+QString SquareNotUnderstood(const QString &typed);
+
 /// A move's text in words, without the clip extension its squares carry ("peão preto de
 /// C7.wav até C6.wav" becomes "peão preto de C7 até C6").
 QString MoveTextInWords(const QString &moveText);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 /// The answers a test gives to a program's questions, and what it was shown.
 struct DialogScript {
@@ -17,6 +18,8 @@ struct DialogScript {
     QStringList lists;             ///< "caption: item | item [current]" of every list shown
     std::deque<QString> typed;     ///< answers to the text fields (Escape when empty)
     std::deque<QString> fileNames; ///< answers to file dialogs (cancel when empty)
+    /// Runs while an information box is open, as the program's events run behind a modal box.
+    std::function<void()> whileInformed;
 };
 
 /// Answers every question from a DialogScript and writes down what it was shown.
@@ -25,6 +28,8 @@ public:
     explicit ScriptedDialogs(DialogScript &script) : m_script(script) {}
     void Inform(QWidget *, const QString &caption, const QString &text) override {
         m_script.shown.append(caption + ": " + text);
+        if (m_script.whileInformed)
+            m_script.whileInformed();
     }
     bool Confirm(QWidget *, const QString &caption, const QString &text,
                  StartsOn startsOn) override {

@@ -29,7 +29,7 @@ import { recordedMoves, ReplayGame } from './replaygame';
 import { loginBody, page, passwordChangeBody } from './requestbodies';
 import { ServerClient } from './serverclient';
 import { LoginReading, readLoginAnswer } from './serverreplies';
-import { typedSquare } from './squares';
+import { squareNotUnderstood, typedSquare } from './squares';
 import { clockFace, noClock, timeControlChoices, timeControlWords } from './timecontrol';
 import { readTypedMove } from './typedmove';
 import { WatchGame } from './watchgame';
@@ -539,9 +539,7 @@ export function startPage(doc: Document): void {
     if (!game) return;
     const square = typedSquare(goToField.value);
     if (square === 0) {
-      const typed = goToField.value.trim();
-      say(typed ? `Casa não entendida: ${typed}. Digite a coluna e a fileira, por exemplo D5.`
-        : 'Digite a coluna e a fileira da casa, por exemplo D5.');
+      say(squareNotUnderstood(goToField.value));
       goToField.select();
       return;
     }

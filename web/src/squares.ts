@@ -41,5 +41,15 @@ export function squareOfName(name: string): number {
   return (8 - Number(match[2])) * 8 + (match[1].toUpperCase().charCodeAt(0) - 64);
 }
 
+/**
+ * Why a text typed to go to a square took the cursor nowhere, as the game window says it after
+ * "Ir para...": the text as typed, or, when nothing was typed, how to type a square.
+ */
+export function squareNotUnderstood(typed: string): string {
+  const shown = typed.trim();
+  return shown ? `Casa não entendida: ${shown}. Digite a coluna e a fileira, por exemplo D5.`
+    : 'Digite a coluna e a fileira da casa, por exemplo D5.';
+}
+
 /** The square a player typed to go to ("d5"), blanks dropped as the move field drops them; 0 for no square. */
 export const typedSquare = (typed: string): number => squareOfName([...typed].filter((c) => c.charCodeAt(0) > 32).join(''));

@@ -7,7 +7,7 @@ import table from '../../tests/data/key-cases.json';
 import { answerCommand, boardKeys, commandOf, keysHelp } from '../src/boardkeys';
 import { squareClips } from '../src/movewords';
 import { letterOn } from '../src/position';
-import { squareOfName as sq, typedSquare } from '../src/squares';
+import { squareNotUnderstood, squareOfName as sq, typedSquare } from '../src/squares';
 
 const tidy = (clips: string | undefined) => (clips ?? '').split(' ').filter((clip) => clip !== '').join(' ');
 type CaseKey = { key: string; shift?: boolean; ctrl?: boolean; alt?: boolean };
@@ -32,7 +32,11 @@ test('each of the game window\'s keys gives the same command on the page', () =>
 
 test('a square typed to go to is read as the game window reads it', () => {
   assert.ok(table.goTo.length > 0);
-  for (const c of table.goTo) assert.equal(typedSquare(c.typed), c.to ? sq(c.to) : 0, JSON.stringify(c));
+  for (const c of table.goTo) {
+    assert.equal(typedSquare(c.typed), c.to ? sq(c.to) : 0, JSON.stringify(c));
+    // What names no square is said in the game window's words.
+    if (!c.to) assert.equal(squareNotUnderstood(c.typed), c.said, JSON.stringify(c));
+  }
 });
 
 test('the keys answer as the game window does on the cases\' position', () => {

@@ -423,8 +423,8 @@ TEST_F(OnlineSession, ARelayThatTakesNoMoreLinesEndsTheGameByItsReason) {
     EXPECT_EQ(heard.last().text, NewsOfEnd(GameEnd::ClosedByServer, true).text);
 }
 
-// At the end of a rated game, once its ending is shown, the player hears the rating the
-// server recorded; a casual game asks for none.
+// At the end of a rated game, once its ending is told (its box closed), the player hears the
+// rating the server recorded; a casual game asks for none.
 TEST_F(OnlineSession, ARatedGameEndsWithTheNewRatingTheServerRecordedAndACasualOneWithout) {
     QStringList events;
     session.OnEndShown = [&](const EndingNews &news) { events.append("shown " + news.text); };
@@ -432,11 +432,85 @@ TEST_F(OnlineSession, ARatedGameEndsWithTheNewRatingTheServerRecordedAndACasualO
     server.history = "3\t1\t1\r\n1234\t2026-12-14\t7\tBia\t9\tAna\t1-0\tresignation\t600+5"
                      "\trapida\t1\t2\t1532\t+14\t1468\t-14\r\n";
     StartOnline(true);
+    // Told before any ending, nothing follows.
+    session.EndTold();
     Receive({"1-ABANDON-"});
+    Settle();
+    // While the box is open nothing is asked, whatever the server already has.
+    EXPECT_EQ(events, QStringList({"shown " + NewsOfEnd(GameEnd::OpponentResigned, true).text}));
+    EXPECT_TRUE(server.PostsTo("xadrez/partidas.asp").isEmpty());
+    session.EndTold();
+    session.EndTold();
     Settle();
     EXPECT_EQ(events, QStringList({"shown " + NewsOfEnd(GameEnd::OpponentResigned, true).text,
                                    "rating Seu rating de partidas rápidas: 1.532, mais 14"}));
     EXPECT_EQ(server.PostsTo("xadrez/partidas.asp"), QStringList{"txtcod=7&txtpagina=1&"});
+}
+
+// The endings the server reports (a time-out, the opponent's interruption, a bare result)
+// leave the window open as the others do: told in words, then the rating when one can have
+// changed, and a rematch may be offered.
+TEST_F(OnlineSession, AnEndingTheServerReportsLeavesTheWindowOpenForTheRatingAndARematch) {
+    const struct {
+        const char *name;
+        QString poll; ///< the game pages' answer that ends the game
+        GameEnd end;
+        QString detail; ///< what the ending's words carry
+        bool rated;     ///< the ending can have changed the ratings
+    } cases[] = {
+        {"own time-out", "150||2|tempo", GameEnd::OwnTimeOut, {}, true},
+        {"opponent's time-out", "150||1|tempo", GameEnd::OpponentTimeOut, "Ana", true},
+        {"result", "150||1", GameEnd::ResultFromServer, "1", true},
+        {"opponent's interruption", "130", GameEnd::InterruptedByServer, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server = {};
+        server.history = "3\t1\t1\r\n1234\t2026-12-14\t7\tBia\t9\tAna\t1-0\tresignation"
+                         "\t600+5\trapida\t1\t2\t1532\t+14\t1468\t-14\r\n";
+        GameSession ending{
+            board,
+            [this] { return now; },
+            [this](const QString &url, const QString &body, int) { return server.Post(url, body); },
+            "http://site",
+            "http://game",
+            1000,
+            {}};
+        QList<EndingNews> told;
+        QStringList ratings;
+        QStringList said;
+        ending.OnEndShown = [&](const EndingNews &news) { told.append(news); };
+        ending.OnRatingNews = [&](const QString &words) { ratings.append(words); };
+        ending.OnSayText = [&](const QString &text) { said.append(text); };
+        StartParameters start;
+        start.rated = true;
+        start.timeControl = TimeControl{600000, 5000};
+        start.mode = StartParameters::OnlineGame;
+        start.gameId = 1234;
+        start.relayFileName = "1234.txt";
+        start.ownCode = 7;
+        start.opponentCode = 9;
+        start.ownName = "Bia";
+        start.opponentName = "Ana";
+        ASSERT_TRUE(ending.Start(start));
+        Settle();
+        server.pollReplies = {c.poll};
+        ending.Online().GamePollTick();
+        Settle();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0].text, NewsOfEnd(c.end, true, c.detail).text);
+        EXPECT_FALSE(told[0].closesWindow);
+        ending.EndTold();
+        Settle();
+        EXPECT_EQ(ratings, c.rated ? QStringList{"Seu rating de partidas rápidas: 1.532, mais 14"}
+                                   : QStringList{});
+        server.rematchReplies = {{true, "1|0", {}, 200, {}}};
+        ending.OfferRematch();
+        EXPECT_EQ(server.PostsTo("xadrez/chrevanche.asp").size(), 1);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last(),
+                  OfferWords::RematchState(Rematch::State::OfferedByCaller, "Ana", true));
+    }
 }
 
 TEST_F(OnlineSession, ACasualGameEndsWithoutAskingForARating) {

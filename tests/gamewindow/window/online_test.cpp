@@ -358,7 +358,8 @@ TEST_F(OnlineWindow, ServerPollingHandlesEveryCode) {
         Tick(window->online.GamePollTimer());
         Settle();
         EXPECT_EQ(dialogs.shown.last(), "Jogo interrompido: Jogo interrompido!");
-        EXPECT_FALSE(window->isVisible());
+        // The window stays open: the player may still offer the interrupted game's rematch.
+        EXPECT_TRUE(window->isVisible());
     }
 
     OpenOnline(0);
@@ -418,7 +419,7 @@ TEST_F(OnlineWindow, AtNoTimeLeftTheWindowClaimsAndTheServerDecides) {
     EXPECT_EQ(dialogs.shown,
               QStringList({"Final de jogo: Seu tempo acabou. Você perdeu por tempo."}));
     EXPECT_TRUE(speech.lines.contains("text Seu tempo acabou. Você perdeu por tempo."));
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(OnlineWindow, TheServersClockIsReadAtStartAndAtEveryPollAndItsFiguresWin) {

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "casefile.h"
+#include "editlabel.h"
 #include "fen.h"
 #include "helpdialog.h"
 #include "movetext.h"
@@ -81,10 +82,20 @@ TEST_F(WindowTest, SharedKeysGoToTheTypedSquare) {
         window->xad.SetRealPosition(E4);
         Press(Qt::Key_F3);
         Type(c["typed"].toString());
+        speech.lines.clear();
         Press(Qt::Key_Return);
         const QString to = c["to"].toString();
         EXPECT_EQ(window->xad.RealPosition(), to.isEmpty() ? E4 : ParseSquareText(to))
             << CaseText(c);
+        EXPECT_EQ(window->txtgo->Active(), to.isEmpty()) << CaseText(c);
+        if (!to.isEmpty())
+            continue;
+        // A text that names no square is said, and the entry waits for another try.
+        EXPECT_EQ(speech.lines, QStringList({"text " + c["said"].toString()})) << CaseText(c);
+        Type("d5");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(window->xad.RealPosition(), D5) << CaseText(c);
+        EXPECT_FALSE(window->txtgo->Active()) << CaseText(c);
     }
 }
 
