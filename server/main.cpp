@@ -159,8 +159,8 @@ int main(int argc, char **argv) {
     presencePages.SetChallenges(&challengeBoard);
     ChallengePages challenges(challengeBoard);
     RematchPage rematch(database, gameClock);
-    SpectatorSeats seats(gameClock);
-    SpectatorPages spectators(database, referee, seats);
+    SpectatorSeats spectatorSeats(gameClock);
+    SpectatorPages spectators(database, referee, spectatorSeats);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
                                       &waiting, &archive, &challenges, &rematch,
