@@ -164,8 +164,8 @@ void SpectatorSession::HeldReadEnded(int id, const TPageReply &reply) {
     const long long before = m_received;
     int pauseMs = 0;
     if (reply.ok && reply.status == 200 && TakeLines(reply)) {
-        const bool heldLong = WaitPacing::HeldLong(
-            static_cast<quint32>(m_now() - m_heldSince), m_waitSeconds);
+        const bool heldLong =
+            WaitPacing::HeldLong(static_cast<quint32>(m_now() - m_heldSince), m_waitSeconds);
         if (m_received > before) {
             pauseMs = m_pacing.Answered();
             // The mover's clock stopped and the other's started on the server: its figures

@@ -221,8 +221,8 @@ TEST(SpectatorSeatsCrowd, ManySpectatorsKeepTheirSeatsByReadingAndLoseThemInTheO
     // seconds. Every read looks for lapsed seats; it must cost the seats it frees, not a walk
     // over every seat of every listener, or the server would stall under the crowd.
     FakeClock clock;
-    SpectatorSeats seats(clock, {.perGame = 1000, .perSpectator = 3,
-                                 .lapse = std::chrono::seconds(60)});
+    SpectatorSeats seats(clock,
+                         {.perGame = 1000, .perSpectator = 3, .lapse = std::chrono::seconds(60)});
     constexpr int Listeners = 20000;
     constexpr int Boards = 300;
     const auto boardOf = [](int listener, int nth) { return (listener * 7 + nth * 101) % Boards; };

@@ -260,7 +260,8 @@ TEST_F(WatchingHeld, AMoveIsHeardAsSoonAsTheHeldReadBringsIt) {
     AnswerWithLines();
     EXPECT_EQ(board.PieceAt(E5), 'p');
     ASSERT_EQ(NewlySaid().filter("jogar.wav").size(), 1);
-    EXPECT_EQ(page.posts.mid(postsBefore), QStringList{"xadrez/assistir.asp txtcod=42&act=estado&indexpos=0&"})
+    EXPECT_EQ(page.posts.mid(postsBefore),
+              QStringList{"xadrez/assistir.asp txtcod=42&act=estado&indexpos=0&"})
         << "each move heard brings the server's clocks";
     EXPECT_EQ(Pause(), 0) << "the next wait follows at once";
     NextRead();
@@ -287,7 +288,8 @@ TEST_F(WatchingHeld, FailedAndCutReadsAreRetriedAtOnceThenAfterGrowingPausesLosi
         NextRead();
         EXPECT_TRUE(held.last().contains("&indexpos=1&")) << "asked again from the same line";
     }
-    page.relay << "1-PLAY-E7E5-1" << "0-PLAY-G1F3-1";
+    page.relay << "1-PLAY-E7E5-1"
+               << "0-PLAY-G1F3-1";
     AnswerWithLines();
     EXPECT_EQ(board.PieceAt(E5), 'p');
     EXPECT_EQ(board.PieceAt(F3), 'N');
@@ -332,8 +334,8 @@ TEST_F(WatchingHeld, NewsOfTheEndIsReadAndSaidOnce) {
     news.gameNews = true;
     Answer(news);
     ASSERT_EQ(endings.size(), 1);
-    EXPECT_EQ(endings[0], EndingText(EndingWord::WatchedTimeOut).arg("Bia") + " " +
-                              WinnerWords(true));
+    EXPECT_EQ(endings[0],
+              EndingText(EndingWord::WatchedTimeOut).arg("Bia") + " " + WinnerWords(true));
     EXPECT_FALSE(session.ReadTimer().isActive());
     session.ReadTick();
     EXPECT_EQ(held.size(), 1) << "an ended game is not read again";
