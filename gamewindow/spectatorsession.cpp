@@ -13,6 +13,9 @@
 #include "watchstate.h"
 #include "wiretext.h"
 
+#include <QPointer>
+#include <algorithm>
+
 namespace {
 
 /// The name a relay name line carries ("Brancas=Ana#Maria"), or nothing for another line.
@@ -21,6 +24,12 @@ std::optional<QString> NameOnLine(const QString &line, bool white) {
     if (!line.startsWith(prefix))
         return std::nullopt;
     return line.mid(prefix.size()).replace(QLatin1Char(RelayLine::WireBlank), QLatin1Char(' '));
+}
+
+/// Whether the spectators' page refused the read for good reason of its own (no session, no
+/// such game, a limit), rather than failing on the way (a proxy's 502, a server's 500).
+bool Refused(const TPageReply &reply) {
+    return reply.status == 403 || reply.status == 404 || reply.status == 409;
 }
 
 /// The words of a refusal of the spectators' page.
@@ -44,12 +53,14 @@ QString RefusalWordsOf(const TPageReply &reply) {
 SpectatorSession::SpectatorSession(TChess &board, std::function<quint32()> now, PagePoster post,
                                    const QString &siteUrl, int readIntervalMs, QObject *parent)
     : QObject(parent), m_board(board), m_now(std::move(now)), m_post(std::move(post)),
-      m_siteUrl(siteUrl) {
-    m_timer.setInterval(readIntervalMs);
+      m_siteUrl(siteUrl), m_intervalMs(readIntervalMs) {
+    // Each read sets the pause before the next: a poll's interval, or a waiting read's pacing.
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SpectatorSession::ReadTick);
 }
 
 SpectatorSession::~SpectatorSession() {
+    DropHeldRead();
     // The board outlives the session and may still raise its events while it goes.
     m_board.OnOkMove = nullptr;
     m_board.OnMate = nullptr;
@@ -96,20 +107,110 @@ void SpectatorSession::Start(const WatchedGame &game) {
     TChess::SetSpeechMuted(muted);
     m_clock.Start({}, true, m_now());
     ReadTick();
-    m_timer.start();
+}
+
+void SpectatorSession::SetHeldPoster(HeldPoster post, int waitSeconds) {
+    m_heldPost = std::move(post);
+    m_waitSeconds = waitSeconds;
 }
 
 void SpectatorSession::ReadTick() {
-    // A read waits on the network while the window's events run: the next tick waits for it.
-    if (m_reading || m_over)
+    // A read waits on the network while the window's events run: the next tick waits for it,
+    // and so does one while a waiting read is held.
+    if (m_reading || m_over || m_holding)
         return;
+    if (MayHold()) {
+        Hold();
+        return;
+    }
     m_reading = true;
     const bool read = ReadLines();
     if (read && !m_over && ++m_readsSinceState >= ReadsPerStateRead)
         ReadState();
     m_reading = false;
+    // Once the game so far is on the board, the waiting reads begin at once.
+    ReadAfter(MayHold() ? 0 : m_intervalMs);
+}
+
+bool SpectatorSession::MayHold() const {
+    // The first read is never held: the game so far and its clocks are read before waiting.
+    return m_heldPost && m_waitSeconds > 0 && !m_waitRefused && m_caughtUp && !m_over;
+}
+
+void SpectatorSession::Hold() {
+    m_holding = true;
+    const int id = ++m_heldId;
+    m_heldSince = m_now();
+    const QPointer<SpectatorSession> self(this);
+    auto cut = m_heldPost(
+        m_siteUrl + QLatin1String(ServerPage::Watch),
+        QtText(RequestBody::Watch(m_game.gameId, WatchAct::Lines, m_received, m_waitSeconds)),
+        WaitPacing::HeldTimeOutMs(m_waitSeconds), [self, id](const TPageReply &reply) {
+            if (self)
+                self->HeldReadEnded(id, reply);
+        });
+    // A post that ended before it returned has nothing left to cut.
+    if (m_holding && m_heldId == id)
+        m_cutHeld = std::move(cut);
+}
+
+void SpectatorSession::HeldReadEnded(int id, const TPageReply &reply) {
+    // A read dropped (the spectator left, the game ended) may still answer: nobody listens.
+    if (!m_holding || id != m_heldId)
+        return;
+    m_holding = false;
+    m_cutHeld = nullptr;
+    m_reading = true;
+    const long long before = m_received;
+    int pauseMs = 0;
+    if (reply.ok && reply.status == 200 && TakeLines(reply)) {
+        const bool heldLong =
+            WaitPacing::HeldLong(static_cast<quint32>(m_now() - m_heldSince), m_waitSeconds);
+        if (m_received > before) {
+            pauseMs = m_pacing.Answered();
+            // The mover's clock stopped and the other's started on the server: its figures
+            // replace the local count at each move.
+            if (!m_over)
+                ReadState();
+        } else if (reply.gameNews) {
+            // The game ended without a line: its state says how.
+            pauseMs = m_pacing.Missed();
+            ReadState();
+        } else if (heldLong) {
+            pauseMs = m_pacing.Answered();
+            if (++m_readsSinceState >= ReadsPerStateRead)
+                ReadState();
+        } else {
+            // A server that holds nothing is read once an interval, as it always was.
+            pauseMs = std::min(m_pacing.Missed(), m_intervalMs);
+        }
+    } else if (reply.status == 400 || reply.status == 429) {
+        // A wait the server does not take, or a limit of its waits: the lines are polled.
+        m_waitRefused = true;
+        pauseMs = m_intervalMs;
+    } else {
+        if (Refused(reply))
+            SayRefusal(reply);
+        // Cut on the way or failed: again at once, then after growing pauses.
+        pauseMs = m_pacing.Missed();
+    }
+    m_reading = false;
+    ReadAfter(pauseMs);
+}
+
+void SpectatorSession::DropHeldRead() {
+    if (!m_holding)
+        return;
+    m_holding = false;
+    if (const auto cut = std::exchange(m_cutHeld, nullptr))
+        cut();
+}
+
+void SpectatorSession::ReadAfter(int pauseMs) {
     if (m_over)
         m_timer.stop();
+    else
+        m_timer.start(pauseMs);
 }
 
 bool SpectatorSession::ReadLines() {
@@ -118,10 +219,14 @@ bool SpectatorSession::ReadLines() {
                QtText(RequestBody::Watch(m_game.gameId, WatchAct::Lines, m_received)),
                TKTComm::RequestTimeOutMs);
     if (!reply.ok || reply.status != 200) {
-        if (reply.status >= 400)
+        if (Refused(reply))
             SayRefusal(reply);
         return false;
     }
+    return TakeLines(reply);
+}
+
+bool SpectatorSession::TakeLines(const TPageReply &reply) {
     const std::string body = Utf8(reply.body);
     // An error page taken for lines would miscount every later read.
     if (!RelayLine::LooksLikeRelayReply(body))
@@ -273,6 +378,7 @@ void SpectatorSession::EndWith(const QString &words) {
     m_endState = EndingText(EndingWord::ResultState);
     m_clock.Stop(m_now());
     m_timer.stop();
+    DropHeldRead();
     Say(words);
     if (OnEnded)
         OnEnded(words);
@@ -281,6 +387,7 @@ void SpectatorSession::EndWith(const QString &words) {
 void SpectatorSession::Leave() {
     m_timer.stop();
     m_over = true;
+    DropHeldRead();
     // The seat lapses on the server anyway: a failure here costs nobody anything.
     m_post(m_siteUrl + QLatin1String(ServerPage::Watch),
            QtText(RequestBody::Watch(m_game.gameId, WatchAct::Leave)), TKTComm::RequestTimeOutMs);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gameclock.h"
+#include "heldpagepost.h"
 #include "ktcomm.h"
 #include "square.h"
+#include "waitpacing.h"
 
 #include <QObject>
 #include <QStringList>
@@ -25,6 +27,13 @@ struct WatchedGame {
 /// says each of them, and tells the ending in words once. It sends nothing for the game: its
 /// only requests are reads and, when the spectator goes, the freeing of the seat. The window
 /// passes it nothing but the keys that only look at the board.
+///
+/// Given a held poster, once the game so far is on the board its reads of the lines are
+/// waiting reads, as the players' relay makes them: the server holds each until a line is
+/// stored, so a move is heard as soon as it is played, and the next read follows at once from
+/// after the last line taken. Reads that fail or are cut come again at once, then after
+/// growing pauses; a server that answers them at once with nothing is read no faster than
+/// the poll interval (WaitPacing), and one that refuses the wait is polled.
 class SpectatorSession : public QObject {
     Q_OBJECT
 public:
@@ -34,12 +43,16 @@ public:
                      const QString &siteUrl, int readIntervalMs, QObject *parent = nullptr);
     ~SpectatorSession() override;
 
+    /// Makes the reads of the lines waiting reads posted through `post`, held by the server up
+    /// to `waitSeconds`; before Start.
+    void SetHeldPoster(HeldPoster post, int waitSeconds);
     /// Starts watching: the board takes the start position with no side of its own, and the
     /// game is read from its first line; the moves already played are put on the board
     /// without a word, and then who plays and whose turn it is are said.
     void Start(const WatchedGame &game);
     /// One read of the new lines, and of the state and clock every few reads or when the lines
-    /// end the game or the server says it has news.
+    /// end the game or the server says it has news. With waiting reads it starts the next
+    /// one, unless one is held already.
     void ReadTick();
     /// The spectator goes: reading stops and the seat is freed on the server.
     void Leave();
@@ -56,6 +69,10 @@ public:
     /// Whether the server's clock has been read at least once.
     bool ClockRead() const { return m_clockRead; }
     QTimer &ReadTimer() { return m_timer; }
+    /// Whether a waiting read is held by the server now.
+    bool Holding() const { return m_holding; }
+    /// Whether the server refused the wait, so that the lines are polled.
+    bool WaitRefused() const { return m_waitRefused; }
 
     /// Reads of the lines between two reads of the state and clock.
     static constexpr int ReadsPerStateRead = 5;
@@ -71,6 +88,18 @@ public:
     std::function<void()> OnClockReading;
 
 private:
+    /// Whether the next read of the lines may be a waiting read.
+    bool MayHold() const;
+    /// Posts the next read of the lines as a waiting read.
+    void Hold();
+    /// The waiting read `id` ended with `reply`.
+    void HeldReadEnded(int id, const TPageReply &reply);
+    /// Ends the waiting read held now, unheard.
+    void DropHeldRead();
+    /// Takes the lines of a relay reply; false for a reply that holds none (an error page).
+    bool TakeLines(const TPageReply &reply);
+    /// The next read in `pauseMs`, unless the game is over.
+    void ReadAfter(int pauseMs);
     /// Reads the lines from the next position on; false when the read failed.
     bool ReadLines();
     /// Reads the state and the clock.
@@ -109,5 +138,15 @@ private:
     QString m_endState;
     bool m_reading = false;
     int m_readsSinceState = 0;
+    int m_intervalMs;
     QString m_refusalSaid;
+    HeldPoster m_heldPost;
+    int m_waitSeconds = 0;
+    bool m_waitRefused = false;
+    bool m_holding = false;
+    /// The number of the last waiting read, so that a late reply to a dropped one is ignored.
+    int m_heldId = 0;
+    std::function<void()> m_cutHeld;
+    quint32 m_heldSince = 0;
+    WaitPacing m_pacing;
 };

@@ -5,6 +5,7 @@
 #include "endingwords.h"
 #include "speechsettings.h"
 #include "spokenwords.h"
+#include "waitingread.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -43,6 +44,9 @@ SpectatorWindow::SpectatorWindow(GameWindowServices services, QWidget *parent)
         m_services.ticks = std::make_unique<SystemTickSource>();
     if (!m_services.postPage)
         m_services.postPage = PostPage;
+    // As the players' windows, a spectator hears each move as the server stores it.
+    if (m_services.heldPost)
+        m_session.SetHeldPoster(m_services.heldPost, WaitingRead::MaximumSeconds);
     const StartParameters start = ParseStartParameters(m_services.parameters);
     m_caption = QStringLiteral("Zidodi - assistindo");
     if (!start.whiteName.isEmpty() && !start.blackName.isEmpty())

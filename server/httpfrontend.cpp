@@ -313,10 +313,15 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                           false, reads(ReadWatchRequest),
                           [](const PageRequest &r) -> std::optional<WaitFor> {
                               const auto &read = r.As<WatchRequest>();
-                              if (!read.error.empty() || read.waitSeconds == 0 || !r.spectator ||
+                              if (!read.error.empty() || read.waitSeconds == 0 ||
                                   read.act != WatchAct::Lines)
                                   return std::nullopt;
-                              // One held read per spectator and game: a newer one replaces it.
+                              // Asked first before the session check has named the spectator:
+                              // the read may still wait (the game's version is read then). Once
+                              // named, one held read per spectator and game: a newer one
+                              // replaces it.
+                              if (!r.spectator)
+                                  return WaitFor{read.game, std::nullopt, read.waitSeconds};
                               return WaitFor{read.game, WaitingReads::SpectatorOf(*r.spectator),
                                              read.waitSeconds};
                           }});

@@ -8,7 +8,9 @@ std::string SpectatorSeats::Take(int game, int spectator) {
     DropLapsed(now);
     auto &games = m_bySpectator[spectator];
     if (const auto seat = games.find(game); seat != games.end()) {
+        m_byRead.erase({seat->second, spectator, game});
         seat->second = now;
+        m_byRead.emplace(now, spectator, game);
         return {};
     }
     std::string why;
@@ -24,19 +26,14 @@ std::string SpectatorSeats::Take(int game, int spectator) {
         return why;
     }
     games.emplace(game, now);
+    m_byRead.emplace(now, spectator, game);
     ++m_perGame[game];
     return {};
 }
 
 void SpectatorSeats::Leave(int game, int spectator) {
     std::lock_guard lock(m_mutex);
-    const auto games = m_bySpectator.find(spectator);
-    if (games == m_bySpectator.end() || games->second.erase(game) == 0)
-        return;
-    if (games->second.empty())
-        m_bySpectator.erase(games);
-    if (--m_perGame[game] == 0)
-        m_perGame.erase(game);
+    Free(game, spectator);
 }
 
 std::size_t SpectatorSeats::Spectators(int game) const {
@@ -47,18 +44,25 @@ std::size_t SpectatorSeats::Spectators(int game) const {
 }
 
 void SpectatorSeats::DropLapsed(TimePoint now) const {
-    // Every seat is looked at: there are at most perSpectator for each logged-in player.
-    for (auto spectator = m_bySpectator.begin(); spectator != m_bySpectator.end();) {
-        auto &games = spectator->second;
-        for (auto seat = games.begin(); seat != games.end();) {
-            if (now - seat->second < m_limits.lapse) {
-                ++seat;
-                continue;
-            }
-            if (--m_perGame[seat->first] == 0)
-                m_perGame.erase(seat->first);
-            seat = games.erase(seat);
-        }
-        spectator = games.empty() ? m_bySpectator.erase(spectator) : std::next(spectator);
+    while (!m_byRead.empty()) {
+        const auto [read, spectator, game] = *m_byRead.begin();
+        if (now - read < m_limits.lapse)
+            return;
+        Free(game, spectator);
     }
+}
+
+void SpectatorSeats::Free(int game, int spectator) const {
+    const auto games = m_bySpectator.find(spectator);
+    if (games == m_bySpectator.end())
+        return;
+    const auto seat = games->second.find(game);
+    if (seat == games->second.end())
+        return;
+    m_byRead.erase({seat->second, spectator, game});
+    games->second.erase(seat);
+    if (games->second.empty())
+        m_bySpectator.erase(games);
+    if (--m_perGame[game] == 0)
+        m_perGame.erase(game);
 }

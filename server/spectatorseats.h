@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <tuple>
 
 /// Who watches which game, so that watching stays cheap for the players: a game has at most
 /// so many spectators and a spectator watches at most so many games at once. A seat is kept by
@@ -37,8 +39,13 @@ public:
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
-    /// Frees the seats not read within the lapse; the caller holds the mutex.
+    /// A seat by its last read: the last read, the spectator, the game.
+    using ReadSeat = std::tuple<TimePoint, int, int>;
+    /// Frees the seats not read within the lapse, oldest read first, so that a read costs
+    /// the seats it frees and not every seat of every spectator; the caller holds the mutex.
     void DropLapsed(TimePoint now) const;
+    /// Frees one seat; the caller holds the mutex.
+    void Free(int game, int spectator) const;
 
     const Clock &m_clock;
     const Limits m_limits;
@@ -46,4 +53,6 @@ private:
     /// The last read of each seat, by spectator and game; the count of each game's seats.
     mutable std::map<int, std::map<int, TimePoint>> m_bySpectator;
     mutable std::map<int, std::size_t> m_perGame;
+    /// The same seats ordered by their last read.
+    mutable std::set<ReadSeat> m_byRead;
 };

@@ -1,5 +1,7 @@
 #include "gamewindowprocess.h"
 
+#include "pagefetch.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,7 +25,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs) {
 
 GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QString &siteUrl,
                                      const QString &gameUrl, int relayIntervalMs,
-                                     const QByteArray &chessTxt) {
+                                     const QByteArray &chessTxt, const QString &session) {
     if (!StartDisplay()) {
         m_problem = "Xvfb did not start, or its display took no client";
         return;
@@ -45,6 +47,8 @@ GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QStrin
     environment.insert("ZIDODI_GAME_URL", gameUrl);
     if (relayIntervalMs > 0)
         environment.insert("ZIDODI_RELAY_INTERVAL_MS", QString::number(relayIntervalMs));
+    if (!session.isEmpty())
+        environment.insert(kSessionVariable, session);
     // Leaks at the abrupt end of the program are not what these tests look at.
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     m_window.setProcessEnvironment(environment);

@@ -12,9 +12,11 @@
 class GameWindowProcess {
 public:
     /// Starts Xvfb and ktchess with these parameters; `relayIntervalMs` 0 keeps the real
-    /// poll period. `chessTxt`, when given, is written to the home folder's chess.txt.
+    /// poll period. `chessTxt`, when given, is written to the home folder's chess.txt;
+    /// `session`, when given, is the session the centre hands the window.
     GameWindowProcess(const QStringList &parameters, const QString &siteUrl, const QString &gameUrl,
-                      int relayIntervalMs, const QByteArray &chessTxt = {});
+                      int relayIntervalMs, const QByteArray &chessTxt = {},
+                      const QString &session = {});
     ~GameWindowProcess();
     GameWindowProcess(const GameWindowProcess &) = delete;
     GameWindowProcess &operator=(const GameWindowProcess &) = delete;

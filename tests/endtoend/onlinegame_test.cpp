@@ -45,20 +45,6 @@ protected:
         ASSERT_TRUE(white->WaitToHear("inicio.wav vocebrancas.wav"));
         ASSERT_TRUE(black->WaitToHear("inicio.wav vocepretas.wav"));
     }
-
-    /// Waits until the window has begun the last clip of its `count`th move, the square it
-    /// went to: moves are said whole, and a game played faster than it is spoken leaves the
-    /// speech behind.
-    static bool WaitToHearMove(const GameWindowProcess &window, qsizetype count,
-                               const QString &move) {
-        const QString square = move.right(2).toUpper() + ".wav";
-        return WaitUntil(
-            [&] {
-                const QStringList heard = window.Heard();
-                return heard.count("jogar.wav") >= count && heard.last() == square;
-            },
-            20000);
-    }
 };
 
 } // namespace

@@ -296,4 +296,23 @@ TEST_F(ServerWaitingTest, ANewerReadOfTheSamePlayerReplacesTheOlderAndASessionHo
         EXPECT_EQ(held.get().status, 200);
 }
 
+TEST_F(ServerWaitingTest, ASpectatorsWaitingReadIsHeldLikeAPlayers) {
+    // b1 plays the second game only: it watches the first.
+    server.sessions = true;
+    StartWith(2, true);
+    const RawReply login = Post("/xadrez/login.asp", "txtlogin=b1&txtpws=segredo1&");
+    const std::string token = login.body.substr(login.body.rfind('\t') + 1);
+    ASSERT_FALSE(token.empty()) << login.body;
+    auto watching =
+        PostLater("/xadrez/assistir.asp",
+                  "txtcod=" + std::to_string(games_[0]) + "&act=lances&indexpos=0&espera=25&",
+                  "127.0.0.9", token);
+    // Answered at once, the spectator's window would read again in a loop.
+    EXPECT_TRUE(HeldReadsReach(1));
+    EXPECT_EQ(server.Stop(), 0);
+    const RawReply ended = watching.get();
+    EXPECT_EQ(ended.status, 200);
+    EXPECT_EQ(ended.body, "<NOT>");
+}
+
 } // namespace

@@ -215,3 +215,52 @@ TEST(WatchState, RepliesAreWrittenAndReadBack) {
                             "jogando|1|", "jogando|||x|1|2|0"})
         EXPECT_FALSE(ParseWatchState(bad)) << bad;
 }
+
+TEST(SpectatorSeatsCrowd, ManySpectatorsKeepTheirSeatsByReadingAndLoseThemInTheOrderTheyStopped) {
+    // A club event: thousands of listeners on a few hundred boards, each reading every few
+    // seconds. Every read looks for lapsed seats; it must cost the seats it frees, not a walk
+    // over every seat of every listener, or the server would stall under the crowd.
+    FakeClock clock;
+    SpectatorSeats seats(clock,
+                         {.perGame = 1000, .perSpectator = 3, .lapse = std::chrono::seconds(60)});
+    constexpr int Listeners = 20000;
+    constexpr int Boards = 300;
+    const auto boardOf = [](int listener, int nth) { return (listener * 7 + nth * 101) % Boards; };
+    for (int listener = 0; listener < Listeners; ++listener) {
+        for (int nth = 0; nth < 3; ++nth)
+            ASSERT_EQ(seats.Take(boardOf(listener, nth), listener), "") << listener;
+        // The crowd arrives over 40 s.
+        if (listener % 500 == 499)
+            clock.Advance(std::chrono::seconds(1));
+    }
+    std::size_t seated = 0;
+    for (int board = 0; board < Boards; ++board)
+        seated += seats.Spectators(board);
+    EXPECT_EQ(seated, 3u * Listeners);
+    // The even listeners read on; the odd ones closed their windows without a word.
+    clock.Advance(std::chrono::seconds(30));
+    for (int listener = 0; listener < Listeners; listener += 2)
+        for (int nth = 0; nth < 3; ++nth)
+            ASSERT_EQ(seats.Take(boardOf(listener, nth), listener), "") << listener;
+    // 70 s after the first arrived, those who came in the first 11 s (0 to 10) and left have
+    // lapsed.
+    constexpr int OddStillSeated = (Listeners - 11 * 500) / 2;
+    seated = 0;
+    for (int board = 0; board < Boards; ++board)
+        seated += seats.Spectators(board);
+    EXPECT_EQ(seated, 3u * (Listeners / 2 + OddStillSeated));
+    clock.Advance(std::chrono::seconds(45));
+    seated = 0;
+    for (int board = 0; board < Boards; ++board)
+        seated += seats.Spectators(board);
+    EXPECT_EQ(seated, 3u * Listeners / 2) << "every listener who stopped reading has lapsed";
+    // A lapsed listener comes back to other boards: its old seats hold it no longer.
+    for (int nth = 0; nth < 3; ++nth)
+        EXPECT_EQ(seats.Take(boardOf(1, nth + 3), 1), "");
+    // One who leaves is gone at once, and leaving twice changes nothing.
+    const std::size_t before = seats.Spectators(boardOf(0, 0));
+    seats.Leave(boardOf(0, 0), 0);
+    seats.Leave(boardOf(0, 0), 0);
+    EXPECT_EQ(seats.Spectators(boardOf(0, 0)), before - 1);
+    EXPECT_EQ(seats.Take(boardOf(0, 0), 0), "");
+}

@@ -1,5 +1,8 @@
 // Watching a game without a display: the moves heard as they come, the ending told in
-// words once, the clocks from the server, and nothing sent but reads.
+// words once, the clocks from the server, and nothing sent but reads. With waiting reads, a
+// move is heard as soon as the held read brings it, a failed or cut read is retried at once
+// and then after growing pauses, no line is taken twice or skipped, and a server that
+// answers at once is read no faster than the poll interval.
 #include "casefile.h"
 #include "chess.h"
 #include "endingwords.h"
@@ -195,6 +198,167 @@ TEST_F(Watching, ARefusalIsSaidOnceAndLeavingFreesTheSeat) {
     session.Leave();
     EXPECT_EQ(page.posts.last(), "xadrez/assistir.asp txtcod=42&act=sair&indexpos=0&");
     EXPECT_FALSE(session.ReadTimer().isActive());
+}
+
+/// Watching with waiting reads whose ends the test decides; the pause before each next read
+/// is the read timer's interval, so no test waits.
+class WatchingHeld : public Watching {
+protected:
+    WatchingHeld() {
+        session.SetHeldPoster(
+            [this](const QString &url, const QString &body, int timeOutMs,
+                   std::function<void(const TPageReply &)> done) -> std::function<void()> {
+                held.append(url.section('/', 3) + " " + body);
+                heldTimeOuts.append(timeOutMs);
+                answer = std::move(done);
+                return [this] {
+                    ++cuts;
+                    Answer({false, {}, "cut"});
+                };
+            },
+            25);
+    }
+
+    /// Ends the held read with `reply`.
+    void Answer(const TPageReply &reply) {
+        if (const auto done = std::exchange(answer, nullptr))
+            done(reply);
+    }
+    /// Ends the held read with the relay's lines from where it asked, after `heldMs`.
+    void AnswerWithLines(quint32 heldMs = 0) {
+        now += heldMs;
+        const QString body = held.last().section(' ', 1);
+        const TPageReply reply = page.Post("http://site/xadrez/assistir.asp", body);
+        page.posts.removeLast(); // the held read is in `held`
+        Answer(reply);
+    }
+    /// The timer's next read, as its time-out makes it.
+    void NextRead() {
+        ASSERT_TRUE(session.ReadTimer().isActive());
+        session.ReadTick();
+    }
+    int Pause() { return session.ReadTimer().interval(); }
+
+    QStringList held;
+    QList<int> heldTimeOuts;
+    std::function<void(const TPageReply &)> answer;
+    int cuts = 0;
+};
+
+TEST_F(WatchingHeld, AMoveIsHeardAsSoonAsTheHeldReadBringsIt) {
+    page.relay = {"Brancas=Ana", "Pretas=Bia", "0-PLAY-E2E4-100"};
+    Start();
+    EXPECT_TRUE(held.isEmpty()) << "the game so far is read before any wait";
+    EXPECT_EQ(Pause(), 0);
+    NextRead();
+    ASSERT_TRUE(session.Holding());
+    EXPECT_EQ(held.last(), "xadrez/assistir.asp txtcod=42&act=lances&indexpos=3&espera=25&");
+    EXPECT_EQ(heldTimeOuts.last(), 35000);
+    NewlySaid();
+    page.relay << "1-PLAY-E7E5-200";
+    const qsizetype postsBefore = page.posts.size();
+    AnswerWithLines();
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    ASSERT_EQ(NewlySaid().filter("jogar.wav").size(), 1);
+    EXPECT_EQ(page.posts.mid(postsBefore),
+              QStringList{"xadrez/assistir.asp txtcod=42&act=estado&indexpos=0&"})
+        << "each move heard brings the server's clocks";
+    EXPECT_EQ(Pause(), 0) << "the next wait follows at once";
+    NextRead();
+    EXPECT_EQ(held.last(), "xadrez/assistir.asp txtcod=42&act=lances&indexpos=4&espera=25&");
+    // A read held to its end with nothing is answered too: the next follows at once.
+    AnswerWithLines(25000);
+    EXPECT_EQ(Pause(), 0);
+}
+
+TEST_F(WatchingHeld, FailedAndCutReadsAreRetriedAtOnceThenAfterGrowingPausesLosingNoLine) {
+    page.relay = {"0-PLAY-E2E4-1"};
+    Start();
+    NextRead();
+    const QList<int> pauses = {0, 1000, 2000, 4000};
+    for (qsizetype i = 0; i < pauses.size(); ++i) {
+        SCOPED_TRACE(i);
+        // A reply cut on the way, a server gone, a page that is no relay reply.
+        static const TPageReply failures[] = {{false, {}, "cut"},
+                                              {false, "Default.htm", "refused", 0},
+                                              {true, "<html>erro</html>", {}, 200},
+                                              {true, "", {}, 502}};
+        Answer(failures[i]);
+        EXPECT_EQ(Pause(), pauses[i]);
+        NextRead();
+        EXPECT_TRUE(held.last().contains("&indexpos=1&")) << "asked again from the same line";
+    }
+    page.relay << "1-PLAY-E7E5-1"
+               << "0-PLAY-G1F3-1";
+    AnswerWithLines();
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    EXPECT_EQ(board.PieceAt(F3), 'N');
+    EXPECT_EQ(Pause(), 0) << "a read that worked ends the pauses";
+    NextRead();
+    EXPECT_TRUE(held.last().contains("&indexpos=3&"));
+    AnswerWithLines();
+    EXPECT_EQ(board.PieceAt(F3), 'N') << "no line is played twice";
+    EXPECT_FALSE(session.Over());
+}
+
+TEST_F(WatchingHeld, AServerThatAnswersAtOnceIsReadNoFasterThanTheInterval) {
+    Start();
+    for (int round = 0; round < 6; ++round) {
+        NextRead();
+        AnswerWithLines();
+        EXPECT_EQ(Pause(), round == 0 ? 0 : 1000) << round;
+    }
+    EXPECT_EQ(held.size(), 6) << "each read is a waiting read still";
+}
+
+TEST_F(WatchingHeld, AWaitTheServerRefusesTurnsToPolling) {
+    Start();
+    NextRead();
+    Answer({true, "", {}, 400, "espera"});
+    EXPECT_TRUE(session.WaitRefused());
+    EXPECT_EQ(Pause(), 1000);
+    page.relay << "0-PLAY-D2D4-1";
+    NextRead();
+    EXPECT_FALSE(session.Holding());
+    EXPECT_EQ(board.PieceAt(D4), 'P');
+    EXPECT_EQ(page.posts.filter("act=lances").last(),
+              "xadrez/assistir.asp txtcod=42&act=lances&indexpos=0&");
+}
+
+TEST_F(WatchingHeld, NewsOfTheEndIsReadAndSaidOnce) {
+    page.relay = {"0-PLAY-E2E4-1"};
+    Start();
+    NextRead();
+    page.state = "fim|1|tempo|600+0|500000|0|0";
+    TPageReply news{true, "<NOT>", {}, 200};
+    news.gameNews = true;
+    Answer(news);
+    ASSERT_EQ(endings.size(), 1);
+    EXPECT_EQ(endings[0],
+              EndingText(EndingWord::WatchedTimeOut).arg("Bia") + " " + WinnerWords(true));
+    EXPECT_FALSE(session.ReadTimer().isActive());
+    session.ReadTick();
+    EXPECT_EQ(held.size(), 1) << "an ended game is not read again";
+}
+
+TEST_F(WatchingHeld, LeavingCutsTheWaitAndALateReplyIsNotHeard) {
+    page.relay = {"0-PLAY-E2E4-1"};
+    Start();
+    NextRead();
+    auto late = answer;
+    session.Leave();
+    EXPECT_EQ(cuts, 1);
+    EXPECT_FALSE(session.Holding());
+    EXPECT_EQ(page.posts.last(), "xadrez/assistir.asp txtcod=42&act=sair&indexpos=0&");
+    NewlySaid();
+    late({true, "1-PLAY-E7E5-1", {}, 200});
+    EXPECT_EQ(board.PieceAt(E7), 'p') << "the dropped read's reply is not played";
+    EXPECT_TRUE(NewlySaid().isEmpty());
+    // Nothing but reads and the leaving went out.
+    for (const QString &post : page.posts + held)
+        EXPECT_TRUE(post.contains("act=lances&") || post.contains("act=estado&") ||
+                    post.contains("act=sair&"))
+            << post.toStdString();
 }
 
 // The spectator's words and the state reply, as the page's tests read them too.
