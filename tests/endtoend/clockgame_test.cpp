@@ -141,8 +141,8 @@ TEST_F(ClockGame, WhiteRunsOutAndBothWindowsHearItFromTheServerWithinOnePoll) {
         << black->Heard().join(' ').toStdString();
     EXPECT_TRUE(white->Answer("Final de jogo"));
     EXPECT_TRUE(black->Answer("Vencedor"));
-    EXPECT_TRUE(white->WaitForExit());
-    EXPECT_TRUE(black->WaitForExit());
+    // Both windows stay after the ending, for the new rating and a rematch.
+    EXPECT_FALSE(white->WaitForExit(2000));
     // No window wrote an ending of its own.
     EXPECT_EQ(RelayLines().mid(2), QStringList({"0-PLAY-E2E4", "1-PLAY-E7E5"}));
     EXPECT_EQ(GamePage(true), BlackWonOnTime);

@@ -138,7 +138,8 @@ TEST_F(OnlineGame, AnInterruptionReachesTheOtherSideThroughTheServer) {
     EXPECT_TRUE(white->WaitForExit());
     ASSERT_TRUE(black->WaitForWindow("^Jogo interrompido$", 15000));
     ASSERT_TRUE(black->Answer("Jogo interrompido"));
-    EXPECT_TRUE(black->WaitForExit());
+    // The other side's window stays, so that its player may still offer a rematch.
+    EXPECT_FALSE(black->WaitForExit(2000));
 }
 
 TEST_F(OnlineGame, NoMoveIsLostWhileTheServerIsDown) {

@@ -183,7 +183,7 @@ TEST_F(HeldPresenceCycle, AfterTheFirstPingTheNextAreHeldAndFollowEachOtherAtOnc
     replies.append({true, two, {}});
     ktlog->Start();
     ASSERT_EQ(held.size(), 1) << "the held ping follows the first at once";
-    EXPECT_EQ(held[0].body, "txtcod=7&act=ping&espera=25&");
+    EXPECT_EQ(held[0].body, "txtcod=7&act=ping&espera=25&txtdesafios=1&");
     EXPECT_GT(held[0].timeOut, 25000);
     EXPECT_FALSE(held[0].timerOn);
     EXPECT_TRUE(ktlog->Holding());
@@ -219,7 +219,7 @@ TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPi
     ktlog->PingSoon(); // the player has just invited
     EXPECT_EQ(cuts, 1);
     EXPECT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[1].body, "txtcod=7&act=ping&");
+    EXPECT_EQ(sent[1].body, "txtcod=7&act=ping&txtdesafios=1&");
     EXPECT_EQ(ktlog->Table().UserCount(), 2);
     EXPECT_EQ(pings, 2) << "the cut ping changed nothing";
     ASSERT_TRUE(ktlog->Holding());
@@ -228,7 +228,7 @@ TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPi
     EXPECT_EQ(switches.last(), true);
     replies.append({true, two, {}});
     fakeTimer->OnTick();
-    EXPECT_EQ(sent.last().body, "txtcod=7&act=ping&");
+    EXPECT_EQ(sent.last().body, "txtcod=7&act=ping&txtdesafios=1&");
     EXPECT_EQ(held.size(), 2);
 }
 

@@ -45,7 +45,7 @@ TEST_F(ChallengesWindow, AChallengeIsListedSaidPostedWithdrawnAndAcceptedByKeys)
     EXPECT_EQ(form.mnuretirardesafio->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     EXPECT_EQ(form.mnudesafios->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(form.lstdesafios->accessibleName(), "Desafios abertos: nenhum");
-    EXPECT_EQ(form.cmdmicropretas->nextInFocusChain(), form.lstdesafios);
+    EXPECT_EQ(form.cmdexercicios->nextInFocusChain(), form.lstdesafios);
 
     const QString words =
         "Ana: Procuro adversário: 10 minutos mais 5 segundos por jogada, valendo rating";

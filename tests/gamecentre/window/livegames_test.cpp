@@ -30,7 +30,7 @@ protected:
                     "32\t17\tCid\t\t18\tDora\t\t\t0\t\r\n",
                     {},
                     200};
-        if (body.endsWith("act=ping&"))
+        if (body.contains("&act=ping&"))
             return {true, "7\tEu\t0\t0\r\n12\tBia\t0\t0\r\n", {}, 200};
         return {true, QString(), {}, 200};
     }
