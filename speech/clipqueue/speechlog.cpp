@@ -1,5 +1,6 @@
 #include "speechlog.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 namespace {
@@ -26,6 +27,13 @@ SpeechLog::SpeechLog(const QString &path) {
 
 SpeechLog &SpeechLog::Process() {
     static SpeechLog log(qEnvironmentVariable("ZIDODI_SPEECH_LOG"));
+    // Its first line ties the program's times to the wall clock, for tools that compare
+    // them with another program's.
+    static const bool clocked = [] {
+        log.WriteClock();
+        return true;
+    }();
+    Q_UNUSED(clocked);
     return log;
 }
 
@@ -36,4 +44,8 @@ void SpeechLog::Write(const QString &kind, const QString &name) {
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = QStringLiteral("%1 %2 %3\n").arg(programClock.elapsed()).arg(kind, flat);
     m_file.write(line.toUtf8());
+}
+
+void SpeechLog::WriteClock() {
+    Write(QStringLiteral("clock"), QString::number(QDateTime::currentMSecsSinceEpoch()));
 }

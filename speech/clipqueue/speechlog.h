@@ -17,6 +17,9 @@
 ///     missing  a clip name that no folder holds, skipped
 ///     bad      a clip file that could not be played, skipped: the name, ": ", the reason
 ///     text     a text handed to the screen reader (line breaks become blanks)
+///     clock    the wall-clock time when the line was written, in milliseconds since 1970
+///              (UTC); the process's log starts with one, so that a tool can set the
+///              program's times beside those of other programs. Nothing is heard.
 /// Lines are written whole with one system call, so several programs may share one file.
 class SpeechLog {
 public:
@@ -28,6 +31,9 @@ public:
 
     /// Appends one line of the given kind.
     void Write(const QString &kind, const QString &name);
+
+    /// Appends a "clock" line: the program time and the wall-clock time, read together.
+    void WriteClock();
 
     /// Whether lines go anywhere.
     bool IsOn() const { return m_file.isOpen(); }

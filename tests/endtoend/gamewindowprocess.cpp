@@ -42,7 +42,7 @@ GameWindowProcess::GameWindowProcess(const QStringList &parameters, const QStrin
     environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     environment.insert("XDG_RUNTIME_DIR", m_home.path());
     environment.insert("ZIDODI_AUDIO", "null");
-    environment.insert("ZIDODI_SPEECH_LOG", m_home.filePath("speech.log"));
+    environment.insert("ZIDODI_SPEECH_LOG", SpeechLogPath());
     environment.insert("ZIDODI_SITE_URL", siteUrl);
     environment.insert("ZIDODI_GAME_URL", gameUrl);
     if (relayIntervalMs > 0)
@@ -172,7 +172,7 @@ bool GameWindowProcess::WaitForWindow(const QString &title, int timeoutMs) const
 }
 
 QStringList GameWindowProcess::Heard() const {
-    QFile file(m_home.filePath("speech.log"));
+    QFile file(SpeechLogPath());
     QStringList heard;
     if (!file.open(QIODevice::ReadOnly))
         return heard;

@@ -43,6 +43,8 @@ public:
     bool WaitToHear(const QString &clips, int timeoutMs = 20000) const;
     /// Waits until a text has been handed to the screen reader.
     bool WaitToHearText(const QString &text, int timeoutMs = 20000) const;
+    /// The file its speech log is written to.
+    QString SpeechLogPath() const { return m_home.filePath("speech.log"); }
     /// Every clip and text heard so far ("play", "now" and "text" entries).
     QStringList Heard() const;
     /// Waits until ktchess has ended.

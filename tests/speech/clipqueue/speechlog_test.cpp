@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "speechlog.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -40,4 +41,24 @@ TEST(SpeechLog, WithoutAFileNothingIsWritten) {
     SpeechLog unwritable(dir.filePath("no/such/folder/speech.log"));
     EXPECT_FALSE(unwritable.IsOn());
     unwritable.Write("play", "a.wav");
+}
+
+TEST(SpeechLog, AClockLineGivesTheWallClockBesideTheProgramTime) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("speech.log");
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    {
+        SpeechLog log(path);
+        log.WriteClock();
+    }
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    const QStringList events = LogEvents(path);
+    ASSERT_EQ(events.size(), 1);
+    ASSERT_EQ(events[0].section(' ', 0, 0), "clock");
+    bool number = false;
+    const qint64 wall = events[0].section(' ', 1).toLongLong(&number);
+    ASSERT_TRUE(number) << events[0].toStdString();
+    EXPECT_GE(wall, before);
+    EXPECT_LE(wall, after);
 }
