@@ -1,8 +1,8 @@
 // server-bench: many simulated online games against a real xadrez-server.
 //
 // Each game has two players. Every player polls its relay (/includes/rec.asp) once a second
-// on a new connection, as the game window does, and writes a line (/includes/env.asp) every
-// few seconds. The report gives polls per second, the 50th and 99th percentile latency of
+// on a new connection, as the game window does, and every few seconds, when it is its turn,
+// writes its game's next move (/includes/env.asp). The report gives polls per second, the 50th and 99th percentile latency of
 // the polls and the server's memory. --saturate instead polls as fast as the threads can.
 // --idle N holds N connections open that send nothing (from 127.0.0.2 on, as many per
 // address as the server keeps, each reopened when the server closes it), as idle or stalled
@@ -172,20 +172,24 @@ double Poll(const RawHttp &http, Player &player) {
     return elapsed;
 }
 
-bool Write(const RawHttp &http, Player &player) {
-    // The player's next move when it is its turn, else a draw offer, which the server takes
-    // at any time. Both are judged on the game's board.
+/// What became of a player's turn to write.
+enum class Wrote { Taken, Refused, NothingToPlay };
+
+Wrote Write(const RawHttp &http, Player &player) {
+    // The player's next move when it is its turn; otherwise it waits, as a player does: the
+    // server takes a draw offer only on the sender's turn and once, so a line off turn would
+    // only be refused.
     const int made = player.moves->load();
-    const bool move = made < static_cast<int>(std::size(GameMoves)) && made % 2 == player.number;
+    if (made >= static_cast<int>(std::size(GameMoves)) || made % 2 != player.number)
+        return Wrote::NothingToPlay;
     const std::string line =
-        move ? RelayLine::Play(player.number, GameMoves[made], ++player.written * 1000)
-             : RelayLine::DrawOffer(player.number);
+        RelayLine::Play(player.number, GameMoves[made], ++player.written * 1000);
     const auto sent = Clock::now();
     const RawReply reply = http.Post(
         ServerPage::RelayWrite,
         RequestBody::RelayWrite(RequestBody::RelayFilePath(RelayFolder, player.file), line));
     const bool taken = reply.ok && reply.body == "OK";
-    if (taken && move)
+    if (taken)
         ++*player.moves;
     if (taken && player.relay) {
         // The line's position: both players write to the relay, so it is counted under
@@ -195,7 +199,7 @@ bool Write(const RawHttp &http, Player &player) {
         player.relay->sent[player.relay->count] = sent;
         player.relay->written[player.relay->count++] = now;
     }
-    return taken;
+    return taken ? Wrote::Taken : Wrote::Refused;
 }
 
 /// One player's waiting reads until `end`, each asked again as soon as it returns; a
@@ -271,7 +275,9 @@ void RunPaced(const Options &options, int port, std::vector<Player> &players, st
         std::this_thread::sleep_until(due.when);
         Player &player = players[due.player];
         if (due.write) {
-            Write(http, player) ? ++measured.writes : ++measured.failures;
+            const Wrote wrote = Write(http, player);
+            if (wrote != Wrote::NothingToPlay)
+                wrote == Wrote::Taken ? ++measured.writes : ++measured.failures;
             schedule.push(Due{due.when + std::chrono::milliseconds(options.writeEveryMilliseconds),
                               due.player, true});
         } else {
