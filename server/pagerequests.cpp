@@ -14,6 +14,16 @@ namespace {
 /// The longest wait text read as a number; anything longer is no wait a client means.
 constexpr long long LargestWaitRead = 1000000000;
 
+/// Reads a body whose last field may be the wait. The wait comes last: a body with it also
+/// fits the plain order, its last value running on into the wait, so the longer order is
+/// tried first; `waiting` says whether it fitted.
+FormFields ParseWithOptionalWait(std::string_view body, FieldOrder withWait, FieldOrder plain,
+                                 bool &waiting) {
+    FormFields fields = ParseFormBody(body, withWait);
+    waiting = fields.Ok();
+    return waiting ? fields : ParseFormBody(body, plain);
+}
+
 } // namespace
 
 std::optional<int> ParseWaitSeconds(std::string_view text) {
@@ -94,12 +104,9 @@ RelayWriteRequest ReadRelayWriteRequest(std::string_view body) {
 
 RelayReadRequest ReadRelayReadRequest(std::string_view body) {
     RelayReadRequest request;
-    // The wait comes last: a body with it also fits the plain order, its index then running
-    // on into the wait, so the longer order is tried first.
-    FormFields fields = ParseFormBody(body, BodyFields::RelayReadWaiting);
-    const bool waiting = fields.Ok();
-    if (!waiting)
-        fields = ParseFormBody(body, BodyFields::RelayRead);
+    bool waiting = false;
+    FormFields fields =
+        ParseWithOptionalWait(body, BodyFields::RelayReadWaiting, BodyFields::RelayRead, waiting);
     if (!fields.Ok()) {
         request.error = std::move(fields.error);
         return request;
@@ -154,11 +161,9 @@ GamePageRequest ReadPollRequest(std::string_view body) {
 
 WatchRequest ReadWatchRequest(std::string_view body) {
     WatchRequest request;
-    // As with the relay read, the order with the wait is tried first.
-    FormFields fields = ParseFormBody(body, BodyFields::WatchWaiting);
-    const bool waiting = fields.Ok();
-    if (!waiting)
-        fields = ParseFormBody(body, BodyFields::Watch);
+    bool waiting = false;
+    FormFields fields =
+        ParseWithOptionalWait(body, BodyFields::WatchWaiting, BodyFields::Watch, waiting);
     if (!fields.Ok()) {
         request.error = std::move(fields.error);
         return request;
