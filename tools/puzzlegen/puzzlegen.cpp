@@ -4,8 +4,8 @@
 // keeps the positions right after a mistake where exactly one move wins clearly or mates and
 // the line stays forced to its end (see PuzzleFinder).
 //
-//   puzzlegen [--stockfish PROGRAM] [--seed N] [--games N] [--log FILE] [--out FILE]
-//             [--scan-nodes N] [--check-nodes N]
+//   puzzlegen [--stockfish PROGRAM] [--seed N] [--games N] [--part K/N] [--log FILE]
+//             [--out FILE] [--scan-nodes N] [--check-nodes N]
 //   puzzlegen --export [--log FILE] [--out FILE]
 //   puzzlegen --check FILE [--stockfish PROGRAM] [--check-nodes N]
 //
@@ -19,6 +19,9 @@
 // puzzle. The default paths are the repository's; run it from the repository's root, at the
 // lowest priority:
 //   nice -n 19 build/tools/puzzlegen/puzzlegen --games 5000
+// With --part K/N a run plays only the games whose number leaves K when divided by N, so
+// that N runs, one per core, share the work and the log: each appends a whole entry in one
+// write to a file opened for appending, and a reader ignores an entry cut short.
 // --check asks Stockfish again whether each puzzle of a puzzle file still has one winning
 // move at every turn of its solver.
 #include "fen.h"
@@ -85,9 +88,13 @@ struct Settings {
     QString stockfish = "/usr/games/stockfish";
     unsigned seed = 1;
     int games = 1000;
+    int part = 0;
+    int parts = 1;
     std::string log = "tools/puzzlegen/games.log";
     std::string out = "resources/puzzles/puzzles.txt";
-    int scanNodes = 100000;
+    // The look at every position only has to notice a swing of two pawns or more, which a
+    // shallow search sees; what is kept is decided by the deeper searches of checkNodes.
+    int scanNodes = 20000;
     int checkNodes = 600000;
     int playNodes = 30000;
     bool exportOnly = false;
@@ -118,6 +125,19 @@ void EndLastLine(const std::string &path) {
     in.seekg(-1, std::ios::end);
     if (in.get() != '\n')
         std::ofstream(path, std::ios::app) << '\n';
+}
+
+/// Appends a game's entry to the log in one write, so that runs sharing the log never
+/// interleave their entries.
+bool AppendEntry(const std::string &path, const std::string &entry) {
+    QFile log(QString::fromStdString(path));
+    if (log.open(QIODevice::Append | QIODevice::Unbuffered) &&
+        log.write(entry.data(), static_cast<qint64>(entry.size())) ==
+            static_cast<qint64>(entry.size()))
+        return true;
+    std::fprintf(stderr, "%s cannot be written: %s\n", path.c_str(),
+                 log.errorString().toUtf8().constData());
+    return false;
 }
 
 /// Writes the puzzle file from the log: each position once, with its themes and difficulty.
@@ -229,7 +249,7 @@ bool Generate(const Settings &settings) {
     EndLastLine(settings.log);
     std::size_t puzzles = done.puzzles.size();
     for (int number = 0; number < settings.games; ++number) {
-        if (done.games.count(number))
+        if (number % settings.parts != settings.part || done.games.count(number))
             continue;
         const auto start = std::chrono::steady_clock::now();
         Player white, black;
@@ -241,7 +261,8 @@ bool Generate(const Settings &settings) {
             return false;
         }
         const std::string entry = FormatGameEntry(number, white.Name(), black.Name(), moves, found);
-        std::ofstream(settings.log, std::ios::app) << entry << std::flush;
+        if (!AppendEntry(settings.log, entry))
+            return false;
         puzzles += found.size();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -295,6 +316,10 @@ int main(int argc, char **argv) {
             settings.seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (option == "--games" && hasValue)
             settings.games = std::atoi(argv[++i]);
+        else if (option == "--part" && hasValue &&
+                 std::sscanf(argv[i + 1], "%d/%d", &settings.part, &settings.parts) == 2 &&
+                 settings.parts > 0 && settings.part >= 0 && settings.part < settings.parts)
+            ++i;
         else if (option == "--log" && hasValue)
             settings.log = argv[++i];
         else if (option == "--out" && hasValue)
