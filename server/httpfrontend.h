@@ -88,10 +88,17 @@ public:
     /// The most header lines a request may have; the programs send five.
     static constexpr unsigned MaximumHeaderLines = 64;
     /// The memory each connection may use for its request line, header lines and buffers;
-    /// a header block that does not fit is refused.
-    static constexpr std::size_t ConnectionMemory = 32 * 1024;
-    /// Connections open at once, from everyone.
-    static constexpr unsigned MaximumConnections = 4000;
+    /// a header block that does not fit is refused. Above 32 KiB the library maps each
+    /// connection's memory on its own: a held read then keeps only the pages it used,
+    /// where a buffer taken from the shared heap would keep every page an earlier
+    /// connection dirtied (measured: 10,000 held reads among 900 requests a second took
+    /// 360 MB at 32 KiB, 160 MB at 36 KiB).
+    static constexpr std::size_t ConnectionMemory = 36 * 1024;
+    /// Connections open at once, from everyone: room for every player of a busy evening
+    /// holding a waiting read, and a quarter more for the requests answered at once. Each
+    /// is a file: the server raises its open-file limit to the hard limit, which must be
+    /// above this (the service unit sets it).
+    static constexpr unsigned MaximumConnections = 16000;
     /// Above this many connections each new one closes the oldest still sending its
     /// request without a live session; the rest up to the maximum is room for the players.
     static constexpr unsigned PressureConnections = MaximumConnections * 3 / 4;
@@ -107,7 +114,7 @@ public:
     static constexpr std::size_t HashingQueueLength = 32;
     /// Reads held at once, from everyone: the rest of the connections stay for the requests
     /// answered at once.
-    static constexpr unsigned MaximumWaitingReads = MaximumConnections * 5 / 8;
+    static constexpr unsigned MaximumWaitingReads = MaximumConnections * 3 / 4;
     /// Threads that run the pages of waiting reads; they read memory, and rarely record a
     /// time-out.
     static constexpr std::size_t WaitingThreads = 4;

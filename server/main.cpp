@@ -33,12 +33,22 @@ constexpr std::string_view ClockSpeedName = "clock_speed";
 
 /// Each connection is a file; the usual soft limit of 1024 would cap the connections far
 /// below what the front end is built to hold.
+/// A host whose hard limit is lower hears of it at start, not from connections refused on
+/// a busy evening.
 void RaiseOpenFileLimit() {
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return;
+    if (files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
     }
+    // The database, the log and the listening socket take a few files more.
+    const rlim_t needed = HttpFrontEnd::MaximumConnections + 64;
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed)
+        std::cerr << "xadrez-server: the open-file limit is " << files.rlim_cur << ", below the "
+                  << needed << " the connections need; raise it (LimitNOFILE in the service)\n";
 }
 
 } // namespace

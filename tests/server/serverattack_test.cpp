@@ -781,9 +781,13 @@ TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnec
     std::this_thread::sleep_for(2s);
     EXPECT_LE(stillOpen(held), 63 * FrontEndLimits{}.idleConnectionsPerAddress);
     EXPECT_EQ(pings(), 13);
-    // 600 more addresses, a few connections each, fill the server past its pressure line:
+    // The connections the server closed are let go, so that the test stays within its own
+    // open-file limit.
+    std::erase_if(held, [](const auto &c) { return c->ClosedByServer(); });
+    // Many more addresses, a few connections each, fill the server past its pressure line:
     // the oldest connections without a session make room, and Ana is still served.
-    for (int address = 0; address < 600; ++address)
+    const int addresses = static_cast<int>(HttpFrontEnd::PressureConnections) / 8 + 100;
+    for (int address = 0; address < addresses; ++address)
         for (int i = 0; i < 8; ++i)
             held.push_back(std::make_unique<RawConnection>(
                 server.Port(), ("127." + std::to_string(10 + address / 250) + "." +
