@@ -132,11 +132,11 @@ HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetri
       m_waiting(pages.waiting),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
-              PressureConnections, std::chrono::seconds(1), limits.idleConnectionsPerSession}),
+              limits.PressureConnections(), std::chrono::seconds(1), limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
       m_registrations(RegistrationThreads, RegistrationQueueLength),
-      m_waitingWork(WaitingThreads, MaximumWaitingReads) {}
+      m_waitingWork(WaitingThreads, limits.WaitingReads()) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
     if (m_listenSocket >= 0)
@@ -611,7 +611,7 @@ bool HttpFrontEnd::Run() {
     MHD_Daemon *daemon = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
         nullptr, &Callbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, m_listenSocket,
-        MHD_OPTION_THREAD_POOL_SIZE, EventThreads, MHD_OPTION_CONNECTION_LIMIT, MaximumConnections,
+        MHD_OPTION_THREAD_POOL_SIZE, EventThreads, MHD_OPTION_CONNECTION_LIMIT, m_limits.connections,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         m_limits.behindProxy ? 0u : m_limits.connectionsPerAddress,
         // The library's own time-out closes connections quiet for this long, also while the

@@ -73,6 +73,18 @@ struct FrontEndLimits {
     /// True when a reverse proxy on this machine forwards the clients: a connection from a
     /// loopback address then stands for the address the proxy names in "X-Real-IP".
     bool behindProxy = false;
+    /// Connections open at once, from everyone: room for every player of a busy evening
+    /// holding a waiting read, and a quarter more for the requests answered at once. Each
+    /// is a file: the server raises its open-file limit to the hard limit, which must be
+    /// above this (the service unit sets it).
+    unsigned connections = 16000;
+
+    /// Above this many connections each new one closes the oldest still sending its
+    /// request without a live session; the rest up to the maximum is room for the players.
+    unsigned PressureConnections() const { return connections * 3 / 4; }
+    /// Reads held at once, from everyone: the rest of the connections stay for the requests
+    /// answered at once.
+    unsigned WaitingReads() const { return connections * 3 / 4; }
 };
 
 /// Puts the pages on the network with GNU libmicrohttpd. A few event threads wait on all
@@ -94,14 +106,6 @@ public:
     /// connection dirtied (measured: 10,000 held reads among 900 requests a second took
     /// 360 MB at 32 KiB, 160 MB at 36 KiB).
     static constexpr std::size_t ConnectionMemory = 36 * 1024;
-    /// Connections open at once, from everyone: room for every player of a busy evening
-    /// holding a waiting read, and a quarter more for the requests answered at once. Each
-    /// is a file: the server raises its open-file limit to the hard limit, which must be
-    /// above this (the service unit sets it).
-    static constexpr unsigned MaximumConnections = 16000;
-    /// Above this many connections each new one closes the oldest still sending its
-    /// request without a live session; the rest up to the maximum is room for the players.
-    static constexpr unsigned PressureConnections = MaximumConnections * 3 / 4;
     /// Threads that read requests, run the quick pages and write replies.
     static constexpr unsigned EventThreads = 8;
     /// Threads for the pages that use the database; its writes take turns anyway.
@@ -112,9 +116,6 @@ public:
     static constexpr std::size_t HashingThreads = 2;
     /// Logins that may wait for a hash; any more are answered "busy".
     static constexpr std::size_t HashingQueueLength = 32;
-    /// Reads held at once, from everyone: the rest of the connections stay for the requests
-    /// answered at once.
-    static constexpr unsigned MaximumWaitingReads = MaximumConnections * 3 / 4;
     /// Threads that run the pages of waiting reads; they read memory, and rarely record a
     /// time-out.
     static constexpr std::size_t WaitingThreads = 4;

@@ -51,6 +51,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
         }
         if (name != "--listen" && name != "--db" && name != "--news" && name != "--page" &&
             name != "--request-seconds" && name != "--connections-per-address" &&
+            name != "--connections" &&
             name != "--clock-speed" && name != "--first-move-seconds" && name != "--monitor-from") {
             options.error = "unknown option " + name;
             return options;
@@ -71,6 +72,10 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
         if (name == "--connections-per-address" &&
             !ReadNumber(value, 0, 100000, options.connectionsPerAddress)) {
             options.error = "--connections-per-address takes 0 (no limit) to 100000";
+            return options;
+        }
+        if (name == "--connections" && !ReadNumber(value, 100, 1000000, options.connections)) {
+            options.error = "--connections takes 100 to 1000000";
             return options;
         }
         if (name == "--clock-speed" && !ReadNumber(value, 1, 100000, options.clockSpeed)) {
@@ -104,7 +109,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE] [--page DIR]\n"
            "                     [--request-seconds N] [--connections-per-address N]"
-           " [--behind-proxy] [--open-protocol]\n"
+           " [--connections N]\n"
+           "                     [--behind-proxy] [--open-protocol]\n"
            "                     [--clock-speed N] [--first-move-seconds N]"
            " [--monitor-from ADDRESS]...\n"
            "  --listen HOST:PORT  address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
@@ -116,6 +122,9 @@ std::string ServerUsage() {
            "  --connections-per-address N\n"
            "                      connections open at once from one address (default 64,"
            " 0: no limit)\n"
+           "  --connections N     connections open at once, from everyone (default 16000;"
+           " each is\n"
+           "                      a file: the open-file limit must be above it)\n"
            "  --behind-proxy      clients come through a reverse proxy on this machine, which\n"
            "                      names each client in X-Real-IP and limits connections\n"
            "  --open-protocol     trust every request, without sessions: only on a closed\n"

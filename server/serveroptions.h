@@ -7,7 +7,7 @@
 /// --listen HOST:PORT (default 127.0.0.1:8080; port 0 picks a free one), --db PATH (the
 /// database file, made on first start), --news FILE (the news text; optional),
 /// --request-seconds N (time for a whole request, default 10), --connections-per-address N
-/// (default 64), --behind-proxy (clients come through a reverse proxy on this machine),
+/// (default 64), --connections N (connections open at once, default 16,000), --behind-proxy (clients come through a reverse proxy on this machine),
 /// --page DIR (the browser page's folder, served at /jogar/),
 /// --open-protocol (no sessions: every request is trusted, as on a closed network),
 /// --clock-speed N (for tests: the games' clocks run N times faster),
@@ -24,6 +24,7 @@ struct ServerOptions {
     std::string pagePath;
     int requestSeconds = 10;
     int connectionsPerAddress = 64;
+    int connections = 16000;
     bool behindProxy = false;
     /// Each login gets a session token and the pages act only for its user; off with
     /// --open-protocol.

@@ -136,15 +136,17 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
     const ServerOptions defaults = ParseServerOptions({"--db", "x"});
     EXPECT_EQ(defaults.requestSeconds, 10);
     EXPECT_EQ(defaults.connectionsPerAddress, 64);
+    EXPECT_EQ(defaults.connections, 16000);
     EXPECT_FALSE(defaults.behindProxy);
     EXPECT_EQ(defaults.clockSpeed, 1);
     EXPECT_EQ(defaults.firstMoveSeconds, 60);
     const ServerOptions options =
         ParseServerOptions({"--db", "x", "--request-seconds", "3", "--connections-per-address", "0",
-                            "--behind-proxy", "--clock-speed", "60", "--first-move-seconds", "90"});
+                            "--connections", "4000", "--behind-proxy", "--clock-speed", "60", "--first-move-seconds", "90"});
     EXPECT_TRUE(options.error.empty()) << options.error;
     EXPECT_EQ(options.requestSeconds, 3);
     EXPECT_EQ(options.connectionsPerAddress, 0);
+    EXPECT_EQ(options.connections, 4000);
     EXPECT_TRUE(options.behindProxy);
     EXPECT_EQ(options.clockSpeed, 60);
     EXPECT_EQ(options.firstMoveSeconds, 90);
@@ -157,6 +159,7 @@ TEST(ServerOptions, ReadsTheLimitsAndTheProxySetting) {
          std::vector<std::vector<std::string>>{{"--db", "x", "--request-seconds", "0"},
                                                {"--db", "x", "--request-seconds", "-1"},
                                                {"--db", "x", "--connections-per-address", "many"},
+                                               {"--db", "x", "--connections", "99"},
                                                {"--db", "x", "--behind-proxy", "yes"},
                                                {"--db", "x", "--clock-speed", "0"},
                                                {"--db", "x", "--clock-speed", "100001"},

@@ -754,6 +754,11 @@ TEST_F(ServerAttackTest, LoginsAreAnsweredDuringARegistrationFloodFromAnotherAdd
 
 TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnections) {
     server.sessions = true;
+    // Fewer connections than a real server's, so that filling it fits in the test's own
+    // open-file limit.
+    FrontEndLimits limits;
+    limits.connections = 4000;
+    server.extraArguments = {"--connections", std::to_string(limits.connections)};
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     // Ana's code, name and session token, separated by TAB.
     const std::string login = Register("ana", "certa");
@@ -786,7 +791,7 @@ TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnec
     std::erase_if(held, [](const auto &c) { return c->ClosedByServer(); });
     // Many more addresses, a few connections each, fill the server past its pressure line:
     // the oldest connections without a session make room, and Ana is still served.
-    const int addresses = static_cast<int>(HttpFrontEnd::PressureConnections) / 8 + 100;
+    const int addresses = static_cast<int>(limits.PressureConnections()) / 8 + 100;
     for (int address = 0; address < addresses; ++address)
         for (int i = 0; i < 8; ++i)
             held.push_back(std::make_unique<RawConnection>(
@@ -795,7 +800,7 @@ TEST_F(ServerAttackTest, APlayerWithASessionIsServedWhileManyAddressesHoldConnec
                                    .c_str()));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(pings(), 13);
-    EXPECT_LE(stillOpen(held), HttpFrontEnd::PressureConnections);
+    EXPECT_LE(stillOpen(held), limits.PressureConnections());
 }
 
 TEST_F(ServerAttackTest, OneAccountsSessionFromManyAddressesHoldsOnlyItsShareOfConnections) {
