@@ -1,5 +1,6 @@
 // Exercícios in Debian's Chromium through a real xadrez-server, by keys only: the puzzle file
-// is not fetched at the first visit, only when the player opens the puzzles; a puzzle of the
+// is not fetched at the first visit, only when the player opens the puzzles (a failed fetch
+// is said); a puzzle of the
 // chosen theme is walked (a wrong move with its reason, two hints, the right move made with
 // the cursor, a fresh start, the solution, the position again) and axe-core checks the
 // puzzle screen. Prints the size of the puzzle data fetched.
@@ -40,6 +41,12 @@ async function main() {
   // Exercícios is a button of the centre, reached with Tab like the others.
   await page.getByRole('button', { name: 'Classificação' }).focus();
   await page.keyboard.press('Tab');
+  assert.equal(await focusedName(player), 'button: Exercícios');
+  // A fetch that fails is said, and the button may be pressed again.
+  await page.route('**/jogar/puzzles.txt', (route) => route.abort());
+  await page.keyboard.press('Enter');
+  await untilLive(player, 'Não foi possível carregar os exercícios. Tente de novo em instantes.');
+  await page.unroute('**/jogar/puzzles.txt');
   assert.equal(await focusedName(player), 'button: Exercícios');
   await page.keyboard.press('Enter');
   // The nearest to a new player's 1500 first, the file's first among equals.

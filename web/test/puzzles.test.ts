@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/puzzle-cases.json';
 import { fenInWords, hintPieceWords, hintSquareWords, puzzleStartWords, puzzleText, solutionWords, themesWords } from '../src/puzzlewords';
+import { commandOf, keysHelp } from '../src/boardkeys';
 import { chooseNextPuzzle, chooseStreakPuzzle, puzzleId } from '../src/puzzlechoice';
 import { PuzzleGame } from '../src/puzzlegame';
 import { SessionPuzzleRecord } from '../src/puzzlerecord';
@@ -224,4 +225,21 @@ test('a streak goes from the easiest up and ends at the first failure with its c
   trainer.next(true);
   assert.equal(said.at(-1 - 0), puzzleText('StreakEnded', '0'));
   assert.deepEqual(chooseStreakPuzzle([], [], ''), null);
+});
+
+test('the puzzles\' keys: the game window\'s, with Alt where the browser keeps Ctrl+N and Ctrl+Shift+N; all in the help', () => {
+  const table: [{ key: string; shiftKey: boolean; ctrlKey: boolean; altKey: boolean }, string][] = [
+    [{ key: 'n', shiftKey: false, ctrlKey: false, altKey: true }, 'PuzzleNext'],
+    [{ key: 'd', shiftKey: false, ctrlKey: true, altKey: false }, 'PuzzleHint'],
+    [{ key: 'D', shiftKey: true, ctrlKey: true, altKey: false }, 'PuzzleSolution'],
+    [{ key: 'N', shiftKey: true, ctrlKey: false, altKey: true }, 'PuzzleRestart'],
+    [{ key: 'P', shiftKey: true, ctrlKey: true, altKey: false }, 'PuzzleRepeat'],
+    // The browser's new window is left to it.
+    [{ key: 'n', shiftKey: false, ctrlKey: true, altKey: false }, ''],
+  ];
+  for (const [event, command] of table) assert.equal(commandOf(event) ?? '', command, JSON.stringify(event));
+  const help = keysHelp();
+  for (const line of ['Alt+N: nos exercícios, o próximo exercício.', 'Ctrl+Shift+D: nos exercícios, a solução.',
+    'Alt+Shift+N: nos exercícios, recomeça o exercício.'])
+    assert.ok(help.includes(line), line);
 });
