@@ -1,6 +1,6 @@
 // Builds the page into a folder the server serves (--out DIR, with --version the programs'
 // version for its "Sobre") and, with --tests DIR, the tests as node modules. Everything the
-// page needs is bundled: nothing is fetched at run time.
+// page needs at once is bundled; the engine and the puzzles are fetched when first used.
 import { build } from 'esbuild';
 import { createHash } from 'node:crypto';
 import { copyFile, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
@@ -54,6 +54,8 @@ if (values.out) {
     copied.set(file, clip);
     await copyFile(join(clips, clip), join(values.out, file));
   }
+  // The puzzles, fetched by the page only when the player opens them: not in the first visit.
+  await copyFile(join(here, '../resources/puzzles/puzzles.txt'), join(values.out, 'puzzles.txt'));
   // The programs' icon, so that the browser finds one at the page's address.
   await copyFile(join(here, '../packaging/desktop/org.zidodi.Xadrez.svg'), join(values.out, 'icone.svg'));
 }

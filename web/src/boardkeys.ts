@@ -76,12 +76,22 @@ export const boardKeys: BoardKey[] = [
   // The page's own keys for the window's F3 and F11, which the browser keeps.
   { key: 'I', command: 'GoToSquare', help: 'vai ao campo de ir para uma casa (por exemplo D5)' },
   { key: 'N', command: 'SpeakOpeningName', help: 'o nome da abertura jogada, ou o que os lances começam' },
+  // The puzzles' keys: the game window's where the browser lets the page have them. Ctrl+N and
+  // Ctrl+Shift+N open windows before any page sees them, so those two go with Alt here.
+  { key: 'N', alt: true, command: 'PuzzleNext', help: 'nos exercícios, o próximo exercício' },
+  { key: 'D', ctrl: true, command: 'PuzzleHint', help: 'nos exercícios, uma dica: primeiro a peça, depois a casa' },
+  { key: 'D', ctrl: true, shift: true, command: 'PuzzleSolution', help: 'nos exercícios, a solução' },
+  { key: 'N', alt: true, shift: true, command: 'PuzzleRestart', help: 'nos exercícios, recomeça o exercício' },
+  { key: 'P', ctrl: true, shift: true, command: 'PuzzleRepeat', help: 'nos exercícios, repete a posição do exercício' },
 ];
+
+/** The puzzles' commands, which only a puzzle on the screen answers. */
+export const puzzleCommands = new Set(['PuzzleNext', 'PuzzleHint', 'PuzzleSolution', 'PuzzleRestart', 'PuzzleRepeat']);
 
 /** Keys answered wherever the focus is on the game's screen, not only on the board. */
 export const screenCommands = new Set([
   'SpeakPieces white', 'SpeakPieces black', 'TypedMove', 'Clock', 'WhoseTurn', 'LastMove', 'ReplayForward', 'ReplayBack',
-  'GoToSquare', 'SpeakOpeningName',
+  'GoToSquare', 'SpeakOpeningName', ...puzzleCommands,
 ]);
 
 /** The key's name as the table writes it: letters in upper case, "Space" for the bar. */

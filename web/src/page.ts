@@ -1,6 +1,6 @@
 // The page's screens: login, the centre, the game. Every answer goes to one live region.
 import { Announcer } from './announcer';
-import { answerCommand, commandOf, keysHelp, screenCommands } from './boardkeys';
+import { answerCommand, commandOf, keysHelp, puzzleCommands, screenCommands } from './boardkeys';
 import { offerKeyOf, rematchWords } from './offerwords';
 import { PageRematch } from './rematch';
 import { BoardView } from './boardview';
@@ -22,6 +22,11 @@ import { OnlineGame } from './onlinegame';
 import { openingNameOf } from './openingname';
 import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
+import { PuzzleGame } from './puzzlegame';
+import { SessionPuzzleRecord } from './puzzlerecord';
+import { puzzleThemeNames } from './puzzleset';
+import { PuzzleTrainer } from './puzzletrainer';
+import { puzzleText, themeWord } from './puzzlewords';
 import { Ranking } from './ranking';
 import { readNewRating } from './ratingnews';
 import { speedClassOf } from './ratingwords';
@@ -44,6 +49,11 @@ function element<T extends HTMLElement>(doc: Document, id: string): T {
 const endingFocusMs = 200;
 /** How long the engine's download goes unsaid: one the browser holds arrives within it. */
 const quietDownloadMs = 1000;
+
+/** Where the page's build puts the puzzle file; fetched when the player first opens the puzzles. */
+const puzzleFile = '/jogar/puzzles.txt';
+/** Said when the puzzle file could not be fetched; the button may be pressed again. */
+const puzzlesUnreachableWords = 'Não foi possível carregar os exercícios. Tente de novo em instantes.';
 
 /** Shows one screen and hides the others. */
 function show(doc: Document, screen: 'entrada' | 'centro' | 'historico' | 'classificacao' | 'jogo'): void {
@@ -74,6 +84,8 @@ export function startPage(doc: Document): void {
   let account: Account | null = null;
   let myGames: MyGames | null = null;
   let ranking: Ranking | null = null;
+  // The puzzles of this login, made when the player first opens them.
+  let trainer: PuzzleTrainer | null = null;
 
   const toLogin = (why?: string) => {
     game?.stop();
@@ -82,6 +94,7 @@ export function startPage(doc: Document): void {
     centre = null;
     myGames = null;
     ranking = null;
+    trainer = null;
     showChallenges([], false);
     client.clearSession();
     show(doc, 'entrada');
@@ -108,7 +121,9 @@ export function startPage(doc: Document): void {
     const current = game;
     const target = event.target as HTMLElement | null;
     const typing = target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type);
-    if (typing && event.key.length === 1) return;
+    if (typing && event.key.length === 1 && !event.ctrlKey && !event.altKey) return;
+    // The puzzles' keys are the browser's elsewhere (Ctrl+D keeps a bookmark).
+    if (puzzleCommands.has(command) && !(current instanceof PuzzleGame)) return;
     const replaying = current instanceof ReplayGame;
     // Ctrl with the arrows goes through a replayed game; elsewhere it is the browser's.
     if (!replaying && (command === 'ReplayForward' || command === 'ReplayBack')) return;
@@ -120,6 +135,7 @@ export function startPage(doc: Document): void {
     else if (command === 'LastMove') sayIt(current.lastMoveAnswer());
     else if (command === 'TypedMove') element(doc, 'jogada').focus();
     else if (command === 'SpeakOpeningName') say(openingNameOf(current.board));
+    else if (current instanceof PuzzleGame && puzzleCommands.has(command)) puzzleCommand(current, command);
     else if (command === 'GoToSquare') {
       // The field's label is read by a screen reader; the recorded voice says the window's prompt.
       element(doc, 'ir-para').focus();
@@ -146,14 +162,19 @@ export function startPage(doc: Document): void {
     const replaying = game instanceof ReplayGame;
     // A spectator may go back to the list at any moment, and plays nothing.
     const watching = game instanceof WatchGame;
-    const playable = !game.over && !replaying && !watching;
+    // A puzzle is left at any moment, and has its own buttons in place of a game's.
+    const puzzle = game instanceof PuzzleGame;
+    const playable = !game.over && !replaying && !watching && !puzzle;
+    element(doc, 'titulo-jogo').textContent = puzzle ? 'Exercícios' : 'Partida';
+    element(doc, 'exercicio').hidden = !puzzle;
     const back = element(doc, 'voltar');
     back.hidden = playable;
     back.textContent = replaying ? 'Voltar a Minhas partidas' : 'Voltar à lista';
     element(doc, 'revisao').hidden = !replaying;
     element(doc, 'formulario-jogada').hidden = replaying;
     // Its record is the server's, downloaded from Minhas partidas.
-    element(doc, 'exportar-pgn').hidden = replaying;
+    element(doc, 'exportar-pgn').hidden = replaying || puzzle;
+    element(doc, 'relogio').hidden = puzzle;
     if (!game.over) endingFocused = false;
     else if (!endingFocused && onScreen) {
       // The game's buttons are hidden a moment later, once the focus has been told: when the
@@ -251,7 +272,8 @@ export function startPage(doc: Document): void {
     showTimes();
     if (centre) {
       // A replay is no game under way: an invitation may still be made and accepted.
-      centre.playing = !(next instanceof ReplayGame);
+      // Nor are puzzles, which an accepted invitation leaves.
+      centre.playing = !(next instanceof ReplayGame) && !(next instanceof PuzzleGame);
     }
     show(doc, 'jogo');
     board.moveTo(next.playerWhite ? 53 : 13, false);
@@ -259,6 +281,51 @@ export function startPage(doc: Document): void {
     next.start();
     board.moveTo(board.cursorSquare, true);
   };
+
+  // Exercícios: the puzzle file is fetched on the first opening, not with the page.
+  const rating = element(doc, 'rating-exercicios');
+  const openPuzzles = async () => {
+    if (!centre || element(doc, 'centro').hidden) return;
+    if (!trainer) {
+      const asking = centre;
+      const reply = await fetch(puzzleFile).catch(() => null);
+      const text = reply?.ok ? await reply.text().catch(() => null) : null;
+      if (centre !== asking || element(doc, 'centro').hidden) return;
+      if (text === null) return say(puzzlesUnreachableWords);
+      const made: PuzzleTrainer = new PuzzleTrainer(new SessionPuzzleRecord(), (n) => Math.floor(Math.random() * n), {
+        say,
+        open: (puzzle, line) => {
+          if (trainer === made)
+            showGame(new PuzzleGame(puzzle, line, { ...gameEvents, finished: (done, solved) => void made.finished(done, solved) }));
+        },
+        standingChanged: (standing) => {
+          rating.textContent = `Seu rating de exercícios: ${Math.round(standing.rating)}${standing.provisional ? ', provisório' : ''}.`;
+        },
+      });
+      trainer = made;
+      made.setPuzzles(text);
+      await made.loadStanding();
+      if (trainer !== made || element(doc, 'centro').hidden) return;
+    }
+    element<HTMLSelectElement>(doc, 'exercicio-tema').value = trainer.theme;
+    trainer.next(false);
+  };
+  const puzzleCommand = (current: PuzzleGame, command: string) => {
+    if (command === 'PuzzleNext') trainer?.next(!current.finished);
+    else if (command === 'PuzzleHint') current.hint();
+    else if (command === 'PuzzleSolution') current.showSolution();
+    else if (command === 'PuzzleRestart') current.retry();
+    else if (command === 'PuzzleRepeat') current.repeatPosition();
+  };
+  element(doc, 'abrir-exercicios').addEventListener('click', () => void openPuzzles());
+  for (const [id, command] of [['exercicio-proximo', 'PuzzleNext'], ['exercicio-dica', 'PuzzleHint'],
+    ['exercicio-solucao', 'PuzzleSolution'], ['exercicio-recomecar', 'PuzzleRestart'], ['exercicio-posicao', 'PuzzleRepeat']])
+    element(doc, id).addEventListener('click', () => game instanceof PuzzleGame && puzzleCommand(game, command));
+  element(doc, 'exercicio-sequencia').addEventListener('click', () => trainer?.startStreak());
+  const themes = element<HTMLSelectElement>(doc, 'exercicio-tema');
+  themes.replaceChildren(...['', ...puzzleThemeNames].map((theme) =>
+    Object.assign(doc.createElement('option'), { value: theme, textContent: theme === '' ? puzzleText('AnyTheme') : themeWord(theme) })));
+  themes.addEventListener('change', () => trainer?.setTheme(themes.value));
 
   const startGame = (seat: ConstructorParameters<typeof OnlineGame>[0]) =>
     showGame(new OnlineGame(seat, client, gameEvents));
