@@ -19,8 +19,9 @@ bool HasUniqueWin(const std::vector<AnalysedLine> &lines) {
 PuzzleFinder::PuzzleFinder(UciSession &engine, int scanNodes, int checkNodes)
     : m_engine(engine), m_scanNodes(scanNodes), m_checkNodes(checkNodes) {}
 
-std::vector<FoundPuzzle> PuzzleFinder::FromGame(const std::string &fen,
-                                                const std::vector<std::string> &moves) {
+std::vector<FoundPuzzle> PuzzleFinder::FromGame(
+    const std::string &fen, const std::vector<std::string> &moves,
+    const std::vector<std::vector<std::string>> &alternatives) {
     std::vector<FoundPuzzle> found;
     m_engine.NewGame();
     // scores[i]: the score of the position after i moves for its side to move.
@@ -30,31 +31,50 @@ std::vector<FoundPuzzle> PuzzleFinder::FromGame(const std::string &fen,
         const std::vector<AnalysedLine> lines = m_engine.Analyse(fen, played, m_scanNodes, 1);
         scores.push_back(lines.empty() ? std::nullopt : std::optional(lines[0].Value()));
     }
-    for (std::size_t i = 1; i < scores.size(); ++i) {
-        if (!scores[i] || !scores[i - 1] || *scores[i - 1] <= -MateValue)
-            continue;
-        const bool mistake = *scores[i] >= WinningScore && *scores[i - 1] >= LostScore &&
-                             *scores[i - 1] + *scores[i] >= MistakeLoss;
-        if (!mistake && *scores[i] < MateValue)
-            continue;
-        const std::vector<std::string> played(moves.begin(), moves.begin() + i);
-        // A fresh hash, so that Confirms finds the same line from the same searches.
-        m_engine.NewGame();
-        std::optional<std::vector<std::string>> line = ForcedLine(fen, played);
-        if (!line)
-            continue;
-        const std::vector<std::string> before(moves.begin(), moves.begin() + i - 1);
-        FoundPuzzle puzzle;
-        std::string error;
-        const std::optional<PuzzleLine> replay = PlayPuzzleLine(fen, before, &error);
-        if (!replay)
-            continue;
-        puzzle.fen = FormatFen(replay->positions.back());
-        puzzle.moves.push_back(moves[i - 1]);
-        puzzle.moves.insert(puzzle.moves.end(), line->begin(), line->end());
-        found.push_back(std::move(puzzle));
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        if (scores[i] && scores[i - 1])
+            Consider(fen, {moves.begin(), moves.begin() + i - 1}, moves[i - 1], *scores[i - 1],
+                     *scores[i], found);
+    for (std::size_t i = 0; i < alternatives.size() && i < scores.size(); ++i) {
+        const std::vector<std::string> before(moves.begin(), moves.begin() + i);
+        for (const std::string &move : alternatives[i]) {
+            if (!scores[i] || (i < moves.size() && move == moves[i]))
+                continue;
+            std::vector<std::string> after = before;
+            after.push_back(move);
+            const std::vector<AnalysedLine> lines = m_engine.Analyse(fen, after, m_scanNodes, 1);
+            if (!lines.empty())
+                Consider(fen, before, move, *scores[i], lines[0].Value(), found);
+        }
     }
     return found;
+}
+
+void PuzzleFinder::Consider(const std::string &fen, const std::vector<std::string> &before,
+                            const std::string &mistake, int scoreBefore, int scoreAfter,
+                            std::vector<FoundPuzzle> &found) {
+    if (scoreBefore <= -MateValue)
+        return;
+    const bool lost = scoreAfter >= WinningScore && scoreBefore >= LostScore &&
+                      scoreBefore + scoreAfter >= MistakeLoss;
+    if (!lost && scoreAfter < MateValue)
+        return;
+    std::vector<std::string> played = before;
+    played.push_back(mistake);
+    // A fresh hash, so that Confirms finds the same line from the same searches.
+    m_engine.NewGame();
+    const std::optional<std::vector<std::string>> line = ForcedLine(fen, played);
+    if (!line)
+        return;
+    std::string error;
+    const std::optional<PuzzleLine> replay = PlayPuzzleLine(fen, before, &error);
+    if (!replay)
+        return;
+    FoundPuzzle puzzle;
+    puzzle.fen = FormatFen(replay->positions.back());
+    puzzle.moves.push_back(mistake);
+    puzzle.moves.insert(puzzle.moves.end(), line->begin(), line->end());
+    found.push_back(std::move(puzzle));
 }
 
 std::optional<std::vector<std::string>> PuzzleFinder::ForcedLine(const std::string &fen,

@@ -36,15 +36,23 @@ public:
     /// that decide and follow a puzzle.
     PuzzleFinder(UciSession &engine, int scanNodes, int checkNodes);
 
-    /// The puzzles in a game played from `fen`.
-    std::vector<FoundPuzzle> FromGame(const std::string &fen,
-                                      const std::vector<std::string> &moves);
+    /// The puzzles in a game played from `fen`: after its own mistakes, and after each of
+    /// `alternatives[i]`, moves a weaker player would have made in the position after i
+    /// moves, when that move is a mistake.
+    std::vector<FoundPuzzle> FromGame(const std::string &fen, const std::vector<std::string> &moves,
+                                      const std::vector<std::vector<std::string>> &alternatives = {});
     /// Whether the finder, asked again from the position after the puzzle's first move,
     /// gives the same forced line: each solver move the only clear win and a mate still a
     /// mate. On failure *why says what it finds instead.
     bool Confirms(const FoundPuzzle &puzzle, std::string *why);
 
 private:
+    /// Adds the puzzle after `mistake`, played after `before`, when the move loses enough and
+    /// leaves one forced win; `scoreBefore` and `scoreAfter` are the positions' scores for
+    /// their sides to move.
+    void Consider(const std::string &fen, const std::vector<std::string> &before,
+                  const std::string &mistake, int scoreBefore, int scoreAfter,
+                  std::vector<FoundPuzzle> &found);
     /// The forced line from the position `moves` reach from `fen` (the solver to move), or
     /// nothing when the position has no unique winning move.
     std::optional<std::vector<std::string>> ForcedLine(const std::string &fen,

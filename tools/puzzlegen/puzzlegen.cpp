@@ -2,7 +2,8 @@
 // UCI_Elo, so that the mistakes look like people's) plays our own search levels and itself;
 // Stockfish at full strength then looks at every position, by nodes rather than time, and
 // keeps the positions right after a mistake where exactly one move wins clearly or mates and
-// the line stays forced to its end (see PuzzleFinder).
+// the line stays forced to its end (see PuzzleFinder). The mistakes are the game's own and
+// those our shallowest searches would have made in its positions instead of its moves.
 //
 //   puzzlegen [--stockfish PROGRAM] [--seed N] [--games N] [--part K/N] [--log FILE]
 //             [--out FILE] [--scan-nodes N] [--check-nodes N]
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -235,6 +237,37 @@ std::vector<std::string> PlayGame(const Settings &settings, int number, UciSessi
     return moves;
 }
 
+/// The search depths whose moves stand for a weaker player's in every position of a game.
+const int WeakerDepths[] = {1, 2};
+
+/// What weaker players would have played in each position of a game instead of its move:
+/// a game between strong players holds few mistakes, but nearly every position of it is
+/// one where a weaker player could go wrong.
+std::vector<std::vector<std::string>> WeakerMoves(EngineSearch &search,
+                                                  const std::vector<std::string> &moves) {
+    TChessBrd board(TChessBrd::Engine::Without);
+    LoadFen(board, StartFen, nullptr);
+    std::vector<std::vector<std::string>> weaker;
+    for (const std::string &played : moves) {
+        std::vector<std::string> here;
+        for (const int depth : WeakerDepths) {
+            search.LoadPosition(board.State());
+            search.SetEarlierPositions(board.EarlierPositions());
+            search.Think(depth);
+            const std::string line = search.PrincipalLine();
+            const std::string move = line.substr(0, line.find(' '));
+            if (!move.empty() && move != played &&
+                std::find(here.begin(), here.end(), move) == here.end())
+                here.push_back(move);
+        }
+        weaker.push_back(std::move(here));
+        const std::optional<BoardMove> parsed = ParseCoordinateMove(played);
+        if (!parsed || !PlayBoardMove(board, *parsed))
+            break;
+    }
+    return weaker;
+}
+
 bool Generate(const Settings &settings) {
     UciSession player(settings.stockfish);
     UciSession analyser(settings.stockfish);
@@ -255,7 +288,8 @@ bool Generate(const Settings &settings) {
         Player white, black;
         const std::vector<std::string> moves =
             PlayGame(settings, number, player, search, &white, &black);
-        const std::vector<FoundPuzzle> found = finder.FromGame(StartFen, moves);
+        const std::vector<FoundPuzzle> found =
+            finder.FromGame(StartFen, moves, WeakerMoves(search, moves));
         if (!player.Usable() || !analyser.Usable()) {
             std::fprintf(stderr, "Stockfish stopped answering in game %d\n", number);
             return false;

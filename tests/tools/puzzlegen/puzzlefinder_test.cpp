@@ -66,6 +66,8 @@ struct GameCase {
     const char *name;
     const char *moves;
     std::vector<std::string> puzzles; ///< "fen;moves" of each puzzle found
+    /// A weaker player's moves beside the game's, by the number of moves before them.
+    std::vector<std::vector<std::string>> alternatives = {};
 };
 
 // Small searches keep this quick; the positions are simple enough for them.
@@ -77,6 +79,10 @@ TEST(PuzzleFinder, KeepsOnlyASingleForcedWin) {
          "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6",
          {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3;g8f6 h5f7"}},
         {"a queen two pieces can take", "d2d4 e7e5 g1f3 d8g5", {}},
+        {"a weaker player's blunder where the game defended",
+         "e2e4 e7e5 f1c4 b8c6 d1h5 g7g6",
+         {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3;g8f6 h5f7"},
+         {{}, {}, {}, {}, {}, {"g8f6", "g7g6"}}},
     };
     UciSession engine("nice", {"-n", "19", Stockfish});
     ASSERT_TRUE(engine.Usable());
@@ -89,7 +95,8 @@ TEST(PuzzleFinder, KeepsOnlyASingleForcedWin) {
             moves.push_back(move);
         std::vector<std::string> found;
         for (const FoundPuzzle &puzzle :
-             finder.FromGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", moves)) {
+             finder.FromGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", moves,
+                             test.alternatives)) {
             std::string line = puzzle.fen + ';';
             for (std::size_t i = 0; i < puzzle.moves.size(); ++i)
                 line += (i ? " " : "") + puzzle.moves[i];
