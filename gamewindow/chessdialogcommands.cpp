@@ -243,9 +243,14 @@ void Tfrmchessdialog::SetSpeakingMode(int mode) {
 void Tfrmchessdialog::mnuforcarClick() {
     // An online game reads the site from its start: the item only says so.
     mnuforcar->setChecked(online.GamePollTimer().isActive());
-    if (MayRun(WindowCommand::ForceServerRead))
-        xad.Speech().SayText(QStringLiteral("O site já é lido a cada 5 segundos durante toda a "
-                                            "partida pela internet."));
+    if (!MayRun(WindowCommand::ForceServerRead))
+        return;
+    // A server that holds the relay's reads tells each move and the game's end as they come.
+    xad.Speech().SayText(online.Relay().ServerHolds()
+                             ? QStringLiteral("O site já avisa cada lance e o fim da partida "
+                                              "assim que acontecem.")
+                             : QStringLiteral("O site já é lido a cada 5 segundos durante toda a "
+                                              "partida pela internet."));
 }
 
 void Tfrmchessdialog::mnuautosaveClick() {
