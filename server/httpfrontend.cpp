@@ -129,7 +129,7 @@ struct HttpFrontEnd::Callbacks {
 
 HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetrics *metrics)
     : m_limits(limits), m_routes(MakeRoutes(pages)), m_sessions(pages.sessions), m_metrics(metrics),
-      m_waiting(pages.waiting),
+      m_waiting(pages.waiting), m_presence(pages.presence),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
               limits.PressureConnections(), std::chrono::seconds(1), limits.idleConnectionsPerSession}),
@@ -648,6 +648,7 @@ void HttpFrontEnd::WatchDeadlines() {
         m_stopAsked.wait_for(lock, std::chrono::milliseconds(100));
         if (m_waiting)
             m_waiting->WakeDue();
+        m_presence.WakeOnListChange();
         const auto now = IdleConnections::Clock::now();
         const int late = m_idle.ShutDownLate(now);
         const int surplus = m_idle.ShutDownSurplus(now);

@@ -259,6 +259,7 @@ private:
     SessionGuard *const m_sessions;
     ServerMetrics *const m_metrics;
     WaitingReads *const m_waiting;
+    PresencePages &m_presence;
     /// Requests held at some point and not yet completed: a stopping server answers them
     /// before it closes its connections.
     std::atomic<int> m_heldRequests = 0;

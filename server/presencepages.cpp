@@ -166,6 +166,21 @@ PresencePages::ShownRatings(const std::vector<PresenceRegister::Entry> &lines,
     return shown;
 }
 
+void PresencePages::WakeOnListChange() {
+    if (!m_waiting)
+        return;
+    const std::uint64_t changes = m_presence.Changes();
+    const WaitingReads::TimePoint now = m_waiting->Now();
+    const auto interval = std::max<std::chrono::steady_clock::duration>(
+        ListWakeInterval,
+        std::chrono::seconds(m_waiting->Count() / ListWakesPerSecond));
+    if (changes == m_listWoken || (m_listWokenAt && now - *m_listWokenAt < interval))
+        return;
+    m_listWoken = changes;
+    m_listWokenAt = now;
+    m_waiting->ChangedPresence();
+}
+
 void PresencePages::Changed(int first, int second) {
     if (!m_waiting)
         return;

@@ -8,6 +8,8 @@
 #include "presenceregister.h"
 #include "waitingreads.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -30,6 +32,15 @@ public:
                   WaitingReads *waiting = nullptr, std::function<long long()> nowMs = {})
         : m_database(database), m_presence(presence), m_waiting(waiting),
           m_nowMs(std::move(nowMs)) {}
+
+    /// Wakes the held pings when someone came on line or left since the last wake, so that
+    /// a player sees a friend arrive within seconds; called a few times a second. Wakes come
+    /// at most every ListWakeInterval, and less often the more pings are held (each wake
+    /// has every holder read the list again), at most one per ListWakesPerSecond holders.
+    /// Called from one thread.
+    void WakeOnListChange();
+    static constexpr std::chrono::seconds ListWakeInterval{2};
+    static constexpr std::size_t ListWakesPerSecond = 2000;
 
     /// The open challenges: a ping that asks for them lists them after the users, a player
     /// who leaves or begins a game lets theirs lapse. Without it no ping lists any.
@@ -92,6 +103,10 @@ private:
     GameDatabase &m_database;
     PresenceRegister &m_presence;
     WaitingReads *m_waiting;
+    /// The register's count of changes the held pings were last woken for, and when; used
+    /// by WakeOnListChange's one thread only.
+    std::uint64_t m_listWoken = 0;
+    std::optional<WaitingReads::TimePoint> m_listWokenAt;
     std::function<long long()> m_nowMs;
     ChallengeBoard *m_challenges = nullptr;
     /// A hash of the last list each user was given; guarded by m_givenMutex.

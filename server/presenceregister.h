@@ -3,6 +3,7 @@
 #include "clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,6 +38,9 @@ public:
     std::vector<Entry> OnLine();
     /// Whether the user's last ping keeps them on line now.
     bool IsOnLine(int code);
+    /// A count that grows whenever someone comes on line or leaves it (users whose pings
+    /// stopped are forgotten here), so that a caller can tell the list changed.
+    std::uint64_t Changes();
 
 private:
     struct Seen {
@@ -49,4 +53,8 @@ private:
     const Clock &m_clock;
     std::mutex m_mutex;
     std::map<int, Seen> m_users;
+    std::uint64_t m_changes = 0;
+
+    /// Forgets the users whose pings stopped; the caller holds the mutex.
+    void ForgetSilent(std::chrono::steady_clock::time_point now);
 };

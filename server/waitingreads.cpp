@@ -98,6 +98,23 @@ void WaitingReads::Changed(int game) {
         waker(Wake::News);
 }
 
+void WaitingReads::ChangedPresence() {
+    std::vector<Waker> woken;
+    {
+        std::lock_guard lock(m_mutex);
+        // Presence pings wait on negative numbers, which come first in the map.
+        std::vector<Position> held;
+        for (auto it = m_byGame.begin(); it != m_byGame.end() && it->first < 0; ++it) {
+            ++m_versions[Slot(it->first)];
+            held.push_back(it->second);
+        }
+        for (const Position entry : held)
+            woken.push_back(Release(entry));
+    }
+    for (Waker &waker : woken)
+        waker(Wake::News);
+}
+
 void WaitingReads::WakeDue() {
     std::vector<std::pair<Waker, Wake>> woken;
     {

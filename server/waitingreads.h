@@ -93,6 +93,8 @@ public:
               std::string *why = nullptr);
     /// The game has news: its held reads look again.
     void Changed(int game);
+    /// Who is on line changed: every held presence ping looks again.
+    void ChangedPresence();
     /// Wakes the reads whose wait has ended or whose game's clock end has come, to look a
     /// last time, and answers those whose client has left; called a few times a second.
     void WakeDue();

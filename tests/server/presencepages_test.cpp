@@ -235,6 +235,54 @@ TEST_F(PresencePagesTest, AWaitingPingIsHeldUntilAnInvitationToOrFromTheCallerCh
         << invited.body;
 }
 
+TEST_F(PresencePagesTest, HeldPingsAreWokenWhenSomeoneComesOnLineOrLeavesAtMostEveryTwoSeconds) {
+    WaitingReads waiting(clock, {});
+    PresencePages pages(database, presence, &waiting);
+    const std::string a = std::to_string(ana);
+    pages.Logs("txtcod=" + a + "&act=ping&");
+    std::vector<WaitingReads::Wake> woken;
+    // As a held ping does: Ana's ping runs, then waits.
+    const auto hold = [&] {
+        pages.Logs("txtcod=" + a + "&act=ping&");
+        const int subject = WaitingReads::PresenceOf(ana);
+        ASSERT_EQ(waiting.Hold({subject, 0}, waiting.Version(subject), clock.Now() + 25s,
+                               [&woken](WaitingReads::Wake why) { woken.push_back(why); }),
+                  WaitingReads::Held::Yes);
+    };
+    pages.WakeOnListChange(); // Ana's own arrival
+    hold();
+    clock.Advance(3s);
+    pages.WakeOnListChange();
+    EXPECT_TRUE(woken.empty()) << "nobody came or left";
+
+    pages.Logs("txtcod=" + std::to_string(bia) + "&act=ping&");
+    pages.WakeOnListChange();
+    EXPECT_EQ(woken, std::vector{WaitingReads::Wake::News}) << "Bia came on line";
+
+    hold();
+    pages.Logs("txtcod=" + std::to_string(bia) + "&act=logoff&");
+    pages.WakeOnListChange();
+    EXPECT_EQ(woken.size(), 1u) << "within two seconds of the last wake";
+    clock.Advance(2s);
+    pages.WakeOnListChange();
+    EXPECT_EQ(woken.size(), 2u) << "Bia left";
+
+    // A user whose pings stopped leaves the list too.
+    hold();
+    pages.Logs("txtcod=" + std::to_string(bia) + "&act=ping&");
+    clock.Advance(3s);
+    pages.WakeOnListChange();
+    ASSERT_EQ(woken.size(), 3u);
+    hold();
+    clock.Advance(PresenceRegister::Lifetime - 4s); // Bia pinged 44 s ago, Ana 41 s ago
+    pages.Logs("txtcod=" + a + "&act=ping&");
+    pages.WakeOnListChange();
+    EXPECT_EQ(woken.size(), 3u) << "Ana's own ping changes nothing";
+    clock.Advance(2s);
+    pages.WakeOnListChange();
+    EXPECT_EQ(woken.size(), 4u) << "Bia's pings stopped";
+}
+
 TEST(PresenceNames, NamesThatSoundTheSameFromBeforeTheyWereRefusedAreListedWithTheLogins) {
     const std::string path = ::testing::TempDir() + "/xadrez-same-names.db";
     const std::vector<std::string> files = {path, path + "-wal", path + "-shm"};
