@@ -113,8 +113,7 @@ void Tfrmchessdialog::mnuaprendererrosClick() {
         SayReviewProgress();
         return;
     }
-    PuzzleTrainer *trainer = Puzzles();
-    if (!trainer)
+    if (!Puzzles())
         return;
     std::vector<MistakePuzzle> puzzles = MistakePuzzles(m_review->game, m_review->mistakes);
     // With none the review stays open, where the player was.
