@@ -6,9 +6,11 @@
 #include "gametextfile.h"
 #include "helpdialog.h"
 #include "localpuzzlerecord.h"
+#include "mistakepractice.h"
 #include "movecoach.h"
 #include "pgngame.h"
 #include "playerdialogs.h"
+#include "puzzlestreak.h"
 #include "puzzletrainer.h"
 #include "reviewsession.h"
 #include "settingsstore.h"
@@ -323,7 +325,7 @@ private:
 
     // Puzzles (chessdialogpuzzles.cpp).
     /// Adds "Exercícios": the next puzzle, a hint, the solution, starting again, the
-    /// position again, and the theme.
+    /// position again, the theme, the game's mistakes and the streak.
     void CreatePuzzleMenu();
     /// The puzzle trainer, made with the shipped puzzles on first use; none during a game
     /// on line (the player hears why).
@@ -338,6 +340,14 @@ private:
     void mnurecomecarClick();
     void mnuposicaoexercicioClick();
     void ChoosePuzzleTheme(const std::string &theme);
+    /// "Aprender com os erros": from an analysed review, the game's big mistakes as
+    /// puzzles; while going through them, the next one.
+    void mnuaprendererrosClick();
+    /// "Sequência": a new streak of puzzles.
+    void mnusequenciaClick();
+    /// The player goes to the file's rated puzzles: a streak going on ends, said, and the
+    /// mistakes are left.
+    void LeavePuzzleModes();
 
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.
@@ -368,6 +378,9 @@ private:
     std::unique_ptr<ReviewSession> m_review;
     std::unique_ptr<LocalPuzzleRecord> m_puzzleRecord;
     std::unique_ptr<PuzzleTrainer> m_puzzles; ///< made on first use
+    /// Made with the trainer, whose session they open their puzzles in.
+    std::unique_ptr<PuzzleStreak> m_streak;
+    std::unique_ptr<MistakePractice> m_mistakePractice;
     int m_reviewSerial = 0;
     QList<QAction *> mnuvelocidade;
     QList<QAction *> mnurelogio;    ///< by TimeControlChoices

@@ -1,5 +1,6 @@
 // Puzzles in the game window: the "Exercícios" menu and its keys, which only turn into calls
-// on the puzzle trainer; the trainer and its session decide and say everything.
+// on the puzzle trainer, the streak and the practice of a reviewed game's mistakes; they and
+// the puzzle session decide and say everything.
 #include "chessdialog.h"
 
 #include "localpuzzlerecord.h"
@@ -25,6 +26,11 @@ void Tfrmchessdialog::CreatePuzzleMenu() {
     AddItem(menu, QStringLiteral("Repetir a posição do exercício"),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
             &Tfrmchessdialog::mnuposicaoexercicioClick);
+    AddItem(menu, QStringLiteral("Aprender com os erros"),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+            &Tfrmchessdialog::mnuaprendererrosClick);
+    AddItem(menu, QStringLiteral("Sequência"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+            &Tfrmchessdialog::mnusequenciaClick);
     QMenu *themes = menu->addMenu(QStringLiteral("Tema"));
     auto *group = new QActionGroup(themes);
     const auto addTheme = [&](const QString &caption, const std::string &theme) {
@@ -57,6 +63,13 @@ PuzzleTrainer *Tfrmchessdialog::Puzzles() {
         [](int n) { return static_cast<int>(QRandomGenerator::global()->bounded(n)); });
     m_puzzles->Session().OnSay = [this](const QString &text) { SayTextAfterClips(text); };
     m_puzzles->SetPuzzles(PuzzleSet::FromFile(QStringLiteral(":/puzzles/puzzles.txt")));
+    m_streak = std::make_unique<PuzzleStreak>(
+        *m_puzzles, *m_services.settings,
+        [this](int delayMs, std::function<void()> task) {
+            QTimer::singleShot(delayMs, this, std::move(task));
+        },
+        [](int n) { return static_cast<int>(QRandomGenerator::global()->bounded(n)); });
+    m_mistakePractice = std::make_unique<MistakePractice>(*m_puzzles);
     return m_puzzles.get();
 }
 
@@ -77,8 +90,47 @@ PuzzleSession *Tfrmchessdialog::OpenPuzzle() {
 void Tfrmchessdialog::mnuproximoexercicioClick() {
     if (m_review)
         LeaveReview();
-    if (PuzzleTrainer *trainer = Puzzles())
+    if (PuzzleTrainer *trainer = Puzzles()) {
+        LeavePuzzleModes();
         trainer->Next();
+    }
+}
+
+void Tfrmchessdialog::LeavePuzzleModes() {
+    m_streak->Stop();
+    m_mistakePractice->Stop();
+}
+
+void Tfrmchessdialog::mnuaprendererrosClick() {
+    if (!m_review) {
+        if (m_mistakePractice && m_mistakePractice->Active())
+            m_mistakePractice->Next();
+        else
+            xad.Speech().SayText(PuzzleText(PuzzleWord::MistakesNeedReview));
+        return;
+    }
+    if (!m_review->analysed) {
+        SayReviewProgress();
+        return;
+    }
+    if (!Puzzles())
+        return;
+    std::vector<MistakePuzzle> puzzles = MistakePuzzles(m_review->game, m_review->mistakes);
+    // With none the review stays open, where the player was.
+    if (!puzzles.empty()) {
+        m_streak->Stop();
+        CloseReview();
+    }
+    m_mistakePractice->Begin(std::move(puzzles));
+}
+
+void Tfrmchessdialog::mnusequenciaClick() {
+    if (m_review)
+        LeaveReview();
+    if (Puzzles()) {
+        m_mistakePractice->Stop();
+        m_streak->Start();
+    }
 }
 
 void Tfrmchessdialog::mnudicaClick() {

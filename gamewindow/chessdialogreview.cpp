@@ -7,11 +7,13 @@
 #include "boardgame.h"
 #include "chessboardview.h"
 #include "moveadvice.h"
+#include "puzzlewords.h"
 #include "reviewwords.h"
 #include "san.h"
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -106,8 +108,12 @@ void Tfrmchessdialog::ReviewAnalysed(const std::vector<EngineAnswer> &judged) {
     m_review->mistakes = FindMistakes(m_review->game, judged, m_review->playerWhite);
     m_review->analysed = true;
     const int count = static_cast<int>(m_review->mistakes.size());
-    xad.Speech().SayText(AnalysisDoneWords(count) + QLatin1Char(' ') +
-                         (count ? ReviewKeys : QStringLiteral("Esc: voltar à partida.")));
+    QString words = AnalysisDoneWords(count) + QLatin1Char(' ') +
+                    (count ? ReviewKeys : QStringLiteral("Esc: voltar à partida."));
+    const auto &mistakes = m_review->mistakes;
+    if (std::any_of(mistakes.begin(), mistakes.end(), IsBigMistake))
+        words += QLatin1Char(' ') + PuzzleText(PuzzleWord::MistakesOffer);
+    xad.Speech().SayText(words);
 }
 
 void Tfrmchessdialog::SayReviewProgress() {

@@ -36,6 +36,7 @@ bool PuzzleSession::Open(const Puzzle &puzzle) {
     m_finished = false;
     m_helped = false;
     m_reported = false;
+    m_outcomeTold = false;
     StartParameters start;
     start.mode = StartParameters::LocalGame;
     start.playerBlack = !m_line.positions[1].whiteToMove;
@@ -79,6 +80,7 @@ void PuzzleSession::Hint() {
     const BoardMove &move = m_line.moves[m_step];
     Say(m_hintsAtStep++ == 0 ? HintPieceWords(m_line.positions[m_step], move.from)
                              : HintSquareWords(move.to));
+    TellOutcome(false);
 }
 
 void PuzzleSession::ShowSolution() {
@@ -115,6 +117,7 @@ void PuzzleSession::Judge() {
         m_helped = true;
         PutBack(m_step);
         Say(WrongMoveWords(reason));
+        TellOutcome(false);
         return;
     }
     if (m_step + 1 >= m_line.moves.size() || IsCheckmate(m_board)) {
@@ -158,11 +161,20 @@ void PuzzleSession::Finish(const QString &lead) {
         PuzzleText(m_helped ? PuzzleWord::SolvedWithHelp : PuzzleWord::Solved) + QLatin1Char(' ') +
         ThemesWords(m_puzzle.themes));
     // A puzzle tried again after its end is practice: the record keeps its first outcome.
-    if (m_reported)
+    if (!m_reported) {
+        m_reported = true;
+        if (OnFinished)
+            OnFinished(m_puzzle, !m_helped);
+    }
+    TellOutcome(!m_helped);
+}
+
+void PuzzleSession::TellOutcome(bool solved) {
+    if (m_outcomeTold)
         return;
-    m_reported = true;
-    if (OnFinished)
-        OnFinished(m_puzzle, !m_helped);
+    m_outcomeTold = true;
+    if (OnOutcome)
+        OnOutcome(solved);
 }
 
 void PuzzleSession::Say(const QString &text) {

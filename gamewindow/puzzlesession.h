@@ -51,6 +51,13 @@ public:
     std::function<void(const QString &text)> OnSay;
     /// A puzzle ended: solved without a wrong move, a hint or the solution, or not.
     std::function<void(const Puzzle &puzzle, bool solved)> OnFinished;
+    /// The puzzle's outcome, told once for each opening as soon as it is known, after the
+    /// words that made it known: false at the first wrong move, hint or solution, true when
+    /// it is solved without them. A handler must not open another puzzle at once.
+    std::function<void(bool solved)> OnOutcome;
+
+    /// Says a text where the puzzle's words go (OnSay).
+    void Say(const QString &text);
 
 private:
     /// Judges the player's move once the board has carried it out.
@@ -60,7 +67,8 @@ private:
     void PutBack(std::size_t step);
     /// Ends the puzzle: `lead` said first, then the verdict and the themes.
     void Finish(const QString &lead);
-    void Say(const QString &text);
+    /// Raises OnOutcome, unless it was raised since the puzzle opened.
+    void TellOutcome(bool solved);
     /// The position to solve and the opponent's last move.
     QString StartWords() const;
 
@@ -77,7 +85,8 @@ private:
     bool m_helped = false;
     bool m_open = false;
     bool m_finished = false;
-    bool m_reported = false; ///< OnFinished was raised for this puzzle
+    bool m_reported = false;    ///< OnFinished was raised for this puzzle
+    bool m_outcomeTold = false; ///< OnOutcome was raised since the puzzle opened
     /// Tasks left waiting from a position that was since replaced do nothing.
     unsigned m_generation = 0;
 };

@@ -9,7 +9,8 @@ PuzzleTrainer::PuzzleTrainer(GameSession &game, TChess &board, PuzzleSession::La
     : m_game(game), m_session(game, board, std::move(later)), m_record(record),
       m_pick(std::move(pick)) {
     m_session.OnFinished = [this](const Puzzle &puzzle, bool solved) {
-        KeepPuzzleOutcome(m_record, puzzle, solved);
+        if (m_rated)
+            KeepPuzzleOutcome(m_record, puzzle, solved);
     };
 }
 
@@ -27,5 +28,17 @@ bool PuzzleTrainer::Next() {
         return false;
     }
     // The set kept only puzzles whose moves play, so the puzzle opens.
-    return m_session.Open(m_puzzles[*chosen]);
+    if (!m_session.Open(m_puzzles[*chosen]))
+        return false;
+    m_rated = true;
+    m_session.OnOutcome = nullptr;
+    return true;
+}
+
+bool PuzzleTrainer::OpenUnrated(const Puzzle &puzzle, std::function<void(bool solved)> outcome) {
+    if (!m_session.Open(puzzle))
+        return false;
+    m_rated = false;
+    m_session.OnOutcome = std::move(outcome);
+    return true;
 }

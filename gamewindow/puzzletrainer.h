@@ -30,6 +30,13 @@ public:
     /// Opens the next puzzle near the player's rating; says so when none is left. True when
     /// one opened.
     bool Next();
+    /// Opens a puzzle that moves neither the rating nor the record (one of a streak, one from
+    /// the player's own game); its outcome goes to `outcome`, as PuzzleSession::OnOutcome
+    /// tells it. The puzzles Next() opens are rated again.
+    bool OpenUnrated(const Puzzle &puzzle, std::function<void(bool solved)> outcome);
+
+    /// The puzzles to practise with.
+    const std::vector<Puzzle> &Puzzles() const { return m_puzzles; }
 
     PuzzleSession &Session() { return m_session; }
     const PuzzleRecord &Record() const { return m_record; }
@@ -41,4 +48,6 @@ private:
     std::function<int(int n)> m_pick;
     std::vector<Puzzle> m_puzzles;
     std::string m_theme;
+    /// Whether the puzzle on the board counts for the rating and the record.
+    bool m_rated = true;
 };

@@ -176,6 +176,17 @@ std::optional<BoardMove> ParseCoordinateMove(std::string_view text) {
     return move;
 }
 
+std::string FormatCoordinateMove(const BoardMove &move) {
+    std::string text;
+    for (const Square sq : {move.from, move.to}) {
+        text += static_cast<char>('a' + SquareFile(sq) - 1);
+        text += static_cast<char>('0' + SquareRank(sq));
+    }
+    if (move.promotion)
+        text += move.promotion;
+    return text;
+}
+
 bool PlayBoardMove(TChessBrd &board, const BoardMove &move) {
     if (move.promotion)
         board.SetPromotionPiece(move.promotion);

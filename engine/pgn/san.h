@@ -35,5 +35,8 @@ std::optional<BoardMove> ParseSan(const TChessBrd &board, std::string_view text,
 /// move to the last rank, the piece's letter ("e2e4", "e7e8q"). Nothing for any other text.
 std::optional<BoardMove> ParseCoordinateMove(std::string_view text);
 
+/// Writes a move in that coordinate form ("e2e4", "e7e8q").
+std::string FormatCoordinateMove(const BoardMove &move);
+
 /// Carries the move out on the board with its promotion piece; false when it is illegal.
 bool PlayBoardMove(TChessBrd &board, const BoardMove &move);

@@ -113,6 +113,7 @@ std::vector<Mistake> FindMistakes(const ReviewedGame &game, const std::vector<En
         if (!mistake)
             continue;
         mistake->moveNumber = played.before.currentMove;
+        mistake->ply = i;
         mistake->before = played.before;
         mistake->played = played.move;
         mistake->betterLine = line;

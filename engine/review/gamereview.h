@@ -36,6 +36,8 @@ enum class MistakeKind {
 /// and what the move cost.
 struct Mistake {
     int moveNumber = 1;
+    /// The move's index in the game's moves.
+    std::size_t ply = 0;
     BoardState before;
     BoardMove played;
     /// The better move first, then the line the engine expected; legal from `before`.
@@ -56,6 +58,9 @@ inline constexpr int MistakeCentipawns = 100;
 inline constexpr int ScoreCap = 1000;
 /// The value of a mate for the side to move; a mate n moves away counts n less.
 inline constexpr int MateValue = 100000;
+/// The least a move must lose to count as a big mistake, one worth trying again as a
+/// puzzle: three pawns, a piece. A mate missed or allowed is always big.
+inline constexpr int BigMistakeCentipawns = 300;
 /// The better line is cut to this many half-moves.
 inline constexpr int LinePlies = 6;
 } // namespace ReviewRules

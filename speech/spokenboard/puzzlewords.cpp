@@ -103,3 +103,16 @@ QString ThemesWords(const std::vector<std::string> &themes) {
         return PuzzleText(PuzzleWord::NoThemes);
     return PuzzleText(PuzzleWord::Themes).arg(words.join(QStringLiteral(", ")));
 }
+
+QString SolvedCountWords(int count) {
+    if (count == 0)
+        return PuzzleText(PuzzleWord::SolvedNone);
+    if (count == 1)
+        return PuzzleText(PuzzleWord::SolvedOne);
+    return PuzzleText(PuzzleWord::SolvedMany).arg(count);
+}
+
+QString BigMistakeCountWords(int count) {
+    return count == 1 ? PuzzleText(PuzzleWord::BigMistakeOne)
+                      : PuzzleText(PuzzleWord::BigMistakeMany).arg(count);
+}

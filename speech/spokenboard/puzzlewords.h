@@ -45,3 +45,10 @@ QString ThemeWord(const std::string &theme);
 
 /// A finished puzzle's themes: "Temas: mate em um, mate no corredor.".
 QString ThemesWords(const std::vector<std::string> &themes);
+
+/// How many puzzles a streak solved: "nenhum exercício resolvido", "1 exercício resolvido",
+/// "7 exercícios resolvidos".
+QString SolvedCountWords(int count);
+
+/// How many big mistakes a game had: "um erro grave", "3 erros graves".
+QString BigMistakeCountWords(int count);

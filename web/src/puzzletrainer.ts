@@ -5,7 +5,7 @@ import { chooseNextPuzzle, chooseStreakPuzzle, puzzleId } from './puzzlechoice';
 import type { PuzzleRecordStore, PuzzleStanding } from './puzzlerecord';
 import { startingPuzzleRating } from './puzzlerecord';
 import { playPuzzleLine, Puzzle, PuzzleLine, readPuzzleSet } from './puzzleset';
-import { puzzleText, themeWord } from './puzzlewords';
+import { puzzleText, solvedCountWords, themeWord } from './puzzlewords';
 
 /** Said when the record's server does not answer; the practice goes on. */
 export const recordUnreachableWords = 'O servidor dos exercícios não respondeu: seus resultados não estão sendo guardados agora.';
@@ -72,12 +72,15 @@ export class PuzzleTrainer {
    * is left. A streak puzzle left unfinished (`leavingUnfinished`) ends the streak.
    */
   next(leavingUnfinished: boolean): void {
-    if (this.streak && leavingUnfinished) this.endStreak('StreakEnded');
+    if (this.streak && leavingUnfinished) this.endStreak();
     const chosen = this.streak
       ? chooseStreakPuzzle(this.puzzles, this.streak, this.themeChosen)
       : chooseNextPuzzle(this.puzzles, this.standing.outcomes, this.standing.rating, this.themeChosen, this.pick);
     if (chosen === null) {
-      if (this.streak) this.endStreak('StreakDone');
+      if (this.streak) {
+        this.events.say(puzzleText('StreakNoMore'));
+        this.endStreak();
+      }
       else this.events.say(puzzleText('NoPuzzle'));
       return;
     }
@@ -93,8 +96,8 @@ export class PuzzleTrainer {
    */
   async finished(puzzle: Puzzle, solved: boolean): Promise<void> {
     if (this.streak) {
-      if (solved) this.events.say(puzzleText('StreakSolved', String(++this.solvedInStreak)));
-      else this.endStreak('StreakEnded');
+      if (solved) this.events.say(puzzleText('StreakCount', solvedCountWords(++this.solvedInStreak)));
+      else this.endStreak();
     }
     const id = puzzleId(puzzle);
     const before = this.standing.outcomes.get(id);
@@ -106,8 +109,8 @@ export class PuzzleTrainer {
     this.setStanding(standing);
   }
 
-  private endStreak(key: 'StreakEnded' | 'StreakDone'): void {
-    this.events.say(puzzleText(key, String(this.solvedInStreak)));
+  private endStreak(): void {
+    this.events.say(puzzleText('StreakEnded', solvedCountWords(this.solvedInStreak)));
     this.streak = null;
   }
 

@@ -20,6 +20,10 @@ export const puzzleText = (key: string, detail?: string): string => {
   return detail === undefined ? text : text.replace('%1', detail);
 };
 
+/** How many puzzles were solved, as the desktop says it: "nenhum exercício resolvido", "1 exercício resolvido", "3 exercícios resolvidos". */
+export const solvedCountWords = (count: number): string =>
+  count === 0 ? puzzleText('SolvedNone') : count === 1 ? puzzleText('SolvedOne') : puzzleText('SolvedMany', String(count));
+
 /** The 64 piece letters of a FEN's position, from A8 to H1, " " for an empty square. */
 function lettersOf(fen: string): string {
   return fen.split(' ')[0].split('/').map((rank) => rank.replace(/[1-8]/g, (n) => ' '.repeat(Number(n)))).join('');

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/puzzle-cases.json';
-import { fenInWords, hintPieceWords, hintSquareWords, puzzleStartWords, puzzleText, solutionWords, themesWords } from '../src/puzzlewords';
+import { fenInWords, hintPieceWords, hintSquareWords, puzzleStartWords, puzzleText, solutionWords, solvedCountWords, themesWords } from '../src/puzzlewords';
 import { commandOf, keysHelp } from '../src/boardkeys';
 import { chooseNextPuzzle, chooseStreakPuzzle, puzzleId } from '../src/puzzlechoice';
 import { PuzzleGame } from '../src/puzzlegame';
@@ -216,14 +216,14 @@ test('a streak goes from the easiest up and ends at the first failure with its c
   await trainer.finished(opened[1], true);
   trainer.next(false);
   assert.deepEqual(difficulties(), [700, 800, 1050]);
-  assert.deepEqual(said.slice(1), [puzzleText('StreakSolved', '1'), puzzleText('StreakSolved', '2')]);
+  assert.deepEqual(said.slice(1), [puzzleText('StreakCount', solvedCountWords(1)), puzzleText('StreakCount', solvedCountWords(2))]);
   await trainer.finished(opened[2], false);
-  assert.equal(said.at(-1), puzzleText('StreakEnded', '2'));
+  assert.equal(said.at(-1), puzzleText('StreakEnded', '2 exercícios resolvidos'));
   assert.equal(trainer.inStreak, false);
   // Leaving a streak puzzle unfinished ends the streak too.
   trainer.startStreak();
   trainer.next(true);
-  assert.equal(said.at(-1 - 0), puzzleText('StreakEnded', '0'));
+  assert.equal(said.at(-1 - 0), puzzleText('StreakEnded', 'nenhum exercício resolvido'));
   assert.deepEqual(chooseStreakPuzzle([], [], ''), null);
 });
 

@@ -43,3 +43,16 @@ TEST_F(WindowTest, PuzzleKeysWithoutAPuzzleSayHowToOpenOne) {
     window->MenuItem(QString::fromUtf8("ataque duplo"))->trigger();
     EXPECT_EQ(speech.lines.last(), QString::fromUtf8("text Exercícios de ataque duplo."));
 }
+
+// A streak opens from its key and ends at the first hint, leaving the record alone.
+TEST_F(WindowTest, AStreakStartsFromItsKey) {
+    Open({"0", "0"});
+    speech.lines.clear();
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Sequência: exercícios um atrás")));
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das "));
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Sequência encerrada: nenhum "
+                                                      "exercício resolvido.")));
+    EXPECT_TRUE(settings.value("exercicios.registro").isEmpty());
+}

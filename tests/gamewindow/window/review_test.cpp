@@ -267,3 +267,36 @@ TEST_F(OnlineWindow, AnOnlineGameIsReviewedOnlyOnceItHasEnded) {
     EXPECT_EQ(speech.lines.last(),
               "text A partida pela internet pode ser revisada quando terminar");
 }
+
+// After the review, the game's one big mistake (5.Nxf7, six pawns) comes back as a puzzle:
+// Black's move before it, then the bishop's capture is the answer. The small one at move 4
+// does not.
+TEST_F(WindowTest, TheGamesBigMistakeIsTriedAgainAsAPuzzle) {
+    QTemporaryDir dir;
+    strongEngine = ScriptedEngine(dir);
+    Open({"0", "0"});
+    PlayFixedGame(*window);
+    speech.lines.clear();
+    Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(speech.lines.last().startsWith("text Revise antes a partida com Ctrl+Shift+R"))
+        << speech.lines.last().toStdString();
+    Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+    EXPECT_TRUE(speech.lines.last().endsWith(
+        "Ctrl+Shift+A: tentar de novo os erros graves, como exercícios."))
+        << speech.lines.last().toStdString();
+    speech.lines.clear();
+    Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Erro 1 de 1, do lance 5 da partida."));
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das brancas."));
+    const QString all = speech.lines.join('|');
+    EXPECT_TRUE(all.contains("text Aprender com os erros: um erro grave.")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Último lance das pretas: dama preto de D8 até G5."))
+        << all.toStdString();
+    window->xad.PlayMoveText("C4F7");
+    ASSERT_TRUE(WaitForSaid(speech, "text Certo! Exercício resolvido."));
+    // The player's own mistakes leave the puzzle rating alone.
+    EXPECT_TRUE(settings.value("exercicios.registro").isEmpty());
+    Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Esse foi o último erro grave da partida."));
+}
