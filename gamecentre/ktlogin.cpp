@@ -68,7 +68,11 @@ void TKTLogin::PingSoon() {
 }
 
 void TKTLogin::Tick() {
-    if (MayHold())
+    // After a held ping that failed, a plain one: the server may count the reply that never
+    // came (an invitation, an acceptance) as heard, and would hold the next ping its whole
+    // wait over that news.
+    const bool lost = std::exchange(m_heldLost, false);
+    if (MayHold() && !lost)
         HoldPing();
     else
         Ping();
@@ -116,6 +120,7 @@ void TKTLogin::HeldPingEnded(int session, quint64 turn, const TPageReply &reply)
         m_waitRefused = true;
     const QString before = m_lastList;
     const bool answered = reply.ok && reply.status < 400;
+    m_heldLost = !answered;
     if (!TakePing(session, reply) || TakenOver(turn))
         return;
     const bool brought = answered && (reply.body != before ||

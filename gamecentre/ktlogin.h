@@ -149,6 +149,7 @@ private:
     HeldPoster m_heldPost;
     bool m_holding = false;
     bool m_waitRefused = false; ///< the server took no held ping: pings every interval
+    bool m_heldLost = false;    ///< the last held ping failed: the next ping is a plain one
     int m_waitSeconds = WaitingRead::MaximumSeconds;
     std::function<void()> m_cutHeld;
     QElapsedTimer m_heldFor;

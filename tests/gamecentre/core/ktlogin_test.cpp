@@ -215,6 +215,34 @@ TEST_F(HeldPresenceCycle, AHeldPingBackAtOnceWithNothingNewOrFailedWaitsForTheTi
     }
 }
 
+TEST_F(HeldPresenceCycle, AfterAHeldPingThatFailedTheTickPingsPlainlyBeforeHoldingAgain) {
+    // The server counts the list it sent as heard, even when the reply was lost on the way:
+    // held again at once, the next ping would wait its whole time over news never heard.
+    struct Case {
+        TPageReply heldBack;
+        bool plainPing;
+    };
+    for (const auto &[heldBack, plainPing] :
+         {Case{{false, "Default.htm", "Timed out waiting for response"}, true},
+          Case{{true, two, {}, 200}, false}}) {
+        SCOPED_TRACE(heldBack.error.toStdString());
+        replies = {{true, two, {}}};
+        ktlog->Start();
+        Answer(heldBack);
+        const qsizetype sentBefore = sent.size();
+        const qsizetype heldBefore = held.size();
+        replies = {{true, three, {}}};
+        fakeTimer->OnTick();
+        EXPECT_EQ(sent.size(), sentBefore + (plainPing ? 1 : 0));
+        EXPECT_EQ(held.size(), heldBefore + 1) << "a held ping follows";
+        EXPECT_TRUE(ktlog->Holding());
+        if (plainPing)
+            EXPECT_EQ(ktlog->Table().UserCount(), 2) << "the plain ping brought the list";
+        ktlog->Logoff();
+        ktlog->SetUserCode(7);
+    }
+}
+
 TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPinging) {
     replies.append({true, two, {}});
     ktlog->Start();
