@@ -26,13 +26,14 @@ void TKTLogin::Ping() {
     m_timer->SetEnabled(false);
     CutHeldPing();
     const int session = m_session;
+    const quint64 turn = ++m_turn;
     m_pinging = true;
     // Every ping asks for the open challenges: they come after the users, in lines a reader
     // of users skips.
     const std::optional<TPageReply> reply =
         Send(URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), 0, RatingClass))));
     m_pinging = false;
-    if (!reply || !TakePing(session, *reply))
+    if (!reply || !TakePing(session, *reply) || TakenOver(turn))
         return;
     if (std::exchange(m_pingAgain, false))
         Ping();
@@ -55,6 +56,10 @@ bool TKTLogin::TakePing(int session, const TPageReply &reply) {
     return session == m_session;
 }
 
+bool TKTLogin::TakenOver(quint64 turn) const {
+    return turn != m_turn;
+}
+
 void TKTLogin::PingSoon() {
     if (m_pinging)
         m_pingAgain = true;
@@ -63,7 +68,11 @@ void TKTLogin::PingSoon() {
 }
 
 void TKTLogin::Tick() {
-    if (MayHold())
+    // After a held ping that failed, a plain one: the server may count the reply that never
+    // came (an invitation, an acceptance) as heard, and would hold the next ping its whole
+    // wait over that news.
+    const bool lost = std::exchange(m_heldLost, false);
+    if (MayHold() && !lost)
         HoldPing();
     else
         Ping();
@@ -75,22 +84,27 @@ bool TKTLogin::MayHold() const {
 
 void TKTLogin::HoldPing() {
     m_timer->SetEnabled(false);
+    // Never two at once: the poster may end the one under way as the new one starts, and
+    // that ending must not pass for the new one's.
+    CutHeldPing();
     m_holding = true;
     m_heldFor.start();
     const int session = m_session;
+    const quint64 turn = ++m_turn;
     const int wait = m_waitSeconds;
     auto cut = m_heldPost(
         URL, QtText(Challenge::AskingPing(RequestBody::Ping(UserCode(), wait, RatingClass))),
         WaitPacing::HeldTimeOutMs(wait),
-        [this, session](const TPageReply &reply) { HeldPingEnded(session, reply); });
+        [this, session, turn](const TPageReply &reply) { HeldPingEnded(session, turn, reply); });
     // A post that ended before it returned has nothing left to cut.
     if (m_holding)
         m_cutHeld = std::move(cut);
 }
 
-void TKTLogin::HeldPingEnded(int session, const TPageReply &reply) {
-    // Cut, or overtaken by Logoff or the end of the session: nothing to take.
-    if (!m_holding || session != m_session)
+void TKTLogin::HeldPingEnded(int session, quint64 turn, const TPageReply &reply) {
+    // Cut, replaced by a newer ping, or overtaken by Logoff or the end of the session:
+    // nothing to take.
+    if (!m_holding || session != m_session || turn != m_turn)
         return;
     m_holding = false;
     m_cutHeld = nullptr;
@@ -106,7 +120,8 @@ void TKTLogin::HeldPingEnded(int session, const TPageReply &reply) {
         m_waitRefused = true;
     const QString before = m_lastList;
     const bool answered = reply.ok && reply.status < 400;
-    if (!TakePing(session, reply))
+    m_heldLost = !answered;
+    if (!TakePing(session, reply) || TakenOver(turn))
         return;
     const bool brought = answered && (reply.body != before ||
                                       WaitPacing::HeldLong(m_heldFor.elapsed(), m_waitSeconds));

@@ -126,23 +126,30 @@ private:
     bool MayHold() const;
     /// Posts a held ping.
     void HoldPing();
-    /// The held ping of `session` ended with `reply`.
-    void HeldPingEnded(int session, const TPageReply &reply);
+    /// The held ping `turn` of `session` ended with `reply`.
+    void HeldPingEnded(int session, quint64 turn, const TPageReply &reply);
     /// Cuts the held ping, if one waits; it changes nothing.
     void CutHeldPing();
     /// Takes a ping's reply into the table and tells of it; false when the cycle stopped.
     bool TakePing(int session, const TPageReply &reply);
+    /// Whether a ping was made since the one of `turn` began: while a ping's news is told
+    /// (the window says it, a request waits with the event loop running) the player may ask
+    /// for a ping, which then goes on with the cycle; the older one arms nothing more, or a
+    /// second held ping would cut the first and neither reply would be taken.
+    bool TakenOver(quint64 turn) const;
 
     std::unique_ptr<Ticker> m_timer;
     Poster m_poster;
     PresenceTable m_table;
     QVector<OpenChallenge> m_challenges;
     int m_session = 0;      ///< grows when a session stops, so a reply that outlived it is dropped
+    quint64 m_turn = 0;     ///< grows with each ping and held ping made
     bool m_pinging = false; ///< a ping waits for its reply
     bool m_pingAgain = false; ///< PingSoon came while it waited
     HeldPoster m_heldPost;
     bool m_holding = false;
     bool m_waitRefused = false; ///< the server took no held ping: pings every interval
+    bool m_heldLost = false;    ///< the last held ping failed: the next ping is a plain one
     int m_waitSeconds = WaitingRead::MaximumSeconds;
     std::function<void()> m_cutHeld;
     QElapsedTimer m_heldFor;

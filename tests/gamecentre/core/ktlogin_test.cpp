@@ -155,6 +155,9 @@ protected:
     HeldPresenceCycle() {
         ktlog->SetHeldPoster([this](const QString &url, const QString &body, int timeOut,
                                     std::function<void(const TPageReply &)> done) {
+            // As the program's poster, which makes one post at a time: a new one cuts the
+            // one under way.
+            Answer({false, "Default.htm", "Wait for response Cancelled"});
             held.append({url, body, timeOut, !switches.isEmpty() && switches.last()});
             waiting = std::move(done);
             return std::function<void()>([this] {
@@ -212,6 +215,34 @@ TEST_F(HeldPresenceCycle, AHeldPingBackAtOnceWithNothingNewOrFailedWaitsForTheTi
     }
 }
 
+TEST_F(HeldPresenceCycle, AfterAHeldPingThatFailedTheTickPingsPlainlyBeforeHoldingAgain) {
+    // The server counts the list it sent as heard, even when the reply was lost on the way:
+    // held again at once, the next ping would wait its whole time over news never heard.
+    struct Case {
+        TPageReply heldBack;
+        bool plainPing;
+    };
+    for (const auto &[heldBack, plainPing] :
+         {Case{{false, "Default.htm", "Timed out waiting for response"}, true},
+          Case{{true, two, {}, 200}, false}}) {
+        SCOPED_TRACE(heldBack.error.toStdString());
+        replies = {{true, two, {}}};
+        ktlog->Start();
+        Answer(heldBack);
+        const qsizetype sentBefore = sent.size();
+        const qsizetype heldBefore = held.size();
+        replies = {{true, three, {}}};
+        fakeTimer->OnTick();
+        EXPECT_EQ(sent.size(), sentBefore + (plainPing ? 1 : 0));
+        EXPECT_EQ(held.size(), heldBefore + 1) << "a held ping follows";
+        EXPECT_TRUE(ktlog->Holding());
+        if (plainPing)
+            EXPECT_EQ(ktlog->Table().UserCount(), 2) << "the plain ping brought the list";
+        ktlog->Logoff();
+        ktlog->SetUserCode(7);
+    }
+}
+
 TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPinging) {
     replies.append({true, two, {}});
     ktlog->Start();
@@ -230,6 +261,39 @@ TEST_F(HeldPresenceCycle, APingAskedForNowCutsTheHeldOneAndARefusedWaitTurnsToPi
     fakeTimer->OnTick();
     EXPECT_EQ(sent.last().body, "txtcod=7&act=ping&txtdesafios=1&");
     EXPECT_EQ(held.size(), 2);
+}
+
+TEST_F(HeldPresenceCycle, APingAskedForWhileAHeldPingsNewsIsToldLeavesOneHeldPingThatIsTaken) {
+    // The window tells the list a held ping brought (a clip, a box, a request that waits with
+    // the event loop running); meanwhile the player's Enter sends an invitation, which asks
+    // for a ping at once. Whether the held ping brought news or came back with nothing new,
+    // one held ping is out afterwards, with the timer off, and its reply is taken.
+    const QString four = three + "18\tCris\t0\t0\r\n";
+    for (const QString &heldBack : {three, two}) {
+        SCOPED_TRACE(heldBack.toStdString());
+        replies = {{true, two, {}}};
+        ktlog->Start();
+        bool invited = false;
+        ktlog->OnPing = [&] {
+            ++pings;
+            if (!std::exchange(invited, true)) {
+                replies.append({true, three, {}});
+                ktlog->PingSoon();
+            }
+        };
+        const qsizetype before = held.size();
+        Answer({true, heldBack, {}, 200});
+        EXPECT_TRUE(ktlog->Holding());
+        EXPECT_EQ(held.size(), before + 1) << "one held ping follows, not one for each";
+        EXPECT_FALSE(switches.last());
+        const int pingsBefore = pings;
+        Answer({true, four, {}, 200});
+        EXPECT_EQ(pings, pingsBefore + 1) << "the reply of the held ping out is taken";
+        EXPECT_EQ(ktlog->Table().UserCount(), 3);
+        ktlog->OnPing = [this] { ++pings; };
+        ktlog->Logoff();
+        ktlog->SetUserCode(7);
+    }
 }
 
 TEST_F(HeldPresenceCycle, LogoffCutsTheHeldPingWhoseLateReplyChangesNothing) {

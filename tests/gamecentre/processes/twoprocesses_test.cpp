@@ -1,8 +1,8 @@
 // Two game centres as two real processes: both log in through their dialogs, one invites the
-// other by Enter on the name, the other hears "convite.wav" and accepts by Enter, and each
-// starts `ktchess` with its side of the game: once a stand-in that writes down its parameters,
-// once the real game windows, which then play a game to mate while a third player with a
-// session of her own can neither read nor write it.
+// other by Enter on the name and Enter on the clock, the other hears "convite.wav" and accepts
+// by Enter, and each starts `ktchess` with its side of the game: once a stand-in that writes
+// down its parameters, once the real game windows, which then play a game to mate while a
+// third player with a session of her own can neither read nor write it.
 #include "serverprocess.h"
 
 #include <QDir>
@@ -95,6 +95,19 @@ public:
         return false;
     }
 
+    /// Activates the first visible window that `search` (xdotool's search options) finds,
+    /// then types `keys` (xdotool's key command and options) into the focused window.
+    /// Typed in a call of their own: keys that follow a search go to the window it found,
+    /// and xdotool fakes each key event only while that window has the focus, sending the
+    /// others as events the server never counts as pressed keys. A Return that opens a
+    /// dialog was pressed for the server but never released, so the server repeated it
+    /// into whatever window came to have the focus (the dialog, the other centre).
+    bool KeysIn(const QStringList &search, const QStringList &keys) const {
+        return Xdotool(QStringList{"search", "--sync", "--onlyvisible"} + search +
+                       QStringList{"windowactivate", "--sync"}) &&
+               (keys.isEmpty() || Xdotool(keys));
+    }
+
     QString name;
 
 private:
@@ -130,13 +143,11 @@ public:
         m_process.waitForFinished(5000);
     }
 
-    /// Brings a window of this process whose title matches `title` to the front and sends
-    /// it the xdotool commands that follow.
-    bool InWindow(const QString &title, const QStringList &commands) const {
-        return m_display.Xdotool(QStringList{"search", "--sync", "--all", "--onlyvisible", "--pid",
-                                             QString::number(m_process.processId()), "--name",
-                                             title, "windowactivate", "--sync"} +
-                                 commands);
+    /// Brings a window of this process whose title matches `title` to the front and types
+    /// `keys` (an xdotool key command) into it.
+    bool InWindow(const QString &title, const QStringList &keys) const {
+        return m_display.KeysIn(
+            {"--all", "--pid", QString::number(m_process.processId()), "--name", title}, keys);
     }
 
     /// Logs in through the dialog, as a player would: CONECTAR has the focus at start, and
@@ -233,20 +244,29 @@ protected:
         return games;
     }
 
-    /// Both centres log in; Ana invites Bia by Enter on her name, Bia hears the invitation
-    /// and accepts by Enter.
+    /// Both centres log in; Ana invites Bia by Enter on her name and on the clock, Bia hears
+    /// the invitation and accepts by Enter.
     void AgreeOnAGame(CentreProcess &ana, CentreProcess &bia) {
         ASSERT_TRUE(ana.Login("ana", "a&b=c", "Ana Maria"));
         ASSERT_TRUE(bia.Login("bia", "5678", "Bia"));
         ASSERT_TRUE(WaitFor([&] { return ana.Heard("ola.wav"); }, 10000))
-            << "Ana never saw Bia: " << FileText(ana.speechLog).toStdString();
+            << "Ana never saw Bia.\n" + Story(ana, bia);
         ASSERT_TRUE(ana.InWindow("Ana Maria", {"key", "--delay", "100", "Down", "Return"}));
+        // Enter on Bia asks for the clock; Enter takes the first, "Sem relógio".
+        ASSERT_TRUE(ana.InWindow("^Rel.*gio da partida com Bia$", {"key", "Return"}))
+            << Story(ana, bia);
         ASSERT_TRUE(WaitFor([&] { return bia.Heard("convite.wav"); }, 10000))
-            << "Bia never heard the invitation";
+            << "Bia never heard the invitation.\n" + Story(ana, bia);
         // Bia's ping may see the invitation before Ana's clip queue has come to its sound.
-        EXPECT_TRUE(WaitFor([&] { return ana.Heard("convite2.wav"); }, 10000))
-            << FileText(ana.speechLog).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return ana.Heard("convite2.wav"); }, 10000)) << Story(ana, bia);
         ASSERT_TRUE(bia.InWindow("\\(Bia\\)", {"key", "Return"}));
+    }
+
+    /// What each centre and the windows it started said, for a failure's message.
+    static std::string Story(const CentreProcess &ana, const CentreProcess &bia) {
+        return ("Ana's speech log:\n" + FileText(ana.speechLog) + "Bia's speech log:\n" +
+                FileText(bia.speechLog))
+            .toStdString();
     }
 
     ServerProcess server;
@@ -266,7 +286,8 @@ TEST_F(TwoCentreProcesses, InviteByEnterAcceptByEnterAndBothGameWindowsStart) {
     // Both centres start their windows within a few pings; a loaded machine (the test run
     // builds the fuzz targets meanwhile) may take many seconds over them.
     ASSERT_TRUE(WaitFor([&] { return Games().size() == 2; }, 30000))
-        << Games().join(' ').toStdString();
+        << "Game windows started: " << Games().join(' ').toStdString() << "\n"
+        << Story(ana, bia);
     const QString game = Games().first();
     const QStringList bia1 = Parameters(1, game);
     const QStringList ana0 = Parameters(0, game);
@@ -317,14 +338,10 @@ TEST_F(TwoCentreProcesses, TheRealGameWindowsStartedByTheCentresPlayAGameToItsEn
     const QString white = "^Zidodi - partida com Bia - ";
     const QString black = "^Zidodi - partida com Ana Maria - ";
     auto keys = [&](const QString &window, const QStringList &pressed) {
-        return display.Xdotool(QStringList{"search", "--sync", "--onlyvisible", "--name", window,
-                                           "windowactivate", "--sync", "key", "--delay", "150"} +
-                               pressed);
+        return display.KeysIn({"--name", window}, QStringList{"key", "--delay", "150"} + pressed);
     };
-    ASSERT_TRUE(WaitFor([&] { return ana.Heard("vocebrancas.wav"); }, 30000))
-        << FileText(ana.speechLog).toStdString();
-    ASSERT_TRUE(WaitFor([&] { return bia.Heard("vocepretas.wav"); }, 30000))
-        << FileText(bia.speechLog).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ana.Heard("vocebrancas.wav"); }, 30000)) << Story(ana, bia);
+    ASSERT_TRUE(WaitFor([&] { return bia.Heard("vocepretas.wav"); }, 30000)) << Story(ana, bia);
 
     // Each side turns its text-move entry on, then types its moves; the other side hears them.
     for (const auto &[window, log] : {std::pair{white, ana.speechLog}, {black, bia.speechLog}}) {
