@@ -188,15 +188,15 @@ namespace {
 class MemoryRecord : public PuzzleRecord {
 public:
     Glicko2::Rating Rating() const override { return rating; }
-    std::optional<bool> Outcome(const QString &id) const override {
+    std::optional<bool> Outcome(const std::string &id) const override {
         return outcomes.contains(id) ? std::optional<bool>(outcomes.value(id)) : std::nullopt;
     }
-    void Keep(const QString &id, bool solved, const Glicko2::Rating &after) override {
+    void Keep(const std::string &id, bool solved, const Glicko2::Rating &after) override {
         outcomes.insert(id, solved);
         rating = after;
     }
     Glicko2::Rating rating;
-    QMap<QString, bool> outcomes;
+    QMap<std::string, bool> outcomes;
 };
 
 // The trainer says a damaged line of the file and goes on with the other puzzles; a solved
