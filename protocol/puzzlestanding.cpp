@@ -35,12 +35,29 @@ std::string Write(const Standing &standing) {
     std::string reply = std::to_string(standing.rating) + '\t' +
                         std::to_string(standing.deviation) + '\t' +
                         (standing.provisional ? "1" : "0") + "\r\n";
-    for (std::size_t i = 0; i < standing.outcomes.size(); ++i) {
-        if (i > 0)
-            reply += ',';
-        reply += standing.outcomes[i].first + (standing.outcomes[i].second ? ":1" : ":0");
+    return reply + WriteOutcomes(standing.outcomes) + "\r\n";
+}
+
+std::string WriteOutcomes(const Outcomes &outcomes) {
+    std::string line;
+    for (const auto &[id, solved] : outcomes)
+        line += (line.empty() ? "" : ",") + id + (solved ? ":1" : ":0");
+    return line;
+}
+
+std::optional<Outcomes> ParseOutcomes(std::string_view line) {
+    Outcomes outcomes;
+    if (line.empty())
+        return outcomes;
+    for (const std::string_view entry : SplitFields(line, ',')) {
+        const std::string_view id = FieldOf(entry, ':', 0);
+        const std::string_view outcome = entry.substr(std::min(entry.size(), id.size() + 1));
+        if (!IsPuzzleId(id) || entry.size() != id.size() + 2 ||
+            (outcome != Solved && outcome != Failed))
+            return std::nullopt;
+        outcomes.emplace_back(std::string(id), outcome == Solved);
     }
-    return reply + "\r\n";
+    return outcomes;
 }
 
 std::optional<Standing> Parse(std::string_view reply) {
@@ -55,16 +72,10 @@ std::optional<Standing> Parse(std::string_view reply) {
     if (!rating || !deviation)
         return std::nullopt;
     Standing standing{static_cast<int>(*rating), static_cast<int>(*deviation), head[2] == "1", {}};
-    if (lines.size() < 2 || lines[1].empty())
-        return standing;
-    for (const std::string_view entry : SplitFields(lines[1], ',')) {
-        const std::string_view id = FieldOf(entry, ':', 0);
-        const std::string_view outcome = entry.substr(std::min(entry.size(), id.size() + 1));
-        if (!IsPuzzleId(id) || entry.size() != id.size() + 2 ||
-            (outcome != Solved && outcome != Failed))
-            return std::nullopt;
-        standing.outcomes.emplace_back(std::string(id), outcome == Solved);
-    }
+    auto outcomes = ParseOutcomes(lines.size() < 2 ? std::string_view() : lines[1]);
+    if (!outcomes)
+        return std::nullopt;
+    standing.outcomes = std::move(*outcomes);
     return standing;
 }
 

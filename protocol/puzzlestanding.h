@@ -50,6 +50,9 @@ std::string ReadBody(int code);
 /// "act=guardar": the outcome of the puzzle `puzzleId`.
 std::string KeepBody(int code, std::string_view puzzleId, bool solved);
 
+/// Tried puzzles' ids and whether each was solved, in the order first tried.
+using Outcomes = std::vector<std::pair<std::string, bool>>;
+
 /// The standing as the reply carries it.
 struct Standing {
     /// The rating and its deviation, rounded.
@@ -57,7 +60,7 @@ struct Standing {
     int deviation = 350;
     bool provisional = true;
     /// Each tried puzzle's id and whether it was solved, in the order first tried.
-    std::vector<std::pair<std::string, bool>> outcomes;
+    Outcomes outcomes;
 
     bool operator==(const Standing &) const = default;
 };
@@ -67,5 +70,11 @@ struct Standing {
 std::string Write(const Standing &standing);
 /// Reads a reply; nothing when any part of it is not as Write makes it.
 std::optional<Standing> Parse(std::string_view reply);
+
+/// The outcomes as the reply's second line carries them, without the line's end: "id:1"
+/// solved or "id:0" failed, separated by commas.
+std::string WriteOutcomes(const Outcomes &outcomes);
+/// Reads such a line; nothing when an entry is not as WriteOutcomes makes it.
+std::optional<Outcomes> ParseOutcomes(std::string_view line);
 
 } // namespace PuzzleStanding
