@@ -1,14 +1,26 @@
 #include "gameparameters.h"
 
-#include "requestbodies.h"
 #include "puzzlesparameter.h"
+#include "requestbodies.h"
+
+#include <algorithm>
 
 QStringList ComputerGameParameters(bool playBlack) {
     return {playBlack ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")};
 }
 
-QStringList PuzzleParameters() {
-    return ComputerGameParameters(false) << PuzzlesParameter;
+QStringList PuzzleParameters(int player) {
+    QStringList parameters = ComputerGameParameters(false) << PuzzlesParameter;
+    if (player > 0)
+        parameters << PuzzlePlayerPrefix + QString::number(player);
+    return parameters;
+}
+
+bool ActsAsPlayer(const QStringList &parameters) {
+    const QStringList after = parameters.mid(3);
+    return parameters.value(2) == PuzzlesParameter &&
+           std::any_of(after.begin(), after.end(),
+                       [](const QString &item) { return item.startsWith(PuzzlePlayerPrefix); });
 }
 
 QStringList OnlineGameParameters(int playerNumber, int game, int ownCode, int otherCode,

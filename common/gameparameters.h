@@ -8,8 +8,14 @@
 /// "1" "0" with black.
 QStringList ComputerGameParameters(bool playBlack);
 
-/// Puzzles in the game window, against no one: "0 0 --exercicios".
-QStringList PuzzleParameters();
+/// Puzzles in the game window, against no one: "0 0 --exercicios"; with the logged-in
+/// player's code (`player` above 0), "--jogador=N" after it, so that the window keeps the
+/// player's record on the server.
+QStringList PuzzleParameters(int player = 0);
+
+/// Whether a game window started with `parameters` acts as the logged-in player on the
+/// server besides a game on line, and so needs the session: the puzzles of a logged-in player.
+bool ActsAsPlayer(const QStringList &parameters);
 
 /// The game window's six parameters for a game on line: player number (0 for the user who
 /// invited, 1 for the one who accepted), game number, own code, the other user's code, the

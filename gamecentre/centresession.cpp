@@ -324,7 +324,8 @@ void CentreSession::AcceptChallenge(int index) {
 }
 
 void CentreSession::StartPuzzles() {
-    StartGame(PuzzleParameters(), false);
+    // A logged-in player's record is kept on the server, to follow them to any computer.
+    StartGame(PuzzleParameters(Connected() ? UserCode() : 0), false);
 }
 
 void CentreSession::StartGame(const QStringList &parameters, bool online) {

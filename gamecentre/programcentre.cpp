@@ -1,6 +1,7 @@
 #include "programcentre.h"
 
 #include "desktopscreenreaderprobe.h"
+#include "gameparameters.h"
 #include "ktlogin.h"
 #include "pagefetch.h"
 #include "programspeech.h"
@@ -64,7 +65,8 @@ bool ProcessGameLauncher::Launch(const QStringList &parameters, bool online) {
     game.setArguments(parameters);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromLatin1(kSessionVariable));
-    if (const QString session = PageSession(); online && !session.isEmpty())
+    if (const QString session = PageSession();
+        (online || ActsAsPlayer(parameters)) && !session.isEmpty())
         environment.insert(QString::fromLatin1(kSessionVariable), session);
     game.setProcessEnvironment(environment);
     qint64 processId = 0;

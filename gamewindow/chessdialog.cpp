@@ -191,7 +191,7 @@ void Tfrmchessdialog::StartFromCommandLine() {
     if (!start.pgnFile.isEmpty())
         ImportPgnFile(start.pgnFile);
     if (start.puzzles)
-        StartPuzzles(start.puzzleTheme);
+        StartPuzzles(start.puzzleTheme, start.puzzlePlayer);
 }
 
 void Tfrmchessdialog::UpdateTitle(const QString &state) {

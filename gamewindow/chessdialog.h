@@ -5,11 +5,11 @@
 #include "gamesession.h"
 #include "gametextfile.h"
 #include "helpdialog.h"
-#include "localpuzzlerecord.h"
 #include "mistakepractice.h"
 #include "movecoach.h"
 #include "pgngame.h"
 #include "playerdialogs.h"
+#include "puzzlerating.h"
 #include "puzzlestreak.h"
 #include "puzzletrainer.h"
 #include "reviewsession.h"
@@ -330,8 +330,10 @@ private:
     /// The puzzle trainer, made with the shipped puzzles on first use; none during a game
     /// on line (the player hears why).
     PuzzleTrainer *Puzzles();
-    /// The command line asked for puzzles: the first one of `theme` (empty: any) opens.
-    void StartPuzzles(const QString &theme);
+    /// The command line asked for puzzles: the first one of `theme` (empty: any) opens; the
+    /// record is kept on the server for `player` (a logged-in player's code), on this machine
+    /// for 0.
+    void StartPuzzles(const QString &theme, int player);
     /// The puzzle on the board; none (the player hears how to open one) when there is none.
     PuzzleSession *OpenPuzzle();
     void mnuproximoexercicioClick();
@@ -376,7 +378,9 @@ private:
     CoachMove m_coachMove;
     /// The review open now, if any; the serial tells its analysis from an earlier one's.
     std::unique_ptr<ReviewSession> m_review;
-    std::unique_ptr<LocalPuzzleRecord> m_puzzleRecord;
+    /// On this machine, or on the server for the logged-in player m_puzzlePlayer.
+    std::unique_ptr<PuzzleRecord> m_puzzleRecord;
+    int m_puzzlePlayer = 0;
     std::unique_ptr<PuzzleTrainer> m_puzzles; ///< made on first use
     /// Made with the trainer, whose session they open their puzzles in.
     std::unique_ptr<PuzzleStreak> m_streak;

@@ -4,9 +4,11 @@
 #include "chessdialog.h"
 
 #include "localpuzzlerecord.h"
+#include "pagefetch.h"
 #include "puzzleset.h"
 #include "puzzletrainer.h"
 #include "puzzlewords.h"
+#include "serverpuzzlerecord.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -53,7 +55,19 @@ PuzzleTrainer *Tfrmchessdialog::Puzzles() {
         xad.Speech().SayText(PuzzleText(PuzzleWord::NotOnline));
         return nullptr;
     }
-    m_puzzleRecord = std::make_unique<LocalPuzzleRecord>(*m_services.settings);
+    // The centre hands the session only to a logged-in player's window.
+    if (m_puzzlePlayer > 0 && !PageSession().isEmpty()) {
+        auto record = std::make_unique<ServerPuzzleRecord>(
+            m_services.postPage, m_services.siteUrl, m_puzzlePlayer, *m_services.settings,
+            [this](int delayMs, std::function<void()> task) {
+                QTimer::singleShot(delayMs, this, std::move(task));
+            });
+        record->OnSay = [this](const QString &text) { SayTextAfterClips(text); };
+        record->Start();
+        m_puzzleRecord = std::move(record);
+    } else {
+        m_puzzleRecord = std::make_unique<LocalPuzzleRecord>(*m_services.settings);
+    }
     m_puzzles = std::make_unique<PuzzleTrainer>(
         session, xad,
         [this](int delayMs, std::function<void()> task) {
@@ -73,7 +87,8 @@ PuzzleTrainer *Tfrmchessdialog::Puzzles() {
     return m_puzzles.get();
 }
 
-void Tfrmchessdialog::StartPuzzles(const QString &theme) {
+void Tfrmchessdialog::StartPuzzles(const QString &theme, int player) {
+    m_puzzlePlayer = player;
     if (PuzzleTrainer *trainer = Puzzles()) {
         trainer->SetTheme(theme.toStdString());
         trainer->Next();

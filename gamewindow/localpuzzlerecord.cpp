@@ -40,14 +40,16 @@ LocalPuzzleRecord::LocalPuzzleRecord(SettingsStore &store)
     }
 }
 
-std::optional<bool> LocalPuzzleRecord::Outcome(const QString &puzzleId) const {
-    const auto found = m_outcomes.constFind(puzzleId);
+std::optional<bool> LocalPuzzleRecord::Outcome(const std::string &puzzleId) const {
+    const auto found = m_outcomes.constFind(QString::fromStdString(puzzleId));
     if (found == m_outcomes.constEnd())
         return std::nullopt;
     return *found;
 }
 
-void LocalPuzzleRecord::Keep(const QString &puzzleId, bool solved, const Glicko2::Rating &rating) {
+void LocalPuzzleRecord::Keep(const std::string &puzzleIdText, bool solved,
+                             const Glicko2::Rating &rating) {
+    const QString puzzleId = QString::fromStdString(puzzleIdText);
     if (!m_outcomes.contains(puzzleId))
         m_order.append(puzzleId);
     m_outcomes.insert(puzzleId, solved);

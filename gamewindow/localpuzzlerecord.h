@@ -3,6 +3,7 @@
 #include "puzzlerating.h"
 
 #include <QHash>
+#include <QStringList>
 
 class SettingsStore;
 
@@ -17,8 +18,8 @@ public:
     explicit LocalPuzzleRecord(SettingsStore &store);
 
     Glicko2::Rating Rating() const override { return m_rating; }
-    std::optional<bool> Outcome(const QString &puzzleId) const override;
-    void Keep(const QString &puzzleId, bool solved, const Glicko2::Rating &rating) override;
+    std::optional<bool> Outcome(const std::string &puzzleId) const override;
+    void Keep(const std::string &puzzleId, bool solved, const Glicko2::Rating &rating) override;
 
 private:
     SettingsStore &m_store;

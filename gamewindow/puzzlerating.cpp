@@ -2,30 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-QString PuzzleId(const Puzzle &puzzle) {
-    // FNV-1a: stable across runs and machines, unlike Qt's seeded hashes.
-    std::uint32_t hash = 2166136261u;
-    const auto add = [&hash](const std::string &text) {
-        for (const unsigned char c : text) {
-            hash ^= c;
-            hash *= 16777619u;
-        }
-        hash ^= ';';
-        hash *= 16777619u;
-    };
-    add(puzzle.fen);
-    for (const std::string &move : puzzle.moves)
-        add(move);
-    return QStringLiteral("%1").arg(hash, 8, 16, QLatin1Char('0'));
-}
-
-Glicko2::Rating RateAfterPuzzle(const Glicko2::Rating &player, int difficulty, bool solved) {
-    // A puzzle's difficulty is an estimate: it counts as a fairly well known opponent.
-    const Glicko2::Game game{{static_cast<double>(difficulty), 80, 0.06}, solved ? 1.0 : 0.0};
-    return Glicko2::Rate(player, std::span(&game, 1), 0.5);
-}
 
 std::optional<std::size_t> ChooseNextPuzzle(const std::vector<Puzzle> &puzzles,
                                             const PuzzleRecord &record, const std::string &theme,
@@ -56,10 +32,8 @@ std::optional<std::size_t> ChooseNextPuzzle(const std::vector<Puzzle> &puzzles,
 }
 
 void KeepPuzzleOutcome(PuzzleRecord &record, const Puzzle &puzzle, bool solved) {
-    const QString id = PuzzleId(puzzle);
-    const std::optional<bool> before = record.Outcome(id);
-    if (!before)
-        record.Keep(id, solved, RateAfterPuzzle(record.Rating(), puzzle.difficulty, solved));
-    else if (!*before && solved)
-        record.Keep(id, true, record.Rating());
+    const std::string id = PuzzleId(puzzle);
+    if (const auto kept =
+            OutcomeToKeep(record.Outcome(id), solved, record.Rating(), puzzle.difficulty))
+        record.Keep(id, kept->solved, kept->rating);
 }

@@ -2,32 +2,25 @@
 
 #include "glicko2.h"
 #include "puzzle.h"
+#include "puzzleid.h"
+#include "puzzleoutcome.h"
 
-#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-/// A puzzle's lasting name in the player's record: a short digest of its position and moves,
-/// so that the record survives puzzles added to or removed from the file.
-QString PuzzleId(const Puzzle &puzzle);
-
-/// The player's puzzle rating after one puzzle of `difficulty`, solved or not: one Glicko-2
-/// period in which the puzzle is an opponent rated at its difficulty.
-Glicko2::Rating RateAfterPuzzle(const Glicko2::Rating &player, int difficulty, bool solved);
-
-/// Where the player's puzzle rating and record are kept: on this machine now, on the server
-/// for a logged-in player later.
+/// Where the player's puzzle rating and record are kept: on this machine, or on the server
+/// for a logged-in player. Puzzles are named by PuzzleId.
 class PuzzleRecord {
 public:
     virtual ~PuzzleRecord() = default;
     /// The player's puzzle rating (a new player's when none is kept).
     virtual Glicko2::Rating Rating() const = 0;
     /// The outcome of a puzzle already tried: true solved, false failed; none when untried.
-    virtual std::optional<bool> Outcome(const QString &puzzleId) const = 0;
+    virtual std::optional<bool> Outcome(const std::string &puzzleId) const = 0;
     /// Keeps a puzzle's outcome and the rating it led to.
-    virtual void Keep(const QString &puzzleId, bool solved, const Glicko2::Rating &rating) = 0;
+    virtual void Keep(const std::string &puzzleId, bool solved, const Glicko2::Rating &rating) = 0;
 };
 
 /// The puzzle to give next: one of the puzzles carrying `theme` (any puzzle when the theme
@@ -43,7 +36,6 @@ std::optional<std::size_t> ChooseNextPuzzle(const std::vector<Puzzle> &puzzles,
 /// not always give the same puzzle.
 inline constexpr int Nearest = 5;
 
-/// Keeps a finished puzzle's outcome in the record with the rating it gives. Only a puzzle's
-/// first outcome moves the rating: a failed puzzle solved later is marked solved (it is not
-/// given again), and anything else tried again is practice.
+/// Keeps a finished puzzle's outcome in the record with the rating it gives, by OutcomeToKeep's
+/// rule: only a puzzle's first outcome moves the rating.
 void KeepPuzzleOutcome(PuzzleRecord &record, const Puzzle &puzzle, bool solved);

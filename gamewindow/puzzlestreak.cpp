@@ -1,5 +1,6 @@
 #include "puzzlestreak.h"
 
+#include "puzzleid.h"
 #include "puzzletrainer.h"
 #include "puzzlewords.h"
 #include "settingsstore.h"
@@ -14,21 +15,21 @@ const QString BestName = QStringLiteral("exercicios.sequencia");
 /// the puzzles it gave count as solved, so that none comes twice.
 class StreakRecord : public PuzzleRecord {
 public:
-    StreakRecord(int difficulty, const QSet<QString> &given)
+    StreakRecord(int difficulty, const std::set<std::string> &given)
         : m_difficulty(difficulty), m_given(given) {}
     Glicko2::Rating Rating() const override {
         Glicko2::Rating rating;
         rating.rating = m_difficulty;
         return rating;
     }
-    std::optional<bool> Outcome(const QString &puzzleId) const override {
-        return m_given.contains(puzzleId) ? std::optional<bool>(true) : std::nullopt;
+    std::optional<bool> Outcome(const std::string &puzzleId) const override {
+        return m_given.count(puzzleId) ? std::optional<bool>(true) : std::nullopt;
     }
-    void Keep(const QString &, bool, const Glicko2::Rating &) override {}
+    void Keep(const std::string &, bool, const Glicko2::Rating &) override {}
 
 private:
     int m_difficulty;
-    const QSet<QString> &m_given;
+    const std::set<std::string> &m_given;
 };
 
 } // namespace

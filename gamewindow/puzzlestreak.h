@@ -2,7 +2,8 @@
 
 #include "puzzlesession.h"
 
-#include <QSet>
+#include <set>
+#include <string>
 #include <QString>
 #include <functional>
 
@@ -50,7 +51,7 @@ private:
     bool m_running = false;
     int m_count = 0;
     int m_bestBefore = 0;  ///< the best kept when the streak began
-    QSet<QString> m_given; ///< the ids of the puzzles given in this streak
+    std::set<std::string> m_given; ///< the ids of the puzzles given in this streak
     /// An opening left waiting from a streak since ended does nothing.
     unsigned m_serial = 0;
 };

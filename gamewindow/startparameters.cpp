@@ -2,6 +2,7 @@
 
 #include "relayname.h"
 #include "requestbodies.h"
+#include "wholenumber.h"
 
 namespace {
 
@@ -42,7 +43,15 @@ StartParameters ParseStartParameters(const QStringList &parameters) {
         start.mode = StartParameters::LocalGame;
         if (parameters.value(2) == PuzzlesParameter) {
             start.puzzles = true;
-            start.puzzleTheme = parameters.value(3);
+            for (const QString &item : parameters.mid(3)) {
+                if (!item.startsWith(PuzzlePlayerPrefix)) {
+                    start.puzzleTheme = item;
+                    continue;
+                }
+                // A code that is not a player's keeps the record on this machine.
+                const auto code = ParseCode(item.mid(PuzzlePlayerPrefix.size()).toStdString());
+                start.puzzlePlayer = code.value_or(0);
+            }
         } else {
             start.pgnFile = parameters.value(2);
         }

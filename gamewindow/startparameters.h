@@ -40,13 +40,17 @@ struct StartParameters {
     bool puzzles = false;
     /// The theme the puzzles are chosen from; empty for any.
     QString puzzleTheme;
+    /// The logged-in player whose puzzle record the server keeps (PuzzlePlayerPrefix); 0 to
+    /// keep it on this machine.
+    int puzzlePlayer = 0;
     /// A watched game's players (`gameId` names the game); empty when not given.
     QString whiteName;
     QString blackName;
 };
 
 /// Reads the parameters after the program name: "0 0" and "1 0" for a game against the
-/// computer (with a PGN file to open as a third, or PuzzlesParameter and a theme), six items
+/// computer (with a PGN file to open as a third, or PuzzlesParameter, a theme and the player
+/// whose record the server keeps, in either order), six items
 /// for an online game and, for a game with a clock, its time control's wire form ("600+5") as a
 /// seventh, and "1" as an eighth for a rated one. A game someone else plays is watched, read
 /// only, with "assistir", the game's number and, optionally, white's and black's names:

@@ -47,6 +47,9 @@ inline constexpr const char *Ratings = "/xadrez/rating.asp";
 /// The ranking of a speed class, a page at a time (ArchiveLine): txtclasse and txtpagina;
 /// logged-in players only, like the archive's pages.
 inline constexpr const char *Ranking = "/xadrez/classificacao.asp";
+/// A logged-in player's puzzle rating and outcomes, read and kept by the caller only
+/// (PuzzleStanding).
+inline constexpr const char *PuzzleRecord = "/xadrez/exercicios.asp";
 /// The news file, an INI text (GET).
 inline constexpr const char *News = "/xadrez/gameid.html";
 /// The registration form people open in their browser (GET and POST, with Registration's act).

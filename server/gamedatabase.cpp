@@ -1,6 +1,7 @@
 #include "gamedatabase.h"
 
 #include "loginkey.h"
+#include "puzzlestore.h"
 #include "ratingstore.h"
 #include "serverlog.h"
 
@@ -186,7 +187,7 @@ bool GameDatabase::Open(const std::string &path) {
     // relay line survives a crash of the process and of the machine.
     if (!m_connection.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
                               " PRAGMA foreign_keys = ON;") ||
-        !m_connection.Execute(Schema)) {
+        !m_connection.Execute(Schema) || !m_connection.Execute(PuzzleStore::Tables)) {
         m_error = m_connection.ErrorText();
         return false;
     }

@@ -326,6 +326,15 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
                                              read.waitSeconds};
                           }});
     }
+    if (PuzzlePages *puzzles = pages.puzzles) {
+        routes.push_back(
+            {"POST", ServerPage::PuzzleRecord, Lane::Database,
+             [puzzles](const PageRequest &r) { return puzzles->Act(r.As<PuzzleRecordRequest>()); },
+             guarded([](SessionGuard &g, const PageRequest &r) {
+                 return g.PuzzleRecord(r.As<PuzzleRecordRequest>(), r.session);
+             }),
+             false, reads(ReadPuzzleRecordRequest)});
+    }
     if (ArchivePages *archive = pages.archive) {
         // Any logged-in player reads any player's finished games and ratings, and the ranking.
         const Route::Guard member =

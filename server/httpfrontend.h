@@ -9,6 +9,7 @@
 #include "livegamespage.h"
 #include "monitorpages.h"
 #include "presencepages.h"
+#include "puzzlepages.h"
 #include "relaypages.h"
 #include "rematchpage.h"
 #include "sessionguard.h"
@@ -57,6 +58,8 @@ struct ServerPages {
     RematchPage *rematch = nullptr;
     /// The games watched by players who do not play them; none to answer 404.
     SpectatorPages *spectators = nullptr;
+    /// The logged-in players' puzzle records; none to answer 404.
+    PuzzlePages *puzzles = nullptr;
 };
 
 /// How much one client may take of the server.

@@ -175,6 +175,19 @@ int main(int argc, char **argv) {
                          &waiting);
     RaiseOpenFileLimit(limits.connections);
     ArchivePages archive(database, wallMs);
+    const std::string puzzleFile =
+        options.puzzlesPath.empty() ? PuzzleBook::DefaultPath() : options.puzzlesPath;
+    const PuzzleBook puzzleBook =
+        puzzleFile.empty() ? PuzzleBook() : PuzzleBook::FromFile(puzzleFile);
+    // Without puzzles the page still answers, refusing every outcome as of an unknown puzzle.
+    if (puzzleBook.Size() == 0)
+        std::cerr << "xadrez-server: no puzzles to rate: "
+                  << (puzzleFile.empty() ? "no puzzle file found" : puzzleBook.ErrorText()) << "\n";
+    else if (puzzleBook.Refused() > 0)
+        std::cerr << "xadrez-server: " << puzzleFile << ": " << puzzleBook.Refused()
+                  << " puzzle lines refused\n";
+    PuzzleAllowance puzzleAllowance(clock);
+    PuzzlePages puzzles(database, puzzleBook, puzzleAllowance, wallMs);
     LiveGamesPage liveGames(database, wallMs, &clock);
     ChallengeBoard challengeBoard(database, presence, clock, &waiting);
     presencePages.SetChallenges(&challengeBoard);
@@ -184,8 +197,8 @@ int main(int argc, char **argv) {
     SpectatorPages spectators(database, referee, spectatorSeats);
     HttpFrontEnd frontEnd(ServerPages{accounts, presencePages, relay, game, info, page,
                                       options.sessions ? &guard : nullptr, &monitor, &liveGames,
-                                      &waiting, &archive, &challenges, &rematch,
-                                      &spectators},
+                                      &waiting, &archive, &challenges, &rematch, &spectators,
+                                      &puzzles},
                           limits, &metrics);
     if (!frontEnd.Bind(options.host, options.port)) {
         std::cerr << "xadrez-server: cannot listen on " << options.host << ":" << options.port

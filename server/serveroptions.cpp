@@ -50,8 +50,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             continue;
         }
         if (name != "--listen" && name != "--db" && name != "--news" && name != "--page" &&
-            name != "--request-seconds" && name != "--connections-per-address" &&
-            name != "--connections" &&
+            name != "--puzzles" && name != "--request-seconds" &&
+            name != "--connections-per-address" && name != "--connections" &&
             name != "--clock-speed" && name != "--first-move-seconds" && name != "--monitor-from") {
             options.error = "unknown option " + name;
             return options;
@@ -100,6 +100,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
             options.newsPath = value;
         if (name == "--page")
             options.pagePath = value;
+        if (name == "--puzzles")
+            options.puzzlesPath = value;
     }
     if (options.databasePath.empty())
         options.error = "--db is required";
@@ -108,8 +110,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string> &arguments) {
 
 std::string ServerUsage() {
     return "usage: xadrez-server [--listen HOST:PORT] --db PATH [--news FILE] [--page DIR]\n"
-           "                     [--request-seconds N] [--connections-per-address N]"
-           " [--connections N]\n"
+           "                     [--puzzles FILE] [--request-seconds N]\n"
+           "                     [--connections-per-address N] [--connections N]\n"
            "                     [--behind-proxy] [--open-protocol]\n"
            "                     [--clock-speed N] [--first-move-seconds N]"
            " [--monitor-from ADDRESS]...\n"
@@ -118,6 +120,9 @@ std::string ServerUsage() {
            "  --news FILE         the news text shown by the game centre, one line per line\n"
            "  --page DIR          the browser page served at /jogar/ (default: jogar next to\n"
            "                      the program, else ../share/xadrez-server/jogar)\n"
+           "  --puzzles FILE      the puzzle file players' outcomes are rated against (default:\n"
+           "                      puzzles.txt next to the program, else\n"
+           "                      ../share/xadrez-server/puzzles.txt)\n"
            "  --request-seconds N time a client has to send a whole request (default 10)\n"
            "  --connections-per-address N\n"
            "                      connections open at once from one address (default 64,"

@@ -7,8 +7,10 @@
 /// --listen HOST:PORT (default 127.0.0.1:8080; port 0 picks a free one), --db PATH (the
 /// database file, made on first start), --news FILE (the news text; optional),
 /// --request-seconds N (time for a whole request, default 10), --connections-per-address N
-/// (default 64), --connections N (connections open at once, default 16,000), --behind-proxy (clients come through a reverse proxy on this machine),
-/// --page DIR (the browser page's folder, served at /jogar/),
+/// (default 64), --connections N (connections open at once, default 16,000), --behind-proxy
+/// (clients come through a reverse proxy on this machine), --page DIR (the browser page's
+/// folder, served at /jogar/), --puzzles FILE (the puzzle file the players' puzzle outcomes
+/// are rated against),
 /// --open-protocol (no sessions: every request is trusted, as on a closed network),
 /// --clock-speed N (for tests: the games' clocks run N times faster),
 /// --first-move-seconds N (each side's time for its first move, default 60),
@@ -22,6 +24,8 @@ struct ServerOptions {
     /// The browser page's folder; empty to look next to the program, then where the package
     /// installs it.
     std::string pagePath;
+    /// The puzzle file; empty to look next to the program, then where the package installs it.
+    std::string puzzlesPath;
     int requestSeconds = 10;
     int connectionsPerAddress = 64;
     int connections = 16000;

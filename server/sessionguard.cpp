@@ -76,6 +76,16 @@ std::optional<PageReply> SessionGuard::Challenges(const ChallengeRequest &reques
     return std::nullopt;
 }
 
+std::optional<PageReply> SessionGuard::PuzzleRecord(const PuzzleRecordRequest &request,
+                                                    std::string_view token) {
+    const auto caller = Caller(token);
+    if (!caller)
+        return NoSession();
+    if (!request.error.empty() || request.code != caller)
+        return NotTheCaller();
+    return std::nullopt;
+}
+
 std::optional<PageReply> SessionGuard::Invitations(const std::optional<GamesRequest> &request,
                                                    std::string_view token) {
     const auto caller = Caller(token);

@@ -5,6 +5,7 @@
 #include "gamesrequest.h"
 #include "pagereply.h"
 #include "pagerequests.h"
+#include "puzzlepages.h"
 #include "session.h"
 #include "sessiontable.h"
 
@@ -50,6 +51,10 @@ public:
     /// may. Leaving needs only the session: it frees the caller's own seat.
     std::optional<PageReply> Watch(const WatchRequest &request, std::string_view token,
                                    std::optional<int> *spectator);
+    /// "/xadrez/exercicios.asp": txtcod must be the caller; a player reads and writes only
+    /// their own puzzle record.
+    std::optional<PageReply> PuzzleRecord(const PuzzleRecordRequest &request,
+                                          std::string_view token);
     /// The archive's pages: any logged-in player may read them, since finished games and
     /// ratings are public among the players.
     std::optional<PageReply> LoggedIn(std::string_view token);

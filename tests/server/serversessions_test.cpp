@@ -2,6 +2,9 @@
 // the request carries, and the relay and game pages only for the game's two players.
 
 #include "fieldtext.h"
+#include "puzzleid.h"
+#include "puzzleset.h"
+#include "puzzlestanding.h"
 #include "rawhttp.h"
 #include "serverprocess.h"
 
@@ -412,6 +415,39 @@ TEST_F(ServerSessionsTest, TheArchiveAnswersEveryLoggedInPlayerAndNobodyElse) {
     EXPECT_EQ(Post(cid.token, "/xadrez/classificacao.asp", "txtclasse=blitz&txtpagina=1&")
                   .body.substr(0, 7),
               "2\t1\t1\r\n");
+}
+
+TEST_F(ServerSessionsTest, APlayersPuzzleRecordIsReadAndKeptOnlyByThemOnTheShippedPuzzles) {
+    const Player ana = Register("ana", "Ana");
+    const Player bia = Register("bia", "Bia");
+    // The server rates against the puzzle file the programs ship, found beside it.
+    const PuzzleSet shipped = PuzzleSet::FromFile(QStringLiteral(SHIPPED_PUZZLES));
+    ASSERT_FALSE(shipped.Puzzles().empty());
+    const std::string id = PuzzleId(shipped.Puzzles().front());
+    const std::string page = "/xadrez/exercicios.asp";
+    const std::string keep = PuzzleStanding::KeepBody(ana.code, id, true);
+
+    ExpectRefused(Post("", page, keep), "a keep without a token");
+    ExpectRefused(Post(bia.token, page, keep), "Bia keeping Ana's outcome");
+    ExpectRefused(Post(bia.token, page, PuzzleStanding::ReadBody(ana.code)),
+                  "Bia reading Ana's record");
+    EXPECT_EQ(Post(ana.token, page, PuzzleStanding::ReadBody(ana.code)).body,
+              "1500\t350\t1\r\n\r\n")
+        << "nothing was kept by the refused requests";
+
+    const RawReply kept = Post(ana.token, page, keep);
+    ASSERT_EQ(kept.status, 200) << kept.body;
+    const auto standing = PuzzleStanding::Parse(kept.body);
+    ASSERT_TRUE(standing) << kept.body;
+    EXPECT_GT(standing->rating, 1500);
+    EXPECT_EQ(standing->outcomes, (PuzzleStanding::Outcomes{{id, true}}));
+    EXPECT_EQ(Post(ana.token, page, PuzzleStanding::ReadBody(ana.code)).body, kept.body);
+    EXPECT_EQ(Post(bia.token, page, PuzzleStanding::ReadBody(bia.code)).body,
+              "1500\t350\t1\r\n\r\n");
+    const RawReply invented =
+        Post(ana.token, page, PuzzleStanding::KeepBody(ana.code, "0123abcd", true));
+    ExpectRefused(invented, "an invented puzzle");
+    EXPECT_EQ(invented.status, 404);
 }
 
 TEST_F(ServerSessionsTest, ALoggedInPlayerWatchesAnotherGameReadOnly) {

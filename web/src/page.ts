@@ -24,6 +24,7 @@ import type { PageGame } from './pagegame';
 import { attackersOf, letterOn, piecesOf, whoseTurn } from './position';
 import { PuzzleGame } from './puzzlegame';
 import { SessionPuzzleRecord } from './puzzlerecord';
+import { ServerPuzzleRecord } from './serverpuzzlerecord';
 import { puzzleThemeNames } from './puzzleset';
 import { PuzzleTrainer } from './puzzletrainer';
 import { puzzleText, themeWord } from './puzzlewords';
@@ -292,7 +293,9 @@ export function startPage(doc: Document): void {
       const text = reply?.ok ? await reply.text().catch(() => null) : null;
       if (centre !== asking || element(doc, 'centro').hidden) return;
       if (text === null) return say(puzzlesUnreachableWords);
-      const made: PuzzleTrainer = new PuzzleTrainer(new SessionPuzzleRecord(), (n) => Math.floor(Math.random() * n), {
+      // A logged-in player's record is the server's; the page holds no record of its own.
+      const record = account ? new ServerPuzzleRecord(client, account.code) : new SessionPuzzleRecord();
+      const made: PuzzleTrainer = new PuzzleTrainer(record, (n) => Math.floor(Math.random() * n), {
         say,
         open: (puzzle, line) => {
           if (trainer === made)

@@ -19,6 +19,7 @@ export const page = {
   timeOver: '/xadrez/chgamerover.asp',
   rematch: '/xadrez/chrevanche.asp',
   watch: '/xadrez/assistir.asp',
+  puzzleRecord: '/xadrez/exercicios.asp',
   news: '/xadrez/gameid.html',
   registration: '/login/log_frm.asp?act=add',
 } as const;
@@ -154,4 +155,15 @@ export const watchAct = { lines: 'lances', state: 'estado', leave: 'sair' } as c
 /** "/xadrez/assistir.asp": a spectator's act on a game; the lines from `index` on, held `waitSeconds` when asked. */
 export function watchBody(game: number, act: string, index = 0, waitSeconds = 0): string {
   return body([['txtcod', game], ['act', act], ['indexpos', index], ...waitFields(waitSeconds)]);
+}
+
+/** The acts of the puzzle record page: read the caller's standing, keep a puzzle's outcome. */
+export const puzzleRecordAct = { read: 'ler', keep: 'guardar' } as const;
+/** "/xadrez/exercicios.asp" act=ler: the caller's puzzle rating and outcomes. */
+export function puzzleReadBody(code: number): string {
+  return body([['txtcod', code], ['act', puzzleRecordAct.read]]);
+}
+/** "/xadrez/exercicios.asp" act=guardar: the outcome of the puzzle `puzzleId`, "1" solved, "0" failed. */
+export function puzzleKeepBody(code: number, puzzleId: string, solved: boolean): string {
+  return body([['txtcod', code], ['act', puzzleRecordAct.keep], ['txtexercicio', puzzleId], ['txtresolvido', solved ? 1 : 0]]);
 }

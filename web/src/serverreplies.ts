@@ -1,4 +1,4 @@
-// The replies of the login, presence and game-poll pages, read as the programs read them.
+// The replies of the login, presence, game-poll and puzzle record pages, read as the programs read them.
 import { fieldOf, leadingNumberOf, maximumCode, parseWholeNumber, splitLines } from './fields';
 import { squareOfLetter } from './squares';
 import { durationWords, noClock, readTimeControl, TimeControl } from './timecontrol';
@@ -151,4 +151,49 @@ export function clockWords(clock: ClockReading): string {
   const runningWords = clock.running === 'none' ? 'Nenhum relógio corre.'
     : `Corre o relógio das ${clock.running === 'white' ? 'brancas' : 'pretas'}.`;
   return `Brancas ${what} ${durationWords(clock.whiteMs)}; pretas ${what} ${durationWords(clock.blackMs)}. ${runningWords}`;
+}
+
+/** A puzzle standing as the server writes it: the rating and its deviation rounded, and each tried puzzle's outcome. */
+export interface PuzzleStandingReading {
+  rating: number;
+  deviation: number;
+  provisional: boolean;
+  /** [puzzle id, solved] in the order first tried. */
+  outcomes: [string, boolean][];
+}
+
+/** The reasons of the puzzle record page's refusals that a caller acts on. */
+export const puzzleRefusal = {
+  /** 404: the server's puzzle file has no such puzzle; sending it again cannot help. */
+  unknownPuzzle: 'no such puzzle',
+  /** 429: too many outcomes in a minute; send it later. */
+  tooMany: 'too many puzzle outcomes in a minute',
+} as const;
+
+/** Whether a text has the form of a puzzle's id: eight lower-case hexadecimal digits. */
+export function isPuzzleId(text: string): boolean {
+  return /^[0-9a-f]{8}$/.test(text);
+}
+
+/**
+ * Reads "rating TAB deviation TAB provisional" and the line of outcomes ("id:1,id:0", empty
+ * with none); null when any part is not as the server writes it.
+ */
+export function readPuzzleStanding(reply: string): PuzzleStandingReading | null {
+  const lines = splitLines(reply);
+  if (lines.length < 1 || lines.length > 2) return null;
+  const head = lines[0].split('\t');
+  if (head.length !== 3 || (head[2] !== '0' && head[2] !== '1')) return null;
+  const rating = parseWholeNumber(head[0], 0, 10000);
+  const deviation = parseWholeNumber(head[1], 0, 10000);
+  if (rating === null || deviation === null) return null;
+  const outcomes: [string, boolean][] = [];
+  if (lines.length === 2 && lines[1] !== '') {
+    for (const entry of lines[1].split(',')) {
+      const [id, outcome, ...rest] = entry.split(':');
+      if (!isPuzzleId(id) || rest.length > 0 || (outcome !== '1' && outcome !== '0')) return null;
+      outcomes.push([id, outcome === '1']);
+    }
+  }
+  return { rating, deviation, provisional: head[2] === '1', outcomes };
 }

@@ -2,6 +2,7 @@
 // the games it starts and the end of the session, as its signals report them.
 #include "centrerecord.h"
 #include "centresession.h"
+#include "gameparameters.h"
 #include "pagefetch.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,20 @@ TEST_F(CentreSessionTest, ComputerGamesStartInEitherStateAndAMissingWindowIsShow
     session.StartComputerGame(false);
     EXPECT_EQ(reports, QStringList({"shown Erro: Não foi possível abrir a janela de jogo "
                                     "(ktchess). Verifique a instalação do jogo."}));
+}
+
+TEST_F(CentreSessionTest, ALoggedInPlayersPuzzlesAreKeptOnTheServer) {
+    presence = "12\tAna\t0\t0\r\n";
+    ASSERT_TRUE(LogIn());
+    session.StartPuzzles();
+    ASSERT_EQ(record.launches.size(), 1);
+    EXPECT_EQ(record.launches.last(),
+              QStringList({"0", "0", "--exercicios",
+                           QStringLiteral("--jogador=%1").arg(session.UserCode())}));
+    EXPECT_TRUE(ActsAsPlayer(record.launches.last())) << "the window is handed the session";
+    EXPECT_FALSE(ActsAsPlayer(PuzzleParameters()));
+    EXPECT_FALSE(ActsAsPlayer(ComputerGameParameters(false)));
+    EXPECT_EQ(record.onlineWindowsOpen, 0) << "no game on line is watched for it";
 }
 
 TEST_F(CentreSessionTest, ALogoffIsSentOnceAndForgetsTheList) {

@@ -223,6 +223,7 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
     QTemporaryDir folder;
     const QString computerFile = folder.filePath("computer");
     const QString onlineFile = folder.filePath("online");
+    const QString puzzlesFile = folder.filePath("puzzles");
     ProcessGameLauncher launcher(shell);
     SetPageSession("ficha");
     ASSERT_TRUE(launcher.Launch(
@@ -230,6 +231,11 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
     EXPECT_FALSE(launcher.OnlineGameRunning());
     ASSERT_TRUE(launcher.Launch(
         {"-c", "printf '[%s]' \"$ZIDODI_SESSAO\" > " + onlineFile + "; sleep 1"}, true));
+    // A logged-in player's puzzles act as the player on the server too; the shell takes the
+    // items after its script as its own parameters and leaves them alone.
+    ASSERT_TRUE(launcher.Launch(
+        {"-c", "printf '[%s]' \"$ZIDODI_SESSAO\" > " + puzzlesFile, "--exercicios", "--jogador=7"},
+        false));
     SetPageSession(QString());
     EXPECT_TRUE(launcher.OnlineGameRunning());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !launcher.OnlineGameRunning(); }, 10000));
@@ -240,6 +246,8 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
     };
     EXPECT_EQ(text(computerFile), "[]");
     EXPECT_EQ(text(onlineFile), "[ficha]");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text(puzzlesFile).isEmpty(); }, 10000));
+    EXPECT_EQ(text(puzzlesFile), "[ficha]");
 }
 
 TEST(ProcessGameLauncher, TellsWhichGamesWindowStillRuns) {

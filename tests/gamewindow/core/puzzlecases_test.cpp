@@ -4,6 +4,7 @@
 #include "chessbrd.h"
 #include "fen.h"
 #include "positionwords.h"
+#include "puzzleid.h"
 #include "puzzleline.h"
 #include "puzzlerating.h"
 #include "puzzleset.h"
@@ -41,13 +42,13 @@ BoardMove MoveOf(const QJsonValue &text) {
 class CaseRecord : public PuzzleRecord {
 public:
     Glicko2::Rating Rating() const override { return rating; }
-    std::optional<bool> Outcome(const QString &id) const override {
+    std::optional<bool> Outcome(const std::string &id) const override {
         const auto found = outcomes.find(id);
         return found == outcomes.end() ? std::nullopt : std::optional<bool>(found->second);
     }
-    void Keep(const QString &, bool, const Glicko2::Rating &) override {}
+    void Keep(const std::string &, bool, const Glicko2::Rating &) override {}
     Glicko2::Rating rating;
-    std::map<QString, bool> outcomes;
+    std::map<std::string, bool> outcomes;
 };
 
 } // namespace
@@ -60,7 +61,7 @@ TEST(PuzzleCases, EachPuzzleToldAndNamedAsThePageTellsIt) {
         std::string error;
         const std::optional<PuzzleLine> line = PlayPuzzleLine(puzzle.fen, puzzle.moves, &error);
         ASSERT_TRUE(line) << error;
-        EXPECT_EQ(PuzzleId(puzzle), c["id"].toString()) << CaseText(c);
+        EXPECT_EQ(PuzzleId(puzzle), c["id"].toString().toStdString()) << CaseText(c);
         EXPECT_EQ(PuzzleStartWords(line->positions[0], line->moves[0], line->positions[1]),
                   c["start"].toString())
             << CaseText(c);

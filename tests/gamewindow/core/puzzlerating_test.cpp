@@ -20,15 +20,15 @@ class MemoryRecord : public PuzzleRecord {
 public:
     explicit MemoryRecord(double rating) { m_rating.rating = rating; }
     Glicko2::Rating Rating() const override { return m_rating; }
-    std::optional<bool> Outcome(const QString &id) const override {
+    std::optional<bool> Outcome(const std::string &id) const override {
         const auto found = outcomes.find(id);
         return found == outcomes.end() ? std::nullopt : std::optional<bool>(found->second);
     }
-    void Keep(const QString &id, bool solved, const Glicko2::Rating &rating) override {
+    void Keep(const std::string &id, bool solved, const Glicko2::Rating &rating) override {
         outcomes[id] = solved;
         m_rating = rating;
     }
-    std::map<QString, bool> outcomes;
+    std::map<std::string, bool> outcomes;
 
 private:
     Glicko2::Rating m_rating;

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 #include <deque>
+#include "memorypuzzlerecord.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,21 +185,6 @@ TEST_F(PuzzleSessionTest, RepeatPositionSaysTheBoardAsItIsNow) {
 } // namespace
 
 namespace {
-
-/// A record held in memory.
-class MemoryRecord : public PuzzleRecord {
-public:
-    Glicko2::Rating Rating() const override { return rating; }
-    std::optional<bool> Outcome(const QString &id) const override {
-        return outcomes.contains(id) ? std::optional<bool>(outcomes.value(id)) : std::nullopt;
-    }
-    void Keep(const QString &id, bool solved, const Glicko2::Rating &after) override {
-        outcomes.insert(id, solved);
-        rating = after;
-    }
-    Glicko2::Rating rating;
-    QMap<QString, bool> outcomes;
-};
 
 // The trainer says a damaged line of the file and goes on with the other puzzles; a solved
 // puzzle goes to the record and the rating moves.

@@ -12,24 +12,11 @@
 #include <QMap>
 #include <QStringList>
 #include <deque>
+#include "memorypuzzlerecord.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-/// A record held in memory.
-class MemoryRecord : public PuzzleRecord {
-public:
-    Glicko2::Rating Rating() const override { return rating; }
-    std::optional<bool> Outcome(const QString &id) const override {
-        return outcomes.contains(id) ? std::optional<bool>(outcomes.value(id)) : std::nullopt;
-    }
-    void Keep(const QString &id, bool solved, const Glicko2::Rating &after) override {
-        outcomes.insert(id, solved);
-        rating = after;
-    }
-    Glicko2::Rating rating;
-    QMap<QString, bool> outcomes;
-};
 
 /// Three puzzles, the hardest first in the file: two mates in one by a rook on the back
 /// rank (Ra8, Rd8) and a mate in two by two rooks (Ra7, then Rb8).

@@ -50,6 +50,30 @@ TEST(StartParameters, OnlineGameFields) {
     EXPECT_FALSE(ParseStartParameters({"0", "0", "/tmp/partida-4.pgn"}).puzzles);
 }
 
+TEST(StartParameters, PuzzlesOfALoggedInPlayerNameThePlayerBeforeOrAfterTheTheme) {
+    const struct {
+        QStringList parameters;
+        const char *theme;
+        int player;
+    } cases[] = {
+        {{"0", "0", "--exercicios", "--jogador=15"}, "", 15},
+        {{"0", "0", "--exercicios", "fork", "--jogador=15"}, "fork", 15},
+        {{"0", "0", "--exercicios", "--jogador=15", "pin"}, "pin", 15},
+        // A code that is not a player's keeps the record on this machine.
+        {{"0", "0", "--exercicios", "--jogador=0"}, "", 0},
+        {{"0", "0", "--exercicios", "--jogador=x"}, "", 0},
+        {{"0", "0", "--exercicios", "fork"}, "fork", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        const StartParameters start = ParseStartParameters(c.parameters);
+        EXPECT_TRUE(start.puzzles);
+        EXPECT_EQ(start.puzzleTheme, c.theme);
+        EXPECT_EQ(start.puzzlePlayer, c.player);
+        EXPECT_TRUE(start.error.isEmpty());
+    }
+}
+
 TEST(StartParameters, ANonNumberStopsWhereItStandsAndIsNamed) {
     struct Case {
         QStringList parameters;

@@ -31,6 +31,8 @@ struct FakeGameServer {
     QString history;
     /// The rematch page's answers, in order; once none is left, "0|0" (no offer).
     std::deque<TPageReply> rematchReplies;
+    /// The puzzle record page's answers, in order; once none is left, a new player's standing.
+    std::deque<TPageReply> puzzleReplies;
 
     TPageReply Post(const QString &url, const QString &body) {
         const QString page = url.section('/', 3);
@@ -60,6 +62,13 @@ struct FakeGameServer {
                 return {true, "0|0", {}, 200, {}};
             const TPageReply reply = rematchReplies.front();
             rematchReplies.pop_front();
+            return reply;
+        }
+        if (page == "xadrez/exercicios.asp") {
+            if (puzzleReplies.empty())
+                return {true, "1500\t350\t1\r\n\r\n", {}, 200, {}};
+            const TPageReply reply = puzzleReplies.front();
+            puzzleReplies.pop_front();
             return reply;
         }
         if (page == "xadrez/chgetlance.asp" && !pollReplies.empty()) {

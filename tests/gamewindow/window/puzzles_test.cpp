@@ -1,4 +1,5 @@
 // Puzzles in the game window, opened from the command line and worked by their keys.
+#include "pagefetch.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -55,4 +56,38 @@ TEST_F(WindowTest, AStreakStartsFromItsKey) {
     ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Sequência encerrada: nenhum "
                                                       "exercício resolvido.")));
     EXPECT_TRUE(settings.value("exercicios.registro").isEmpty());
+}
+
+// A logged-in player's puzzles, started by the centre with the player's code and session:
+// the record is the server's, and an outcome it could not take is said and kept to send again.
+TEST_F(WindowTest, ALoggedInPlayersPuzzleOutcomesGoToTheServerAndWaitWhenItIsAway) {
+    SetPageSession(QStringLiteral("ficha"));
+    struct ForgetSession {
+        ~ForgetSession() { SetPageSession({}); }
+    } forget;
+    Open({"0", "0", "--exercicios", "--jogador=7"});
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das "));
+    EXPECT_EQ(server.PostsTo("xadrez/exercicios.asp"), QStringList({"txtcod=7&act=ler&"}));
+    // The solution asked for: the puzzle counts as failed, on the server.
+    Press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Solução: ")));
+    const QStringList posts = server.PostsTo("xadrez/exercicios.asp");
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_TRUE(posts[1].startsWith("txtcod=7&act=guardar&txtexercicio="));
+    EXPECT_TRUE(posts[1].endsWith("&txtresolvido=0&"));
+    EXPECT_TRUE(settings.value("exercicios.registro").isEmpty()) << "not this machine's record";
+
+    // The next puzzle's outcome while the server is away.
+    server.down = true;
+    speech.lines.clear();
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das "));
+    speech.lines.clear();
+    Press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForSaid(
+        speech, QString::fromUtf8("text Não foi possível guardar o resultado do exercício no "
+                                  "servidor. Ele fica guardado neste computador e será enviado "
+                                  "de novo.")))
+        << speech.lines.join(" / ").toStdString();
+    EXPECT_TRUE(settings.value("exercicios.pendentes.7").endsWith(":0"));
 }
