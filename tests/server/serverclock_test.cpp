@@ -97,19 +97,33 @@ TEST(ServerClock, ARestartChargesTheTimeTheServerWasAwayToNobody) {
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const std::string relay = "arq=\\xadrez\\games\\" + std::to_string(number) + ".txt";
     const std::string page = "txtcod=" + std::to_string(number) + ".txt&txtid=2&";
+    using std::chrono::steady_clock;
+    const auto msSince = [](steady_clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start)
+            .count();
+    };
+    long long served = 0; // the milliseconds the server was up with her clock running
     {
         const RawHttp http(server.Port());
         ASSERT_EQ(http.Post("/includes/env.asp", relay + "&msg=0-PLAY-E2E4-0&").body, "OK");
         // Bia's window reads the move: her clock runs; then the server is gone for 8 s.
+        const auto read = steady_clock::now();
         EXPECT_EQ(http.Post("/includes/rec.asp", relay + "&indexpos=0&").body, "0-PLAY-E2E4-0");
+        served += msSince(read);
     }
+    const auto beforeKill = steady_clock::now();
     server.Kill();
+    served += msSince(beforeKill);
     std::this_thread::sleep_for(std::chrono::seconds(8));
+    const auto restart = steady_clock::now();
     ASSERT_TRUE(server.Start()) << server.ErrorText();
     const RawHttp http(server.Port());
     const std::string clock = http.Post("/xadrez/chrelogio.asp", page).body;
-    // She is charged at most the moment before the crash, not the 8 s away.
-    EXPECT_GE(ClockFigure(clock, false), 28'000) << clock;
+    served += msSince(restart);
+    // She is charged the time the server was up, and at most one heartbeat's second before
+    // the crash, not the 8 s away (a loaded machine makes the time up longer, never that).
+    EXPECT_GE(ClockFigure(clock, false), 30'000 - served - 1'000 - 200) << clock;
+    EXPECT_LT(served, 7'000) << "too slow a machine to tell the time away from the time up";
     EXPECT_EQ(http.Post("/includes/env.asp", relay + "&msg=1-PLAY-E7E5-0&").body, "OK");
 }
 
