@@ -19,6 +19,17 @@ std::optional<PageReply> NotTheCaller() {
     return Refusal(403, "the request acts for another user");
 }
 
+/// Why a page that acts only for its caller refuses a request: no live session, or a request
+/// unreadable or naming another player; nothing when it may go on.
+template <class Request>
+std::optional<PageReply> CallerOnlyRefusal(std::optional<int> caller, const Request &request) {
+    if (!caller)
+        return NoSession();
+    if (!request.error.empty() || request.code != caller)
+        return NotTheCaller();
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> SessionGuard::Caller(std::string_view token) {
@@ -56,11 +67,8 @@ SessionGuard::Seat SessionGuard::SeatOf(std::optional<int> number, int caller) {
 
 std::optional<PageReply> SessionGuard::Presence(const PresenceRequest &request,
                                                 std::string_view token) {
-    const auto caller = Caller(token);
-    if (!caller)
-        return NoSession();
-    if (!request.error.empty() || request.code != caller)
-        return NotTheCaller();
+    if (auto refusal = CallerOnlyRefusal(Caller(token), request))
+        return refusal;
     if (request.act == Act::Logoff)
         m_sessions.End(token);
     return std::nullopt;
@@ -68,22 +76,12 @@ std::optional<PageReply> SessionGuard::Presence(const PresenceRequest &request,
 
 std::optional<PageReply> SessionGuard::Challenges(const ChallengeRequest &request,
                                                   std::string_view token) {
-    const auto caller = Caller(token);
-    if (!caller)
-        return NoSession();
-    if (!request.error.empty() || request.code != caller)
-        return NotTheCaller();
-    return std::nullopt;
+    return CallerOnlyRefusal(Caller(token), request);
 }
 
 std::optional<PageReply> SessionGuard::PuzzleRecord(const PuzzleRecordRequest &request,
                                                     std::string_view token) {
-    const auto caller = Caller(token);
-    if (!caller)
-        return NoSession();
-    if (!request.error.empty() || request.code != caller)
-        return NotTheCaller();
-    return std::nullopt;
+    return CallerOnlyRefusal(Caller(token), request);
 }
 
 std::optional<PageReply> SessionGuard::Invitations(const std::optional<GamesRequest> &request,
