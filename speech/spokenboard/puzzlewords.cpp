@@ -27,13 +27,28 @@ QString PuzzleText(PuzzleWord word) {
 }
 
 QString PuzzleMoveWords(const BoardState &before, const BoardMove &move) {
-    const SpokenMove spoken = DescribeMove(At(before, move.from), CapturedOn(before, move),
-                                           move.from, move.to, modoalgebrico);
+    const char piece = At(before, move.from);
+    const SpokenMove spoken =
+        DescribeMove(piece, CapturedOn(before, move), move.from, move.to, modoalgebrico);
+    const QString sides = before.whiteToMove ? QStringLiteral("brancas") : QStringLiteral("pretas");
+    // The board's record writes castling as "O-O Branco" and "O--O preto"; a sentence says it.
+    if (spoken.text.startsWith(QLatin1String("O--O")))
+        return PuzzleText(PuzzleWord::CastleLong).arg(sides);
+    if (spoken.text.startsWith(QLatin1String("O-O")))
+        return PuzzleText(PuzzleWord::CastleShort).arg(sides);
     QString words = MoveTextInWords(spoken.text);
+    // The colour agrees with the piece, as the position's words say it ("torre preta").
+    if (piece == 'Q' || piece == 'q' || piece == 'R' || piece == 'r') {
+        const qsizetype colour = words.indexOf(QLatin1Char(' ')) + 1;
+        if (words.mid(colour, 6) == QLatin1String("branco"))
+            words[colour + 5] = QLatin1Char('a');
+        else if (words.mid(colour, 5) == QLatin1String("preto"))
+            words[colour + 4] = QLatin1Char('a');
+    }
     if (move.promotion != 0) {
-        const char piece =
+        const char promoted =
             before.whiteToMove ? static_cast<char>(move.promotion - 'a' + 'A') : move.promotion;
-        words += QStringLiteral(", ") + DescribePromotion(piece).text;
+        words += QStringLiteral(", ") + DescribePromotion(promoted).text;
     }
     return words;
 }

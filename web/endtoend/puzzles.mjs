@@ -89,7 +89,7 @@ async function main() {
   await page.keyboard.press('Alt+Shift+N');
   await untilLive(player, /^Recomeçando o exercício\. Vez das pretas\. .*Sua vez\.$/);
   await page.keyboard.press('Control+Shift+D');
-  await untilLive(player, 'Solução: dama preto de E2 até E1. Exercício concluído com ajuda. Temas: mate em um.');
+  await untilLive(player, 'Solução: dama preta de E2 até E1. Exercício concluído com ajuda. Temas: mate em um.');
   await page.keyboard.press('Control+Shift+P');
   await untilLive(player, /^Vez das pretas\. Brancas: rei G1, .*Último lance das brancas: peão branco de F2 até F4\.$/);
   await audit(page, 'puzzle finished');

@@ -42,12 +42,14 @@ export function puzzleMoveWords(fen: string, move: PuzzleMove): string {
   const letters = lettersOf(fen);
   const moved = letters[move.from - 1];
   const captured = letters[move.to - 1];
-  const colour = isWhiteLetter(moved) ? 'branco' : 'preto';
+  // The colour agrees with the piece, as the position's words say it ("torre preta").
+  const feminine = 'qr'.includes(moved.toLowerCase());
+  const colour = isWhiteLetter(moved) ? (feminine ? 'branca' : 'branco') : feminine ? 'preta' : 'preto';
   let words = `${pieceWord(moved)} ${colour}`;
-  const castling: Record<string, string> = { E1G1: 'O-O Branco', E8G8: 'O-O preto', E1C1: 'O--O branco', E8C8: 'O--O preto' };
+  const castling: Record<string, string> = { E1G1: 'CastleShort', E8G8: 'CastleShort', E1C1: 'CastleLong', E8C8: 'CastleLong' };
   const castled = moved.toLowerCase() === 'k' ? castling[squareName(move.from) + squareName(move.to)] : undefined;
   if (captured !== ' ') words += ` tomou ${pieceWord(captured)}`;
-  else if (castled) words = castled;
+  else if (castled) words = puzzleText(castled, isWhiteLetter(moved) ? 'brancas' : 'pretas');
   else words += ` de ${squareName(move.from)} até ${squareName(move.to)}`;
   return move.promotion ? `${words}, promovido a ${pieceWord(move.promotion)}` : words;
 }

@@ -126,9 +126,9 @@ test('a wrong move is said with its reason and taken back; hints, the solution, 
   reply();
   takeSaid();
   game.repeatPosition();
-  assert.match(takeSaid()[0], /Último lance das brancas: torre branco de D4 até D1\.$/);
+  assert.match(takeSaid()[0], /Último lance das brancas: torre branca de D4 até D1\.$/);
   game.showSolution();
-  assert.deepEqual(takeSaid(), [`Solução: torre preto tomou torre. ${puzzleText('SolvedWithHelp')} ${mateInTwo.themes}`]);
+  assert.deepEqual(takeSaid(), [`Solução: torre preta tomou torre. ${puzzleText('SolvedWithHelp')} ${mateInTwo.themes}`]);
   assert.deepEqual(finished, [false]);
   game.retry();
   assert.deepEqual(takeSaid(), [`${puzzleText('Restart')} ${mateInTwo.start}`]);

@@ -131,7 +131,7 @@ TEST_F(PuzzleSessionTest, TheSolutionEndsThePuzzleUnsolved) {
     ASSERT_TRUE(puzzles.Open(MateInTwo));
     Move("A6A7");
     puzzles.ShowSolution();
-    EXPECT_EQ(Last(), QString::fromUtf8("Solução: torre branco de B5 até B8. Exercício concluído "
+    EXPECT_EQ(Last(), QString::fromUtf8("Solução: torre branca de B5 até B8. Exercício concluído "
                                         "com ajuda. Temas: mate em dois."));
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     puzzles.Hint();

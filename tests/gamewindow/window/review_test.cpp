@@ -291,7 +291,7 @@ TEST_F(WindowTest, TheGamesBigMistakeIsTriedAgainAsAPuzzle) {
     ASSERT_TRUE(WaitForSaid(speech, "text Vez das brancas."));
     const QString all = speech.lines.join('|');
     EXPECT_TRUE(all.contains("text Aprender com os erros: um erro grave.")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Último lance das pretas: dama preto de D8 até G5."))
+    EXPECT_TRUE(all.contains("Último lance das pretas: dama preta de D8 até G5."))
         << all.toStdString();
     window->xad.PlayMoveText("C4F7");
     ASSERT_TRUE(WaitForSaid(speech, "text Certo! Exercício resolvido."));

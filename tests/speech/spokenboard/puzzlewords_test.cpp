@@ -28,13 +28,13 @@ TEST(PuzzleWords, StartSaysThePositionThenTheLastMove) {
         {"r3k3/7p/8/3N4/8/8/8/4K3 w - - 0 1", "e1e2",
          "Vez das pretas. Brancas: rei E2, cavalo D5; Pretas: rei E8, torre A8, peão H7. Último "
          "lance das brancas: rei branco de E1 até E2. Sua vez."},
-        // A capture names what was taken; castling is said as castling.
+        // A capture names what was taken; castling is said in words.
         {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5",
          "Vez das pretas. Brancas: rei E1, peão D5; Pretas: rei E8. Último lance das brancas: "
          "peão branco tomou peão. Sua vez."},
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1",
          "Vez das pretas. Brancas: rei G1, torre F1; Pretas: rei E8. Último lance das brancas: "
-         "O-O Branco. Sua vez."},
+         "roque pequeno das brancas. Sua vez."},
         {"8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e7e8q",
          "Vez das pretas. Brancas: rei E1, dama E8; Pretas: rei H7. Último lance das brancas: "
          "peão branco de E7 até E8, promovido a dama. Sua vez."},
@@ -71,8 +71,8 @@ TEST(PuzzleWords, HintsAndSolution) {
               QString::fromUtf8("Dica: a peça a jogar é torre branca em A6."));
     EXPECT_EQ(HintSquareWords(line.moves[1].to), QString::fromUtf8("Dica: ela vai para A7."));
     EXPECT_EQ(SolutionWords(line.positions, line.moves, 1),
-              QString::fromUtf8("Solução: torre branco de A6 até A7, rei preto de G8 até F8, "
-                                "torre branco de B5 até B8."));
+              QString::fromUtf8("Solução: torre branca de A6 até A7, rei preto de G8 até F8, "
+                                "torre branca de B5 até B8."));
 }
 
 // Every theme of the file has its words, and they are told in the puzzle's order.
