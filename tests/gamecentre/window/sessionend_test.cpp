@@ -251,13 +251,17 @@ TEST(ProcessGameLauncher, WatchesOnlyTheWindowsOfGamesOnLineAndHandsThemTheSessi
 }
 
 TEST(ProcessGameLauncher, TellsWhichGamesWindowStillRuns) {
-    // A stand-in window that runs until the test lets it end.
+    // A stand-in window that runs until the test lets it end, or its folder is gone: the
+    // window the launcher does not watch may not see the stop file before the test ends, and
+    // a stand-in left running would hold the test's output open.
     QTemporaryDir folder;
     const QString program = folder.filePath("ktchess");
     const QString stop = folder.filePath("stop");
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\nwhile [ ! -e '" + stop + "' ]; do sleep 0.1; done\n").toUtf8());
+    script.write(("#!/bin/sh\nwhile [ ! -e '" + stop + "' ] && [ -d '" + folder.path() +
+                  "' ]; do sleep 0.1; done\n")
+                     .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     ProcessGameLauncher launcher(program);
