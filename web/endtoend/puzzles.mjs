@@ -47,6 +47,13 @@ async function main() {
   await page.keyboard.press('Enter');
   await untilLive(player, 'Não foi possível carregar os exercícios. Tente de novo em instantes.');
   await page.unroute('**/jogar/puzzles.txt');
+  // The walk below follows the file's first 29 puzzles, whatever the tool added after them:
+  // the real file is fetched (and measured), and the page is given its first lines.
+  await page.route('**/jogar/puzzles.txt', async (route) => {
+    const response = await route.fetch();
+    const lines = (await response.text()).split('\n');
+    await route.fulfill({ response, body: `${lines.slice(0, 30).join('\n')}\n` });
+  });
   assert.equal(await focusedName(player), 'button: Exercícios');
   await page.keyboard.press('Enter');
   // The nearest to a new player's 1500 first, the file's first among equals.
