@@ -69,14 +69,20 @@ void PuzzleSession::RepeatPosition() {
             .arg(PuzzleMoveWords(m_line.positions[last], m_line.moves[last])));
 }
 
-void PuzzleSession::Hint() {
+bool PuzzleSession::MayHelp() {
     if (!m_open)
-        return;
+        return false;
     if (m_finished) {
         Say(PuzzleText(PuzzleWord::Finished));
-        return;
+        return false;
     }
     m_helped = true;
+    return true;
+}
+
+void PuzzleSession::Hint() {
+    if (!MayHelp())
+        return;
     const BoardMove &move = m_line.moves[m_step];
     Say(m_hintsAtStep++ == 0 ? HintPieceWords(m_line.positions[m_step], move.from)
                              : HintSquareWords(move.to));
@@ -84,13 +90,8 @@ void PuzzleSession::Hint() {
 }
 
 void PuzzleSession::ShowSolution() {
-    if (!m_open)
+    if (!MayHelp())
         return;
-    if (m_finished) {
-        Say(PuzzleText(PuzzleWord::Finished));
-        return;
-    }
-    m_helped = true;
     Finish(SolutionWords(m_line.positions, m_line.moves, m_step));
 }
 

@@ -60,6 +60,9 @@ public:
     void Say(const QString &text);
 
 private:
+    /// Whether help may be given now (a puzzle open and not finished; a finished one says
+    /// so); the puzzle then counts as solved with help.
+    bool MayHelp();
     /// Judges the player's move once the board has carried it out.
     void Judge();
     void PlayReply();
