@@ -6,6 +6,7 @@
 #include "drawwords.h"
 #include "endingwords.h"
 #include "movetext.h"
+#include "offerwords.h"
 #include "relayline.h"
 #include "spokenwords.h"
 #include "squarealphabet.h"
@@ -14,36 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-
-/// The pieces the game's pawns became, in the order of the moves, as the board's history
-/// shows them: what stands on the promotion square before the next move, or now.
-QList<char> PromotedPieces(const TChessBrd &board) {
-    QList<char> pieces;
-    Square promotedOn = None;
-    auto settle = [&](const std::string &position) {
-        if (promotedOn != None)
-            pieces.append(position[promotedOn - 1]);
-        promotedOn = None;
-    };
-    for (int move = 1; move <= TChessBrd::MaxHistoryMoves; ++move) {
-        for (const bool white : {true, false}) {
-            const MoveInfo *played = board.MoveHistory(move, white);
-            if (played->FromSq == None || played->Position.size() != 64)
-                continue;
-            settle(played->Position);
-            const char pawn = played->Position[played->FromSq - 1];
-            const int rank = SquareRank(played->ToSq);
-            if ((pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1))
-                promotedOn = played->ToSq;
-        }
-    }
-    settle(board.Position());
-    return pieces;
-}
-
-} // namespace
+#include <utility>
 
 GameSession::GameSession(TChess &board, std::function<quint32()> now, PagePoster post,
                          const QString &siteUrl, const QString &gameUrl, int relayIntervalMs,
@@ -323,12 +295,7 @@ bool GameSession::ClosingResigns() const {
 }
 
 PlacedGame GameSession::GameOnBoard() const {
-    PlacedGame game;
-    game.playerBlack = PlayerBlack();
-    game.moves = PlacedGame::MovesOfRecord(m_board.PartidaTexto());
-    game.promotions = PromotedPieces(m_board);
-    game.moveTimes = m_board.MoveTimes();
-    return game;
+    return PlacedGame::OfBoard(m_board);
 }
 
 void GameSession::PutOnBoard(const PlacedGame &game, Placing placing) {
@@ -349,12 +316,7 @@ void GameSession::PutOnBoard(const PlacedGame &game, Placing placing) {
         StartFromState(*game.start);
     else
         m_board.StartNewGame();
-    const char promotionPiece = m_board.PromotionPiece();
-    m_replayPromotions = game.promotions;
-    for (const MoveSquares &move : game.moves)
-        m_board.PlayMoveText(QtText(MoveTextOf(move.from, move.to)));
-    m_replayPromotions.clear();
-    m_board.SetPromotionPiece(promotionPiece);
+    game.PlayMovesOn(m_board);
     m_replaying = false;
     if (game.finalPosition && m_board.Position() != game.finalPosition->first)
         m_board.StartFromPosition(game.finalPosition->first, game.finalPosition->second);
@@ -458,15 +420,13 @@ void GameSession::BoardDrawClaimable(DrawReason reason) {
 }
 
 void GameSession::BoardPromotion(Square to, char &piece) {
-    if (m_replaying) {
-        if (!m_replayPromotions.isEmpty())
-            piece = m_replayPromotions.takeFirst();
+    // A game put back on the board promotes to the pieces it holds.
+    if (m_replaying)
         return;
-    }
     // The computer's pawn, or the opponent's, becomes what its mover chose. A promotion an
     // earlier window of this seat made was chosen and sent then: nothing is asked or sent.
     const bool playersPawn = IsWhiteLetter(m_board.PieceAt(to)) != PlayerBlack();
-    if (!playersPawn || m_ownEarlierMove)
+    if (!playersPawn || (m_ownEarlierMove && !m_choosingEarlierPromotion))
         return;
     if (AskPromotion)
         piece = AskPromotion();
@@ -490,11 +450,61 @@ void GameSession::ReceiveMove(const QString &move) {
 void GameSession::ReceiveOwnEarlierMove(const QString &move) {
     // Only a move the player could make now: a board that has it already, or another
     // position, takes nothing.
-    if (!PlayerToMove())
+    if (!PlayerToMove() || m_earlierPromotionTo != None)
         return;
+    const auto squares = ParseMoveText(move);
+    const char pawn = PlayerBlack() ? 'p' : 'P';
+    if (squares && m_board.PieceAt(squares->from) == pawn &&
+        SquareRank(squares->to) == (pawn == 'P' ? 8 : 1) &&
+        m_board.IsLegalMove(squares->from, squares->to)) {
+        // The piece the earlier window chose comes in its next line: the move is made with
+        // it, as the opponent and the server have it.
+        m_earlierPromotionFrom = squares->from;
+        m_earlierPromotionTo = squares->to;
+        return;
+    }
     m_ownEarlierMove = true;
     m_board.PlayMoveText(move);
     m_ownEarlierMove = false;
+}
+
+void GameSession::ReceiveOwnEarlierPromotion(const QStringList &args) {
+    const auto choice =
+        RelayLine::ParsePromotion({0, std::string(RelayLine::Command::Promotion), Utf8Texts(args)});
+    const Square from = m_earlierPromotionFrom;
+    const Square to = m_earlierPromotionTo;
+    if (!choice || to == None || choice->square != to || choice->piece == 'p')
+        return;
+    m_earlierPromotionFrom = None;
+    m_earlierPromotionTo = None;
+    m_ownEarlierMove = true;
+    m_board.MakeMove(from, to, choice->piece);
+    m_ownEarlierMove = false;
+}
+
+void GameSession::CaughtUp() {
+    if (m_over)
+        return;
+    if (m_earlierPromotionTo != None) {
+        // The earlier window moved the pawn and closed before its piece was chosen: the
+        // opponent and the server wait for it. The player chooses it now; the move itself is
+        // on the relay already.
+        const Square from = std::exchange(m_earlierPromotionFrom, None);
+        const Square to = std::exchange(m_earlierPromotionTo, None);
+        m_ownEarlierMove = true;
+        m_choosingEarlierPromotion = true;
+        m_board.MakeMove(from, to);
+        m_choosingEarlierPromotion = false;
+        m_ownEarlierMove = false;
+    }
+    // A request made or received before this window came is still open: it is told now,
+    // once, and can be answered.
+    if (TakebackPending()) {
+        Say(OfferWords::TakebackAsked(OpponentName()));
+        Report(OnTakebackAsked);
+    } else if (m_ownTakebackOpen) {
+        Say(OfferWords::TakebackSent(OpponentName()));
+    }
 }
 
 void GameSession::ReceiveMoveFromServer(Square from, Square to, qint64 usedMs) {

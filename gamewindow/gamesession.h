@@ -154,8 +154,22 @@ public:
     /// The opponent's move from the relay ("E7E5").
     void ReceiveMove(const QString &move);
     /// A move of the player's own seat made by an earlier window of this game, read from the
-    /// relay: put on the board and announced, but sent to nobody (the relay has it).
+    /// relay: put on the board and announced, but sent to nobody (the relay has it). A
+    /// promotion waits for the earlier window's PROMOTION line, which names its piece.
     void ReceiveOwnEarlierMove(const QString &move);
+    /// The piece an earlier window of this seat chose for its promotion (the PROMOTION line's
+    /// arguments): the pawn waiting for it becomes that piece.
+    void ReceiveOwnEarlierPromotion(const QStringList &args);
+    /// An earlier window of this seat asked to take back the player's last move: the
+    /// opponent's answer is awaited as if this window had asked.
+    void ReceiveOwnEarlierTakebackRequest();
+    /// An earlier window of this seat answered the opponent's request to take back its move:
+    /// the answer holds as if given in this window, and nothing is sent.
+    void ReceiveOwnEarlierTakebackAnswer(bool accepted);
+    /// The game so far is on the board (a window started again has read the relay's lines):
+    /// what still waits for the player is told, and a promotion the earlier window made but
+    /// never named is asked for now.
+    void CaughtUp();
     /// The opponent's move from the game pages, with its used time.
     void ReceiveMoveFromServer(Square from, Square to, qint64 usedMs);
     /// The opponent's promotion piece (the PROMOTION line's arguments).
@@ -231,6 +245,13 @@ private:
     /// Takes the last move back on the board, without a word, the clocks handed to its
     /// mover.
     void TakeBackLastMove();
+    /// Notes the player's request to take back their last move, which waits for the answer.
+    void NoteOwnTakebackAsked();
+    /// Settles the opponent's request with the player's answer: accepted, its move goes back.
+    void SettleOpponentsTakeback(bool accept);
+    /// Whether the window is putting the game so far back on the board from the relay's
+    /// lines: what they settled is not news to the player.
+    bool CatchingUp() const { return m_online.CatchingUp(); }
     /// How many moves the board's game record holds.
     int MovesOnBoard() const;
     void Report(const std::function<void()> &report) const {
@@ -261,9 +282,14 @@ private:
     bool m_endShown = false;
     QString m_endState;
     bool m_replaying = false;
-    bool m_ownEarlierMove = false;  ///< a move of an earlier window of this seat is being made
-    QList<char> m_replayPromotions; ///< the pieces the replayed promotions still take
-    Square m_promotionFrom = None;  ///< the opponent's pawn waiting for its piece
+    bool m_ownEarlierMove = false; ///< a move of an earlier window of this seat is being made
+    /// The pawn an earlier window of this seat moved to its last rank, waiting for the piece
+    /// that window's PROMOTION line names.
+    Square m_earlierPromotionFrom = None;
+    Square m_earlierPromotionTo = None;
+    /// The player chooses now the piece of an earlier window's promotion, which it never named.
+    bool m_choosingEarlierPromotion = false;
+    Square m_promotionFrom = None; ///< the opponent's pawn waiting for its piece
     Square m_promotionTo = None;
     bool m_drawOffered = false;
     Square m_lastFrom = None;

@@ -30,10 +30,21 @@ void GameSession::AskTakeback() {
         Say(OfferWords::TakebackAskedAlready());
         return;
     }
-    m_ownTakebackOpen = true;
-    m_ownTakebackMoves = moves;
+    NoteOwnTakebackAsked();
     m_online.SendTakebackRequest();
     Say(OfferWords::TakebackSent(OpponentName()));
+}
+
+void GameSession::NoteOwnTakebackAsked() {
+    m_ownTakebackOpen = true;
+    m_ownTakebackMoves = MovesOnBoard();
+}
+
+void GameSession::ReceiveOwnEarlierTakebackRequest() {
+    // As the request was made: about the player's move just made, not yet answered.
+    if (m_over || PlayerToMove() || m_ownTakebackOpen)
+        return;
+    NoteOwnTakebackAsked();
 }
 
 void GameSession::ReceiveTakebackRequest() {
@@ -41,8 +52,18 @@ void GameSession::ReceiveTakebackRequest() {
     if (m_over || PlayerToMove() == false || m_takebackAsked)
         return;
     m_takebackAsked = true;
+    // One the player may have answered in an earlier window is told once the game so far
+    // is on the board, if it still waits.
+    if (CatchingUp())
+        return;
     Say(OfferWords::TakebackAsked(OpponentName()));
     Report(OnTakebackAsked);
+}
+
+void GameSession::SettleOpponentsTakeback(bool accept) {
+    m_takebackAsked = false;
+    if (accept)
+        TakeBackLastMove();
 }
 
 void GameSession::AnswerTakeback(bool accept) {
@@ -50,26 +71,25 @@ void GameSession::AnswerTakeback(bool accept) {
         Say(OfferWords::NothingToDecline());
         return;
     }
-    m_takebackAsked = false;
     m_online.SendTakebackAnswer(accept);
-    if (!accept) {
-        Say(OfferWords::TakebackRefused());
-        return;
-    }
-    TakeBackLastMove();
-    Say(OfferWords::TakebackGiven(OpponentName()));
+    SettleOpponentsTakeback(accept);
+    Say(accept ? OfferWords::TakebackGiven(OpponentName()) : OfferWords::TakebackRefused());
+}
+
+void GameSession::ReceiveOwnEarlierTakebackAnswer(bool accepted) {
+    if (TakebackPending())
+        SettleOpponentsTakeback(accepted);
 }
 
 void GameSession::ReceiveTakebackAnswer(bool accepted) {
     if (!m_ownTakebackOpen || m_over)
         return;
     m_ownTakebackOpen = false;
-    if (!accepted) {
-        Say(OfferWords::TakebackDeclined(OpponentName()));
-        return;
-    }
-    TakeBackLastMove();
-    Say(OfferWords::TakebackAccepted(OpponentName()));
+    if (accepted)
+        TakeBackLastMove();
+    if (!CatchingUp())
+        Say(accepted ? OfferWords::TakebackAccepted(OpponentName())
+                     : OfferWords::TakebackDeclined(OpponentName()));
 }
 
 void GameSession::DeclineOffer() {
@@ -91,21 +111,9 @@ int GameSession::MovesOnBoard() const {
 
 void GameSession::TakeBackLastMove() {
     PlacedGame game = GameOnBoard();
-    if (game.moves.isEmpty())
+    const bool moverWhite = game.moves.size() % 2 == 1;
+    if (!game.DropLastMove(m_board))
         return;
-    const auto index = game.moves.size() - 1;
-    const bool moverWhite = index % 2 == 0;
-    const MoveSquares last = game.moves.takeLast();
-    // A promotion taken back gives its piece back too: the history keeps the position each
-    // move was made from.
-    const MoveInfo *played = m_board.MoveHistory(static_cast<int>(index / 2) + 1, moverWhite);
-    const char piece =
-        played && played->Position.size() == 64 ? played->Position[last.from - 1] : ' ';
-    const int rank = SquareRank(last.to);
-    if (((piece == 'P' && rank == 8) || (piece == 'p' && rank == 1)) && !game.promotions.isEmpty())
-        game.promotions.removeLast();
-    if (!game.moveTimes.isEmpty())
-        game.moveTimes.removeLast();
     // The position before the move comes back as it was played, repetitions included,
     // without a word: the player hears what happened in one sentence.
     const bool muted = TChess::SpeechMuted();
@@ -113,8 +121,9 @@ void GameSession::TakeBackLastMove() {
     PutOnBoard(game, Placing::Heard);
     TChess::SetSpeechMuted(muted);
     // The side that answered stops; the mover's clock runs again. With a clock the server's
-    // reading follows at once.
+    // reading follows at once, or once the game so far is back on the board.
     m_clock.MoveMade(!moverWhite, m_now());
-    m_online.ReadClockNow();
+    if (!CatchingUp())
+        m_online.ReadClockNow();
     Report(OnMoveTakenBack);
 }

@@ -9,6 +9,14 @@ OnlineOpponent::OnlineOpponent(GameSession &session, TChess &board, OnlineGame &
     m_online.OnOwnEarlierMove = [this](const QString &move) {
         m_session.ReceiveOwnEarlierMove(move);
     };
+    m_online.OnOwnEarlierPromotion = [this](const QStringList &args) {
+        m_session.ReceiveOwnEarlierPromotion(args);
+    };
+    m_online.OnOwnEarlierTakebackRequest = [this] { m_session.ReceiveOwnEarlierTakebackRequest(); };
+    m_online.OnOwnEarlierTakebackAnswer = [this](bool accepted) {
+        m_session.ReceiveOwnEarlierTakebackAnswer(accepted);
+    };
+    m_online.OnCaughtUp = [this] { m_session.CaughtUp(); };
     m_online.OnServerMove = [this](int from, int to, qint64 usedMs) {
         m_session.ReceiveMoveFromServer(static_cast<Square>(from), static_cast<Square>(to), usedMs);
     };

@@ -1,6 +1,43 @@
 #include "placedgame.h"
 
+#include "chess.h"
+#include "squarealphabet.h"
+#include "wiretext.h"
+
 namespace {
+
+/// Whether the move takes a pawn of the side to move on `board` to its last rank.
+bool Promotes(const TChessBrd &board, const MoveSquares &move) {
+    const char pawn = board.PieceAt(move.from);
+    const int rank = SquareRank(move.to);
+    return (pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1);
+}
+
+/// The pieces the game's pawns became, in the order of the moves, as the board's history
+/// shows them: what stands on the promotion square before the next move, or now.
+QList<char> PromotedPieces(const TChessBrd &board) {
+    QList<char> pieces;
+    Square promotedOn = None;
+    auto settle = [&](const std::string &position) {
+        if (promotedOn != None)
+            pieces.append(position[promotedOn - 1]);
+        promotedOn = None;
+    };
+    for (int move = 1; move <= TChessBrd::MaxHistoryMoves; ++move) {
+        for (const bool white : {true, false}) {
+            const MoveInfo *played = board.MoveHistory(move, white);
+            if (played->FromSq == None || played->Position.size() != 64)
+                continue;
+            settle(played->Position);
+            const char pawn = played->Position[played->FromSq - 1];
+            const int rank = SquareRank(played->ToSq);
+            if ((pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1))
+                promotedOn = played->ToSq;
+        }
+    }
+    settle(board.Position());
+    return pieces;
+}
 
 /// The initial position with White to move and every castling right.
 BoardState InitialState() {
@@ -50,4 +87,45 @@ PlacedGame PlacedGame::OfPgn(const PgnGame &game, const std::string &ownName, bo
         placed.moveTimes.append(played.millis.value_or(0));
     }
     return placed;
+}
+
+PlacedGame PlacedGame::OfBoard(const TChess &board) {
+    PlacedGame game;
+    game.playerBlack = board.PlayBlack();
+    game.moves = MovesOfRecord(board.PartidaTexto());
+    game.promotions = PromotedPieces(board);
+    game.moveTimes = board.MoveTimes();
+    return game;
+}
+
+bool PlacedGame::DropLastMove(const TChessBrd &board) {
+    if (moves.isEmpty())
+        return false;
+    const auto index = moves.size() - 1;
+    const bool moverWhite = index % 2 == 0;
+    const MoveSquares last = moves.takeLast();
+    // The history keeps the position each move was made from: a pawn there made the last
+    // move a promotion, whose piece goes back with it.
+    const MoveInfo *played = board.MoveHistory(static_cast<int>(index / 2) + 1, moverWhite);
+    const char piece =
+        played && played->Position.size() == 64 ? played->Position[last.from - 1] : ' ';
+    const int rank = SquareRank(last.to);
+    if (((piece == 'P' && rank == 8) || (piece == 'p' && rank == 1)) && !promotions.isEmpty())
+        promotions.removeLast();
+    if (!moveTimes.isEmpty())
+        moveTimes.removeLast();
+    return true;
+}
+
+void PlacedGame::PlayMovesOn(TChess &board) const {
+    const char chosen = board.PromotionPiece();
+    qsizetype nextPromotion = 0;
+    for (const MoveSquares &move : moves) {
+        // The board promotes to its promotion piece unless its promotion event says otherwise.
+        if (Promotes(board, move))
+            board.SetPromotionPiece(nextPromotion < promotions.size() ? promotions[nextPromotion++]
+                                                                      : chosen);
+        board.PlayMoveText(QtText(MoveTextOf(move.from, move.to)));
+    }
+    board.SetPromotionPiece(chosen);
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class TChess;
+
 /// A game to put on the board in one go: a game file opened, a PGN game imported, or the
 /// game on the board seen again from its start.
 struct PlacedGame {
@@ -33,4 +35,16 @@ struct PlacedGame {
     /// An imported game. The player keeps their colour (`playerBlack`) unless the game names
     /// them (`ownName`) as one of its players.
     static PlacedGame OfPgn(const PgnGame &game, const std::string &ownName, bool playerBlack);
+    /// The game on `board`, played from the start position: its moves, the pieces its pawns
+    /// became and the time each move took.
+    static PlacedGame OfBoard(const TChess &board);
+
+    /// Leaves out the last move, as taking it back does: the piece its pawn became and its
+    /// time go with it. `board` is the board the game was read from (OfBoard), whose history
+    /// tells whether that move promoted. False when there is no move.
+    bool DropLastMove(const TChessBrd &board);
+    /// Plays the moves on `board` from the position it stands in, each pawn that reaches its
+    /// last rank becoming the next of `promotions` (the board's own choice once they run
+    /// out). The board's choice for later promotions is left as it was.
+    void PlayMovesOn(TChess &board) const;
 };

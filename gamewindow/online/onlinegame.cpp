@@ -97,7 +97,9 @@ void OnlineGame::BeginReading() {
             return;
         if (m_seat.control.Limited() && !m_ticking) {
             ReadClock();
+            m_beginning = true;
             m_relay.RelayPoll();
+            m_beginning = false;
             if (m_state == Live)
                 ReadClock();
         }
@@ -142,7 +144,7 @@ QString OnlineGame::Refusal(WindowCommand command) const {
 }
 
 void OnlineGame::SendOwnMove(const QString &move, qint64 usedMs) {
-    m_moveSent = true;
+    m_wroteLine = true;
     if (m_state != Live)
         return;
     m_ownLastMove = move;
@@ -151,21 +153,25 @@ void OnlineGame::SendOwnMove(const QString &move, qint64 usedMs) {
 }
 
 void OnlineGame::SendPromotion(int square, char piece) {
+    m_wroteLine = true;
     if (m_state == Live)
         m_relay.RelaySend(QtText(RelayLine::Promotion(m_seat.playerNumber, square, piece)));
 }
 
 void OnlineGame::SendDrawOffer() {
+    m_wroteLine = true;
     if (m_state == Live)
         m_relay.RelaySend(QtText(RelayLine::DrawOffer(m_seat.playerNumber)));
 }
 
 void OnlineGame::SendTakebackRequest() {
+    m_wroteLine = true;
     if (m_state == Live)
         m_relay.RelaySend(QtText(RelayLine::TakebackRequest(m_seat.playerNumber)));
 }
 
 void OnlineGame::SendTakebackAnswer(bool accepted) {
+    m_wroteLine = true;
     if (m_state != Live)
         return;
     const int own = m_seat.playerNumber;
@@ -204,7 +210,14 @@ void OnlineGame::QueueResend(const QString &encodedPosition) {
 }
 
 void OnlineGame::Receive(const QString &text) {
-    m_unhandled += text.split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The first lines read are the game so far: a new game's names and first moves, or all
+    // of a game this window was started again to go on with.
+    if (!m_relayRead) {
+        m_relayRead = true;
+        m_catchUpLeft = lines.size();
+    }
+    m_unhandled += lines;
     HandleReceived();
     if (m_seat.control.Limited() && m_relay.ServerHolds())
         QTimer::singleShot(0, this, [this] { ReadClockAfterLines(true); });
@@ -234,12 +247,25 @@ void OnlineGame::HandleReceived() {
     m_handling = true;
     while (!m_unhandled.isEmpty() && !(MoveUnderWay && MoveUnderWay())) {
         // A line after the ending is not acted on.
-        if (m_state != Live)
+        if (m_state != Live) {
             m_unhandled.clear();
-        else
-            Act(m_unhandled.takeFirst());
+            m_catchUpLeft = 0;
+            break;
+        }
+        Act(m_unhandled.takeFirst());
+        if (m_catchUpLeft > 0 && --m_catchUpLeft == 0)
+            CaughtUp();
     }
     m_handling = false;
+}
+
+void OnlineGame::CaughtUp() {
+    if (OnCaughtUp)
+        OnCaughtUp();
+    // The clocks counted each move put back on the board, and each move taken back: the
+    // server's reading now is what counts. A start reads it right after its first read.
+    if (m_state == Live && !m_beginning && !m_ticking)
+        ReadClock();
 }
 
 void OnlineGame::Act(const QString &line) {
@@ -249,11 +275,10 @@ void OnlineGame::Act(const QString &line) {
         return;
     namespace Command = RelayLine::Command;
     if (received->sender == m_seat.playerNumber) {
-        // A window started again to go on with a game finds the seat's earlier moves there;
-        // once it has moved itself, its own lines are only read back.
-        if (!m_moveSent && received->command == Command::Play && !received->args.empty() &&
-            !received->args[0].empty() && OnOwnEarlierMove)
-            OnOwnEarlierMove(QtText(received->args[0]));
+        // A window started again to go on with a game finds the seat's earlier lines there;
+        // once it has written a line itself, its own lines are only read back.
+        if (!m_wroteLine)
+            ActOnEarlierLine(*received);
         return;
     }
     const std::string &command = received->command;
@@ -280,6 +305,24 @@ void OnlineGame::Act(const QString &line) {
     } else if (command == Command::TakebackAccepted || command == Command::TakebackDeclined) {
         if (OnTakebackAnswered)
             OnTakebackAnswered(command == Command::TakebackAccepted);
+    }
+}
+
+void OnlineGame::ActOnEarlierLine(const RelayLine::Received &line) {
+    namespace Command = RelayLine::Command;
+    const std::string &command = line.command;
+    if (command == Command::Play) {
+        if (!line.args.empty() && !line.args[0].empty() && OnOwnEarlierMove)
+            OnOwnEarlierMove(QtText(line.args[0]));
+    } else if (command == Command::Promotion) {
+        if (OnOwnEarlierPromotion)
+            OnOwnEarlierPromotion(QtTexts(line.args));
+    } else if (command == Command::TakebackRequest) {
+        if (OnOwnEarlierTakebackRequest)
+            OnOwnEarlierTakebackRequest();
+    } else if (command == Command::TakebackAccepted || command == Command::TakebackDeclined) {
+        if (OnOwnEarlierTakebackAnswer)
+            OnOwnEarlierTakebackAnswer(command == Command::TakebackAccepted);
     }
 }
 

@@ -12,6 +12,9 @@
 
 struct ClockReply;
 struct GameReply;
+namespace RelayLine {
+struct Received;
+}
 
 /// The window's commands whose use depends on the online game.
 enum class WindowCommand {
@@ -106,6 +109,10 @@ public:
     /// The board has completed a move: the received lines that waited for it are acted on,
     /// from the event loop.
     void MoveComplete();
+    /// Whether the line being acted on is one of those the relay held when this window first
+    /// read it: a window started again in the middle of a game puts the game back on the
+    /// board from them, and what they settled is not news.
+    bool CatchingUp() const { return m_catchUpLeft > 0; }
 
     /// The relay component, the game pages' timer and queue, and the bytes counted.
     TKTComm &Relay() { return m_relay; }
@@ -127,9 +134,18 @@ public:
     // What the window does for the game.
     /// Plays the opponent's move from a relay PLAY line ("E7E5").
     std::function<void(const QString &move)> OnOpponentMove;
-    /// A move of this seat found on the relay before this window moved: the seat's earlier
-    /// window made it (this one was started again to go on with the game).
+    // Lines of this seat found on the relay before this window wrote a line of its own: the
+    // seat's earlier window wrote them (this one was started again to go on with the game).
+    /// The earlier window's move.
     std::function<void(const QString &move)> OnOwnEarlierMove;
+    /// The earlier window's promotion piece (the PROMOTION line's arguments).
+    std::function<void(const QStringList &args)> OnOwnEarlierPromotion;
+    /// The earlier window asked to take back the player's last move.
+    std::function<void()> OnOwnEarlierTakebackRequest;
+    /// The earlier window answered the opponent's request to take back its move.
+    std::function<void(bool accepted)> OnOwnEarlierTakebackAnswer;
+    /// The lines the relay held when this window first read it have all been acted on.
+    std::function<void()> OnCaughtUp;
     /// Plays the opponent's move from the game pages, with the opponent's used time.
     std::function<void(int from, int to, qint64 usedMs)> OnServerMove;
     /// Puts the opponent's promoted piece on the board (the PROMOTION line's arguments).
@@ -162,6 +178,10 @@ private:
     void HandleReceived();
     /// Acts on one received line.
     void Act(const QString &line);
+    /// The lines of the relay's first read have all been acted on.
+    void CaughtUp();
+    /// Acts on a line of this seat's earlier window.
+    void ActOnEarlierLine(const RelayLine::Received &line);
     /// Tells the player of lines the server did not take; a game the server closed ends.
     void LinesRefused(const std::vector<RefusedRelayLine> &refused);
     void ResendOwnLine();
@@ -204,5 +224,11 @@ private:
     bool m_timeOutClaimed = false; ///< since the last reading of the server's clock
     QStringList m_unhandled;       ///< received lines not yet acted on, in relay order
     bool m_handling = false;       ///< HandleReceived is acting on a line
-    bool m_moveSent = false;       ///< this window has sent a move of its own
+    /// This window has written a line of the game: the seat's lines read after it are its
+    /// own, read back.
+    bool m_wroteLine = false;
+    bool m_relayRead = false; ///< the relay has brought lines since this window began
+    bool m_beginning = false; ///< BeginReading reads the relay, and the clock right after
+    /// The lines of the relay's first read not yet acted on.
+    qsizetype m_catchUpLeft = 0;
 };

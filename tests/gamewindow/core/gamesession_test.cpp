@@ -396,10 +396,143 @@ TEST_F(OnlineSession, AnEarlierWindowsPromotionIsNeitherAskedNorSentAgain) {
         ++asked;
         return 'n';
     };
-    Receive({"0-PLAY-B7B8-100"});
+    // The piece is the one the earlier window chose and the opponent has, not the player's
+    // usual choice nor a queen.
+    Receive({"0-PLAY-B7B8-100", "0-PROMOTION-2-r-"});
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(QString("QRBN").contains(QChar(board.PieceAt(B8)))) << "a white piece";
+    EXPECT_EQ(board.PieceAt(B8), 'R');
+    EXPECT_FALSE(session.PlayerToMove());
     EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(OnlineSession, AnEarlierWindowsPromotionWithoutItsPieceIsAskedOnceAndOnlyThePieceIsSent) {
+    // The earlier window closed while its player chose: the opponent and the server wait for
+    // the piece, and the move itself is on the relay already.
+    StartOnline();
+    session.StartFromState(*ParseFen("7k/1P6/8/8/8/8/P7/K7 w - - 0 1", nullptr));
+    int asked = 0;
+    session.AskPromotion = [&asked] {
+        ++asked;
+        return 'n';
+    };
+    Receive({"0-PLAY-B7B8-100"});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(board.PieceAt(B8), 'N');
+    EXPECT_EQ(Written(), QStringList({"0-PROMOTION-2-n-"}));
+    Receive({"0-PROMOTION-2-n-"});
+    EXPECT_EQ(asked, 1) << "read back, the line is the window's own";
+}
+
+// A window started again reads the relay from its first line: the takebacks on it, made in
+// the earlier window or by the opponent, leave the board as the server and the opponent have
+// it, and what they settled is not said again.
+struct CatchUpCase {
+    const char *what;  ///< whose request, and its answer
+    QStringList lines; ///< after the opening
+    QList<QPair<Square, char>> squares;
+    bool playerToMove;
+};
+
+void PrintTo(const CatchUpCase &c, std::ostream *out) {
+    *out << c.what;
+}
+
+class CatchUpTakeback : public OnlineSession, public ::testing::WithParamInterface<CatchUpCase> {};
+
+TEST_P(CatchUpTakeback, LeavesTheBoardAsTheRelayLeftItAndSaysNothing) {
+    const CatchUpCase &c = GetParam();
+    int asked = 0;
+    session.OnTakebackAsked = [&asked] { ++asked; };
+    StartOnline();
+    Receive(QStringList({"Brancas=Bia", "Pretas=Ana", "0-PLAY-E2E4-100", "1-PLAY-E7E5-100",
+                         "0-PLAY-G1F3-200", "1-PLAY-B8C6-200", "0-PLAY-F1C4-300"}) +
+            c.lines);
+    for (const auto &[square, piece] : c.squares)
+        EXPECT_EQ(board.PieceAt(square), piece) << "square " << square;
+    EXPECT_EQ(session.PlayerToMove(), c.playerToMove);
+    EXPECT_FALSE(session.TakebackPending());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(Written().isEmpty()) << "the relay has every answer already";
+}
+
+const CatchUpCase catchUpCases[] = {
+    {"OwnAccepted", // and the game went on from the position before
+     {"0-VOLTAR-", "1-ACEITOVOLTAR-", "0-PLAY-F1B5-400", "1-PLAY-A7A6-300"},
+     {{F1, ' '}, {C4, ' '}, {B5, 'B'}, {A6, 'p'}},
+     true},
+    {"OwnDeclined", {"0-VOLTAR-", "1-RECUSOVOLTAR-"}, {{F1, ' '}, {C4, 'B'}}, false},
+    {"OpponentsAccepted", // and the game went on from the position before
+     {"1-PLAY-G8F6-300", "1-VOLTAR-", "0-ACEITOVOLTAR-", "1-PLAY-F8C5-400"},
+     {{G8, 'n'}, {F6, ' '}, {C5, 'b'}, {C4, 'B'}},
+     true},
+    {"OpponentsDeclined",
+     {"1-PLAY-G8F6-300", "1-VOLTAR-", "0-RECUSOVOLTAR-"},
+     {{G8, ' '}, {F6, 'n'}},
+     true},
+};
+
+std::string CatchUpCaseName(const ::testing::TestParamInfo<CatchUpCase> &info) {
+    return info.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relay, CatchUpTakeback, ::testing::ValuesIn(catchUpCases),
+                         CatchUpCaseName);
+
+TEST_F(OnlineSession, ThePlayersRequestOpenBeforeTheWindowStartedAgainIsSaidAndItsAnswerHeld) {
+    StartOnline();
+    Receive({"0-PLAY-E2E4-100", "1-PLAY-E7E5-100", "0-PLAY-G1F3-200", "1-PLAY-B8C6-200",
+             "0-PLAY-F1C4-300", "0-VOLTAR-"});
+    EXPECT_EQ(texts, QStringList({OfferWords::TakebackSent("Ana")}));
+    session.AskTakeback();
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAskedAlready());
+    EXPECT_TRUE(Written().isEmpty());
+    Receive({"1-ACEITOVOLTAR-"});
+    EXPECT_EQ(texts.last(), OfferWords::TakebackAccepted("Ana"));
+    EXPECT_EQ(board.PieceAt(F1), 'B');
+    EXPECT_EQ(board.PieceAt(C4), ' ');
+    EXPECT_TRUE(session.PlayerToMove());
+}
+
+TEST_F(OnlineSession, TheOpponentsRequestOpenBeforeTheWindowStartedAgainCanStillBeAnswered) {
+    StartOnline();
+    int asked = 0;
+    session.OnTakebackAsked = [&asked] { ++asked; };
+    Receive({"0-PLAY-E2E4-100", "1-PLAY-E7E5-100", "0-PLAY-G1F3-200", "1-PLAY-B8C6-200",
+             "0-PLAY-F1C4-300", "1-PLAY-G8F6-300", "1-VOLTAR-"});
+    EXPECT_TRUE(session.TakebackPending());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(texts, QStringList({OfferWords::TakebackAsked("Ana")}));
+    session.AnswerTakeback(true);
+    Settle();
+    EXPECT_EQ(Written(), QStringList({"0-ACEITOVOLTAR-"}));
+    EXPECT_EQ(board.PieceAt(G8), 'n');
+    EXPECT_EQ(board.PieceAt(F6), ' ');
+    EXPECT_FALSE(session.PlayerToMove());
+}
+
+TEST_F(OnlineSession, AnUnderpromotionTakenBackAndMadeAgainBeforeTheWindowStartedAgain) {
+    StartOnline();
+    Receive({"0-PLAY-E2E4-1", "1-PLAY-D7D5-1", "0-PLAY-E4D5-1", "1-PLAY-C7C6-1", "0-PLAY-D5C6-1",
+             "1-PLAY-G8F6-1", "0-PLAY-C6B7-1", "1-PLAY-E7E6-1", "0-PLAY-B7A8-1", "0-PROMOTION-1-n-",
+             "0-VOLTAR-", "1-ACEITOVOLTAR-", "0-PLAY-B7A8-1", "0-PROMOTION-1-b-", "1-PLAY-F8E7-1"});
+    EXPECT_EQ(board.PieceAt(A8), 'B');
+    EXPECT_EQ(board.PieceAt(B7), ' ');
+    EXPECT_EQ(board.PieceAt(E7), 'b');
+    EXPECT_TRUE(session.PlayerToMove());
+    EXPECT_TRUE(Written().isEmpty());
+}
+
+TEST_F(OnlineSession, AfterCatchingUpTheServersClockReadingIsWhatCounts) {
+    StartOnline(true);
+    server.clock = "600+5|500000|400000|1";
+    Receive({"0-PLAY-E2E4-100", "1-PLAY-E7E5-100", "0-PLAY-G1F3-200", "1-PLAY-B8C6-200",
+             "0-PLAY-F1C4-300", "0-VOLTAR-", "1-ACEITOVOLTAR-", "0-PLAY-F1B5-400",
+             "1-PLAY-A7A6-300"});
+    ASSERT_TRUE(session.PlayerToMove());
+    now += 1000;
+    EXPECT_EQ(session.Clock().Figure(true, now), 499000) << "white's clock runs";
+    EXPECT_EQ(session.Clock().Figure(false, now), 400000);
 }
 
 TEST_F(OnlineSession, TheOpponentsDrawOfferIsAcceptedOnTheRelay) {
