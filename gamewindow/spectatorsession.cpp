@@ -6,6 +6,7 @@
 #include "gamereply.h"
 #include "movetext.h"
 #include "pages.h"
+#include "placedgame.h"
 #include "relayline.h"
 #include "requestbodies.h"
 #include "session.h"
@@ -77,7 +78,7 @@ void SpectatorSession::HookBoard() {
     // promotion piece: the mover's PROMOTION line gives it.
     m_board.OnOkMove = [this](TChessBrd *, Square from, Square to) {
         const bool whiteMoved = m_board.PieceColor(to) == 1;
-        if (!m_over)
+        if (!m_over && !m_rebuilding)
             m_clock.MoveMade(whiteMoved, m_now());
         if (OnMoveMade)
             OnMoveMade(from, to);
@@ -317,6 +318,8 @@ void SpectatorSession::HandleLines() {
                 m_waiting.prepend(line);
                 return;
             }
+            // A move answers a request to take back the last one.
+            m_takebackAsker.reset();
             continue;
         }
         Act(line);
@@ -359,16 +362,64 @@ void SpectatorSession::Act(const QString &line) {
     const auto parsed = RelayLine::Parse(Utf8(line));
     if (!parsed || (parsed->sender != 0 && parsed->sender != 1))
         return;
+    namespace Command = RelayLine::Command;
+    if (parsed->command == Command::TakebackRequest ||
+        parsed->command == Command::TakebackAccepted ||
+        parsed->command == Command::TakebackDeclined) {
+        ActOnTakeback(parsed->sender, parsed->command);
+        return;
+    }
     const bool senderWhite = parsed->sender == 0;
     const QString white = NameOf(true);
     const QString black = NameOf(false);
-    if (parsed->command == RelayLine::Command::Abandon)
+    if (parsed->command == Command::Abandon)
         EndWith(WatchedEndingWords(WatchedEnd::Resigned, senderWhite, white, black));
-    else if (parsed->command == RelayLine::Command::DrawAccepted)
+    else if (parsed->command == Command::DrawAccepted)
         EndWith(WatchedEndingWords(WatchedEnd::DrawAgreed, senderWhite, white, black));
-    else if (parsed->command == RelayLine::Command::Mate)
+    else if (parsed->command == Command::Mate)
         // The mated side writes the line; its board has usually said the mate already.
         EndWith(WatchedEndingWords(WatchedEnd::Mate, senderWhite, white, black));
+}
+
+void SpectatorSession::ActOnTakeback(int sender, const std::string &command) {
+    if (command == RelayLine::Command::TakebackRequest) {
+        // A player asks about the move it just made.
+        const bool lastMoverWhite = !m_board.WhiteToMove();
+        if (lastMoverWhite == (sender == 0) && !m_takebackAsker)
+            m_takebackAsker = sender;
+        return;
+    }
+    // Only the other player answers, and only an open request.
+    if (m_takebackAsker != 1 - sender)
+        return;
+    m_takebackAsker.reset();
+    if (command == RelayLine::Command::TakebackAccepted)
+        TakeBackLastMove();
+}
+
+void SpectatorSession::TakeBackLastMove() {
+    PlacedGame game = PlacedGame::OfBoard(m_board);
+    const bool moverWhite = game.moves.size() % 2 == 1;
+    if (!game.DropLastMove(m_board))
+        return;
+    // The game is played again from the start without the move, quietly, as in the players'
+    // windows: the position, its repetitions and its promoted pieces come back as they were.
+    const bool muted = TChess::SpeechMuted();
+    TChess::SetSpeechMuted(true);
+    m_rebuilding = true;
+    m_board.StartFromPosition(TChessBrd::InitialPosition, true);
+    game.PlayMovesOn(m_board);
+    m_rebuilding = false;
+    TChess::SetSpeechMuted(muted);
+    // The mover's clock runs again until the server's next reading.
+    if (!m_over)
+        m_clock.MoveMade(!moverWhite, m_now());
+    if (!m_caughtUp)
+        return;
+    const QString mover = NameOf(moverWhite);
+    const QString other = NameOf(!moverWhite);
+    Say(EndingText(EndingWord::WatchedTakeback).arg(mover, other) + QLatin1Char(' ') +
+        EndingText(moverWhite ? EndingWord::WatchedWhiteTurn : EndingWord::WatchedBlackTurn));
 }
 
 void SpectatorSession::EndWith(const QString &words) {

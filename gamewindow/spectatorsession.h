@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <string>
 
 class TChess;
 struct WatchState;
@@ -24,7 +26,8 @@ struct WatchedGame {
 
 /// A game watched from the game window, without widgets: it reads the game's relay lines and
 /// its state and clock from the spectators' page, plays both sides' moves on the board, which
-/// says each of them, and tells the ending in words once. It sends nothing for the game: its
+/// says each of them, takes back a move the players agreed to take back, and tells the ending
+/// in words once. It sends nothing for the game: its
 /// only requests are reads and, when the spectator goes, the freeing of the seat. The window
 /// passes it nothing but the keys that only look at the board.
 ///
@@ -112,6 +115,11 @@ private:
     /// Plays the move of a PLAY line; a promotion takes the piece of the sender's PROMOTION
     /// line among `rest`, and waits (false) until that line has come.
     bool PlayMove(int sender, const QString &move, QStringList &rest);
+    /// Acts on a line that asks or answers for a move to be taken back, from `sender`.
+    void ActOnTakeback(int sender, const std::string &command);
+    /// Takes the last move back on the board, as the players' windows do; says so once the
+    /// game so far is on the board.
+    void TakeBackLastMove();
     /// Tells the ending, once.
     void EndWith(const QString &words);
     /// The name of a side, from the command line or the relay.
@@ -134,6 +142,11 @@ private:
     long long m_received = 0; ///< relay lines received so far
     QStringList m_waiting;    ///< received lines not acted on yet, in relay order
     bool m_caughtUp = false;  ///< the lines played before the spectator came are on the board
+    /// The player (0 white, 1 black) whose request to take back its last move waits for the
+    /// other's answer.
+    std::optional<int> m_takebackAsker;
+    /// The board is being set again without its last move: no move is played now.
+    bool m_rebuilding = false;
     bool m_over = false;
     QString m_endState;
     bool m_reading = false;

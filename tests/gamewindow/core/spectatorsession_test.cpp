@@ -118,6 +118,39 @@ TEST_F(Watching, APromotionWaitsForItsPiece) {
     EXPECT_FALSE(board.WhiteToMove());
 }
 
+// Taking back a move by consent, as the players' windows follow it: the board loses the move
+// (a promotion its piece), an answer to no open request changes nothing, and only a takeback
+// seen as it happens is said.
+TEST_F(Watching, MovesTakenBackLeaveTheBoardAsThePlayersHaveIt) {
+    page.relay = {"0-PLAY-E2E4-1",   "1-PLAY-D7D5-1",    "0-PLAY-E4D5-1", "1-PLAY-C7C6-1",
+                  "0-PLAY-D5C6-1",   "1-PLAY-G8F6-1",    "0-PLAY-C6B7-1", "1-PLAY-E7E6-1",
+                  "0-PLAY-B7A8-1",   "0-PROMOTION-1-n-", "0-VOLTAR-",     "1-ACEITOVOLTAR-",
+                  "0-PLAY-B7A8-1",   "0-PROMOTION-1-b-", "1-PLAY-F8E7-1", "1-VOLTAR-",
+                  "0-RECUSOVOLTAR-", "0-ACEITOVOLTAR-",  "0-PLAY-G1F3-1", "0-VOLTAR-"};
+    Start();
+    EXPECT_EQ(board.PieceAt(A8), 'B') << "the piece chosen after the knight was taken back";
+    EXPECT_EQ(board.PieceAt(E7), 'b') << "the declined request kept the move";
+    EXPECT_EQ(board.PieceAt(F3), 'N');
+    EXPECT_EQ(texts, QStringList({EndingText(EndingWord::WatchingStart).arg("Ana", "Bia") + " " +
+                                  EndingText(EndingWord::WatchedBlackTurn)}));
+    // The request open when the spectator came is answered now.
+    page.relay << "1-ACEITOVOLTAR-";
+    session.ReadTick();
+    EXPECT_EQ(board.PieceAt(F3), ' ');
+    EXPECT_EQ(board.PieceAt(G1), 'N');
+    EXPECT_EQ(board.PieceAt(A8), 'B') << "earlier promotions keep their pieces";
+    EXPECT_TRUE(board.WhiteToMove());
+    EXPECT_EQ(texts.last(), EndingText(EndingWord::WatchedTakeback).arg("Ana", "Bia") + " " +
+                                EndingText(EndingWord::WatchedWhiteTurn));
+    page.relay << "1-ACEITOVOLTAR-";
+    session.ReadTick();
+    EXPECT_EQ(board.PieceAt(E7), 'b') << "a second answer takes nothing back";
+    page.relay << "0-PLAY-B1C3-1";
+    session.ReadTick();
+    EXPECT_EQ(board.PieceAt(C3), 'N') << "play goes on from the position before";
+    EXPECT_FALSE(session.Over());
+}
+
 TEST_F(Watching, EachEndingIsToldOnceAboutBothPlayers) {
     struct Case {
         const char *name;
