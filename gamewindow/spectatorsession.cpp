@@ -416,10 +416,7 @@ void SpectatorSession::TakeBackLastMove() {
         m_clock.MoveMade(!moverWhite, m_now());
     if (!m_caughtUp)
         return;
-    const QString mover = NameOf(moverWhite);
-    const QString other = NameOf(!moverWhite);
-    Say(EndingText(EndingWord::WatchedTakeback).arg(mover, other) + QLatin1Char(' ') +
-        EndingText(moverWhite ? EndingWord::WatchedWhiteTurn : EndingWord::WatchedBlackTurn));
+    Say(WatchedTakebackWords(moverWhite, NameOf(true), NameOf(false)));
 }
 
 void SpectatorSession::EndWith(const QString &words) {

@@ -59,3 +59,10 @@ QString WatchedEndingWords(WatchedEnd end, bool white, const QString &whiteName,
     }
     return {};
 }
+
+QString WatchedTakebackWords(bool moverWhite, const QString &whiteName, const QString &blackName) {
+    const QString &mover = moverWhite ? whiteName : blackName;
+    const QString &other = moverWhite ? blackName : whiteName;
+    return EndingText(EndingWord::WatchedTakeback).arg(mover, other) + QLatin1Char(' ') +
+           EndingText(moverWhite ? EndingWord::WatchedWhiteTurn : EndingWord::WatchedBlackTurn);
+}

@@ -44,3 +44,7 @@ enum class WatchedEnd {
 /// abandonou a partida. As pretas venceram o jogo.". `white` is the side the ending names.
 QString WatchedEndingWords(WatchedEnd end, bool white, const QString &whiteName,
                            const QString &blackName, const QString &detail = {});
+/// A move taken back by consent, as its spectator hears it: whose move went back, who agreed,
+/// and whose turn it is now (the mover's): "Ana voltou a última jogada, com o acordo de Bia.
+/// Vez das brancas.".
+QString WatchedTakebackWords(bool moverWhite, const QString &whiteName, const QString &blackName);

@@ -18,7 +18,7 @@ export const endingKeys = [
   'ResultAborted', 'WatchingRefusal', 'WatchingStart', 'WatchedMate', 'WatchedResigned', 'WatchedDrawAgreed',
   'WatchedTimeOut', 'WatchedInterrupted', 'WatchedWhiteTurn', 'WatchedBlackTurn', 'WatchedWhiteName',
   'WatchedBlackName', 'WatchRefusedFull', 'WatchRefusedTooMany', 'WatchRefusedPrivate', 'WatchRefusedPlayer',
-  'WatchRefusedMissing', 'WatchRefusedSession',
+  'WatchRefusedMissing', 'WatchRefusedSession', 'WatchedTakeback',
 ] as const;
 type EndingKey = (typeof endingKeys)[number];
 
@@ -90,4 +90,14 @@ export function watchedEndingWords(end: WatchedEnd, white: boolean, whiteName: s
     case 'Result': return result(detail);
     case 'Aborted': return endingText('ResultAborted');
   }
+}
+
+/**
+ * A move taken back by consent, as its spectator hears it: whose move went back, who agreed,
+ * and whose turn it is now (the mover's).
+ */
+export function watchedTakebackWords(moverWhite: boolean, whiteName: string, blackName: string): string {
+  const [mover, other] = moverWhite ? [whiteName, blackName] : [blackName, whiteName];
+  const turn = endingText(moverWhite ? 'WatchedWhiteTurn' : 'WatchedBlackTurn');
+  return `${endingText('WatchedTakeback').replace('%1', mover).replace('%2', other)} ${turn}`;
 }

@@ -1,7 +1,7 @@
 // A game someone else plays, watched read only: its relay's lines read with waiting reads
 // from the spectators' page, both sides' moves said as they come, the clock as the server
 // keeps it, and the ending told once about both players. Nothing is ever sent for the game.
-import { endingText, watchedEndingWords } from './endings';
+import { endingText, watchedEndingWords, watchedTakebackWords } from './endings';
 import type { Spoken } from './movewords';
 import { PageGame, type GameEvents } from './pagegame';
 import { drawnWords, legalMovesBetween, squareNumberOf } from './position';
@@ -78,6 +78,8 @@ export class WatchGame extends PageGame {
   /** Lines not acted on yet: a promotion waits for its piece's line. */
   private waiting: string[] = [];
   private caughtUp = false;
+  /** The player (0 white, 1 black) whose request to take back its last move waits for the other's answer. */
+  private takebackAsker: number | null = null;
   private stopped = false;
   private heldRead: AbortController | null = null;
   private pauseTimer: ReturnType<typeof setTimeout> | undefined;
@@ -228,6 +230,8 @@ export class WatchGame extends PageGame {
       if (parsed && (parsed.sender === 0 || parsed.sender === 1) && parsed.command === command.play) {
         if (!this.playMove(parsed.sender, parsed.args[0] ?? '', aloud)) return;
         this.waiting.shift();
+        // A move answers a request to take back the last one.
+        this.takebackAsker = null;
         continue;
       }
       this.waiting.shift();
@@ -273,10 +277,35 @@ export class WatchGame extends PageGame {
     const parsed = parseRelayLine(line);
     if (!parsed || (parsed.sender !== 0 && parsed.sender !== 1)) return;
     const white = parsed.sender === 0;
+    if (parsed.command === command.takebackRequest) {
+      // A player asks about the move it just made.
+      if ((this.board.turn() === 'b') === white && this.takebackAsker === null) this.takebackAsker = parsed.sender;
+      return;
+    }
+    if (parsed.command === command.takebackAccepted || parsed.command === command.takebackDeclined) {
+      // Only the other player answers, and only an open request.
+      if (this.takebackAsker !== 1 - parsed.sender) return;
+      this.takebackAsker = null;
+      if (parsed.command === command.takebackAccepted) this.takeBackAgreed();
+      return;
+    }
     const { whiteName, blackName } = this.names();
     if (parsed.command === command.abandon) this.endWith(watchedEndingWords('Resigned', white, whiteName, blackName));
     else if (parsed.command === command.drawAccepted) this.endWith(watchedEndingWords('DrawAgreed', white, whiteName, blackName));
     else if (parsed.command === command.mate) this.endWith(watchedEndingWords('Mate', white, whiteName, blackName));
+  }
+
+  /** Takes the last move back, as the players' pages and windows do; said once the game so far is on the board. */
+  private takeBackAgreed(): void {
+    const moverWhite = this.board.turn() === 'b';
+    if (!this.caughtUp) {
+      this.board.undo();
+      return;
+    }
+    this.takeBack();
+    this.turnStarted = Date.now();
+    const { whiteName, blackName } = this.names();
+    this.events.say(watchedTakebackWords(moverWhite, whiteName, blackName));
   }
 
   private endWith(words: string): void {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/watch-cases.json';
-import { endingText, watchedEndingWords, WatchedEnd } from '../src/endings';
+import { endingText, watchedEndingWords, watchedTakebackWords, WatchedEnd } from '../src/endings';
 import type { Reply } from '../src/serverclient';
 import { squareOfName as sq } from '../src/squares';
 import { readWatchState, WatchGame } from '../src/watchgame';
@@ -62,6 +62,34 @@ test('a promotion waits for its piece\'s line', async () => {
   await game.readLines();
   assert.equal(game.board.get('a8')?.type, 'n');
   assert.equal(game.board.turn(), 'b');
+});
+
+test('moves taken back by consent leave the board as the players have it', async () => {
+  const { server, said, game } = watch(['0-PLAY-E2E4-1', '1-PLAY-D7D5-1', '0-PLAY-E4D5-1', '1-PLAY-C7C6-1',
+    '0-PLAY-D5C6-1', '1-PLAY-G8F6-1', '0-PLAY-C6B7-1', '1-PLAY-E7E6-1', '0-PLAY-B7A8-1', '0-PROMOTION-1-n-',
+    '0-VOLTAR-', '1-ACEITOVOLTAR-', '0-PLAY-B7A8-1', '0-PROMOTION-1-b-', '1-PLAY-F8E7-1', '1-VOLTAR-',
+    '0-RECUSOVOLTAR-', '0-ACEITOVOLTAR-', '0-PLAY-G1F3-1', '0-VOLTAR-']);
+  await game.readLines();
+  assert.equal(game.board.get('a8')?.type, 'b', 'the piece chosen after the knight was taken back');
+  assert.equal(game.board.get('e7')?.type, 'b', 'the declined request kept the move');
+  assert.equal(game.board.get('f3')?.type, 'n');
+  assert.equal(said.length, 1, 'only the start is said');
+  // The request open when the spectator came is answered now.
+  server.relay.push('1-ACEITOVOLTAR-');
+  await game.readLines();
+  assert.equal(game.board.get('f3'), undefined);
+  assert.equal(game.board.get('g1')?.type, 'n');
+  assert.equal(game.board.get('a8')?.type, 'b');
+  assert.equal(said.at(-1), watchedTakebackWords(true, 'Ana', 'Bia'));
+  server.relay.push('1-ACEITOVOLTAR-', '0-PLAY-B1C3-1');
+  await game.readLines();
+  assert.equal(game.board.get('e7')?.type, 'b', 'a second answer takes nothing back');
+  assert.equal(game.board.get('c3')?.type, 'n', 'play goes on from the position before');
+});
+
+test('takebacks are told as the game window tells them', () => {
+  assert.ok(table.takebacks.length > 0);
+  for (const c of table.takebacks) assert.equal(watchedTakebackWords(c.moverWhite, 'Ana', 'Bia'), c.text, JSON.stringify(c));
 });
 
 test('every way to play or send is refused in words, and sends nothing', async () => {

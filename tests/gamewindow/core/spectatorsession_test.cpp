@@ -140,8 +140,7 @@ TEST_F(Watching, MovesTakenBackLeaveTheBoardAsThePlayersHaveIt) {
     EXPECT_EQ(board.PieceAt(G1), 'N');
     EXPECT_EQ(board.PieceAt(A8), 'B') << "earlier promotions keep their pieces";
     EXPECT_TRUE(board.WhiteToMove());
-    EXPECT_EQ(texts.last(), EndingText(EndingWord::WatchedTakeback).arg("Ana", "Bia") + " " +
-                                EndingText(EndingWord::WatchedWhiteTurn));
+    EXPECT_EQ(texts.last(), WatchedTakebackWords(true, "Ana", "Bia"));
     page.relay << "1-ACEITOVOLTAR-";
     session.ReadTick();
     EXPECT_EQ(board.PieceAt(E7), 'b') << "a second answer takes nothing back";
@@ -416,6 +415,15 @@ TEST(WatchCases, EachEndingInTheWordsThePageSays) {
                   c["text"].toString())
             << CaseText(c);
     }
+}
+
+TEST(WatchCases, TakebacksAreToldAsThePageTellsThem) {
+    const QJsonArray cases = CaseList("watch-cases.json", "takebacks");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases)
+        EXPECT_EQ(WatchedTakebackWords(c["moverWhite"].toBool(), "Ana", "Bia"),
+                  c["text"].toString())
+            << CaseText(c);
 }
 
 TEST(WatchCases, StateRepliesReadAsThePageReadsThem) {
