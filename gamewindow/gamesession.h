@@ -164,7 +164,7 @@ public:
     /// opponent's answer is awaited as if this window had asked.
     void ReceiveOwnEarlierTakebackRequest();
     /// An earlier window of this seat answered the opponent's request to take back its move:
-    /// the answer holds as if given in this window, and nothing is sent.
+    /// the answer holds, and is heard, as if given in this window; nothing is sent.
     void ReceiveOwnEarlierTakebackAnswer(bool accepted);
     /// The game so far is on the board (a window started again has read the relay's lines):
     /// what still waits for the player is told, and a promotion the earlier window made but
@@ -247,10 +247,11 @@ private:
     void TakeBackLastMove();
     /// Notes the player's request to take back their last move, which waits for the answer.
     void NoteOwnTakebackAsked();
-    /// Settles the opponent's request with the player's answer: accepted, its move goes back.
+    /// Settles the opponent's request with the player's answer, and says it: accepted, its
+    /// move goes back.
     void SettleOpponentsTakeback(bool accept);
     /// Whether the window is putting the game so far back on the board from the relay's
-    /// lines: what they settled is not news to the player.
+    /// lines, each move heard again: a request among them is told only if it still waits.
     bool CatchingUp() const { return m_online.CatchingUp(); }
     /// How many moves the board's game record holds.
     int MovesOnBoard() const;

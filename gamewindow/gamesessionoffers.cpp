@@ -52,8 +52,9 @@ void GameSession::ReceiveTakebackRequest() {
     if (m_over || PlayerToMove() == false || m_takebackAsked)
         return;
     m_takebackAsked = true;
-    // One the player may have answered in an earlier window is told once the game so far
-    // is on the board, if it still waits.
+    // A request read with the game so far may have been answered in an earlier window: it
+    // is told, with the keys that answer it, once the game is on the board, if it still
+    // waits.
     if (CatchingUp())
         return;
     Say(OfferWords::TakebackAsked(OpponentName()));
@@ -64,6 +65,7 @@ void GameSession::SettleOpponentsTakeback(bool accept) {
     m_takebackAsked = false;
     if (accept)
         TakeBackLastMove();
+    Say(accept ? OfferWords::TakebackGiven(OpponentName()) : OfferWords::TakebackRefused());
 }
 
 void GameSession::AnswerTakeback(bool accept) {
@@ -73,7 +75,6 @@ void GameSession::AnswerTakeback(bool accept) {
     }
     m_online.SendTakebackAnswer(accept);
     SettleOpponentsTakeback(accept);
-    Say(accept ? OfferWords::TakebackGiven(OpponentName()) : OfferWords::TakebackRefused());
 }
 
 void GameSession::ReceiveOwnEarlierTakebackAnswer(bool accepted) {
@@ -87,9 +88,8 @@ void GameSession::ReceiveTakebackAnswer(bool accepted) {
     m_ownTakebackOpen = false;
     if (accepted)
         TakeBackLastMove();
-    if (!CatchingUp())
-        Say(accepted ? OfferWords::TakebackAccepted(OpponentName())
-                     : OfferWords::TakebackDeclined(OpponentName()));
+    Say(accepted ? OfferWords::TakebackAccepted(OpponentName())
+                 : OfferWords::TakebackDeclined(OpponentName()));
 }
 
 void GameSession::DeclineOffer() {

@@ -111,7 +111,7 @@ public:
     void MoveComplete();
     /// Whether the line being acted on is one of those the relay held when this window first
     /// read it: a window started again in the middle of a game puts the game back on the
-    /// board from them, and what they settled is not news.
+    /// board from them, and a request among them may have been answered already.
     bool CatchingUp() const { return m_catchUpLeft > 0; }
 
     /// The relay component, the game pages' timer and queue, and the bytes counted.

@@ -423,14 +423,15 @@ TEST_F(OnlineSession, AnEarlierWindowsPromotionWithoutItsPieceIsAskedOnceAndOnly
     EXPECT_EQ(asked, 1) << "read back, the line is the window's own";
 }
 
-// A window started again reads the relay from its first line: the takebacks on it, made in
-// the earlier window or by the opponent, leave the board as the server and the opponent have
-// it, and what they settled is not said again.
+// A window started again reads the relay from its first line and hears the game again: the
+// takebacks on it, made in the earlier window or by the opponent, leave the board as the
+// server and the opponent have it, each answer heard in its turn, a request only with it.
 struct CatchUpCase {
     const char *what;  ///< whose request, and its answer
     QStringList lines; ///< after the opening
     QList<QPair<Square, char>> squares;
     bool playerToMove;
+    QString said;
 };
 
 void PrintTo(const CatchUpCase &c, std::ostream *out) {
@@ -439,7 +440,7 @@ void PrintTo(const CatchUpCase &c, std::ostream *out) {
 
 class CatchUpTakeback : public OnlineSession, public ::testing::WithParamInterface<CatchUpCase> {};
 
-TEST_P(CatchUpTakeback, LeavesTheBoardAsTheRelayLeftItAndSaysNothing) {
+TEST_P(CatchUpTakeback, LeavesTheBoardAsTheRelayLeftItAndHearsTheAnswer) {
     const CatchUpCase &c = GetParam();
     int asked = 0;
     session.OnTakebackAsked = [&asked] { ++asked; };
@@ -452,7 +453,7 @@ TEST_P(CatchUpTakeback, LeavesTheBoardAsTheRelayLeftItAndSaysNothing) {
     EXPECT_EQ(session.PlayerToMove(), c.playerToMove);
     EXPECT_FALSE(session.TakebackPending());
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts, QStringList({c.said}));
     EXPECT_TRUE(Written().isEmpty()) << "the relay has every answer already";
 }
 
@@ -460,16 +461,23 @@ const CatchUpCase catchUpCases[] = {
     {"OwnAccepted", // and the game went on from the position before
      {"0-VOLTAR-", "1-ACEITOVOLTAR-", "0-PLAY-F1B5-400", "1-PLAY-A7A6-300"},
      {{F1, ' '}, {C4, ' '}, {B5, 'B'}, {A6, 'p'}},
-     true},
-    {"OwnDeclined", {"0-VOLTAR-", "1-RECUSOVOLTAR-"}, {{F1, ' '}, {C4, 'B'}}, false},
+     true,
+     OfferWords::TakebackAccepted("Ana")},
+    {"OwnDeclined",
+     {"0-VOLTAR-", "1-RECUSOVOLTAR-"},
+     {{F1, ' '}, {C4, 'B'}},
+     false,
+     OfferWords::TakebackDeclined("Ana")},
     {"OpponentsAccepted", // and the game went on from the position before
      {"1-PLAY-G8F6-300", "1-VOLTAR-", "0-ACEITOVOLTAR-", "1-PLAY-F8C5-400"},
      {{G8, 'n'}, {F6, ' '}, {C5, 'b'}, {C4, 'B'}},
-     true},
+     true,
+     OfferWords::TakebackGiven("Ana")},
     {"OpponentsDeclined",
      {"1-PLAY-G8F6-300", "1-VOLTAR-", "0-RECUSOVOLTAR-"},
      {{G8, ' '}, {F6, 'n'}},
-     true},
+     true,
+     OfferWords::TakebackRefused()},
 };
 
 std::string CatchUpCaseName(const ::testing::TestParamInfo<CatchUpCase> &info) {
