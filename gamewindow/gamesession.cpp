@@ -424,7 +424,8 @@ void GameSession::BoardPromotion(Square to, char &piece) {
     if (m_replaying)
         return;
     // The computer's pawn, or the opponent's, becomes what its mover chose. A promotion an
-    // earlier window of this seat made was chosen and sent then: nothing is asked or sent.
+    // earlier window of this seat made was chosen and sent then: nothing is asked or sent,
+    // unless that window closed before its piece was chosen.
     const bool playersPawn = IsWhiteLetter(m_board.PieceAt(to)) != PlayerBlack();
     if (!playersPawn || (m_ownEarlierMove && !m_choosingEarlierPromotion))
         return;
