@@ -612,6 +612,8 @@ export class OnlineGame extends PageGame {
     this.catchingUp = false;
     let promotion: { from: number; to: number; sender: number } | null = null;
     let lastMove: string | null = null;
+    // The player whose request to take back its last move nobody has answered yet.
+    let takebackAsker: number | null = null;
     for (const wire of lines) {
       const line = parseRelayLine(wire);
       if (!line) continue;
@@ -626,6 +628,7 @@ export class OnlineGame extends PageGame {
           this.usedMs = Number(line.args[1]) || this.usedMs;
           this.ownLastMove = { move: text.slice(0, 4), usedMs: this.usedMs };
         }
+        takebackAsker = null;
         if (legal[0].promotion) promotion = { from, to, sender: line.sender };
         else lastMove = playSpoken(this.board, from, to).words;
       } else if (line.command === command.promotion) {
@@ -635,17 +638,31 @@ export class OnlineGame extends PageGame {
         promotion = null;
       } else if (line.command === command.drawOffer && line.sender !== this.seat.playerNumber) {
         this.drawOffered = true;
+      } else if (line.command === command.takebackRequest) {
+        if (!promotion && (this.board.turn() === 'b') === (line.sender === 0)) takebackAsker = line.sender;
       } else if (line.command === command.takebackAccepted) {
         // The server stores an acceptance only of a request still open: the move goes.
         this.board.undo();
         lastMove = null;
+        takebackAsker = null;
+      } else if (line.command === command.takebackDeclined) {
+        takebackAsker = null;
       }
+    }
+    // A request still open goes on waiting for its answer, as it does on the server.
+    if (takebackAsker === this.seat.playerNumber) {
+      this.ownTakebackOpen = true;
+      this.ownTakebackPlies = this.board.history().length;
+    } else if (takebackAsker !== null) {
+      this.takebackAsked = true;
     }
     // The opponent's promotion still waits for its piece.
     if (promotion && promotion.sender !== this.seat.playerNumber) this.opponentPromotion = promotion;
     if (lastMove) this.lastMove = { text: lastMove };
     this.turnStarted = Date.now();
     this.events.say(rejoinWords(this.seat.opponentName, lastMove, whoseTurn(this.board, this.playerWhite)));
+    if (this.takebackAsked) this.events.say(takebackWords.asked(this.seat.opponentName));
+    else if (this.ownTakebackOpen) this.events.say(takebackWords.sent(this.seat.opponentName));
     this.changed();
   }
 

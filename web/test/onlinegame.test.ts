@@ -646,3 +646,34 @@ test('a rejoined game reads a takeback from the relay as the referee did', async
   assert.equal(game.board.get('f3')?.type, 'n');
   assert.equal(game.board.turn(), 'b');
 });
+
+test('a request to take back a move open when the game is rejoined is said and still answered', async () => {
+  const opening = ['0-PLAY-E2E4-1', '1-PLAY-E7E5-1', '0-PLAY-D2D4-1', '1-PLAY-B8C6-1', '0-PLAY-G1F3-1'];
+  for (const [asker, open] of [[0, 'the opponent\'s'], [1, 'the player\'s own']] as const) {
+    const server = new FakeServer();
+    server.relay.push(...opening);
+    if (asker === 1) server.relay.push('1-PLAY-G8F6-1');
+    server.relay.push(`${asker}-VOLTAR-`);
+    const seat: Seat = { playerNumber: 1, game: 7, ownCode: 16, opponentCode: 15, ownName: 'Eu', opponentName: 'Outro',
+      control: noClock, rejoining: true };
+    const said: string[] = [];
+    const events = { say: (text: string) => said.push(text), changed: () => {}, choosePromotion: () => {} };
+    const game = new OnlineGame(seat, server, events, false);
+    game.start();
+    await settle();
+    await settle();
+    if (asker === 0) {
+      assert.equal(said.at(-1), takebackWords.asked('Outro'), open);
+      assert.equal(game.takebackAsked, true, open);
+      game.answerTakeback(true);
+      await settle();
+      assert.equal(game.board.get('f3'), undefined, open);
+      assert.equal(game.board.get('g1')?.type, 'n', open);
+      assert.ok(server.relay.includes('1-ACEITOVOLTAR-'), open);
+    } else {
+      assert.equal(said.at(-1), takebackWords.sent('Outro'), open);
+      game.askTakeback();
+      assert.equal(said.at(-1), takebackWords.askedAlready, open);
+    }
+  }
+});
