@@ -6,11 +6,10 @@
 
 namespace {
 
-/// Whether the move takes a pawn of the side to move on `board` to its last rank.
-bool Promotes(const TChessBrd &board, const MoveSquares &move) {
-    const char pawn = board.PieceAt(move.from);
-    const int rank = SquareRank(move.to);
-    return (pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1);
+/// Whether `piece` moving to `to` is a pawn reaching its last rank.
+bool Promotes(char piece, Square to) {
+    const int rank = SquareRank(to);
+    return (piece == 'P' && rank == 8) || (piece == 'p' && rank == 1);
 }
 
 /// The pieces the game's pawns became, in the order of the moves, as the board's history
@@ -29,9 +28,7 @@ QList<char> PromotedPieces(const TChessBrd &board) {
             if (played->FromSq == None || played->Position.size() != 64)
                 continue;
             settle(played->Position);
-            const char pawn = played->Position[played->FromSq - 1];
-            const int rank = SquareRank(played->ToSq);
-            if ((pawn == 'P' && rank == 8) || (pawn == 'p' && rank == 1))
+            if (Promotes(played->Position[played->FromSq - 1], played->ToSq))
                 promotedOn = played->ToSq;
         }
     }
@@ -109,8 +106,7 @@ bool PlacedGame::DropLastMove(const TChessBrd &board) {
     const MoveInfo *played = board.MoveHistory(static_cast<int>(index / 2) + 1, moverWhite);
     const char piece =
         played && played->Position.size() == 64 ? played->Position[last.from - 1] : ' ';
-    const int rank = SquareRank(last.to);
-    if (((piece == 'P' && rank == 8) || (piece == 'p' && rank == 1)) && !promotions.isEmpty())
+    if (Promotes(piece, last.to) && !promotions.isEmpty())
         promotions.removeLast();
     if (!moveTimes.isEmpty())
         moveTimes.removeLast();
@@ -122,7 +118,7 @@ void PlacedGame::PlayMovesOn(TChess &board) const {
     qsizetype nextPromotion = 0;
     for (const MoveSquares &move : moves) {
         // The board promotes to its promotion piece unless its promotion event says otherwise.
-        if (Promotes(board, move))
+        if (Promotes(board.PieceAt(move.from), move.to))
             board.SetPromotionPiece(nextPromotion < promotions.size() ? promotions[nextPromotion++]
                                                                       : chosen);
         board.PlayMoveText(QtText(MoveTextOf(move.from, move.to)));
