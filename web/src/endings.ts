@@ -18,7 +18,7 @@ export const endingKeys = [
   'ResultAborted', 'WatchingRefusal', 'WatchingStart', 'WatchedMate', 'WatchedResigned', 'WatchedDrawAgreed',
   'WatchedTimeOut', 'WatchedInterrupted', 'WatchedWhiteTurn', 'WatchedBlackTurn', 'WatchedWhiteName',
   'WatchedBlackName', 'WatchRefusedFull', 'WatchRefusedTooMany', 'WatchRefusedPrivate', 'WatchRefusedPlayer',
-  'WatchRefusedMissing', 'WatchRefusedSession',
+  'WatchRefusedMissing', 'WatchRefusedSession', 'WatchRefusedGone', 'WatchStopped', 'ConnectionLost', 'ConnectionBack',
 ] as const;
 type EndingKey = (typeof endingKeys)[number];
 
