@@ -33,9 +33,7 @@ OnlineOpponent::OnlineOpponent(GameSession &session, TChess &board, OnlineGame &
     m_online.OnSendFailed = [this](const QString &caption, const QString &text) {
         m_session.Tell(caption, text);
     };
-    m_online.OnTrouble = [this] {
-        m_session.Say(QStringLiteral("conexão perdida, tentando de novo"));
-    };
+    m_online.OnConnectionNews = [this](const QString &words) { m_session.Say(words); };
     m_online.MoveUnderWay = [this] { return m_board.MoveUnderWay(); };
 }
 

@@ -12,7 +12,8 @@ namespace {
 const QString BestName = QStringLiteral("exercicios.sequencia");
 
 /// The streak as ChooseNextPuzzle sees a record: its rating is the difficulty aimed at, and
-/// the puzzles it gave count as solved, so that none comes twice.
+/// the puzzles it gave count as solved, so that none comes twice. The player's own record
+/// plays no part: a puzzle solved in practice may come in a streak.
 class StreakRecord : public PuzzleRecord {
 public:
     StreakRecord(int difficulty, const std::set<std::string> &given)
@@ -38,6 +39,14 @@ PuzzleStreak::PuzzleStreak(PuzzleTrainer &trainer, SettingsStore &store, PuzzleS
                            std::function<int(int n)> pick)
     : m_trainer(trainer), m_store(store), m_later(std::move(later)), m_pick(std::move(pick)) {}
 
+std::optional<std::size_t> PuzzleStreak::Choose(const std::vector<Puzzle> &puzzles, int solved,
+                                                const std::string &theme,
+                                                const std::set<std::string> &given,
+                                                const std::function<int(int n)> &pick) {
+    const StreakRecord record(FirstDifficulty + solved * DifficultyStep, given);
+    return ChooseNextPuzzle(puzzles, record, theme, pick);
+}
+
 int PuzzleStreak::Best() const {
     return std::max(0, ParseStoredInteger(m_store.Value(BestName), 0));
 }
@@ -59,8 +68,7 @@ void PuzzleStreak::Stop() {
 }
 
 void PuzzleStreak::OpenNext() {
-    const StreakRecord record(FirstDifficulty + m_count * DifficultyStep, m_given);
-    const auto chosen = ChooseNextPuzzle(m_trainer.Puzzles(), record, m_trainer.Theme(), m_pick);
+    const auto chosen = Choose(m_trainer.Puzzles(), m_count, m_trainer.Theme(), m_given, m_pick);
     if (!chosen && m_count == 0) {
         // Nothing to play: no streak took place.
         m_trainer.Session().Say(PuzzleText(PuzzleWord::NoPuzzle));
@@ -103,11 +111,5 @@ void PuzzleStreak::Outcome(bool solved) {
 void PuzzleStreak::End() {
     m_running = false;
     ++m_serial;
-    QString words = PuzzleText(PuzzleWord::StreakEnded).arg(SolvedCountWords(m_count));
-    if (m_count > m_bestBefore)
-        words += QLatin1Char(' ') + PuzzleText(PuzzleWord::StreakNewBest);
-    else if (m_bestBefore > 0)
-        words += QLatin1Char(' ') +
-                 PuzzleText(PuzzleWord::StreakBest).arg(SolvedCountWords(m_bestBefore));
-    m_trainer.Session().Say(words);
+    m_trainer.Session().Say(StreakEndWords(m_count, m_bestBefore));
 }

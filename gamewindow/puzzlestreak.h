@@ -2,10 +2,12 @@
 
 #include "puzzlesession.h"
 
-#include <set>
-#include <string>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 class PuzzleTrainer;
 class SettingsStore;
@@ -27,6 +29,15 @@ public:
     PuzzleStreak(PuzzleTrainer &trainer, SettingsStore &store, PuzzleSession::Later later,
                  std::function<int(int n)> pick);
 
+    /// The streak's next puzzle after `solved` puzzles solved: ChooseNextPuzzle's choice for a
+    /// player rated FirstDifficulty + solved × DifficultyStep, among the puzzles carrying
+    /// `theme` that are not in `given` (the ids of those given in this streak, never given
+    /// twice). Nothing when none is left.
+    static std::optional<std::size_t> Choose(const std::vector<Puzzle> &puzzles, int solved,
+                                             const std::string &theme,
+                                             const std::set<std::string> &given,
+                                             const std::function<int(int n)> &pick);
+
     /// Starts a new streak with an easy puzzle; a streak going on is ended first.
     void Start();
     /// Ends the streak going on (the player went to other puzzles), saying its count;
@@ -41,7 +52,7 @@ public:
 private:
     void OpenNext();
     void Outcome(bool solved);
-    /// Says the streak's end, its count and how it stands against the best one.
+    /// Says the streak's end (StreakEndWords).
     void End();
 
     PuzzleTrainer &m_trainer;
@@ -50,7 +61,7 @@ private:
     std::function<int(int n)> m_pick;
     bool m_running = false;
     int m_count = 0;
-    int m_bestBefore = 0;  ///< the best kept when the streak began
+    int m_bestBefore = 0;          ///< the best kept when the streak began
     std::set<std::string> m_given; ///< the ids of the puzzles given in this streak
     /// An opening left waiting from a streak since ended does nothing.
     unsigned m_serial = 0;

@@ -33,9 +33,22 @@ bool Refused(const TPageReply &reply) {
     return reply.status == 403 || reply.status == 404 || reply.status == 409;
 }
 
+/// Whether a refusal of the spectators' page is for good, by the reason it gave: the game is
+/// not on the server, or this spectator may not watch it. Another read cannot change that.
+bool FinalRefusal(const TPageReply &reply) {
+    const std::string why = Utf8(reply.refusal);
+    if (reply.status == 404)
+        return why == WatchRefusal::NoGame;
+    if (reply.status == 403)
+        return SessionRefused(reply) || why == WatchRefusal::Private || why == WatchRefusal::Player;
+    return false;
+}
+
 /// The words of a refusal of the spectators' page.
 QString RefusalWordsOf(const TPageReply &reply) {
     const std::string why = Utf8(reply.refusal);
+    if (reply.status == 404 && why == WatchRefusal::NoGame)
+        return EndingText(EndingWord::WatchRefusedGone);
     if (why == WatchRefusal::GameFull)
         return EndingText(EndingWord::WatchRefusedFull);
     if (why == WatchRefusal::TooManyGames)
@@ -107,6 +120,7 @@ void SpectatorSession::Start(const WatchedGame &game) {
     m_board.StartFromPosition(TChessBrd::InitialPosition, true);
     TChess::SetSpeechMuted(muted);
     m_clock.Start({}, true, m_now());
+    m_troubleTick = m_now();
     ReadTick();
 }
 
@@ -187,12 +201,16 @@ void SpectatorSession::HeldReadEnded(int id, const TPageReply &reply) {
         }
     } else if (reply.status == 400 || reply.status == 429) {
         // A wait the server does not take, or a limit of its waits: the lines are polled.
+        NoteConnection(true);
         m_waitRefused = true;
         pauseMs = m_intervalMs;
     } else {
-        if (Refused(reply))
-            SayRefusal(reply);
-        // Cut on the way or failed: again at once, then after growing pauses.
+        // Failed, cut on the way or refused: again at once, then after growing pauses. A
+        // page that is no relay reply was noted by TakeLines.
+        if (!reply.ok)
+            NoteConnection(false);
+        else if (reply.status != 200)
+            NoteReadRefused(reply);
         pauseMs = m_pacing.Missed();
     }
     m_reading = false;
@@ -219,9 +237,12 @@ bool SpectatorSession::ReadLines() {
         m_post(m_siteUrl + QLatin1String(ServerPage::Watch),
                QtText(RequestBody::Watch(m_game.gameId, WatchAct::Lines, m_received)),
                TKTComm::RequestTimeOutMs);
-    if (!reply.ok || reply.status != 200) {
-        if (Refused(reply))
-            SayRefusal(reply);
+    if (!reply.ok) {
+        NoteConnection(false);
+        return false;
+    }
+    if (reply.status != 200) {
+        NoteReadRefused(reply);
         return false;
     }
     return TakeLines(reply);
@@ -230,8 +251,12 @@ bool SpectatorSession::ReadLines() {
 bool SpectatorSession::TakeLines(const TPageReply &reply) {
     const std::string body = Utf8(reply.body);
     // An error page taken for lines would miscount every later read.
-    if (!RelayLine::LooksLikeRelayReply(body))
+    if (!RelayLine::LooksLikeRelayReply(body)) {
+        NoteConnection(false);
         return false;
+    }
+    // Said before the moves missed meanwhile, which follow as they are caught up.
+    NoteConnection(true);
     const QStringList lines = QtTexts(RelayLine::SplitRelayReply(body));
     m_received += lines.size();
     m_waiting += lines;
@@ -419,11 +444,11 @@ void SpectatorSession::TakeBackLastMove() {
     Say(WatchedTakebackWords(moverWhite, NameOf(true), NameOf(false)));
 }
 
-void SpectatorSession::EndWith(const QString &words) {
+void SpectatorSession::EndWith(const QString &words, EndingWord state) {
     if (m_over)
         return;
     m_over = true;
-    m_endState = EndingText(EndingWord::ResultState);
+    m_endState = EndingText(state);
     m_clock.Stop(m_now());
     m_timer.stop();
     DropHeldRead();
@@ -453,6 +478,31 @@ QString SpectatorSession::StartWords() const {
            QLatin1Char(' ') +
            EndingText(m_board.WhiteToMove() ? EndingWord::WatchedWhiteTurn
                                             : EndingWord::WatchedBlackTurn);
+}
+
+void SpectatorSession::NoteReadRefused(const TPageReply &reply) {
+    // A status the spectators' page gives for itself; anything else (a proxy's 502, a
+    // server's 500) is the way to it failing.
+    if (!Refused(reply)) {
+        NoteConnection(false);
+        return;
+    }
+    NoteConnection(true);
+    if (FinalRefusal(reply))
+        EndWith(RefusalWordsOf(reply) + QLatin1Char(' ') + EndingText(EndingWord::WatchStopped),
+                EndingWord::WatchStoppedState);
+    else
+        SayRefusal(reply);
+}
+
+void SpectatorSession::NoteConnection(bool worked) {
+    // The ticks are 32 bits: the time is summed from their differences, so that it never wraps.
+    const quint32 tick = m_now();
+    m_troubleMs += static_cast<quint32>(tick - m_troubleTick);
+    m_troubleTick = tick;
+    const auto news = worked ? m_trouble.Worked() : m_trouble.Failed(m_troubleMs, TroubleAfterMs);
+    if (news != ConnectionTrouble::News::None)
+        Say(ConnectionTrouble::Words(news));
 }
 
 void SpectatorSession::SayRefusal(const TPageReply &reply) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connectiontrouble.h"
+#include "endingtexts.h"
 #include "gameclock.h"
 #include "heldpagepost.h"
 #include "ktcomm.h"
@@ -79,6 +81,8 @@ public:
 
     /// Reads of the lines between two reads of the state and clock.
     static constexpr int ReadsPerStateRead = 5;
+    /// How long reads may fail before the spectator hears that the connection is lost.
+    qint64 TroubleAfterMs = ConnectionTrouble::DefaultAfterMs;
 
     // Reports for the window.
     /// A move was made on the board.
@@ -120,12 +124,17 @@ private:
     /// Takes the last move back on the board, as the players' windows do; says so once the
     /// game so far is on the board.
     void TakeBackLastMove();
-    /// Tells the ending, once.
-    void EndWith(const QString &words);
+    /// Tells the ending, once, and stops reading; `state` is the title's word for it.
+    void EndWith(const QString &words, EndingWord state = EndingWord::ResultState);
     /// The name of a side, from the command line or the relay.
     QString NameOf(bool white) const;
     /// The words said once the game is on the board: who plays, and whose turn it is.
     QString StartWords() const;
+    /// A read of the lines answered with a status other than 200: a refusal of the spectators'
+    /// page is said, and one for good stops the watching; any other is a failed read.
+    void NoteReadRefused(const TPageReply &reply);
+    /// A read of the lines worked or failed: the connection's loss and return are said once.
+    void NoteConnection(bool worked);
     /// Says a refusal of the server's, once.
     void SayRefusal(const TPageReply &reply);
     void Say(const QString &text);
@@ -162,4 +171,7 @@ private:
     std::function<void()> m_cutHeld;
     quint32 m_heldSince = 0;
     WaitPacing m_pacing;
+    ConnectionTrouble m_trouble;
+    quint32 m_troubleTick = 0; ///< the tick of the last read noted
+    qint64 m_troubleMs = 0;    ///< the time summed over the reads noted
 };

@@ -40,6 +40,8 @@ namespace Refusal {
 inline constexpr std::string_view UnknownPuzzle = "no such puzzle";
 /// 429: the caller reported outcomes faster than anyone solves puzzles; later it is taken.
 inline constexpr std::string_view TooMany = "too many puzzle outcomes in a minute";
+/// 429: the caller read its standing faster than any window or page does; later it is read.
+inline constexpr std::string_view TooManyReads = "too many puzzle record reads in a minute";
 } // namespace Refusal
 
 /// Whether a text has the form of a puzzle's id: eight lower-case hexadecimal digits.

@@ -53,4 +53,6 @@ inline constexpr std::string_view TooManyGames = "the spectator watches all the 
 inline constexpr std::string_view Private = "the players keep this game private";
 /// 403: the caller plays the game; its own pages serve it.
 inline constexpr std::string_view Player = "the caller plays this game";
+/// 404: the server has no game of that number.
+inline constexpr std::string_view NoGame = "no such game";
 } // namespace WatchRefusal

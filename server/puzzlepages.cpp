@@ -14,12 +14,15 @@ namespace {
 /// The longest body read: the longer form with a ten-digit code is under 70 bytes.
 constexpr std::size_t MaximumBodyLength = 128;
 
-PageReply StandingReply(const StoredPuzzleRecord &record) {
+/// The standing of `record` at `nowMs`: its deviation grown since its last change, as a game
+/// rating's is when it is read.
+PageReply StandingReply(const StoredPuzzleRecord &record, long long nowMs) {
+    const Glicko2::Rating rating = RatingRules::RatingAt(record.rating, record.updatedMs, nowMs);
     PuzzleStanding::Standing standing;
-    standing.rating = static_cast<int>(std::lround(record.rating.rating));
-    standing.deviation = static_cast<int>(std::lround(record.rating.deviation));
+    standing.rating = static_cast<int>(std::lround(rating.rating));
+    standing.deviation = static_cast<int>(std::lround(rating.deviation));
     // Provisional as a game rating is: the players hear the one word for both.
-    standing.provisional = RatingRules::Provisional(record.rating);
+    standing.provisional = RatingRules::Provisional(rating);
     standing.outcomes = record.outcomes;
     return TextReply(PuzzleStanding::Write(standing));
 }
@@ -64,23 +67,25 @@ PageReply PuzzlePages::Act(const PuzzleRecordRequest &request) {
     if (!request.error.empty())
         return Refusal(400, request.error);
     const int caller = *request.code;
+    const long long now = m_nowMs();
     std::optional<StoredPuzzleRecord> record;
     if (request.act == PuzzleStanding::Act::Read) {
+        if (!m_allowance.Take(caller, PuzzleAllowance::Kind::Read))
+            return Refusal(429, std::string(PuzzleStanding::Refusal::TooManyReads));
         record = m_database.WithConnection([&](SqliteConnection &connection) {
             return PuzzleStore::RecordOf(connection, caller);
         });
     } else {
         // Counted before the file is looked at, so a flood of invented ids is held too.
-        if (!m_allowance.Take(caller))
+        if (!m_allowance.Take(caller, PuzzleAllowance::Kind::Outcome))
             return Refusal(429, std::string(PuzzleStanding::Refusal::TooMany));
         const auto difficulty = m_book.Difficulty(request.puzzle);
         if (!difficulty)
             return Refusal(404, std::string(PuzzleStanding::Refusal::UnknownPuzzle));
-        const long long now = m_nowMs();
         record = m_database.WithConnection([&](SqliteConnection &connection) {
             return PuzzleStore::Keep(connection, caller, request.puzzle, request.solved,
                                      *difficulty, now);
         });
     }
-    return record ? StandingReply(*record) : OutcomeReply(GameDatabase::Outcome::Failed);
+    return record ? StandingReply(*record, now) : OutcomeReply(GameDatabase::Outcome::Failed);
 }

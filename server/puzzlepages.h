@@ -32,7 +32,7 @@ PuzzleRecordRequest ReadPuzzleRecordRequest(std::string_view body);
 /// the difficulty the server's puzzle file gives, by the programs' one rule: only a puzzle's
 /// first outcome moves it. Both acts answer the standing (PuzzleStanding::Write); a refusal
 /// names its reason: 400 an unreadable body, 404 a puzzle the file does not hold, 429 more
-/// outcomes in a minute than PuzzleAllowance lets through.
+/// outcomes, or more reads, in a minute than PuzzleAllowance lets through.
 class PuzzlePages {
 public:
     /// `nowMs` gives the time of day in milliseconds, kept with each outcome.

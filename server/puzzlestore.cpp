@@ -1,6 +1,7 @@
 #include "puzzlestore.h"
 
 #include "puzzleoutcome.h"
+#include "ratingrules.h"
 
 namespace PuzzleStore {
 
@@ -47,10 +48,12 @@ std::optional<StoredPuzzleRecord> RecordOf(SqliteConnection &connection, int pla
     StoredPuzzleRecord record;
     {
         auto query = connection.Prepare(
-            "SELECT rating, deviation, volatility FROM puzzle_ratings WHERE player = ?1");
-        if (query.Bind(1, player).Step())
+            "SELECT rating, deviation, volatility, updated_ms FROM puzzle_ratings"
+            " WHERE player = ?1");
+        if (query.Bind(1, player).Step()) {
             record.rating = {query.Real(0), query.Real(1), query.Real(2)};
-        else if (query.Failed())
+            record.updatedMs = query.Integer(3);
+        } else if (query.Failed())
             return std::nullopt;
     }
     auto query = connection.Prepare(
@@ -76,7 +79,9 @@ std::optional<StoredPuzzleRecord> Keep(SqliteConnection &connection, int player,
     if (!failed)
         record = RecordOf(connection, player);
     if (record) {
-        const auto kept = OutcomeToKeep(before, solved, record->rating, difficulty);
+        // A player back after a long time is rated from a deviation grown meanwhile.
+        const Glicko2::Rating now = RatingRules::RatingAt(record->rating, record->updatedMs, nowMs);
+        const auto kept = OutcomeToKeep(before, solved, now, difficulty);
         if (kept && !Store(connection, player, id, *kept, nowMs))
             record.reset();
         else if (kept)

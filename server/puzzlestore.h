@@ -10,8 +10,10 @@
 
 /// A player's puzzle record as the database keeps it.
 struct StoredPuzzleRecord {
-    /// A new player's rating until the first outcome.
+    /// A new player's rating until the first outcome; as stored, at `updatedMs`.
     Glicko2::Rating rating;
+    /// When the rating was last changed (0 for a new player's).
+    long long updatedMs = 0;
     /// Each tried puzzle's id and whether it was solved, in the order first tried.
     std::vector<std::pair<std::string, bool>> outcomes;
 };
@@ -38,12 +40,13 @@ CREATE TABLE IF NOT EXISTS puzzle_outcomes (
 );
 )sql";
 
-/// The player's record; nothing on failure.
+/// The player's record as stored; nothing on failure.
 std::optional<StoredPuzzleRecord> RecordOf(SqliteConnection &connection, int player);
 
 /// Keeps the outcome of the puzzle `id` of `difficulty` by OutcomeToKeep's rule (only the
 /// first outcome moves the rating) in one transaction, and returns the record after it;
-/// nothing on failure, when nothing was changed.
+/// nothing on failure, when nothing was changed. The rating the outcome moves is the stored
+/// one as it stands at `nowMs` (RatingRules::RatingAt), as a game rating is.
 std::optional<StoredPuzzleRecord> Keep(SqliteConnection &connection, int player,
                                        const std::string &id, bool solved, int difficulty,
                                        long long nowMs);

@@ -180,7 +180,7 @@ std::optional<PageReply> SessionGuard::Watch(const WatchRequest &request, std::s
     if (request.act != WatchAct::Leave) {
         const auto record = m_database.Game(request.game);
         if (!record)
-            return Refusal(404, "no such game");
+            return Refusal(404, std::string(WatchRefusal::NoGame));
         // A player reads its game through the players' pages, whose reads start its clock
         // when the opponent's move reaches it.
         if (record->white == *caller || record->black == *caller)

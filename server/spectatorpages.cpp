@@ -44,7 +44,7 @@ PageReply SpectatorPages::Answer(const WatchRequest &request, std::optional<int>
     // the spectator hears the same ending they do.
     const auto record = m_referee.DecideTimeOut(request.game);
     if (!record)
-        return OutcomeReply(GameDatabase::Outcome::NotFound);
+        return Refusal(404, std::string(WatchRefusal::NoGame));
     if (record->stage == GameStage::Invited)
         return Refusal(409, "the game has not started");
     if (std::string why = m_seats.Take(request.game, *spectator); !why.empty()) {

@@ -289,20 +289,17 @@ void TKTComm::ReportRefusals() {
 }
 
 void TKTComm::NoteOutcome(bool worked) {
-    if (worked && m_outbox.Waiting() == 0) {
-        m_failingFor.invalidate();
-        m_troubleSaid = false;
+    // A relay that answers while lines still wait has not recovered yet for the player.
+    if (worked && m_outbox.Waiting() > 0)
         return;
-    }
-    if (worked)
-        return;
-    if (!m_failingFor.isValid())
-        m_failingFor.start();
-    if (!m_troubleSaid && m_failingFor.elapsed() >= TroubleAfterMs) {
-        m_troubleSaid = true;
-        if (OnTrouble)
-            OnTrouble();
-    }
+    if (!m_clock.isValid())
+        m_clock.start();
+    const ConnectionTrouble::News news =
+        worked ? m_trouble.Worked() : m_trouble.Failed(m_clock.elapsed(), TroubleAfterMs);
+    if (news == ConnectionTrouble::News::Lost && OnTrouble)
+        OnTrouble();
+    else if (news == ConnectionTrouble::News::Back && OnTroubleOver)
+        OnTroubleOver();
 }
 
 void TKTComm::Resume() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connectiontrouble.h"
 #include "heldpagepost.h"
 #include "pagefetch.h"
 #include "relayoutbox.h"
@@ -66,10 +67,12 @@ public:
     /// Raised with the newly received lines, joined by line breaks.
     std::function<void(const QString &text)> OnReceive;
     /// Raised once when requests have failed for `TroubleAfterMs`; again only after the
-    /// relay worked in between.
+    /// relay worked in between (ConnectionTrouble).
     std::function<void()> OnTrouble;
-    /// How long requests may fail before OnTrouble, 30 s unless set.
-    int TroubleAfterMs = 30000;
+    /// Raised once when the relay works again after OnTrouble.
+    std::function<void()> OnTroubleOver;
+    /// How long requests may fail before OnTrouble.
+    int TroubleAfterMs = ConnectionTrouble::DefaultAfterMs;
     /// Raised once, after the exchange, when the server refused the relay for want of a live
     /// session. The relay then stops for good: with the same session no retry can work.
     std::function<void()> OnSessionRefused;
@@ -165,7 +168,8 @@ private:
     bool m_serverHolds = false;
     bool m_news = false;
     RelayOutbox m_outbox;
-    QElapsedTimer m_failingFor;
-    bool m_troubleSaid = false;
+    /// The time the connection's trouble is measured in.
+    QElapsedTimer m_clock;
+    ConnectionTrouble m_trouble;
     bool m_announcesTakeback = false;
 };

@@ -53,8 +53,12 @@ OnlineGame::OnlineGame(PagePoster post, const QString &siteUrl, const QString &g
     m_relay.SetAnnouncesTakeback(true);
     m_relay.OnReceive = [this](const QString &text) { Receive(text); };
     m_relay.OnTrouble = [this] {
-        if (OnTrouble)
-            OnTrouble();
+        if (OnConnectionNews)
+            OnConnectionNews(ConnectionTrouble::Words(ConnectionTrouble::News::Lost));
+    };
+    m_relay.OnTroubleOver = [this] {
+        if (OnConnectionNews)
+            OnConnectionNews(ConnectionTrouble::Words(ConnectionTrouble::News::Back));
     };
     m_relay.OnSessionRefused = [this] {
         if (!End(GameEnd::SessionEnded))

@@ -164,8 +164,8 @@ public:
     std::function<void(const EndingNews &news)> OnShow;
     /// A queued request failed: the box "Ocorreu um erro no envio das informações...".
     std::function<void(const QString &caption, const QString &text)> OnSendFailed;
-    /// The relay has failed for a while.
-    std::function<void()> OnTrouble;
+    /// The relay has failed for a while, or works again after that: the words to say.
+    std::function<void(const QString &words)> OnConnectionNews;
     /// The game's clock as the server keeps it (games with a clock only).
     std::function<void(const ClockReply &reading)> OnServerClock;
     /// True while the board is still carrying out a move (announcing it, testing for mate

@@ -127,6 +127,16 @@ QString SolvedCountWords(int count) {
     return PuzzleText(PuzzleWord::SolvedMany).arg(count);
 }
 
+QString StreakEndWords(int count, int bestBefore) {
+    const QString ended = PuzzleText(PuzzleWord::StreakEnded).arg(SolvedCountWords(count));
+    if (count > bestBefore)
+        return ended + QLatin1Char(' ') + PuzzleText(PuzzleWord::StreakNewBest);
+    if (bestBefore > 0)
+        return ended + QLatin1Char(' ') +
+               PuzzleText(PuzzleWord::StreakBest).arg(SolvedCountWords(bestBefore));
+    return ended;
+}
+
 QString BigMistakeCountWords(int count) {
     return count == 1 ? PuzzleText(PuzzleWord::BigMistakeOne)
                       : PuzzleText(PuzzleWord::BigMistakeMany).arg(count);

@@ -50,5 +50,9 @@ QString ThemesWords(const std::vector<std::string> &themes);
 /// "7 exercícios resolvidos".
 QString SolvedCountWords(int count);
 
+/// A streak's end: its count, then "Novo recorde!" when it beat `bestBefore` (the best kept
+/// when it began), else that best when there was one.
+QString StreakEndWords(int count, int bestBefore);
+
 /// How many big mistakes a game had: "um erro grave", "3 erros graves".
 QString BigMistakeCountWords(int count);

@@ -9,6 +9,7 @@
 #include "puzzleset.h"
 #include "puzzlestanding.h"
 #include "puzzlestore.h"
+#include "ratingrules.h"
 #include "sessionguard.h"
 #include "sessiontable.h"
 
@@ -55,7 +56,9 @@ protected:
 
     PuzzleBook book = PuzzleBook::FromText(PuzzleText);
     PuzzleAllowance allowance{clock};
-    PuzzlePages page{database, book, allowance, [] { return 1'700'000'000'000LL; }};
+    /// The time of day the page keeps with each outcome.
+    long long wallMs = 1'700'000'000'000LL;
+    PuzzlePages page{database, book, allowance, [this] { return wallMs; }};
     const std::string easy = IdOf(0);
     const std::string hard = IdOf(1);
     int ana = 0;
@@ -133,6 +136,46 @@ TEST_F(PuzzlePagesTest, AFloodOfOutcomesIsRefusedPastTheMinutesAllowance) {
     EXPECT_EQ(Standing(Keep(bia, easy, true)).outcomes.size(), 1u) << "others are not held";
     clock.Advance(PuzzleAllowance::Window);
     EXPECT_EQ(Standing(Keep(ana, easy, true)).outcomes.size(), 2u);
+}
+
+TEST_F(PuzzlePagesTest, AFloodOfReadsIsRefusedPastTheMinutesAllowanceAndHoldsNoOutcome) {
+    const std::string standing = Read(ana);
+    for (int i = 1; i < PuzzleAllowance::ReadsPerMinute; ++i)
+        ASSERT_EQ(Read(ana), standing) << "read " << i;
+    EXPECT_EQ(Read(ana), "429 too many puzzle record reads in a minute");
+    EXPECT_EQ(Read(ana), "429 too many puzzle record reads in a minute") << "refused, not counted";
+    EXPECT_EQ(Standing(Keep(ana, easy, true)).outcomes.size(), 1u)
+        << "the outcomes have an allowance of their own";
+    EXPECT_EQ(Read(bia), "1500\t350\t1\r\n\r\n") << "others are not held";
+    clock.Advance(PuzzleAllowance::Window);
+    EXPECT_EQ(Standing(Read(ana)).outcomes.size(), 1u);
+}
+
+TEST_F(PuzzlePagesTest, TheDeviationGrowsWithTheDaysSinceTheLastOutcomeAsAGameRatingsDoes) {
+    const long long start = wallMs;
+    const Glicko2::Rating afterHard = RateAfterPuzzle(Glicko2::Unrated, 2100, true);
+    ASSERT_EQ(Standing(Keep(ana, hard, true)).deviation, std::lround(afterHard.deviation));
+    for (const int days : {0, 1, 30, 400}) {
+        SCOPED_TRACE(days);
+        wallMs = start + days * RatingRules::PeriodMs;
+        const Glicko2::Rating aged = RatingRules::RatingAt(afterHard, start, wallMs);
+        const PuzzleStanding::Standing read = Standing(Read(ana));
+        EXPECT_EQ(read.rating, std::lround(afterHard.rating)) << "only the deviation grows";
+        EXPECT_EQ(read.deviation, std::lround(aged.deviation));
+        EXPECT_EQ(read.provisional, RatingRules::Provisional(aged));
+        EXPECT_EQ(Keep(ana, hard, false), Read(ana)) << "practice reads the same standing";
+        if (days > 0) {
+            EXPECT_GT(aged.deviation, afterHard.deviation);
+        }
+    }
+    // The next first outcome moves the rating from the deviation grown meanwhile.
+    const Glicko2::Rating grown = RatingRules::RatingAt(afterHard, start, wallMs);
+    const Glicko2::Rating afterEasy = RateAfterPuzzle(grown, 1200, false);
+    const PuzzleStanding::Standing kept = Standing(Keep(ana, easy, false));
+    EXPECT_EQ(kept.rating, std::lround(afterEasy.rating));
+    EXPECT_EQ(kept.deviation, std::lround(afterEasy.deviation));
+    EXPECT_LT(afterEasy.rating, RateAfterPuzzle(afterHard, 1200, false).rating)
+        << "a loss after a long absence moves the rating further";
 }
 
 TEST_F(PuzzlePagesTest, APlayerReadsAndWritesOnlyTheirOwnRecord) {

@@ -19,9 +19,9 @@ bool HasUniqueWin(const std::vector<AnalysedLine> &lines) {
 PuzzleFinder::PuzzleFinder(UciSession &engine, int scanNodes, int checkNodes)
     : m_engine(engine), m_scanNodes(scanNodes), m_checkNodes(checkNodes) {}
 
-std::vector<FoundPuzzle> PuzzleFinder::FromGame(
-    const std::string &fen, const std::vector<std::string> &moves,
-    const std::vector<std::vector<std::string>> &alternatives) {
+std::vector<FoundPuzzle>
+PuzzleFinder::FromGame(const std::string &fen, const std::vector<std::string> &moves,
+                       const std::vector<std::vector<std::string>> &alternatives) {
     std::vector<FoundPuzzle> found;
     m_engine.NewGame();
     // scores[i]: the score of the position after i moves for its side to move.
@@ -59,22 +59,24 @@ void PuzzleFinder::Consider(const std::string &fen, const std::vector<std::strin
                       scoreBefore + scoreAfter >= MistakeLoss;
     if (!lost && scoreAfter < MateValue)
         return;
-    std::vector<std::string> played = before;
-    played.push_back(mistake);
-    // A fresh hash, so that Confirms finds the same line from the same searches.
-    m_engine.NewGame();
-    const std::optional<std::vector<std::string>> line = ForcedLine(fen, played);
-    if (!line)
-        return;
     std::string error;
     const std::optional<PuzzleLine> replay = PlayPuzzleLine(fen, before, &error);
     if (!replay)
         return;
     FoundPuzzle puzzle;
     puzzle.fen = FormatFen(replay->positions.back());
+    const std::optional<std::vector<std::string>> line = Decide(puzzle.fen, mistake);
+    if (!line)
+        return;
     puzzle.moves.push_back(mistake);
     puzzle.moves.insert(puzzle.moves.end(), line->begin(), line->end());
     found.push_back(std::move(puzzle));
+}
+
+std::optional<std::vector<std::string>> PuzzleFinder::Decide(const std::string &fen,
+                                                             const std::string &mistake) {
+    m_engine.NewGame();
+    return ForcedLine(fen, {mistake});
 }
 
 std::optional<std::vector<std::string>> PuzzleFinder::ForcedLine(const std::string &fen,
@@ -117,9 +119,7 @@ bool PuzzleFinder::Confirms(const FoundPuzzle &puzzle, std::string *why) {
         *why = "sem lances";
         return false;
     }
-    m_engine.NewGame();
-    const std::optional<std::vector<std::string>> line =
-        ForcedLine(puzzle.fen, {puzzle.moves.front()});
+    const std::optional<std::vector<std::string>> line = Decide(puzzle.fen, puzzle.moves.front());
     if (!line) {
         *why = "não há mais uma só vitória";
         return false;

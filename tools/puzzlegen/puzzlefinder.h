@@ -39,8 +39,15 @@ public:
     /// The puzzles in a game played from `fen`: after its own mistakes, and after each of
     /// `alternatives[i]`, moves a weaker player would have made in the position after i
     /// moves, when that move is a mistake.
-    std::vector<FoundPuzzle> FromGame(const std::string &fen, const std::vector<std::string> &moves,
-                                      const std::vector<std::vector<std::string>> &alternatives = {});
+    std::vector<FoundPuzzle>
+    FromGame(const std::string &fen, const std::vector<std::string> &moves,
+             const std::vector<std::vector<std::string>> &alternatives = {});
+    /// The solver's forced line after `mistake` is played from `fen`, searched from a fresh
+    /// hash, or nothing when the position then has no unique winning move. A puzzle is
+    /// decided by this alone, from its own position and not the game's history, so that the
+    /// same search asked again gives the same answer.
+    std::optional<std::vector<std::string>> Decide(const std::string &fen,
+                                                   const std::string &mistake);
     /// Whether the finder, asked again from the position after the puzzle's first move,
     /// gives the same forced line: each solver move the only clear win and a mate still a
     /// mate. On failure *why says what it finds instead.

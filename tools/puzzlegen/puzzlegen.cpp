@@ -2,11 +2,14 @@
 // UCI_Elo, so that the mistakes look like people's) plays our own search levels and itself;
 // Stockfish at full strength then looks at every position, by nodes rather than time, and
 // keeps the positions right after a mistake where exactly one move wins clearly or mates and
-// the line stays forced to its end (see PuzzleFinder). The mistakes are the game's own and
-// those our shallowest searches would have made in its positions instead of its moves.
+// the line stays forced to its end (see PuzzleFinder), each decided from the puzzle's own
+// position as the player meets it, without the game's history. The mistakes are the game's
+// own and those our shallowest searches would have made in its positions instead of its
+// moves.
 //
 //   puzzlegen [--stockfish PROGRAM] [--seed N] [--games N] [--part K/N] [--log FILE]
 //             [--out FILE] [--scan-nodes N] [--check-nodes N]
+//   puzzlegen --recheck [--part K/N] [--log FILE] [--out FILE] [--check-nodes N]
 //   puzzlegen --export [--log FILE] [--out FILE]
 //   puzzlegen --check FILE [--stockfish PROGRAM] [--check-nodes N]
 //
@@ -15,16 +18,20 @@
 // moves with a clock-seeded random, so a game replayed may differ from the first; the
 // analysis of a given game is the same on every run. Each game is appended to the log (see
 // gamelog.h) once it is done, and a run plays every game below --games the log lacks: a run
-// stopped at any moment (Ctrl+C, kill) loses at most the game under way. After each game the
-// puzzle file (--out) is written again from the log, with the themes and difficulty of each
-// puzzle. The default paths are the repository's; run it from the repository's root, at the
-// lowest priority:
+// stopped at any moment (Ctrl+C, kill) loses at most the game under way. The default paths
+// are the repository's; run it from the repository's root, at the lowest priority:
 //   nice -n 19 build/tools/puzzlegen/puzzlegen --games 5000
 // With --part K/N a run plays only the games whose number leaves K when divided by N, so
 // that N runs, one per core, share the work and the log: each appends a whole entry in one
 // write to a file opened for appending, and a reader ignores an entry cut short.
-// --check asks Stockfish again whether each puzzle of a puzzle file still has one winning
-// move at every turn of its solver.
+//
+// No puzzle ships on the strength of one search: --recheck asks the finder again for each
+// logged puzzle's line, from its own position and a fresh hash, and appends the answer to
+// the log (resumable, and shared by --part like the games). The puzzle file (--out), written
+// again after each game and each re-check run, holds only re-checked puzzles, with the line
+// the re-check found, their themes and difficulty; a puzzle left with no unique win is
+// dropped. --check asks the same of every puzzle of a puzzle file and lists those that
+// disagree.
 #include "fen.h"
 #include "gamelog.h"
 #include "puzzlefinder.h"
@@ -100,6 +107,7 @@ struct Settings {
     int checkNodes = 600000;
     int playNodes = 30000;
     bool exportOnly = false;
+    bool recheck = false;
     std::string check;
 };
 
@@ -142,21 +150,32 @@ bool AppendEntry(const std::string &path, const std::string &entry) {
     return false;
 }
 
-/// Writes the puzzle file from the log: each position once, with its themes and difficulty.
+/// Writes the puzzle file from the log: each re-checked position once, with the line its
+/// re-check found, its themes and its difficulty.
 bool ExportPuzzles(const Settings &settings) {
     const GameLog log = ReadLog(settings.log);
     std::string text = "# Tactics puzzles made by tools/puzzlegen from its games; the format is "
                        "described in engine/puzzles/puzzleset.h.\n";
     std::set<std::string> seen;
-    int count = 0;
+    int count = 0, unchecked = 0, dropped = 0;
     for (const auto &[game, found] : log.puzzles) {
-        if (found.moves.empty() || !seen.insert(found.fen + ';' + found.moves.front()).second)
+        const std::string key = PuzzleKey(found);
+        if (found.moves.empty() || !seen.insert(key).second)
             continue;
+        const auto checked = log.checked.find(key);
+        if (checked == log.checked.end()) {
+            ++unchecked;
+            continue;
+        }
+        if (checked->second.size() < 2) {
+            ++dropped; // no unique win was left when asked again
+            continue;
+        }
         // The reader judges the line first: the themes need a whole, legal line.
-        Puzzle puzzle{found.fen, found.moves, {}, PuzzleSet::MinDifficulty};
+        Puzzle puzzle{found.fen, checked->second, {}, PuzzleSet::MinDifficulty};
         std::string error;
         const std::optional<PuzzleLine> line = ParsePuzzleLine(FormatPuzzleLine(puzzle), &error)
-                                                   ? PlayPuzzleLine(found.fen, found.moves, &error)
+                                                   ? PlayPuzzleLine(found.fen, puzzle.moves, &error)
                                                    : std::nullopt;
         if (!line) {
             std::fprintf(stderr, "game %d: a puzzle is refused: %s\n", game, error.c_str());
@@ -176,7 +195,8 @@ bool ExportPuzzles(const Settings &settings) {
                      file.errorString().toUtf8().constData());
         return false;
     }
-    std::printf("%d puzzles from %zu games in %s\n", count, log.games.size(), settings.out.c_str());
+    std::printf("%d puzzles from %zu games in %s (%d dropped by their re-check, %d awaiting it)\n",
+                count, log.games.size(), settings.out.c_str(), dropped, unchecked);
     return true;
 }
 
@@ -310,6 +330,43 @@ bool Generate(const Settings &settings) {
     return true;
 }
 
+/// Asks the finder again, from each logged puzzle's own position and a fresh hash, for its
+/// forced line, and appends the answer to the log; puzzles already re-checked are left, so a
+/// stopped run resumes where it was.
+bool Recheck(const Settings &settings) {
+    UciSession analyser(settings.stockfish);
+    if (!analyser.Usable()) {
+        std::fprintf(stderr, "Stockfish (%s) does not answer\n",
+                     settings.stockfish.toUtf8().constData());
+        return false;
+    }
+    PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
+    const GameLog log = ReadLog(settings.log);
+    EndLastLine(settings.log);
+    std::set<std::string> asked;
+    int same = 0, other = 0, none = 0;
+    for (const auto &[game, found] : log.puzzles) {
+        const std::string key = PuzzleKey(found);
+        if (found.moves.empty() || game % settings.parts != settings.part ||
+            log.checked.count(key) || !asked.insert(key).second)
+            continue;
+        std::vector<std::string> moves{found.moves.front()};
+        if (const auto line = finder.Decide(found.fen, found.moves.front()))
+            moves.insert(moves.end(), line->begin(), line->end());
+        if (!analyser.Usable()) {
+            std::fprintf(stderr, "Stockfish stopped answering in game %d\n", game);
+            return false;
+        }
+        if (!AppendEntry(settings.log, FormatCheckedLine(game, found.fen, moves)))
+            return false;
+        ++(moves.size() < 2 ? none : moves == found.moves ? same : other);
+        std::printf("game %d: %s (%d the same, %d another line, %d no unique win)\n", game,
+                    key.c_str(), same, other, none);
+        std::fflush(stdout);
+    }
+    return ExportPuzzles(settings);
+}
+
 bool Check(const Settings &settings) {
     const PuzzleSet set = PuzzleSet::FromFile(QString::fromStdString(settings.check));
     for (const std::string &error : set.Errors())
@@ -344,6 +401,8 @@ int main(int argc, char **argv) {
         const bool hasValue = i + 1 < argc;
         if (option == "--export")
             settings.exportOnly = true;
+        else if (option == "--recheck")
+            settings.recheck = true;
         else if (option == "--stockfish" && hasValue)
             settings.stockfish = argv[++i];
         else if (option == "--seed" && hasValue)
@@ -371,6 +430,8 @@ int main(int argc, char **argv) {
     }
     if (!settings.check.empty())
         return Check(settings) ? 0 : 1;
+    if (settings.recheck)
+        return Recheck(settings) ? 0 : 1;
     if (settings.exportOnly)
         return ExportPuzzles(settings) ? 0 : 1;
     return Generate(settings) ? 0 : 1;

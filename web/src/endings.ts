@@ -18,7 +18,8 @@ export const endingKeys = [
   'ResultAborted', 'WatchingRefusal', 'WatchingStart', 'WatchedMate', 'WatchedResigned', 'WatchedDrawAgreed',
   'WatchedTimeOut', 'WatchedInterrupted', 'WatchedWhiteTurn', 'WatchedBlackTurn', 'WatchedWhiteName',
   'WatchedBlackName', 'WatchRefusedFull', 'WatchRefusedTooMany', 'WatchRefusedPrivate', 'WatchRefusedPlayer',
-  'WatchRefusedMissing', 'WatchRefusedSession', 'WatchedTakeback',
+  'WatchRefusedMissing', 'WatchRefusedSession', 'WatchRefusedGone', 'WatchStopped', 'ConnectionLost', 'ConnectionBack',
+  'WatchedTakeback',
 ] as const;
 type EndingKey = (typeof endingKeys)[number];
 

@@ -4,6 +4,7 @@
 // server's endings, and every move and ending said once. Nothing is sent that the player did not play.
 // On the wire it does what the game window does: the same lines, pages and answers to them.
 import { ClockWarner, clockWarningWords, warningSeconds } from './clockwarnings';
+import { ConnectionTrouble, connectionWords } from './connectiontrouble';
 import { clipWords, moveAnnouncementClips, sayClips, Spoken, spokenClips } from './movewords';
 import { rejoinWords } from './livegames';
 import { GameEvents, PageGame } from './pagegame';
@@ -46,11 +47,6 @@ const gamePollMs = 5000;
 const clockTickMs = 1000;
 /** The server starts the clock of the side to move at the latest this long after a move is stored. */
 const clockStartsWithinMs = 3000;
-/**
- * How long the relay may fail before the player hears of it. The page never stops trying on
- * its own, as the game window does not: a server back after an outage finds the game going on.
- */
-const troubleAfterMs = 30000;
 /** The longest text of a server message said to the player. */
 const longestMessage = 300;
 
@@ -92,8 +88,12 @@ export class OnlineGame extends PageGame {
   private left = false;
   /** Whether a game poll is under way: one may last longer than the time between two. */
   private polling = false;
-  private failingSince = 0;
-  private troubleSaid = false;
+  /**
+   * Whether the relay has failed for a while, told as the game window tells it. The page never
+   * stops trying on its own, as the game window does not: a server back after an outage finds
+   * the game going on.
+   */
+  private readonly trouble = new ConnectionTrouble();
   /** Whether the session's end was said: a poll and a relay round may both find it. */
   private sessionOverSaid = false;
   /** The opponent's pawn move to the last rank, waiting for its PROMOTION line. */
@@ -409,10 +409,11 @@ export class OnlineGame extends PageGame {
       }
     }
     this.exchanging = false;
+    // The relay back is said before the lines it missed meanwhile.
+    this.noteOutcome(worked);
     if (this.catchingUp) {
       if (worked) this.catchUp(this.outbox.received.slice(known));
     } else for (const line of this.outbox.received.slice(known)) this.receive(line);
-    this.noteOutcome(worked);
     if (this.outbox.hasSessionEnded) this.sessionEnded();
     for (const refused of this.outbox.takeRefused()) this.lineRefused(refused);
     this.sendResultOnceWritten();
@@ -505,17 +506,8 @@ export class OnlineGame extends PageGame {
   }
 
   private noteOutcome(worked: boolean): void {
-    if (worked) {
-      this.failingSince = 0;
-      this.troubleSaid = false;
-      return;
-    }
-    const now = Date.now();
-    if (this.failingSince === 0) this.failingSince = now;
-    if (!this.troubleSaid && now - this.failingSince >= troubleAfterMs) {
-      this.troubleSaid = true;
-      this.events.say('Sem resposta do servidor. A página continua tentando.');
-    }
+    const news = worked ? this.trouble.worked() : this.trouble.failed(Date.now());
+    if (news) this.events.say(connectionWords(news));
   }
 
   /** A page refused for want of a session: the outbox stops too. */

@@ -61,6 +61,15 @@ function show(doc: Document, screen: 'entrada' | 'centro' | 'historico' | 'class
   for (const id of ['entrada', 'centro', 'historico', 'classificacao', 'jogo']) element(doc, id).hidden = id !== screen;
 }
 
+/** The browser's storage for this site, where the best streak is kept; null where the browser refuses it. */
+function siteStorage(): Storage | null {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
 /** Starts the page: the login form first. */
 export function startPage(doc: Document): void {
   const client = new ServerClient();
@@ -299,22 +308,26 @@ export function startPage(doc: Document): void {
         say,
         open: (puzzle, line) => {
           if (trainer === made)
-            showGame(new PuzzleGame(puzzle, line, { ...gameEvents, finished: (done, solved) => void made.finished(done, solved) }));
+            showGame(new PuzzleGame(puzzle, line, {
+              ...gameEvents,
+              finished: (done, solved) => void made.finished(done, solved),
+              outcome: (done, solved) => made.outcome(done, solved),
+            }));
         },
         standingChanged: (standing) => {
           rating.textContent = `Seu rating de exercícios: ${Math.round(standing.rating)}${standing.provisional ? ', provisório' : ''}.`;
         },
-      });
+      }, siteStorage());
       trainer = made;
       made.setPuzzles(text);
       await made.loadStanding();
       if (trainer !== made || element(doc, 'centro').hidden) return;
     }
     element<HTMLSelectElement>(doc, 'exercicio-tema').value = trainer.theme;
-    trainer.next(false);
+    trainer.next();
   };
   const puzzleCommand = (current: PuzzleGame, command: string) => {
-    if (command === 'PuzzleNext') trainer?.next(!current.finished);
+    if (command === 'PuzzleNext') trainer?.next();
     else if (command === 'PuzzleHint') current.hint();
     else if (command === 'PuzzleSolution') current.showSolution();
     else if (command === 'PuzzleRestart') current.retry();

@@ -1,6 +1,6 @@
 // Which puzzle comes next: the programs' choice (gamewindow/puzzlerating.h) near the player's
-// rating, and the streak's from the easiest up. tests/data/puzzle-cases.json pins the first to
-// the programs' answers.
+// rating, and a streak's, a little harder after each one solved (gamewindow/puzzlestreak.h).
+// tests/data/puzzle-cases.json pins both to the programs' answers.
 import type { Puzzle } from './puzzleset';
 
 /** How many of the nearest puzzles the next one is drawn from, so that one rating does not always give one puzzle. */
@@ -47,17 +47,19 @@ export function chooseNextPuzzle(puzzles: readonly Puzzle[], outcomes: ReadonlyM
   return choices[Math.min(Math.max(pick(count), 0), count - 1)];
 }
 
+/** The difficulty a streak's first puzzle is chosen near, and how much harder each next one is. */
+export const streakFirstDifficulty = 400;
+export const streakDifficultyStep = 100;
+
 /**
- * The streak's next puzzle: of those carrying `theme` and not yet given in this streak
- * (`given`, by index), the easiest that is not easier than the last one given; the file's
- * order among equals. Null when none is left.
+ * A streak's next puzzle after `solved` puzzles solved in it: chooseNextPuzzle's choice for a
+ * player rated streakFirstDifficulty + solved × streakDifficultyStep, among the puzzles carrying
+ * `theme` that are not in `given` (the PuzzleIds of those given in this streak: none comes
+ * twice). The player's record plays no part. Null when none is left.
  */
-export function chooseStreakPuzzle(puzzles: readonly Puzzle[], given: readonly number[], theme: string): number | null {
-  const floor = given.length > 0 ? puzzles[given[given.length - 1]].difficulty : 0;
-  let chosen: number | null = null;
-  puzzles.forEach((puzzle, index) => {
-    if (!carries(puzzle, theme) || given.includes(index) || puzzle.difficulty < floor) return;
-    if (chosen === null || puzzle.difficulty < puzzles[chosen].difficulty) chosen = index;
-  });
-  return chosen;
+export function chooseStreakPuzzle(puzzles: readonly Puzzle[], solved: number, theme: string,
+                                   given: ReadonlySet<string>, pick: (n: number) => number): number | null {
+  // The given puzzles count as solved, so that chooseNextPuzzle never brings them back.
+  const outcomes = new Map([...given].map((id) => [id, true]));
+  return chooseNextPuzzle(puzzles, outcomes, streakFirstDifficulty + solved * streakDifficultyStep, theme, pick);
 }

@@ -16,6 +16,11 @@ import { wrongMoveReasonOf } from './wrongmove';
 export interface PuzzleEvents extends GameEvents {
   /** The puzzle ended: solved without a wrong move, a hint or the solution, or not. Raised once. */
   finished(puzzle: Puzzle, solved: boolean): void;
+  /**
+   * The puzzle's outcome, told once as soon as it is known, after the words that made it known:
+   * not solved at the first wrong move, hint or solution, solved when it ends without them.
+   */
+  outcome(puzzle: Puzzle, solved: boolean): void;
 }
 
 /**
@@ -35,6 +40,7 @@ export class PuzzleGame extends PageGame {
   /** A wrong move, a hint or the solution was needed: the puzzle counts as failed. */
   private helped = false;
   private reported = false;
+  private outcomeTold = false;
   /** A reply waiting from a position since replaced plays nothing. */
   private generation = 0;
 
@@ -82,6 +88,7 @@ export class PuzzleGame extends PageGame {
     this.helped = true;
     const move = this.line.moves[this.step];
     this.say(this.hintsAtStep++ === 0 ? hintPieceWords(this.line.positions[this.step], move.from) : hintSquareWords(move.to));
+    this.tellOutcome(false);
   }
 
   /** Says the rest of the solution and ends the puzzle as not solved. */
@@ -111,6 +118,7 @@ export class PuzzleGame extends PageGame {
       this.takeBack();
       this.hintsAtStep = 0;
       this.say(wrongMoveWords(reason));
+      this.tellOutcome(false);
       return;
     }
     if (this.step + 1 >= this.line.moves.length || mate) return this.finish(puzzleText('Right'));
@@ -145,9 +153,18 @@ export class PuzzleGame extends PageGame {
     this.say(`${lead} ${puzzleText(this.helped ? 'SolvedWithHelp' : 'Solved')} ${themesWords(this.puzzle.themes)}`);
     this.changed();
     // A puzzle tried again after its end is practice: only its first outcome is reported.
-    if (this.reported) return;
-    this.reported = true;
-    this.puzzleEvents.finished(this.puzzle, !this.helped);
+    if (!this.reported) {
+      this.reported = true;
+      this.puzzleEvents.finished(this.puzzle, !this.helped);
+    }
+    this.tellOutcome(!this.helped);
+  }
+
+  /** Raises outcome, unless it was raised already or the page stopped following the puzzle. */
+  private tellOutcome(solved: boolean): void {
+    if (this.outcomeTold || this.over) return;
+    this.outcomeTold = true;
+    this.puzzleEvents.outcome(this.puzzle, solved);
   }
 
   private say(text: string): void {

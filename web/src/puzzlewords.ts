@@ -24,6 +24,16 @@ export const puzzleText = (key: string, detail?: string): string => {
 export const solvedCountWords = (count: number): string =>
   count === 0 ? puzzleText('SolvedNone') : count === 1 ? puzzleText('SolvedOne') : puzzleText('SolvedMany', String(count));
 
+/**
+ * A streak's end: its count, then "Novo recorde!" when it beat `bestBefore` (the best kept when
+ * it began), else that best when there was one.
+ */
+export function streakEndWords(count: number, bestBefore: number): string {
+  const ended = puzzleText('StreakEnded', solvedCountWords(count));
+  if (count > bestBefore) return `${ended} ${puzzleText('StreakNewBest')}`;
+  return bestBefore > 0 ? `${ended} ${puzzleText('StreakBest', solvedCountWords(bestBefore))}` : ended;
+}
+
 /** The 64 piece letters of a FEN's position, from A8 to H1, " " for an empty square. */
 function lettersOf(fen: string): string {
   return fen.split(' ')[0].split('/').map((rank) => rank.replace(/[1-8]/g, (n) => ' '.repeat(Number(n)))).join('');

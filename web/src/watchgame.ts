@@ -1,6 +1,7 @@
 // A game someone else plays, watched read only: its relay's lines read with waiting reads
 // from the spectators' page, both sides' moves said as they come, the clock as the server
 // keeps it, and the ending told once about both players. Nothing is ever sent for the game.
+import { ConnectionTrouble, connectionWords } from './connectiontrouble';
 import { endingText, watchedEndingWords, watchedTakebackWords } from './endings';
 import type { Spoken } from './movewords';
 import { PageGame, type GameEvents } from './pagegame';
@@ -48,16 +49,41 @@ export function readWatchState(reply: string): WatchState | null {
   return { stage, result: fields[1], reason: fields[2], clock };
 }
 
-/** The words of a refusal of the spectators' page, by the reason it gave. */
+/** The reasons the spectators' page gives for its refusals (X-Refusal). */
+const watchRefusal = {
+  gameFull: 'the game has all the spectators it takes',
+  tooManyGames: 'the spectator watches all the games one may',
+  private: 'the players keep this game private',
+  player: 'the caller plays this game',
+  noGame: 'no such game',
+};
+
+/** Whether a status is the spectators' page refusing a read for a reason of its own (not a proxy's 502). */
+const refusedByPage = (status: number): boolean => status === 403 || status === 404 || status === 409;
+
+/**
+ * Whether a refusal of the spectators' page is for good, by the reason it gave: the game is not
+ * on the server, or this spectator may not watch it. Another read cannot change that.
+ */
+export function watchRefusalEnds(reply: Reply): boolean {
+  if (reply.status === 404) return reply.refusal === watchRefusal.noGame;
+  if (reply.status === 403)
+    return reply.sessionRefused || reply.refusal === watchRefusal.private || reply.refusal === watchRefusal.player;
+  return false;
+}
+
+/** The words of a refusal of the spectators' page, by the reason it gave; one for good says the watching stopped. */
 export function watchRefusalWords(reply: Reply): string {
-  if (reply.sessionRefused) return endingText('WatchRefusedSession');
   const reasons: Record<string, Parameters<typeof endingText>[0]> = {
-    'the game has all the spectators it takes': 'WatchRefusedFull',
-    'the spectator watches all the games one may': 'WatchRefusedTooMany',
-    'the players keep this game private': 'WatchRefusedPrivate',
-    'the caller plays this game': 'WatchRefusedPlayer',
+    [watchRefusal.gameFull]: 'WatchRefusedFull',
+    [watchRefusal.tooManyGames]: 'WatchRefusedTooMany',
+    [watchRefusal.private]: 'WatchRefusedPrivate',
+    [watchRefusal.player]: 'WatchRefusedPlayer',
   };
-  return endingText(reasons[reply.refusal ?? ''] ?? 'WatchRefusedMissing');
+  const words = reply.sessionRefused ? endingText('WatchRefusedSession')
+    : reply.status === 404 && reply.refusal === watchRefusal.noGame ? endingText('WatchRefusedGone')
+      : endingText(reasons[reply.refusal ?? ''] ?? 'WatchRefusedMissing');
+  return watchRefusalEnds(reply) ? `${words} ${endingText('WatchStopped')}` : words;
 }
 
 /** How the page reaches the server (ServerClient, or a test's fake). */
@@ -87,6 +113,8 @@ export class WatchGame extends PageGame {
   private refusalSaid = '';
   private clockRead: { reading: ClockReading; at: number } | null = null;
   private turnStarted = Date.now();
+  /** Whether the reads have failed for a while, told as the game window tells it. */
+  private readonly trouble = new ConnectionTrouble();
 
   constructor(readonly watched: WatchedGame, private readonly client: Client, events: GameEvents,
     private readonly waitSeconds = longestWaitSeconds) {
@@ -148,10 +176,22 @@ export class WatchGame extends PageGame {
     const reply = await this.client.post(page.watch, watchBody(this.watched.game, watchAct.lines, this.received, waitSeconds),
       false, waitSeconds > 0 ? { signal: cut.signal, timeoutMs: heldTimeoutMs(waitSeconds) } : {});
     this.heldRead = null;
-    if (this.stopped) return 'failed';
-    if (reply.status !== 200 || !looksLikeRelayReply(reply.body)) {
-      if (reply.status >= 400) this.sayRefusal(reply);
-      return waitSeconds > 0 && waitRefused(reply.status) ? 'refused' : 'failed';
+    // A read cut because the spectator left or the game ended has nothing to tell.
+    if (this.stopped || this.over) return 'failed';
+    if (reply.status === 200 && looksLikeRelayReply(reply.body)) {
+      // Said before the moves missed meanwhile, which follow as they are caught up.
+      this.noteConnection(true);
+    } else if (waitSeconds > 0 && waitRefused(reply.status)) {
+      this.noteConnection(true);
+      return 'refused';
+    } else if (refusedByPage(reply.status)) {
+      this.noteConnection(true);
+      if (watchRefusalEnds(reply)) this.endWith(watchRefusalWords(reply));
+      else this.sayRefusal(reply);
+      return 'failed';
+    } else {
+      this.noteConnection(false);
+      return 'failed';
     }
     const lines = splitRelayReply(reply.body);
     this.received += lines.length;
@@ -324,6 +364,12 @@ export class WatchGame extends PageGame {
     const { whiteName, blackName } = this.names();
     const turn = endingText(this.board.turn() === 'w' ? 'WatchedWhiteTurn' : 'WatchedBlackTurn');
     return `${endingText('WatchingStart').replace('%1', whiteName).replace('%2', blackName)} ${turn}`;
+  }
+
+  /** A read of the lines worked or failed: the connection's loss and return are said once. */
+  private noteConnection(worked: boolean): void {
+    const news = worked ? this.trouble.worked() : this.trouble.failed(Date.now());
+    if (news) this.events.say(connectionWords(news));
   }
 
   private sayRefusal(reply: Reply): void {

@@ -3,6 +3,7 @@
 // ends the session stops the game with one clear sentence.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { endingText } from '../src/endings';
 import { OnlineGame, Seat } from '../src/onlinegame';
 import type { Reply } from '../src/serverclient';
 import { squareAlphabet, squareOfName as sq } from '../src/squares';
@@ -435,7 +436,7 @@ test('a relay that fails for a long time is never given up: the player hears it 
     await game.relayRound(true);
     now += 60000;
   }
-  assert.deepEqual(said, ['Sem resposta do servidor. A página continua tentando.']);
+  assert.deepEqual(said, [endingText('ConnectionLost')]);
   assert.equal(game.over, false);
   server.answer = undefined;
   server.relay.push('1-EMPATE-');

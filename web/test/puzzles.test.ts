@@ -4,13 +4,15 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import table from '../../tests/data/puzzle-cases.json';
-import { fenInWords, hintPieceWords, hintSquareWords, puzzleStartWords, puzzleText, solutionWords, solvedCountWords, themesWords } from '../src/puzzlewords';
+import {
+  fenInWords, hintPieceWords, hintSquareWords, puzzleStartWords, puzzleText, solutionWords, streakEndWords, themesWords,
+} from '../src/puzzlewords';
 import { commandOf, keysHelp } from '../src/boardkeys';
 import { chooseNextPuzzle, chooseStreakPuzzle, puzzleId } from '../src/puzzlechoice';
 import { PuzzleGame } from '../src/puzzlegame';
 import { SessionPuzzleRecord } from '../src/puzzlerecord';
 import { parsePuzzleLine, playPuzzleLine, Puzzle, PuzzleLine, readCoordinateMove, readPuzzleSet } from '../src/puzzleset';
-import { PuzzleTrainer, recordUnreachableWords } from '../src/puzzletrainer';
+import { bestStreakName, PuzzleTrainer, recordUnreachableWords, StreakStorage } from '../src/puzzletrainer';
 import { squareOfName as sq } from '../src/squares';
 import { wrongMoveReasonOf } from '../src/wrongmove';
 
@@ -59,6 +61,20 @@ test('each next puzzle as the game window chooses it', () => {
   }
 });
 
+test('each streak puzzle as the game window chooses it', () => {
+  const puzzles = table.puzzles.map((c) => read(c.line));
+  assert.ok(table.streak.length > 0);
+  for (const c of table.streak) {
+    const given = new Set(c.given.map((index) => puzzleId(puzzles[index])));
+    assert.equal(chooseStreakPuzzle(puzzles, c.solved, c.theme, given, () => c.pick), c.chosen, JSON.stringify(c));
+  }
+});
+
+test('each streak end in the game window\'s words', () => {
+  assert.ok(table.streakEnds.length > 0);
+  for (const c of table.streakEnds) assert.equal(streakEndWords(c.count, c.bestBefore), c.words, JSON.stringify(c));
+});
+
 test('each damaged line refused with the game window\'s reason, the others read', () => {
   assert.ok(table.damaged.length > 0);
   for (const c of table.damaged) assert.equal(parsePuzzleLine(c.line), c.error, c.line);
@@ -72,11 +88,12 @@ test('each damaged line refused with the game window\'s reason, the others read'
 function solving(line: string) {
   const said: string[] = [];
   const finished: boolean[] = [];
+  const outcomes: boolean[] = [];
   let waiting: (() => void) | null = null;
   const puzzle = read(line);
   const game = new PuzzleGame(puzzle, lineOf(puzzle), {
     say: (text) => said.push(text), changed: () => {}, choosePromotion: () => {},
-    finished: (_, solved) => finished.push(solved),
+    finished: (_, solved) => finished.push(solved), outcome: (_, solved) => outcomes.push(solved),
   }, (_, task) => (waiting = task));
   game.start();
   const reply = () => {
@@ -84,14 +101,14 @@ function solving(line: string) {
     waiting = null;
     task?.();
   };
-  return { game, said, finished, reply, takeSaid: () => said.splice(0) };
+  return { game, said, finished, outcomes, reply, takeSaid: () => said.splice(0) };
 }
 
 // Mate in two: 1... Rb1+ 2. Rd1 Rxd1#.
 const mateInTwo = table.puzzles[2];
 
 test('a puzzle solved move by move: the reply after a moment, then the end with its themes', () => {
-  const { game, finished, reply, takeSaid } = solving(mateInTwo.line);
+  const { game, finished, outcomes, reply, takeSaid } = solving(mateInTwo.line);
   assert.deepEqual(takeSaid(), [mateInTwo.start]);
   assert.equal(game.playerWhite, false);
   assert.equal(game.lastMoveAnswer().text, 'Última jogada: jogada peão branco de E4 até E5');
@@ -104,13 +121,14 @@ test('a puzzle solved move by move: the reply after a moment, then the end with 
   game.playOwn(sq('b1'), sq('d1'));
   assert.deepEqual(takeSaid(), ['jogada torre preta tomou torre branca D1 xeque mate o rei caiu', `Certo! ${puzzleText('Solved')} ${mateInTwo.themes}`]);
   assert.deepEqual(finished, [true]);
+  assert.deepEqual(outcomes, [true]);
   assert.ok(game.finished);
   game.playOwn(sq('d1'), sq('d2'));
   assert.deepEqual(takeSaid(), [puzzleText('Finished')]);
 });
 
 test('a wrong move is said with its reason and taken back; hints, the solution, and a fresh start', () => {
-  const { game, finished, reply, takeSaid } = solving(mateInTwo.line);
+  const { game, finished, outcomes, reply, takeSaid } = solving(mateInTwo.line);
   takeSaid();
   const start = game.board.fen();
   // The rook leaves the back rank: Rd8 mates.
@@ -118,6 +136,8 @@ test('a wrong move is said with its reason and taken back; hints, the solution, 
   const said = takeSaid();
   assert.equal(said[1], `${puzzleText('Wrong')} ${puzzleText('ReasonAllowsMate')} ${puzzleText('TryAgain')}`);
   assert.equal(game.board.fen(), start);
+  // The outcome is known at the wrong move, once.
+  assert.deepEqual(outcomes, [false]);
   game.hint();
   game.hint();
   game.hint();
@@ -130,6 +150,7 @@ test('a wrong move is said with its reason and taken back; hints, the solution, 
   game.showSolution();
   assert.deepEqual(takeSaid(), [`Solução: torre preta tomou torre. ${puzzleText('SolvedWithHelp')} ${mateInTwo.themes}`]);
   assert.deepEqual(finished, [false]);
+  assert.deepEqual(outcomes, [false]);
   game.retry();
   assert.deepEqual(takeSaid(), [`${puzzleText('Restart')} ${mateInTwo.start}`]);
   assert.equal(game.board.fen(), start);
@@ -138,6 +159,19 @@ test('a wrong move is said with its reason and taken back; hints, the solution, 
   reply();
   game.playOwn(sq('b1'), sq('d1'));
   assert.deepEqual(finished, [false]);
+  assert.deepEqual(outcomes, [false]);
+});
+
+test('a hint tells the outcome at once; a stopped puzzle tells nothing', () => {
+  const hinted = solving(mateInTwo.line);
+  hinted.game.hint();
+  assert.deepEqual(hinted.outcomes, [false]);
+  assert.deepEqual(hinted.finished, []);
+  const stopped = solving(mateInTwo.line);
+  stopped.game.stop();
+  stopped.game.hint();
+  stopped.game.showSolution();
+  assert.deepEqual(stopped.outcomes, []);
 });
 
 test('a reply waiting when the puzzle starts again plays nothing', () => {
@@ -183,10 +217,10 @@ function training(store = new SessionPuzzleRecord()) {
 test('the next puzzle is near the rating, and one solved is not given again', async () => {
   const { trainer, opened } = training();
   await trainer.loadStanding();
-  trainer.next(false);
+  trainer.next();
   assert.equal(opened[0].fen, read(table.puzzles[3].line).fen);
   await trainer.finished(opened[0], true);
-  trainer.next(false);
+  trainer.next();
   assert.notEqual(opened[1], opened[0]);
   // A record that computes nothing keeps the starting rating.
   assert.equal(trainer.standing.rating, 1500);
@@ -205,26 +239,141 @@ test('a damaged line is said once and the others are practised; an unreachable r
   assert.equal(said[2], recordUnreachableWords);
 });
 
-test('a streak goes from the easiest up and ends at the first failure with its count', async () => {
-  const { trainer, said, opened } = training();
+/** The best streak kept in memory, as the page keeps it in the browser's storage. */
+function memoryStorage(kept: Record<string, string> = {}): StreakStorage & { kept: Record<string, string> } {
+  return { kept, getItem: (name) => kept[name] ?? null, setItem: (name, value) => void (kept[name] = value) };
+}
+
+/**
+ * The page's puzzles as page.ts wires them: each puzzle the trainer opens is a PuzzleGame on
+ * the board telling the trainer its outcome; the record counts what it is asked to keep.
+ */
+function streaking(storage: StreakStorage = memoryStorage()) {
+  const said: string[] = [];
+  const games: PuzzleGame[] = [];
+  const kept: string[] = [];
+  const store = new SessionPuzzleRecord();
+  const record = { load: () => store.load(), keep: (id: string, solved: boolean) => (kept.push(id), store.keep(id, solved)) };
+  const trainer: PuzzleTrainer = new PuzzleTrainer(record, () => 0, {
+    say: (text) => said.push(text),
+    open: (puzzle, line) => {
+      games.at(-1)?.stop();
+      const game = new PuzzleGame(puzzle, line, {
+        say: (text) => said.push(text), changed: () => {}, choosePromotion: () => {},
+        finished: (done, solved) => void trainer.finished(done, solved), outcome: (done, solved) => trainer.outcome(done, solved),
+      }, () => {});
+      games.push(game);
+      game.start();
+    },
+    standingChanged: () => {},
+  }, storage);
+  trainer.setPuzzles(table.puzzles.map((c) => c.line).join('\n'));
+  const index = (game: PuzzleGame | undefined) => table.puzzles.findIndex((c) => game && read(c.line).fen === game.puzzle.fen);
+  return { trainer, said, games, kept, store, current: () => games.at(-1)!, index, takeSaid: () => said.splice(0) };
+}
+
+// The case file's mates in one: the queen takes on g7 (puzzle 4, 700) and goes to e1 (puzzle 1, 800).
+const mateOnG7 = (game: PuzzleGame) => game.playOwn(sq('d4'), sq('g7'));
+const mateOnE1 = (game: PuzzleGame) => game.playOwn(sq('e2'), sq('e1'));
+
+test('a streak: the next puzzle a little harder opens at once after each one solved, until none is left', () => {
+  const storage = memoryStorage();
+  const { trainer, said, games, kept, current, index, takeSaid } = streaking(storage);
+  trainer.setTheme('mateIn1');
+  takeSaid();
   trainer.startStreak();
   assert.equal(said[0], puzzleText('StreakStart'));
-  const difficulties = () => opened.map((p) => p.difficulty);
-  assert.deepEqual(difficulties(), [700]);
-  await trainer.finished(opened[0], true);
-  trainer.next(false);
-  await trainer.finished(opened[1], true);
-  trainer.next(false);
-  assert.deepEqual(difficulties(), [700, 800, 1050]);
-  assert.deepEqual(said.slice(1), [puzzleText('StreakCount', solvedCountWords(1)), puzzleText('StreakCount', solvedCountWords(2))]);
-  await trainer.finished(opened[2], false);
-  assert.equal(said.at(-1), puzzleText('StreakEnded', '2 exercícios resolvidos'));
+  assert.equal(index(current()), 4);
+  mateOnG7(current());
+  assert.equal(index(current()), 1);
+  assert.equal(storage.kept[bestStreakName], '1');
+  mateOnE1(current());
+  const heard = takeSaid();
+  assert.deepEqual(heard.slice(-3), [puzzleText('StreakCount', '2 exercícios resolvidos'), puzzleText('StreakNoMore'),
+    'Sequência encerrada: 2 exercícios resolvidos. Novo recorde!']);
+  assert.ok(heard.includes(puzzleText('StreakCount', '1 exercício resolvido')));
+  assert.equal(games.length, 2);
   assert.equal(trainer.inStreak, false);
-  // Leaving a streak puzzle unfinished ends the streak too.
+  assert.equal(trainer.bestStreak, 2);
+  // A streak is a game of its own: nothing went to the record.
+  assert.deepEqual(kept, []);
+});
+
+test('a streak ended by a hint leaves the record alone, even when its puzzle is finished after', async () => {
+  const { trainer, kept, store, current, index, takeSaid } = streaking(memoryStorage({ [bestStreakName]: '3' }));
   trainer.startStreak();
-  trainer.next(true);
-  assert.equal(said.at(-1 - 0), puzzleText('StreakEnded', 'nenhum exercício resolvido'));
-  assert.deepEqual(chooseStreakPuzzle([], [], ''), null);
+  mateOnG7(current());
+  assert.equal(index(current()), 1);
+  takeSaid();
+  current().hint();
+  assert.deepEqual(takeSaid(), ['Dica: a peça a jogar é dama preta em E2.',
+    'Sequência encerrada: 1 exercício resolvido. Seu recorde: 3 exercícios resolvidos.']);
+  assert.equal(trainer.inStreak, false);
+  // The puzzle stays to be practised; finishing it says nothing of the streak and keeps nothing.
+  current().showSolution();
+  mateOnE1(current());
+  assert.ok(!takeSaid().join(' ').includes('Sequência'));
+  assert.deepEqual(kept, []);
+  assert.deepEqual((await store.load()).outcomes, new Map());
+  assert.equal(trainer.bestStreak, 3);
+  // The next puzzle is rated again: the nearest to 1500, kept when finished.
+  trainer.next();
+  assert.equal(index(current()), 3);
+  current().showSolution();
+  assert.deepEqual(kept, [table.puzzles[3].id]);
+});
+
+test('a wrong move, a hint or the solution ends a streak at once, after its own words', () => {
+  const cases: [string, (game: PuzzleGame) => void, string][] = [
+    ['a wrong move', (game) => game.playOwn(sq('d4'), sq('d5')), 'Errado.'],
+    ['a hint', (game) => game.hint(), 'Dica:'],
+    ['the solution', (game) => game.showSolution(), 'Solução:'],
+  ];
+  for (const [name, help, words] of cases) {
+    const { trainer, kept, current, takeSaid } = streaking(memoryStorage({ [bestStreakName]: '4' }));
+    trainer.startStreak();
+    takeSaid();
+    help(current());
+    const heard = takeSaid();
+    assert.ok(heard.at(-2)?.includes(words), `${name}: ${heard}`);
+    assert.equal(heard.at(-1), 'Sequência encerrada: nenhum exercício resolvido. Seu recorde: 4 exercícios resolvidos.', name);
+    assert.equal(trainer.inStreak, false, name);
+    assert.equal(trainer.bestStreak, 4, name);
+    assert.deepEqual(kept, [], name);
+  }
+});
+
+test('the next puzzle, or a new streak, ends the streak under way; no puzzle of the theme, no streak', () => {
+  const { trainer, said, current, index, takeSaid } = streaking();
+  trainer.startStreak();
+  takeSaid();
+  trainer.next();
+  assert.equal(said[0], 'Sequência encerrada: nenhum exercício resolvido.');
+  assert.equal(trainer.inStreak, false);
+  trainer.startStreak();
+  mateOnG7(current());
+  takeSaid();
+  trainer.startStreak();
+  assert.deepEqual(takeSaid().slice(0, 2), ['Sequência encerrada: 1 exercício resolvido. Novo recorde!', puzzleText('StreakStart')]);
+  // The new streak starts over at the easiest.
+  assert.equal(index(current()), 4);
+  trainer.setTheme('fork');
+  trainer.startStreak();
+  assert.deepEqual(takeSaid().slice(-1), [puzzleText('NoPuzzle')]);
+  assert.equal(trainer.inStreak, false);
+});
+
+test('a storage the browser refuses keeps no best, and the streak goes on', () => {
+  const refusing: StreakStorage = {
+    getItem: () => { throw new Error('SecurityError'); },
+    setItem: () => { throw new Error('QuotaExceededError'); },
+  };
+  const { trainer, current, index, takeSaid } = streaking(refusing);
+  trainer.startStreak();
+  mateOnG7(current());
+  assert.equal(index(current()), 1);
+  assert.equal(trainer.bestStreak, 0);
+  assert.ok(takeSaid().includes(puzzleText('StreakCount', '1 exercício resolvido')));
 });
 
 test('the puzzles\' keys: the game window\'s, with Alt where the browser keeps Ctrl+N and Ctrl+Shift+N; all in the help', () => {

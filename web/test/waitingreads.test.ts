@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import pacingCases from '../../tests/data/wait-pacing-cases.json';
+import { endingText } from '../src/endings';
 import { OnlineGame, Seat } from '../src/onlinegame';
 import { relayReadBody } from '../src/requestbodies';
 import { Reply, RequestOptions, ServerClient } from '../src/serverclient';
@@ -191,7 +192,7 @@ test('a cut wait is made again at once, then after growing pauses; a long outage
   }
   // The first wait, its retry at once, then one after each pause.
   assert.deepEqual(counts, [2, 3, 4, 5, 6, 7, 8]);
-  assert.deepEqual(said, ['Sem resposta do servidor. A página continua tentando.']);
+  assert.deepEqual(said, [endingText('ConnectionLost')]);
   // The server is back: the next try waits again, from the same line.
   server.answer = undefined;
   t.mock.timers.tick(15000);
@@ -200,7 +201,7 @@ test('a cut wait is made again at once, then after growing pauses; a long outage
   assert.ok(server.reads().every((read) => read === '0 held'));
   server.add('1-PLAY-E7E5-100');
   await flush();
-  assert.deepEqual(said, ['Sem resposta do servidor. A página continua tentando.',
+  assert.deepEqual(said, [endingText('ConnectionLost'), endingText('ConnectionBack'),
     'O adversário enviou uma jogada que não vale aqui: E7E5. Ela foi ignorada.']);
   game.stop();
 });

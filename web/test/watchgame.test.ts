@@ -8,7 +8,7 @@ import table from '../../tests/data/watch-cases.json';
 import { endingText, watchedEndingWords, watchedTakebackWords, WatchedEnd } from '../src/endings';
 import type { Reply } from '../src/serverclient';
 import { squareOfName as sq } from '../src/squares';
-import { readWatchState, WatchGame } from '../src/watchgame';
+import { readWatchState, WatchGame, watchRefusalEnds, watchRefusalWords } from '../src/watchgame';
 
 class FakeWatchPage {
   relay: string[] = [];
@@ -16,10 +16,14 @@ class FakeWatchPage {
   bodies: string[] = [];
   status = 200;
   refusal = '';
+  /** Replies of reads that fail on the way, given before any other. */
+  failures: Reply[] = [];
 
   async post(path: string, body: string): Promise<Reply> {
     this.bodies.push(`${path} ${body}`);
-    if (this.status !== 200) return { status: this.status, body: '', sessionRefused: false, refusal: this.refusal };
+    const failure = this.failures.shift();
+    if (failure) return failure;
+    if (this.status !== 200) return refusal(this.status, this.refusal);
     const field = (name: string) => new URLSearchParams(body).get(name) ?? '';
     if (field('act') === 'lances') {
       const lines = this.relay.slice(Number(field('indexpos')));
@@ -28,6 +32,11 @@ class FakeWatchPage {
     if (field('act') === 'estado') return { status: 200, body: this.state, sessionRefused: false };
     return { status: 200, body: 'OK', sessionRefused: false };
   }
+}
+
+/** A refusal as the client reads it. */
+function refusal(status: number, reason: string): Reply {
+  return { status, body: '', sessionRefused: status === 403 && reason === 'no valid session for this request', refusal: reason };
 }
 
 function watch(relay: string[]) {
@@ -159,3 +168,45 @@ test('each watched ending in the words the game window says', () => {
   for (const c of table.endings)
     assert.equal(watchedEndingWords(c.end as WatchedEnd, c.white, 'Ana', 'Bia', c.detail), c.text, JSON.stringify(c));
 });
+
+test('only a game or seat gone for good stops the reads; each refusal is said once', async () => {
+  assert.ok(table.refusals.length > 0);
+  for (const c of table.refusals) {
+    const reply = refusal(c.status, c.refusal);
+    assert.equal(watchRefusalWords(reply), c.text, JSON.stringify(c));
+    assert.equal(watchRefusalEnds(reply), c.ends, JSON.stringify(c));
+    const { server, said, game } = watch([]);
+    server.status = c.status;
+    server.refusal = c.refusal;
+    for (let read = 0; read < 3; ++read) await game.readLines();
+    assert.deepEqual(said, [c.text], JSON.stringify(c));
+    assert.equal(game.over, c.ends, JSON.stringify(c));
+    if (c.ends) assert.equal(game.endingWords, c.text);
+  }
+});
+
+test('reads failing for long are said once, and their return before the moves missed meanwhile', async (t) => {
+  const { server, said, game } = watch(['0-PLAY-E2E4-1']);
+  await game.readLines();
+  said.length = 0;
+  let now = Date.now();
+  t.mock.method(Date, 'now', () => now);
+  // A server gone, a proxy's error page, a page that is no relay reply: 70 s of them.
+  const failures: Reply[] = [{ status: 0, body: '', sessionRefused: false }, { status: 502, body: '<html>502</html>', sessionRefused: false },
+    { status: 200, body: '<html>erro</html>', sessionRefused: false }];
+  for (let i = 0; i < 8; ++i) {
+    server.failures.push(failures[i % 3]);
+    now += 10000;
+    await game.readLines();
+    assert.equal(said.length, i < 3 ? 0 : 1, `after ${(i + 1) * 10} s`);
+  }
+  assert.deepEqual(said, [endingText('ConnectionLost')]);
+  assert.equal(game.over, false);
+  server.relay.push('1-PLAY-E7E5-1', '0-PLAY-G1F3-1');
+  await game.readLines();
+  assert.deepEqual(said, [endingText('ConnectionLost'), endingText('ConnectionBack'),
+    'jogada peão preto de E7 até E5', 'jogada cavalo branco de G1 até F3']);
+  await game.readLines();
+  assert.equal(said.length, 4, 'the return is said once');
+});
+

@@ -8,12 +8,14 @@
 #include "puzzleline.h"
 #include "puzzlerating.h"
 #include "puzzleset.h"
+#include "puzzlestreak.h"
 #include "puzzlewords.h"
 #include "san.h"
 #include "wrongmove.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -125,6 +127,36 @@ TEST(PuzzleCases, EachNextPuzzleAsThePageChoosesIt) {
         else
             EXPECT_EQ(chosen, std::optional<std::size_t>(c["chosen"].toInt())) << CaseText(c);
     }
+}
+
+TEST(PuzzleCases, EachStreakPuzzleAsThePageChoosesIt) {
+    std::vector<Puzzle> puzzles;
+    for (const QJsonValue c : CaseList("puzzle-cases.json", "puzzles"))
+        puzzles.push_back(Read(c));
+    const QJsonArray cases = CaseList("puzzle-cases.json", "streak");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        std::set<std::string> given;
+        for (const QJsonValue index : c["given"].toArray())
+            given.insert(PuzzleId(puzzles.at(static_cast<std::size_t>(index.toInt()))));
+        const int pick = c["pick"].toInt();
+        const std::optional<std::size_t> chosen =
+            PuzzleStreak::Choose(puzzles, c["solved"].toInt(), c["theme"].toString().toStdString(),
+                                 given, [pick](int) { return pick; });
+        if (c["chosen"].isNull())
+            EXPECT_FALSE(chosen) << CaseText(c);
+        else
+            EXPECT_EQ(chosen, std::optional<std::size_t>(c["chosen"].toInt())) << CaseText(c);
+    }
+}
+
+TEST(PuzzleCases, EachStreakEndInThePagesWords) {
+    const QJsonArray cases = CaseList("puzzle-cases.json", "streakEnds");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases)
+        EXPECT_EQ(StreakEndWords(c["count"].toInt(), c["bestBefore"].toInt()),
+                  c["words"].toString())
+            << CaseText(c);
 }
 
 TEST(PuzzleCases, EachDamagedLineRefusedWithThePagesReason) {

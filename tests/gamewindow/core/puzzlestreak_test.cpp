@@ -128,6 +128,7 @@ TEST_F(StreakTest, TheFirstHelpEndsTheStreak) {
         EXPECT_EQ(streak.Best(), 4) << c.name;
     }
     EXPECT_TRUE(record.outcomes.isEmpty());
+    EXPECT_EQ(record.rating.rating, Glicko2::Rating().rating);
 }
 
 // Going to the rated puzzles ends the streak; their outcomes go to the record again.

@@ -31,9 +31,13 @@ struct FakeWatchPage {
     QStringList posts;
     int status = 200;
     QString refusal;
+    /// Replies of requests that fail on the way, given before any other.
+    QList<TPageReply> failures;
 
     TPageReply Post(const QString &url, const QString &body) {
         posts.append(url.section('/', 3) + " " + body);
+        if (!failures.isEmpty())
+            return failures.takeFirst();
         if (status != 200)
             return {true, "", {}, status, refusal};
         const QString act = body.section("act=", 1).section('&', 0, 0);
@@ -225,11 +229,82 @@ TEST_F(Watching, ARefusalIsSaidOnceAndLeavingFreesTheSeat) {
     page.status = 403;
     page.refusal = kNoSessionRefusal;
     session.ReadTick();
-    EXPECT_EQ(texts.last(), EndingText(EndingWord::WatchRefusedSession));
+    EXPECT_EQ(texts.last(), EndingText(EndingWord::WatchRefusedSession) + " " +
+                                EndingText(EndingWord::WatchStopped));
+    EXPECT_TRUE(session.Over()) << "no read can work without a new login";
     page.status = 200;
     session.Leave();
     EXPECT_EQ(page.posts.last(), "xadrez/assistir.asp txtcod=42&act=sair&indexpos=0&");
     EXPECT_FALSE(session.ReadTimer().isActive());
+}
+
+TEST_F(Watching, OnlyAGameOrSeatGoneForGoodStopsTheReads) {
+    const QJsonArray cases = CaseList("watch-cases.json", "refusals");
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue c : cases) {
+        SCOPED_TRACE(CaseText(c));
+        page = FakeWatchPage{};
+        page.status = c["status"].toInt();
+        page.refusal = c["refusal"].toString();
+        texts.clear();
+        endings.clear();
+        SpectatorSession watcher{
+            board, [this] { return now; },
+            [this](const QString &url, const QString &body, int) { return page.Post(url, body); },
+            "http://site", 1000};
+        watcher.OnSayText = [this](const QString &text) { texts.append(text); };
+        watcher.OnEnded = [this](const QString &words) { endings.append(words); };
+        watcher.Start({42, "Ana", "Bia"});
+        for (int tick = 0; tick < 3; ++tick)
+            watcher.ReadTick();
+        const QString text = c["text"].toString();
+        EXPECT_EQ(texts, QStringList{text}) << "said once";
+        const bool ends = c["ends"].toBool();
+        EXPECT_EQ(watcher.Over(), ends);
+        EXPECT_EQ(endings, ends ? QStringList{text} : QStringList{});
+        EXPECT_EQ(watcher.ReadTimer().isActive(), !ends);
+        EXPECT_EQ(page.posts.filter("act=lances").size(), ends ? 1 : 4);
+        if (ends) {
+            EXPECT_EQ(watcher.EndState(), EndingText(EndingWord::WatchStoppedState));
+        }
+    }
+}
+
+TEST_F(Watching, AConnectionFailingForLongIsSaidOnceAndItsReturnBeforeTheMissedMoves) {
+    page.relay = {"0-PLAY-E2E4-1"};
+    Start();
+    texts.clear();
+    char e5WhenBack = '?';
+    session.OnSayText = [&](const QString &text) {
+        texts.append(text);
+        if (text == EndingText(EndingWord::ConnectionBack))
+            e5WhenBack = board.PieceAt(E5);
+    };
+    // A server gone, a proxy's error page, a page that is no relay reply: 70 s of them.
+    for (int i = 0; i < 8; ++i)
+        page.failures.append(i % 3 == 0   ? TPageReply{false, "Default.htm", "refused", 0}
+                             : i % 3 == 1 ? TPageReply{true, "<html>502</html>", {}, 502}
+                                          : TPageReply{true, "<html>erro</html>", {}, 200});
+    for (int i = 0; i < 8; ++i) {
+        now += 10000;
+        session.ReadTick();
+        EXPECT_EQ(texts.size(), i < 3 ? 0 : 1) << "after " << (i + 1) * 10 << " s";
+    }
+    EXPECT_EQ(texts, QStringList{EndingText(EndingWord::ConnectionLost)});
+    EXPECT_FALSE(session.Over()) << "the reads go on";
+    EXPECT_TRUE(session.ReadTimer().isActive());
+    NewlySaid();
+    page.relay << "1-PLAY-E7E5-1"
+               << "0-PLAY-G1F3-1";
+    now += 10000;
+    session.ReadTick();
+    EXPECT_EQ(texts, QStringList({EndingText(EndingWord::ConnectionLost),
+                                  EndingText(EndingWord::ConnectionBack)}));
+    EXPECT_EQ(e5WhenBack, ' ') << "the return is said before the moves missed meanwhile";
+    EXPECT_EQ(board.PieceAt(F3), 'N');
+    EXPECT_EQ(NewlySaid().filter("jogar.wav").size(), 2) << "each missed move is heard";
+    session.ReadTick();
+    EXPECT_EQ(texts.size(), 2) << "the return is said once";
 }
 
 /// Watching with waiting reads whose ends the test decides; the pause before each next read
@@ -355,6 +430,29 @@ TEST_F(WatchingHeld, AWaitTheServerRefusesTurnsToPolling) {
     EXPECT_EQ(board.PieceAt(D4), 'P');
     EXPECT_EQ(page.posts.filter("act=lances").last(),
               "xadrez/assistir.asp txtcod=42&act=lances&indexpos=0&");
+}
+
+TEST_F(WatchingHeld, HeldReadsFailingForLongAreSaidOnceAndTheirReturnToo) {
+    page.relay = {"0-PLAY-E2E4-1"};
+    Start();
+    texts.clear();
+    NextRead();
+    for (int i = 0; i < 6; ++i) {
+        // Each read cut on the way after its time-out.
+        now += 35000;
+        Answer({false, {}, "cut"});
+        EXPECT_EQ(texts.size(), i == 0 ? 0 : 1) << i;
+        NextRead();
+    }
+    EXPECT_EQ(texts, QStringList{EndingText(EndingWord::ConnectionLost)});
+    page.relay << "1-PLAY-E7E5-1";
+    AnswerWithLines();
+    EXPECT_EQ(texts, QStringList({EndingText(EndingWord::ConnectionLost),
+                                  EndingText(EndingWord::ConnectionBack)}));
+    EXPECT_EQ(board.PieceAt(E5), 'p');
+    NextRead();
+    AnswerWithLines(25000);
+    EXPECT_EQ(texts.size(), 2);
 }
 
 TEST_F(WatchingHeld, NewsOfTheEndIsReadAndSaidOnce) {

@@ -60,6 +60,7 @@ protected:
         kt.SetFileName("1234.txt");
         kt.OnReceive = [this](const QString &text) { received.append(text); };
         kt.OnTrouble = [this] { ++troubles; };
+        kt.OnTroubleOver = [this] { ++troublesOver; };
         kt.SetEnabled(true);
     }
 
@@ -68,6 +69,7 @@ protected:
         [this](const QString &url, const QString &body, int) { return relay.Post(url, body); }};
     QStringList received;
     int troubles = 0;
+    int troublesOver = 0;
 };
 
 } // namespace
@@ -212,6 +214,27 @@ TEST_F(RelayComponent, TroubleIsSaidOnceUntilTheRelayWorksAgain) {
     kt.RelaySend("0-ABANDON-");
     kt.SendWaiting();
     EXPECT_EQ(troubles, 2);
+}
+
+TEST_F(RelayComponent, TheRelayBackIsSaidOnceWhenItsLinesAreWritten) {
+    kt.TroubleAfterMs = 0;
+    relay.pollsFailing = 2;
+    kt.RelayPoll();
+    kt.RelayPoll();
+    ASSERT_EQ(troubles, 1);
+    EXPECT_EQ(troublesOver, 0);
+    // The player's line is lost on the way too: not back yet.
+    relay.writesLost = 1;
+    kt.RelaySend("0-EMPATE-");
+    kt.SendWaiting();
+    EXPECT_EQ(troublesOver, 0);
+    // Read and written: back, once.
+    kt.RelayPoll();
+    ASSERT_EQ(kt.UnsentCount(), 0);
+    EXPECT_EQ(troublesOver, 1);
+    kt.RelayPoll();
+    EXPECT_EQ(troublesOver, 1) << "said once";
+    EXPECT_EQ(troubles, 1);
 }
 
 TEST_F(RelayComponent, ARefusedSessionStopsTheRelayAndIsReportedOnce) {

@@ -140,4 +140,21 @@ TEST(GameLog, AnEntryCutShortIsNoGame) {
     }
 }
 
+TEST(GameLog, AReCheckStandsForItsPuzzleOnlyWhenWhole) {
+    const FoundPuzzle other{Mate.fen, {"d8f6", "h5f7"}};
+    const std::string entry = FormatGameEntry(7, "nivel1", "nivel2", {"e2e4"}, {Mate, other});
+    const std::string kept = FormatCheckedLine(7, Mate.fen, {"g8f6", "h5f7", "e8e7"});
+    const std::string none = FormatCheckedLine(7, other.fen, {"d8f6"});
+    std::istringstream in(entry + kept + none);
+    const GameLog log = ReadGameLog(in);
+    EXPECT_EQ(log.checked.at(PuzzleKey(Mate)), (std::vector<std::string>{"g8f6", "h5f7", "e8e7"}));
+    EXPECT_EQ(log.checked.at(PuzzleKey(other)), std::vector<std::string>{"d8f6"});
+    // A re-check cut short anywhere is no re-check: the puzzle waits for the next run.
+    for (std::size_t length = 0; length + 1 < kept.size(); ++length) {
+        SCOPED_TRACE(kept.substr(0, length));
+        std::istringstream cut(entry + kept.substr(0, length) + "\n");
+        EXPECT_TRUE(ReadGameLog(cut).checked.empty());
+    }
+}
+
 } // namespace
