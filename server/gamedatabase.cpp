@@ -151,6 +151,15 @@ GameRecord GameFromRow(const SqliteStatement &row) {
     return game;
 }
 
+/// The game with this number, read on `connection`.
+std::optional<GameRecord> ReadGameFrom(SqliteConnection &connection, int number) {
+    static const std::string sql = std::string(GameColumns) + "WHERE number = ?1";
+    auto query = connection.Prepare(sql.c_str());
+    if (!query.Bind(1, number).Step())
+        return std::nullopt;
+    return GameFromRow(query);
+}
+
 /// A game's end in the server's log.
 void LogEnd(int number, int result, bool timedOut, std::string_view how) {
     std::string words = result == 0               ? "a draw"
@@ -196,6 +205,9 @@ bool GameDatabase::Open(const std::string &path) {
             m_error = m_connection.ErrorText();
         return false;
     }
+    // A database in memory exists only on its one connection, which then reads too.
+    m_readerOpen =
+        path != ":memory:" && m_reader.Open(path) && m_reader.Execute("PRAGMA query_only = ON;");
     return true;
 }
 
@@ -616,8 +628,8 @@ std::optional<int> GameDatabase::CountUnfinished(int code) {
 }
 
 std::optional<GameRecord> GameDatabase::Game(int number) {
-    std::lock_guard lock(m_mutex);
-    return ReadGame(number);
+    return ReadApart(
+        [number](SqliteConnection &connection) { return ReadGameFrom(connection, number); });
 }
 
 std::optional<bool> GameDatabase::PrivateGame(int number) {
@@ -630,11 +642,7 @@ std::optional<bool> GameDatabase::PrivateGame(int number) {
 }
 
 std::optional<GameRecord> GameDatabase::ReadGame(int number) {
-    static const std::string sql = std::string(GameColumns) + "WHERE number = ?1";
-    auto query = m_connection.Prepare(sql.c_str());
-    if (!query.Bind(1, number).Step())
-        return std::nullopt;
-    return GameFromRow(query);
+    return ReadGameFrom(m_connection, number);
 }
 
 std::vector<GameRecord> GameDatabase::OpenGamesOf(int code) {
@@ -739,12 +747,13 @@ GameDatabase::Outcome GameDatabase::Cancel(int number) {
 }
 
 std::optional<long long> GameDatabase::ServerValue(std::string_view name) {
-    std::lock_guard lock(m_mutex);
-    auto query = m_connection.Prepare("SELECT value FROM server_state WHERE name = ?1");
-    query.Bind(1, name);
-    if (!query.Step())
-        return std::nullopt;
-    return query.Integer(0);
+    return ReadApart([name](SqliteConnection &connection) -> std::optional<long long> {
+        auto query = connection.Prepare("SELECT value FROM server_state WHERE name = ?1");
+        query.Bind(1, name);
+        if (!query.Step())
+            return std::nullopt;
+        return query.Integer(0);
+    });
 }
 
 GameDatabase::Outcome GameDatabase::SetServerValue(std::string_view name, long long value) {
@@ -1041,21 +1050,23 @@ std::optional<std::vector<std::string>> GameDatabase::RelayLines(int game, long 
 }
 
 std::optional<std::vector<StampedLine>> GameDatabase::StampedRelayLines(int game) {
-    std::lock_guard lock(m_mutex);
-    std::vector<StampedLine> lines;
-    auto query = m_connection.Prepare(
-        "SELECT line, stored_ms, clock_ms FROM relay_lines WHERE game = ?1 ORDER BY position");
-    query.Bind(1, game);
-    while (query.Step()) {
-        StampedLine &stamped = lines.emplace_back(StampedLine{query.Text(0), {}, {}});
-        if (!query.IsNull(1))
-            stamped.storedMs = query.Integer(1);
-        if (!query.IsNull(2))
-            stamped.clockMs = query.Integer(2);
-    }
-    if (query.Failed())
-        return std::nullopt;
-    return lines;
+    return ReadApart(
+        [game](SqliteConnection &connection) -> std::optional<std::vector<StampedLine>> {
+            std::vector<StampedLine> lines;
+            auto query = connection.Prepare("SELECT line, stored_ms, clock_ms FROM relay_lines"
+                                            " WHERE game = ?1 ORDER BY position");
+            query.Bind(1, game);
+            while (query.Step()) {
+                StampedLine &stamped = lines.emplace_back(StampedLine{query.Text(0), {}, {}});
+                if (!query.IsNull(1))
+                    stamped.storedMs = query.Integer(1);
+                if (!query.IsNull(2))
+                    stamped.clockMs = query.Integer(2);
+            }
+            if (query.Failed())
+                return std::nullopt;
+            return lines;
+        });
 }
 
 GameDatabase::Outcome GameDatabase::StoreMove(int game, Side side, std::string_view move,

@@ -380,9 +380,25 @@ private:
     Outcome InsertRelayLine(int game, std::string_view line, std::optional<long long> storedMs,
                             std::optional<long long> clockMs);
     std::optional<GameRecord> ReadGame(int number);
+    /// Runs `read` on the reading connection, under its own lock, so that it never waits
+    /// for a commit syncing the disk: in write-ahead-log mode a reader sees every commit
+    /// made before it began. A database in memory is read under the main lock.
+    template <typename Read> auto ReadApart(Read read) {
+        if (m_readerOpen) {
+            std::lock_guard lock(m_readerMutex);
+            return read(m_reader);
+        }
+        std::lock_guard lock(m_mutex);
+        return read(m_connection);
+    }
 
     std::mutex m_mutex;
     SqliteConnection m_connection;
+    /// The connection for the reads most pages make (a game's record, its relay lines with
+    /// their times, a value the server keeps), which would otherwise queue behind writes.
+    std::mutex m_readerMutex;
+    SqliteConnection m_reader;
+    bool m_readerOpen = false;
     RelayCache m_relayCache;
     std::string m_error;
 };

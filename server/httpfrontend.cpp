@@ -132,11 +132,13 @@ HttpFrontEnd::HttpFrontEnd(ServerPages pages, FrontEndLimits limits, ServerMetri
       m_waiting(pages.waiting), m_presence(pages.presence),
       // Behind a proxy every connection comes from the proxy's address.
       m_idle({limits.requestTime, limits.behindProxy ? 0 : limits.idleConnectionsPerAddress,
-              limits.PressureConnections(), std::chrono::seconds(1), limits.idleConnectionsPerSession}),
+              limits.PressureConnections(), std::chrono::seconds(1),
+              limits.idleConnectionsPerSession}),
       m_database(DatabaseThreads, DatabaseQueueLength),
       m_hashing(HashingThreads, HashingQueueLength),
       m_registrations(RegistrationThreads, RegistrationQueueLength),
-      m_waitingWork(WaitingThreads, limits.WaitingReads()) {}
+      m_waitingWork(WaitingThreads, limits.WaitingReads()),
+      m_wokenWork(WokenThreads, limits.WaitingReads()) {}
 
 HttpFrontEnd::~HttpFrontEnd() {
     if (m_listenSocket >= 0)
@@ -220,7 +222,8 @@ std::vector<HttpFrontEnd::Route> HttpFrontEnd::MakeRoutes(ServerPages pages) {
              if (!read.error.empty() || read.waitSeconds == 0)
                  return std::nullopt;
              return WaitFor{read.game, r.player, read.waitSeconds};
-         }},
+         },
+         true},
         {"POST", ServerPage::Poll, Lane::Database,
          [&game](const PageRequest &r) { return game.Poll(r.As<GamePageRequest>()); },
          gamePageGuard(true), false, reads(ReadPollRequest),
@@ -537,8 +540,14 @@ bool HttpFrontEnd::Hold(Exchange &exchange, std::uint64_t seen) {
                                           info ? info->connect_fd : -1};
         Exchange *held = &exchange;
         const auto wake = [this, held](WaitingReads::Wake why) {
+            // Woken before its wait ended, a relay read's game has news, almost always a
+            // line just stored; woken at its end, it looks a last time, which asks the
+            // database, as the other held pages do.
+            BoundedWorkers &workers = held->route->newsInMemory && m_waiting->Now() < held->waitEnd
+                                          ? m_wokenWork
+                                          : WorkersOf(held->lane);
             const bool rerun = why == WaitingReads::Wake::News &&
-                               WorkersOf(held->lane).TryRun([this, held] { Serve(*held, true); });
+                               workers.TryRun([this, held] { Serve(*held, true); });
             if (!rerun)
                 MHD_resume_connection(held->connection);
         };
@@ -620,8 +629,8 @@ bool HttpFrontEnd::Run() {
     MHD_Daemon *daemon = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
         nullptr, &Callbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, m_listenSocket,
-        MHD_OPTION_THREAD_POOL_SIZE, EventThreads, MHD_OPTION_CONNECTION_LIMIT, m_limits.connections,
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        MHD_OPTION_THREAD_POOL_SIZE, EventThreads, MHD_OPTION_CONNECTION_LIMIT,
+        m_limits.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         m_limits.behindProxy ? 0u : m_limits.connectionsPerAddress,
         // The library's own time-out closes connections quiet for this long, also while the
         // reply waits for a client that does not read it.
@@ -644,6 +653,7 @@ bool HttpFrontEnd::Run() {
     m_hashing.Finish();
     m_registrations.Finish();
     m_waitingWork.Finish();
+    m_wokenWork.Finish();
     m_database.Finish();
     MHD_stop_daemon(daemon);
     return true;

@@ -119,9 +119,14 @@ public:
     static constexpr std::size_t HashingThreads = 2;
     /// Logins that may wait for a hash; any more are answered "busy".
     static constexpr std::size_t HashingQueueLength = 32;
-    /// Threads that run the pages of waiting reads; they read memory, and rarely record a
-    /// time-out.
+    /// Threads that run the pages of waiting reads as they come in and when their wait
+    /// ends; they read the game's record, and rarely record a time-out.
     static constexpr std::size_t WaitingThreads = 4;
+    /// Threads that run the pages of held reads woken by their game's news: the stored line
+    /// they return is in memory, so they answer at once, never queued behind the reads that
+    /// are only starting, which read the database (a burst of them, or a slow disk, would
+    /// otherwise make a move reach its reader late).
+    static constexpr std::size_t WokenThreads = 2;
     /// Registrations hash on a lane of their own, so that a flood of them never makes a
     /// login wait: one at a time, a few waiting.
     static constexpr std::size_t RegistrationThreads = 1;
@@ -217,6 +222,9 @@ private:
         /// reading player); empty for pages that never wait. The request is held while the
         /// page's reply says nothing new (PageReply::nothingNew).
         std::function<std::optional<WaitFor>(const PageRequest &)> waitFor = {};
+        /// True when a held request woken by its game's news finds that news in memory (a
+        /// relay's lines are kept there), so that it may run on the woken threads.
+        bool newsInMemory = false;
     };
 
     struct Exchange;
@@ -271,6 +279,7 @@ private:
     BoundedWorkers m_hashing;
     BoundedWorkers m_registrations;
     BoundedWorkers m_waitingWork;
+    BoundedWorkers m_wokenWork;
     int m_listenSocket = -1;
     int m_port = 0;
     std::mutex m_mutex;

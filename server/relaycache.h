@@ -15,8 +15,10 @@
 /// only while it holds its database lock, so an entry always equals the stored lines.
 class RelayCache {
 public:
-    /// How many games are kept; the least recently read go first.
-    static constexpr std::size_t MaximumGames = 4096;
+    /// How many games are kept; the least recently read go first. More than the games of
+    /// all the reads the front end holds at once, so that a held read woken by a new line
+    /// finds it here instead of waiting for the database while it syncs other games' writes.
+    static constexpr std::size_t MaximumGames = 16384;
     /// How much text is kept, counting each line's bookkeeping too.
     static constexpr std::size_t MaximumBytes = 64 * 1024 * 1024;
 

@@ -1,9 +1,12 @@
 // The pieces the network front end is built from: its bounded work queues, the rules for
-// connections still sending their request and the client address it counts by.
+// connections still sending their request, the client address it counts by, and what its
+// limits ask of the rest of the server.
 
 #include "boundedworkers.h"
 #include "clientaddress.h"
+#include "httpfrontend.h"
 #include "idleconnections.h"
+#include "relaycache.h"
 #include "servermetrics.h"
 
 #include <arpa/inet.h>
@@ -249,4 +252,10 @@ TEST(ClientAddress, LoopbackIncludesIPv4CarriedInIPv6) {
         const sockaddr_in6 address = v6(text);
         EXPECT_FALSE(IsLoopback(reinterpret_cast<const sockaddr *>(&address))) << text;
     }
+}
+
+TEST(FrontEndLimits, EveryGameWithAHeldReadKeepsItsLinesInMemory) {
+    // A held read woken by a stored line returns it from the relay cache; a game dropped from
+    // the cache would be read from the database, behind the writes that wait for the disk.
+    EXPECT_GE(RelayCache::MaximumGames, FrontEndLimits{}.WaitingReads());
 }

@@ -50,8 +50,12 @@ std::string RawHttp::SessionLine() const {
 }
 
 RawReply RawHttp::Post(const std::string &target, const std::string &body) const {
-    return Send(RequestHead("POST", target) + SessionLine() +
-                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    return Send(PostRequest(target, body));
+}
+
+std::string RawHttp::PostRequest(const std::string &target, const std::string &body) const {
+    return RequestHead("POST", target) + SessionLine() +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 RawReply RawHttp::Get(const std::string &target) const {

@@ -28,6 +28,8 @@ public:
 
     /// A form post with the programs' header lines.
     RawReply Post(const std::string &target, const std::string &body) const;
+    /// The bytes Post sends, for a client that writes them on a socket of its own.
+    std::string PostRequest(const std::string &target, const std::string &body) const;
     /// A GET with the programs' header lines.
     RawReply Get(const std::string &target) const;
     /// Sends the bytes as they are and reads the reply.

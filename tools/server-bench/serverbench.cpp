@@ -2,21 +2,24 @@
 //
 // Each game has two players. Every player polls its relay (/includes/rec.asp) once a second
 // on a new connection, as the game window does, and every few seconds, when it is its turn,
-// writes its game's next move (/includes/env.asp). The report gives polls per second, the 50th and 99th percentile latency of
-// the polls and the server's memory. --saturate instead polls as fast as the threads can.
+// writes its game's next move (/includes/env.asp). The report gives polls per second, the
+// 50th and 99th percentile latency of the polls and the server's memory. --saturate instead
+// polls as fast as the threads can.
 // --idle N holds N connections open that send nothing (from 127.0.0.2 on, as many per
 // address as the server keeps, each reopened when the server closes it), as idle or stalled
 // clients would, during the run.
-// --waiting instead has every player hold a waiting relay read (espera) on a thread of its
-// own, asking again as soon as one returns, while the writes go on as paced: the report
-// gives the reads per player and minute and the delivery latency, from the reply to a
-// relay write to the opponent's waiting read returning that line.
+// --waiting instead has every player hold a waiting relay read (espera), asking again as
+// soon as one returns, while the writes go on as paced; all the reads are held from one
+// thread, so the client's own scheduling stays out of the figures. The report gives the
+// reads per player and minute and the delivery latency, from the reply to a relay write to
+// the opponent's waiting read returning that line whole, and how many took over 100 ms.
 //
 // usage: server-bench [--games N] [--seconds S] [--write-every MS] [--threads T] [--saturate]
 //                     [--idle N] [--waiting]
 
 #include "gamedatabase.h"
 #include "idleconnections.h"
+#include "outstandingrequests.h"
 #include "pages.h"
 #include "rawhttp.h"
 #include "relayline.h"
@@ -31,13 +34,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pthread.h>
 #include <queue>
 #include <random>
 #include <string>
@@ -62,6 +65,8 @@ struct Options {
 
 /// The wait each waiting read asks for: the server's longest.
 const std::string WaitSeconds = "25";
+/// The longest a held read may take to return a line once it is stored.
+constexpr double LateDeliveryMilliseconds = 100;
 
 /// The moves the simulated games play, white first: legal, without a repetition and not
 /// ending the game, so the server's board takes every one.
@@ -202,52 +207,25 @@ Wrote Write(const RawHttp &http, Player &player) {
     return taken ? Wrote::Taken : Wrote::Refused;
 }
 
-/// One player's waiting reads until `end`, each asked again as soon as it returns; a
-/// reply that did not come back counts as a failure and is retried after a moment.
-void RunWaitingReads(int port, Player &player, Clock::time_point end, long long &reads,
-                     long long &failures) {
-    RawHttp http(port);
-    http.timeoutMilliseconds = 60000;
-    const std::string file = RequestBody::RelayFilePath(RelayFolder, player.file);
-    while (Clock::now() < end) {
-        const RawReply reply = http.Post(
-            ServerPage::RelayRead, "arq=" + file + "&indexpos=" + std::to_string(player.linesRead) +
-                                       "&espera=" + WaitSeconds + "&");
-        if (!reply.ok || reply.status != 200) {
-            ++failures;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
-        ++reads;
-        const auto now = Clock::now();
-        const std::vector<std::string> lines = RelayLine::SplitRelayReply(reply.body);
-        std::lock_guard lock(player.relay->mutex);
-        for (const std::string &line : lines) {
-            if (RelayLine::WriterOf(line) != player.number)
-                player.relay->read.emplace(player.linesRead, now);
-            ++player.linesRead;
-        }
-    }
+/// A player's next waiting read: its relay from the first line it has not read.
+std::string WaitingRead(const RawHttp &http, const Player &player) {
+    return http.PostRequest(ServerPage::RelayRead,
+                            "arq=" + RequestBody::RelayFilePath(RelayFolder, player.file) +
+                                "&indexpos=" + std::to_string(player.linesRead) +
+                                "&espera=" + WaitSeconds + "&");
 }
 
-/// Runs `body` on a thread with a small stack: the waiting run has one per player.
-pthread_t SmallThread(std::function<void()> body) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    auto *owned = new std::function<void()>(std::move(body));
-    pthread_t thread{};
-    pthread_create(
-        &thread, &attributes,
-        [](void *argument) -> void * {
-            std::unique_ptr<std::function<void()>> run(
-                static_cast<std::function<void()> *>(argument));
-            (*run)();
-            return nullptr;
-        },
-        owned);
-    pthread_attr_destroy(&attributes);
-    return thread;
+/// Notes when a player's waiting read returned the opponent's lines, at `at`.
+void TakeWaitingReply(Player &player, const RawReply &reply, Clock::time_point at) {
+    if (!reply.ok || reply.status != 200)
+        return;
+    const std::vector<std::string> lines = RelayLine::SplitRelayReply(reply.body);
+    std::lock_guard lock(player.relay->mutex);
+    for (const std::string &line : lines) {
+        if (RelayLine::WriterOf(line) != player.number)
+            player.relay->read.emplace(player.linesRead, at);
+        ++player.linesRead;
+    }
 }
 
 /// The paced run: each thread serves its share of the players on their schedule.
@@ -387,6 +365,24 @@ int main(int argc, char **argv) {
                 Player{RelayFileName(std::to_string(game)), number, moves, 0, 0, relay});
     }
 
+    // The waiting reads are all sent before the clock starts, so that every line written is
+    // one a held read waits for.
+    const RawHttp readerHttp(server.Port());
+    OutstandingRequests readers(
+        server.Port(), players.size(),
+        [&](std::size_t p) { return WaitingRead(readerHttp, players[p]); },
+        [&](std::size_t p, const RawReply &reply, Clock::time_point at) {
+            TakeWaitingReply(players[p], reply, at);
+        });
+    std::atomic<bool> stopReaders = false;
+    std::promise<void> readersStarted;
+    std::thread readerThread;
+    if (options.waiting) {
+        readerThread = std::thread(
+            [&] { readers.Run(stopReaders, [&readersStarted] { readersStarted.set_value(); }); });
+        readersStarted.get_future().wait();
+    }
+
     std::vector<Measured> measured(static_cast<std::size_t>(options.threads));
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(options.seconds);
@@ -400,29 +396,20 @@ int main(int argc, char **argv) {
             else
                 RunPaced(options, server.Port(), players, t, measured[t], end);
         });
-    std::vector<pthread_t> readers;
-    std::vector<long long> waitingReads(players.size());
-    std::vector<long long> waitingFailures(players.size());
-    if (options.waiting)
-        for (std::size_t p = 0; p < players.size(); ++p)
-            readers.push_back(SmallThread([&, p] {
-                RunWaitingReads(server.Port(), players[p], end, waitingReads[p],
-                                waitingFailures[p]);
-            }));
     for (auto &thread : threads)
         thread.join();
     // The writers may be done early; the readers read until the end.
     if (options.waiting)
         std::this_thread::sleep_until(end);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (options.waiting) {
+        // The lines written last are given a moment to arrive.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        stopReaders = true;
+        readerThread.join();
+    }
     const std::string rss = ProcessStatus(server.Pid(), "VmRSS");
     const std::string peak = ProcessStatus(server.Pid(), "VmHWM");
-    if (options.waiting) {
-        // The stop answers every held read, so the readers end.
-        server.Stop();
-        for (const pthread_t reader : readers)
-            pthread_join(reader, nullptr);
-    }
 
     std::vector<double> latencies;
     long long writes = 0;
@@ -458,11 +445,7 @@ int main(int argc, char **argv) {
     }
     std::printf("server memory   %s now, %s peak\n", rss.c_str(), peak.c_str());
     if (options.waiting) {
-        long long reads = 0;
-        for (std::size_t p = 0; p < players.size(); ++p) {
-            reads += waitingReads[p];
-            failures += waitingFailures[p];
-        }
+        failures += readers.Failures();
         // Each game's relay once: both its players share it.
         std::vector<double> delivery;
         std::vector<double> fromSending;
@@ -486,18 +469,24 @@ int main(int argc, char **argv) {
         }
         std::sort(delivery.begin(), delivery.end());
         latencies = delivery;
-        std::printf("waiting reads   %lld (%.2f per player per minute)\n", reads,
-                    static_cast<double>(reads) / static_cast<double>(players.size()) /
+        std::printf("waiting reads   %lld (%.2f per player per minute, all held from one thread)\n",
+                    readers.Replies(),
+                    static_cast<double>(readers.Replies()) / static_cast<double>(players.size()) /
                         (seconds / 60));
         std::printf("delivered       %zu lines, %lld not read by the end\n", delivery.size(),
                     undelivered);
-        std::printf("delivery        p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(0.50),
-                    percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+        const auto late = delivery.end() - std::upper_bound(delivery.begin(), delivery.end(),
+                                                            LateDeliveryMilliseconds);
+        std::printf("delivery        p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms, max %.2f ms;"
+                    " %td over %.0f ms\n",
+                    percentile(0.50), percentile(0.99), percentile(0.999),
+                    latencies.empty() ? 0.0 : latencies.back(), late, LateDeliveryMilliseconds);
         std::sort(fromSending.begin(), fromSending.end());
         latencies = fromSending;
-        std::printf("from sending    p50 %.2f ms, p99 %.2f ms, max %.2f ms (the write's request"
-                    " to the read)\n",
-                    percentile(0.50), percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+        std::printf("from sending    p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms, max %.2f ms (the"
+                    " write's request to the read)\n",
+                    percentile(0.50), percentile(0.99), percentile(0.999),
+                    latencies.empty() ? 0.0 : latencies.back());
         std::printf("failures        %lld (writes and waiting reads)\n", failures);
     }
     return failures == 0 ? 0 : 1;
