@@ -75,7 +75,11 @@ PuzzleTrainer *Tfrmchessdialog::Puzzles() {
         },
         *m_puzzleRecord,
         [](int n) { return static_cast<int>(QRandomGenerator::global()->bounded(n)); });
-    m_puzzles->Session().OnSay = [this](const QString &text) { SayTextAfterClips(text); };
+    // Shown as well as said, so that a screen reader can read a long position again.
+    m_puzzles->Session().OnSay = [this](const QString &text) {
+        ShowStatus(text, StatusKind::News);
+        SayTextAfterClips(text);
+    };
     m_puzzles->SetPuzzles(PuzzleSet::FromFile(QStringLiteral(":/puzzles/puzzles.txt")));
     m_streak = std::make_unique<PuzzleStreak>(
         *m_puzzles, *m_services.settings,
