@@ -155,6 +155,9 @@ private:
     char xadPromotion();
     void mnuguestempateClick();
     void mnuwaitClick();
+    /// "Interromper a partida": asks whether the game is to be interrupted, starting on "Não";
+    /// true for "Sim".
+    bool ConfirmInterruption();
     void mnudesistirClick();
     bool FormCloseQuery();
     /// Shows the draw items as the session's offer stands.
@@ -361,6 +364,9 @@ private:
     /// The player goes to the file's rated puzzles: a streak going on ends, said, and the
     /// mistakes are left.
     void LeavePuzzleModes();
+    /// A puzzle is about to take the board: true when no unfinished game against the
+    /// computer is there, or the player chose to interrupt it.
+    bool MayReplaceGameWithPuzzle();
 
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.

@@ -155,13 +155,17 @@ void Tfrmchessdialog::ShowDrawItems() {
 void Tfrmchessdialog::mnuwaitClick() {
     if (!session.MayEndGame(QStringLiteral("Não há partida em andamento para interromper")))
         return;
-    if (!m_services.dialogs->Confirm(
-            this, QStringLiteral("Interromper a partida"),
-            QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No))
+    if (!ConfirmInterruption())
         return;
     // An online game tells the server, which tells the opponent, and closes the window; a
     // game against the computer ends here and stays on the board.
     session.End(GameEnd::InterruptedByPlayer);
+}
+
+bool Tfrmchessdialog::ConfirmInterruption() {
+    return m_services.dialogs->Confirm(
+        this, QStringLiteral("Interromper a partida"),
+        QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No);
 }
 
 void Tfrmchessdialog::mnudesistirClick() {

@@ -106,7 +106,14 @@ PuzzleSession *Tfrmchessdialog::OpenPuzzle() {
     return nullptr;
 }
 
+bool Tfrmchessdialog::MayReplaceGameWithPuzzle() {
+    // A key pressed by mistake must not cost the player the game they are playing.
+    return !session.HoldsUnfinishedGame() || ConfirmInterruption();
+}
+
 void Tfrmchessdialog::mnuproximoexercicioClick() {
+    if (!MayReplaceGameWithPuzzle())
+        return;
     if (m_review)
         LeaveReview();
     if (PuzzleTrainer *trainer = Puzzles()) {
@@ -137,6 +144,8 @@ void Tfrmchessdialog::mnuaprendererrosClick() {
     std::vector<MistakePuzzle> puzzles = MistakePuzzles(m_review->game, m_review->mistakes);
     // With none the review stays open, where the player was.
     if (!puzzles.empty()) {
+        if (!MayReplaceGameWithPuzzle())
+            return;
         m_streak->Stop();
         CloseReview();
     }
@@ -144,6 +153,8 @@ void Tfrmchessdialog::mnuaprendererrosClick() {
 }
 
 void Tfrmchessdialog::mnusequenciaClick() {
+    if (!MayReplaceGameWithPuzzle())
+        return;
     if (m_review)
         LeaveReview();
     if (Puzzles()) {
