@@ -85,7 +85,12 @@ void Tfrmchessdialog::CreateBoard() {
     setFocusProxy(view);
 
     xad.SetSquarePointer(this);
-    xad.OnMoveRealPos = [this](TChessBrd *) { ShowCursor(); };
+    xad.OnMoveRealPos = [this](TChessBrd *) {
+        if (xad.PlacingStartCursor())
+            ShowCursorQuietly();
+        else
+            ShowCursor();
+    };
     xad.OnCheck = [this](TChessBrd *, Square, Square) { xadCheck(); };
     // The player's side from the first moment, before the game starts a second later: a
     // screen reader reads the cursor square as soon as the window has the focus.

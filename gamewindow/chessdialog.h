@@ -155,6 +155,9 @@ private:
     char xadPromotion();
     void mnuguestempateClick();
     void mnuwaitClick();
+    /// "Interromper a partida": asks whether the game is to be interrupted, starting on "Não";
+    /// true for "Sim".
+    bool ConfirmInterruption();
     void mnudesistirClick();
     bool FormCloseQuery();
     /// Shows the draw items as the session's offer stands.
@@ -201,6 +204,11 @@ private:
     void LinkScreenReader();
     void SetScreenReaderMode(bool on);
     void mnuleitorClick();
+    /// What the status bar shows: the last move's words, or other news.
+    enum class StatusKind { Move, News };
+    /// Shows `words` in the status bar, and names the bar by them for a screen reader, with
+    /// "Última jogada: " before a move's.
+    void ShowStatus(const QString &words, StatusKind kind);
     /// Shows a message in a box, and says it too unless a screen reader reads the box.
     void TellPlayer(const QString &caption, const QString &text);
     /// Runs `then` once the clips sounding or queued now have been heard, so that the screen
@@ -217,6 +225,12 @@ private:
     void SayFocusNews(const QString &clips);
     /// Frames the board's cursor square and gives it the screen reader's focus.
     void ShowCursor();
+    /// Frames the cursor square of a position just put on the board, which its own words
+    /// present (the greeting, a puzzle's position, an opened game's colour): a screen reader
+    /// told now to read the square would talk over them, so it is told nothing, and any
+    /// reading still waiting is dropped. It finds the square when it asks, and reads it at
+    /// the next cursor key.
+    void ShowCursorQuietly();
     /// After a dialog: makes the window active again and gives the focus to what takes the
     /// keys, the open entry or the board, so that a screen reader follows.
     void ReturnToBoard();
@@ -350,6 +364,9 @@ private:
     /// The player goes to the file's rated puzzles: a streak going on ends, said, and the
     /// mistakes are left.
     void LeavePuzzleModes();
+    /// A puzzle is about to take the board: true when no unfinished game against the
+    /// computer is there, or the player chose to interrupt it.
+    bool MayReplaceGameWithPuzzle();
 
     // The speech rate (chessdialogspeechrate.cpp).
     /// Adds "Velocidade" with its steps and applies the stored one.

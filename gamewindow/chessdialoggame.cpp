@@ -34,7 +34,7 @@ void Tfrmchessdialog::ConnectSession() {
     };
     session.OnRatingNews = [this](const QString &words) {
         // Shown where the last move's words stand, and heard after the ending's.
-        st->showMessage(words);
+        ShowStatus(words, StatusKind::News);
         SayTextAfterClips(words);
     };
     session.OnDrawOffered = [this] { DrawOfferReceived(); };
@@ -74,8 +74,9 @@ void Tfrmchessdialog::xadGameStart() {
     ResetClockWarnings();
     ShowDrawItems();
     view->SetLastMove(None, None);
+    ShowCursorQuietly();
     m_moveNews.clear();
-    st->clearMessage();
+    ShowStatus(QString(), StatusKind::Move);
     Memo1->setPlainText(xad.PartidaTexto().join(QLatin1Char('\n')));
     RefreshTitle();
 }
@@ -100,13 +101,13 @@ void Tfrmchessdialog::ShowMoveMade() {
     // A replay shows its result once it is over.
     if (session.Replaying())
         return;
-    st->showMessage(LastMoveInWords() + m_moveNews);
+    ShowStatus(LastMoveInWords() + m_moveNews, StatusKind::Move);
     RefreshTitle();
 }
 
 void Tfrmchessdialog::AddMoveNews(const QString &news) {
     m_moveNews += news;
-    st->showMessage(st->currentMessage() + news);
+    ShowStatus(st->currentMessage() + news, StatusKind::Move);
 }
 
 void Tfrmchessdialog::xadCheck() {
@@ -154,13 +155,17 @@ void Tfrmchessdialog::ShowDrawItems() {
 void Tfrmchessdialog::mnuwaitClick() {
     if (!session.MayEndGame(QStringLiteral("Não há partida em andamento para interromper")))
         return;
-    if (!m_services.dialogs->Confirm(
-            this, QStringLiteral("Interromper a partida"),
-            QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No))
+    if (!ConfirmInterruption())
         return;
     // An online game tells the server, which tells the opponent, and closes the window; a
     // game against the computer ends here and stays on the board.
     session.End(GameEnd::InterruptedByPlayer);
+}
+
+bool Tfrmchessdialog::ConfirmInterruption() {
+    return m_services.dialogs->Confirm(
+        this, QStringLiteral("Interromper a partida"),
+        QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No);
 }
 
 void Tfrmchessdialog::mnudesistirClick() {

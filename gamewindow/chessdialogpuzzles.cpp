@@ -75,7 +75,11 @@ PuzzleTrainer *Tfrmchessdialog::Puzzles() {
         },
         *m_puzzleRecord,
         [](int n) { return static_cast<int>(QRandomGenerator::global()->bounded(n)); });
-    m_puzzles->Session().OnSay = [this](const QString &text) { SayTextAfterClips(text); };
+    // Shown as well as said, so that a screen reader can read a long position again.
+    m_puzzles->Session().OnSay = [this](const QString &text) {
+        ShowStatus(text, StatusKind::News);
+        SayTextAfterClips(text);
+    };
     m_puzzles->SetPuzzles(PuzzleSet::FromFile(QStringLiteral(":/puzzles/puzzles.txt")));
     m_streak = std::make_unique<PuzzleStreak>(
         *m_puzzles, *m_services.settings,
@@ -102,7 +106,14 @@ PuzzleSession *Tfrmchessdialog::OpenPuzzle() {
     return nullptr;
 }
 
+bool Tfrmchessdialog::MayReplaceGameWithPuzzle() {
+    // A key pressed by mistake must not cost the player the game they are playing.
+    return !session.HoldsUnfinishedGame() || ConfirmInterruption();
+}
+
 void Tfrmchessdialog::mnuproximoexercicioClick() {
+    if (!MayReplaceGameWithPuzzle())
+        return;
     if (m_review)
         LeaveReview();
     if (PuzzleTrainer *trainer = Puzzles()) {
@@ -133,6 +144,8 @@ void Tfrmchessdialog::mnuaprendererrosClick() {
     std::vector<MistakePuzzle> puzzles = MistakePuzzles(m_review->game, m_review->mistakes);
     // With none the review stays open, where the player was.
     if (!puzzles.empty()) {
+        if (!MayReplaceGameWithPuzzle())
+            return;
         m_streak->Stop();
         CloseReview();
     }
@@ -140,6 +153,8 @@ void Tfrmchessdialog::mnuaprendererrosClick() {
 }
 
 void Tfrmchessdialog::mnusequenciaClick() {
+    if (!MayReplaceGameWithPuzzle())
+        return;
     if (m_review)
         LeaveReview();
     if (Puzzles()) {

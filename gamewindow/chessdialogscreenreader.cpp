@@ -20,12 +20,7 @@ void Tfrmchessdialog::LinkScreenReader() {
         [this](Square sq) { return SquareInWords(SpokenBoard().PieceAt(sq), sq); });
     ShowCursor();
 
-    // A screen reader reads a status bar by its name, not by what it draws.
-    const auto nameStatusBar = [this](const QString &message) {
-        st->setAccessibleName(QStringLiteral("Última jogada: ") + message);
-    };
-    connect(st, &QStatusBar::messageChanged, this, nameStatusBar);
-    nameStatusBar(QString());
+    ShowStatus(QString(), StatusKind::Move);
     installEventFilter(this);
     // The entries hold the focus while they are open; their keys go the window's way.
     for (TEditLabel *entry : {txtcom, txtgo})
@@ -51,6 +46,14 @@ void Tfrmchessdialog::mnuleitorClick() {
                  xad.ScreenReaderSaysCursor() ? 1 : 0);
 }
 
+void Tfrmchessdialog::ShowStatus(const QString &words, StatusKind kind) {
+    st->showMessage(words);
+    // A screen reader reads a status bar by its name, not by what it draws; a sentence
+    // spoken once (a puzzle's position) can be read again there, at the reader's pace.
+    st->setAccessibleName(kind == StatusKind::Move ? QStringLiteral("Última jogada: ") + words
+                                                   : words);
+}
+
 void Tfrmchessdialog::TellPlayer(const QString &caption, const QString &text) {
     // A screen reader reads the box; without one, the speech says it, or a blind player
     // would wait in silence on a box no one reads.
@@ -71,6 +74,11 @@ void Tfrmchessdialog::SayFocusNews(const QString &clips) {
 
 void Tfrmchessdialog::ShowCursor() {
     view->SetCursorSquare(static_cast<Square>(SpokenBoard().RealPosition()));
+}
+
+void Tfrmchessdialog::ShowCursorQuietly() {
+    view->PlaceCursorQuietly(static_cast<Square>(SpokenBoard().RealPosition()));
+    view->WithdrawCursorReading();
 }
 
 void Tfrmchessdialog::ReturnToBoard() {

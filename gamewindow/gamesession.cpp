@@ -294,6 +294,10 @@ bool GameSession::ClosingResigns() const {
     return m_opponent == &m_onlineOpponent && m_online.IsLive();
 }
 
+bool GameSession::HoldsUnfinishedGame() const {
+    return m_opponent == &m_computer && !m_over && MovesOnBoard() > 0;
+}
+
 PlacedGame GameSession::GameOnBoard() const {
     return PlacedGame::OfBoard(m_board);
 }

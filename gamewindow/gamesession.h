@@ -115,6 +115,9 @@ public:
     bool End(GameEnd end, const QString &detail = {});
     /// Whether closing the window resigns a game on line: the window asks first.
     bool ClosingResigns() const;
+    /// Whether a game against the computer is under way with a move made: what replaces it
+    /// on the board (a puzzle) throws it away, so the window asks first.
+    bool HoldsUnfinishedGame() const;
     /// How a game is put on the board.
     enum class Placing {
         Heard,  ///< the game seen again: every move said, the clocks kept as they were

@@ -260,7 +260,12 @@ QRect ChessBoardView::SquareRect(Square sq) const {
 
 void ChessBoardView::SetCursorSquare(Square sq) {
     PlaceCursorQuietly(sq);
+    m_cursorToBeRead = true;
     QueueCursorFocus();
+}
+
+void ChessBoardView::WithdrawCursorReading() {
+    m_cursorToBeRead = false;
 }
 
 void ChessBoardView::PlaceCursorQuietly(Square sq) {
@@ -315,7 +320,9 @@ void ChessBoardView::QueueCursorFocus() {
 
 void ChessBoardView::AnnounceCursorFocus() {
     m_cursorFocusQueued = false;
-    if (!hasFocus() || m_cursorSquare == None)
+    const bool wanted = m_cursorToBeRead || m_focusArrived;
+    m_cursorToBeRead = m_focusArrived = false;
+    if (!wanted || !hasFocus() || m_cursorSquare == None)
         return;
     RefreshSquareTexts();
     QAccessibleEvent event(this, QAccessible::Focus);
@@ -327,6 +334,7 @@ void ChessBoardView::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     // Qt tells screen readers that the board itself has the focus right after this handler;
     // the square comes after that, so that the reader lands on it.
+    m_focusArrived = true;
     QueueCursorFocus();
 }
 

@@ -138,6 +138,11 @@ public:
     /// is finds that square, but is not told to read it. For the cursor a move carries along,
     /// whose announcement the reader must not talk over.
     void PlaceCursorQuietly(Square sq);
+    /// Takes back the reading of the cursor square that SetCursorSquare asked for since
+    /// control was last in the event loop; the reading the board's taking the focus asked for
+    /// stays. For a position just put on the board, which its own words present: a screen
+    /// reader that asks finds the cursor square, and the next cursor key has it read.
+    void WithdrawCursorReading();
     Square CursorSquare() const { return m_cursorSquare; }
     /// Tints the two squares of the last move (None, None removes the tint).
     void SetLastMove(Square from, Square to);
@@ -233,4 +238,8 @@ private:
     std::function<QString(Square)> m_describeSquare;
     std::array<QString, 65> m_toldSquareTexts; ///< the names screen readers were last given
     bool m_cursorFocusQueued = false;
+    /// Why the queued announcement is to tell screen readers of the cursor square: the cursor
+    /// was set to be read, or the board took the focus.
+    bool m_cursorToBeRead = false;
+    bool m_focusArrived = false;
 };

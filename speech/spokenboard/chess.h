@@ -105,6 +105,9 @@ public:
     void SetRealPosition(int n);
     /// Says the cursor square, then raises OnMoveRealPos.
     void CursorMoved();
+    /// True while StartNewGame puts the cursor on the player's first square, silently: the
+    /// greeting says that the game started, and a view has no screen reader read the square.
+    bool PlacingStartCursor() const { return m_placingStartCursor; }
     /// Says the cursor square, unless muted or left to the screen reader.
     void SpeakCursor();
     /// The clips of a square: its piece and colour, or the square and its colour.
@@ -275,6 +278,7 @@ private:
     TModeSpeak m_modoSpeak = modoalgebrico;
     bool m_speakSqquare = true;
     bool m_screenReaderSaysCursor = false;
+    bool m_placingStartCursor = false;
     bool m_playBlack = false;
     bool m_autoPlay = true;
     bool m_bookAllowed = false;

@@ -51,14 +51,11 @@ void TChess::StartNewGame() {
     if (m_autoPlay)
         m_bookAllowed = true;
 
-    QString greeting;
-    if (m_playBlack) {
-        SetRealPosition(E7);
-        greeting = QStringLiteral("inicio.wav vocepretas.wav");
-    } else {
-        SetRealPosition(E2);
-        greeting = QStringLiteral("inicio.wav vocebrancas.wav");
-    }
+    m_placingStartCursor = true;
+    SetRealPosition(m_playBlack ? E7 : E2);
+    m_placingStartCursor = false;
+    const QString greeting = m_playBlack ? QStringLiteral("inicio.wav vocepretas.wav")
+                                         : QStringLiteral("inicio.wav vocebrancas.wav");
     s_speechMuted = false;
     m_speaker->Say(greeting, true);
     StartFromPosition(Position(), true);

@@ -79,6 +79,23 @@ TEST_F(ScreenReaderTest, TheBoardIsAListOfSquaresNamedInWords) {
     EXPECT_EQ(FocusedSquare(), "E3 vazia");
 }
 
+// The position a puzzle opens with is said once, and stays in the status bar for a screen
+// reader to read again, as do the puzzle's other words.
+TEST_F(ScreenReaderTest, APuzzlesWordsStayInTheStatusBar) {
+    Open({"0", "0", "--exercicios"});
+    ASSERT_TRUE(WaitForSaid(speech, "text Vez das "));
+    const QString position = speech.lines.filter("text Vez das ").constFirst().mid(5);
+    const auto statusName = [this] {
+        return QAccessible::queryAccessibleInterface(window->st)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(statusName(), position);
+    EXPECT_EQ(window->st->currentMessage(), position);
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForSaid(speech, QString::fromUtf8("text Dica: a peça a jogar é ")));
+    EXPECT_TRUE(statusName().startsWith(QString::fromUtf8("Dica: a peça a jogar é ")))
+        << statusName().toStdString();
+}
+
 TEST_F(ScreenReaderTest, TheEntriesAreTextFieldsThatTakeAndGiveBackTheFocus) {
     Open({"0", "0"});
     Press(Qt::Key_F3);

@@ -1,8 +1,10 @@
 // Puzzles in the game window, opened from the command line and worked by their keys.
 #include "pagefetch.h"
+#include "spokenwords.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <functional>
 
 TEST_F(WindowTest, APuzzleOpensFromTheCommandLineAndAnswersItsKeys) {
     Open({"0", "0", "--exercicios"});
@@ -90,4 +92,83 @@ TEST_F(WindowTest, ALoggedInPlayersPuzzleOutcomesGoToTheServerAndWaitWhenItIsAwa
                                   "de novo.")))
         << speech.lines.join(" / ").toStdString();
     EXPECT_TRUE(settings.value("exercicios.pendentes.7").endsWith(":0"));
+}
+
+// A puzzle takes the board: an unfinished game against the computer is lost only when the
+// player says so, in the question that interrupting the game asks; Enter answers "Não".
+TEST_F(WindowTest, APuzzleReplacesAnUnfinishedGameOnlyWhenThePlayerAgrees) {
+    const QString question = QString::fromUtf8(
+        "Interromper a partida: Tem certeza de que deseja interromper a partida?");
+    const struct {
+        const char *item;
+        bool answer;
+    } cases[] = {
+        {"Próximo exercício", false},
+        {"Próximo exercício", true},
+        {"Sequência", false},
+        {"Sequência", true},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.item) + (c.answer ? " Sim" : " Não");
+        Open({"0", "0"});
+        window->xad.PlayMoveText("E2E4"); // the book answers at once
+        const QStringList game = window->xad.PartidaTexto();
+        ASSERT_EQ(game.size(), 1) << what;
+        dialogs.shown.clear();
+        dialogs.startedOn.clear();
+        dialogs.confirmations = {c.answer};
+        speech.lines.clear();
+        window->MenuItem(QString::fromUtf8(c.item))->trigger();
+        EXPECT_EQ(dialogs.shown, QStringList({question})) << what;
+        EXPECT_EQ(dialogs.startedOn, QList<StartsOn>({StartsOn::No})) << what;
+        if (c.answer) {
+            EXPECT_TRUE(WaitForSaid(speech, "text Vez das ")) << what;
+        } else {
+            QTest::qWait(10);
+            EXPECT_EQ(window->xad.PartidaTexto(), game) << what;
+            EXPECT_FALSE(window->GameOver()) << what;
+            EXPECT_TRUE(speech.lines.filter("Vez das").isEmpty()) << what;
+        }
+    }
+}
+
+// Nothing is lost, and nothing asked, when the game has no move yet, has ended, or is itself a
+// puzzle.
+TEST_F(WindowTest, APuzzleTakesTheBoardWithoutAQuestionWhenNoGameIsLost) {
+    const struct {
+        const char *state;
+        std::function<void(Tfrmchessdialog &)> make;
+    } cases[] = {
+        {"no move yet", [](Tfrmchessdialog &) {}},
+        {"a game ended",
+         [this](Tfrmchessdialog &w) {
+             w.xad.PlayMoveText("E2E4");
+             dialogs.confirmations = {true};
+             w.MenuItem("Interromper a partida...")->trigger();
+             ASSERT_TRUE(w.GameOver());
+         }},
+        {"a puzzle",
+         [](Tfrmchessdialog &w) {
+             w.MenuItem(QString::fromUtf8("Próximo exercício"))->trigger();
+             // A move of the player's in the puzzle, right or wrong, is no game to keep.
+             const QStringList before = w.xad.PartidaTexto();
+             for (int from = A8; from <= H1 && w.xad.PartidaTexto() == before; ++from)
+                 for (int to = A8; to <= H1; ++to)
+                     if (w.xad.IsLegalMove(from, to)) {
+                         w.xad.PlayMoveText(SquareName(from) + SquareName(to));
+                         break;
+                     }
+             ASSERT_NE(w.xad.PartidaTexto(), before);
+         }},
+    };
+    for (const auto &c : cases) {
+        Open({"0", "0"});
+        c.make(*window);
+        dialogs.shown.clear();
+        speech.lines.clear();
+        window->MenuItem(QString::fromUtf8("Próximo exercício"))->trigger();
+        EXPECT_TRUE(WaitForSaid(speech, "text Vez das ")) << c.state;
+        EXPECT_TRUE(dialogs.shown.isEmpty())
+            << c.state << ": " << dialogs.shown.join('|').toStdString();
+    }
 }

@@ -300,3 +300,41 @@ TEST_F(WindowTest, TheGamesBigMistakeIsTriedAgainAsAPuzzle) {
     Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(WaitForSaid(speech, "text Esse foi o último erro grave da partida."));
 }
+
+// The mistakes of a game still being played become puzzles only when the player agrees to
+// leave the game, in the question that interrupting it asks; "Não" leaves the review open.
+TEST_F(WindowTest, AGameStillPlayedGivesUpTheBoardToItsMistakesOnlyWhenThePlayerAgrees) {
+    QTemporaryDir dir;
+    strongEngine = ScriptedEngine(dir);
+    for (const bool agreed : {false, true}) {
+        Open({"0", "0"});
+        // The fixed game without Black's mating move: the game goes on.
+        window->xad.SetAutoPlay(false);
+        const std::vector<ReviewedMove> &moves = BlackburneShillingGame().moves;
+        for (std::size_t i = 0; i + 1 < moves.size(); ++i)
+            window->xad.PlayMoveText(SquareName(moves[i].move.from) + SquareName(moves[i].move.to));
+        ASSERT_FALSE(window->GameOver());
+        const QStringList game = window->xad.PartidaTexto();
+        speech.lines.clear();
+        Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(WaitForSaid(speech, "text Análise pronta: "));
+        dialogs.shown.clear();
+        dialogs.confirmations = {agreed};
+        speech.lines.clear();
+        Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(dialogs.shown,
+                  QStringList({"Interromper a partida: Tem certeza de que deseja interromper a "
+                               "partida?"}))
+            << agreed;
+        if (agreed) {
+            EXPECT_TRUE(WaitForSaid(speech, "text Erro 1 de 1, do lance 5 da partida."));
+        } else {
+            EXPECT_TRUE(speech.lines.filter("Erro 1 de 1").isEmpty())
+                << speech.lines.join('|').toStdString();
+            // Still in the review, whose Esc goes back to the game as it was.
+            Press(Qt::Key_Escape);
+            EXPECT_EQ(window->xad.PartidaTexto(), game);
+            EXPECT_FALSE(window->GameOver());
+        }
+    }
+}

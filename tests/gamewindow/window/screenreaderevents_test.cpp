@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -105,6 +106,53 @@ TEST_F(ScreenReaderEventsTest, MovesThatPlaceTheCursorMoveTheFrameAndTheFocus) {
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(window->view);
     EXPECT_EQ(board->child(A8 - 1)->text(QAccessible::Name), "rei preto em A8");
     EXPECT_EQ(FocusedSquare(), CursorInWords());
+}
+
+// A screen reader reads the square it is sent to at once: sent there while a new position's
+// words are being said (the greeting, a puzzle's position, an opened game's colour), it would
+// talk over them. The square is only framed; the next cursor key has it read.
+TEST_F(ScreenReaderEventsTest, APositionPutOnTheBoardIsNotReadOverItsOwnWords) {
+    screenReaderRunning = true;
+    // The window's events run while the greeting waits for its clips, as with real sound.
+    speech.processEventsWhileSaying = true;
+    const QString gameFile = home.filePath("jogo.xad");
+    const auto nextPuzzle = [](Tfrmchessdialog &w) {
+        w.MenuItem(QString::fromUtf8("Próximo exercício"))->trigger();
+    };
+    const struct {
+        const char *load;
+        std::function<void(Tfrmchessdialog &)> before;
+        std::function<void(Tfrmchessdialog &)> put;
+    } cases[] = {
+        {"a puzzle", [](Tfrmchessdialog &) {}, nextPuzzle},
+        {"a puzzle after a puzzle", nextPuzzle, nextPuzzle},
+        {"the moves seen again", [](Tfrmchessdialog &w) { w.xad.PlayMoveText("E2E4"); },
+         [](Tfrmchessdialog &w) { w.MenuItem("Visualizar as jogadas")->trigger(); }},
+        {"a game file opened",
+         [this, gameFile](Tfrmchessdialog &w) {
+             w.xad.PlayMoveText("D2D4");
+             dialogs.fileNames = {gameFile};
+             w.MenuItem("Salvar como...")->trigger();
+             dialogs.fileNames = {gameFile};
+         },
+         [](Tfrmchessdialog &w) { w.MenuItem("Abrir...")->trigger(); }},
+    };
+    for (const auto &c : cases) {
+        Open({"0", "0"});
+        c.before(*window);
+        // Whatever the game's start asked a screen reader to read has been read.
+        QTest::qWait(20);
+        s_focused.clear();
+        c.put(*window);
+        QTest::qWait(20);
+        EXPECT_TRUE(s_focused.isEmpty()) << c.load << ": " << s_focused.join(" | ").toStdString();
+        // A reader that asks finds the cursor square as it stands in the new position.
+        EXPECT_EQ(window->view->CursorSquare(), window->xad.RealPosition()) << c.load;
+        EXPECT_EQ(FocusedSquare(), CursorInWords()) << c.load;
+        Press(Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s_focused, QStringList({CursorInWords()})) << c.load;
+    }
 }
 
 namespace {
