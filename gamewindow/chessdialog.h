@@ -211,6 +211,9 @@ private:
     void ShowStatus(const QString &words, StatusKind kind);
     /// Shows a message in a box, and says it too unless a screen reader reads the box.
     void TellPlayer(const QString &caption, const QString &text);
+    /// Asks a Sim/Não question in a box, and says it too, with the keys that answer it,
+    /// unless a screen reader reads the box; true for "Sim".
+    bool AskPlayer(const QString &caption, const QString &text, StartsOn startsOn);
     /// Runs `then` once the clips sounding or queued now have been heard, so that the screen
     /// reader (a text, a box it reads) never talks over them; after about fifteen seconds,
     /// longer than any announcement, it runs anyway, as a stuck sound device must not keep

@@ -139,10 +139,9 @@ void Tfrmchessdialog::mnuguestempateClick() {
     // A draw offer travels only between two players on line.
     if (!session.MayOfferDraw())
         return;
-    if (m_services.dialogs->Confirm(
-            this, QStringLiteral("Empate"),
-            QStringLiteral("Tem certeza de que deseja sugerir empate ao seu oponente?"),
-            StartsOn::Yes))
+    if (AskPlayer(QStringLiteral("Empate"),
+                  QStringLiteral("Tem certeza de que deseja sugerir empate ao seu oponente?"),
+                  StartsOn::Yes))
         session.OfferDraw();
 }
 
@@ -163,9 +162,9 @@ void Tfrmchessdialog::mnuwaitClick() {
 }
 
 bool Tfrmchessdialog::ConfirmInterruption() {
-    return m_services.dialogs->Confirm(
-        this, QStringLiteral("Interromper a partida"),
-        QStringLiteral("Tem certeza de que deseja interromper a partida?"), StartsOn::No);
+    return AskPlayer(QStringLiteral("Interromper a partida"),
+                     QStringLiteral("Tem certeza de que deseja interromper a partida?"),
+                     StartsOn::No);
 }
 
 void Tfrmchessdialog::mnudesistirClick() {
@@ -176,9 +175,8 @@ void Tfrmchessdialog::mnudesistirClick() {
     }
     if (!session.MayEndGame(QStringLiteral("Não há partida em andamento para abandonar")))
         return;
-    if (m_services.dialogs->Confirm(this, QStringLiteral("Abandonar"),
-                                    QStringLiteral("Tem certeza de que deseja abandonar o jogo?"),
-                                    StartsOn::No))
+    if (AskPlayer(QStringLiteral("Abandonar"),
+                  QStringLiteral("Tem certeza de que deseja abandonar o jogo?"), StartsOn::No))
         session.End(GameEnd::OwnResignation);
 }
 
@@ -191,9 +189,8 @@ bool Tfrmchessdialog::FormCloseQuery() {
         return true;
     }
     if (session.ClosingResigns()) {
-        if (!m_services.dialogs->Confirm(
-                this, QStringLiteral("Abandonar"),
-                QStringLiteral("Tem certeza de que deseja abandonar o jogo?"), StartsOn::No))
+        if (!AskPlayer(QStringLiteral("Abandonar"),
+                       QStringLiteral("Tem certeza de que deseja abandonar o jogo?"), StartsOn::No))
             return false;
         session.End(GameEnd::OwnResignation);
     }

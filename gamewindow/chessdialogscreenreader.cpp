@@ -62,6 +62,16 @@ void Tfrmchessdialog::TellPlayer(const QString &caption, const QString &text) {
     m_services.dialogs->Inform(this, caption, text);
 }
 
+bool Tfrmchessdialog::AskPlayer(const QString &caption, const QString &text, StartsOn startsOn) {
+    // Without a screen reader the box would wait in silence; its buttons answer to Alt+S
+    // and Alt+N whatever has the focus, and Escape is always "Não".
+    if (!xad.ScreenReaderSaysCursor())
+        xad.Speech().SayText(text + (startsOn == StartsOn::Yes
+                                         ? QStringLiteral(" Enter: sim. Escape: não.")
+                                         : QStringLiteral(" Enter ou Escape: não. Alt+S: sim.")));
+    return m_services.dialogs->Confirm(this, caption, text, startsOn);
+}
+
 void Tfrmchessdialog::EchoTyped(const QString &clipName) {
     if (!xad.ScreenReaderSaysCursor() && m_services.echoCharacter)
         m_services.echoCharacter(clipName);

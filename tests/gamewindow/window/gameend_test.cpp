@@ -112,6 +112,24 @@ TEST_F(WindowTest, ResigningOrInterruptingAgainstTheComputerAsksThenEndsTheGameO
     }
 }
 
+TEST_F(WindowTest, AQuestionIsSaidWithItsKeysUnlessAScreenReaderReadsItsBox) {
+    for (const bool screenReader : {false, true}) {
+        SCOPED_TRACE(screenReader ? "with Orca" : "without a screen reader");
+        screenReaderRunning = screenReader;
+        Open({"0", "0"});
+        window->xad.PlayMoveText("E2E4");
+        speech.lines.clear();
+        window->MenuItem("Abandonar a partida...")->trigger();
+        const QStringList heard =
+            screenReader ? QStringList()
+                         : QStringList({"text Tem certeza de que deseja abandonar o jogo? Enter "
+                                        "ou Escape: não. Alt+S: sim."});
+        EXPECT_EQ(speech.lines, heard);
+        EXPECT_FALSE(window->GameOver());
+        window->close();
+    }
+}
+
 TEST_F(WindowTest, WithoutAGameResigningAndInterruptingSayThatThereIsNone) {
     Open({});
     for (const char *item : {"Abandonar a partida...", "Interromper a partida..."}) {
