@@ -50,7 +50,7 @@ WaitingReads::Held WaitingReads::Hold(const Reader &reader, std::uint64_t seen, 
             if (!replaced)
                 return Held::Refused;
         } else {
-            m_held.push_back(Entry{reader, end, clockEnd, std::move(waker)});
+            m_held.push_back(Entry{reader, end, clockEnd, std::move(waker), m_nextNumber++});
             const Position added = std::prev(m_held.end());
             m_byGame.emplace(reader.game, added);
             if (reader.player)
@@ -116,21 +116,39 @@ void WaitingReads::ChangedPresence() {
 }
 
 void WaitingReads::WakeDue() {
+    // One call looks at every held client (a negative socket is passed over), outside the
+    // lock: with thousands held it takes milliseconds, which no read woken by a move should
+    // wait for. A read released meanwhile is passed over by its number, so that a socket
+    // closed and reused for another client never answers that client.
+    std::vector<pollfd> watched;
+    std::vector<std::uint64_t> numbers;
+    {
+        std::lock_guard lock(m_mutex);
+        watched.reserve(m_held.size());
+        numbers.reserve(m_held.size());
+        for (const Entry &entry : m_held) {
+            watched.push_back(pollfd{entry.reader.socket, POLLRDHUP, 0});
+            numbers.push_back(entry.number);
+        }
+    }
+    if (!watched.empty())
+        ::poll(watched.data(), watched.size(), 0);
+    std::vector<std::uint64_t> left;
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        if (Left(watched[i]))
+            left.push_back(numbers[i]);
+
     std::vector<std::pair<Waker, Wake>> woken;
     {
         std::lock_guard lock(m_mutex);
         const TimePoint now = m_clock.Now();
-        // One call looks at every held client (a negative socket is passed over).
-        std::vector<pollfd> watched;
-        watched.reserve(m_held.size());
-        for (const Entry &entry : m_held)
-            watched.push_back(pollfd{entry.reader.socket, POLLRDHUP, 0});
-        if (!watched.empty())
-            ::poll(watched.data(), watched.size(), 0);
-        std::size_t index = 0;
-        for (auto entry = m_held.begin(); entry != m_held.end(); ++index) {
+        // Both m_held and `left` go up by number.
+        auto leaving = left.begin();
+        for (auto entry = m_held.begin(); entry != m_held.end();) {
             const auto next = std::next(entry);
-            if (Left(watched[index]))
+            while (leaving != left.end() && *leaving < entry->number)
+                ++leaving;
+            if (leaving != left.end() && *leaving == entry->number)
                 woken.emplace_back(Release(entry), Wake::Answer);
             else if (now >= entry->end || (entry->clockEnd && now >= *entry->clockEnd))
                 woken.emplace_back(Release(entry), Wake::News);

@@ -109,6 +109,8 @@ private:
         TimePoint end;
         std::optional<TimePoint> clockEnd;
         Waker waker;
+        /// Its place in the order reads were held: m_held keeps that order.
+        std::uint64_t number;
     };
     using Position = std::list<Entry>::iterator;
 
@@ -123,6 +125,7 @@ private:
     mutable std::mutex m_mutex;
     bool m_stopping = false;
     std::list<Entry> m_held;
+    std::uint64_t m_nextNumber = 0;
     /// Each game's count of changes, in a slot shared with other games: a change of one
     /// only makes the other's readers look again, and the table never grows.
     std::array<std::uint64_t, 4096> m_versions{};

@@ -78,17 +78,27 @@ TEST_F(WaitingReadsTest, TheGamesClockEndWakesItsReaders) {
     EXPECT_TRUE(woken[1].empty());
 }
 
-TEST_F(WaitingReadsTest, AClientThatLeavesIsAnsweredBeforeItsWaitEnds) {
+TEST_F(WaitingReadsTest, AClientThatLeavesIsAnsweredBeforeItsWaitEndsAndOnlyIt) {
     WaitingReads reads(clock, {});
-    int sockets[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
-    ASSERT_EQ(Hold(reads, {1, 0, 0, "127.0.0.1", sockets[0]}), Held::Yes);
+    // Three clients, each on a socket of its own; the one in the middle leaves.
+    int sockets[3][2];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets[i]), 0);
+        ASSERT_EQ(Hold(reads, {i + 1, 0, 0, "127.0.0.1", sockets[i][0]}), Held::Yes);
+    }
     reads.WakeDue();
-    EXPECT_TRUE(woken[0].empty()) << "the client is still there";
-    close(sockets[1]);
+    EXPECT_EQ(woken, std::vector<std::vector<Wake>>(3)) << "the clients are still there";
+    close(sockets[1][1]);
     reads.WakeDue();
-    EXPECT_EQ(woken[0], std::vector{Wake::Answer});
-    close(sockets[0]);
+    EXPECT_EQ(woken, (std::vector<std::vector<Wake>>{{}, {Wake::Answer}, {}}));
+    EXPECT_EQ(reads.Count(), 2u);
+    close(sockets[0][1]);
+    close(sockets[2][1]);
+    reads.WakeDue();
+    EXPECT_EQ(woken,
+              (std::vector<std::vector<Wake>>{{Wake::Answer}, {Wake::Answer}, {Wake::Answer}}));
+    for (auto &pair : sockets)
+        close(pair[0]);
 }
 
 TEST_F(WaitingReadsTest, StoppingAnswersEveryHeldReadAndHoldsNoMore) {
