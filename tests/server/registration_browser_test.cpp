@@ -61,8 +61,9 @@ TEST_F(RegistrationBrowserTest, AnAccountIsMadeFromTheKeyboardAndWorksInTheGame)
     browser.Type(browser.Find("#txtpws"), "a&b=c1");
     browser.Type(browser.Find("#txtpws2"), "a&b=c2" + Enter);
 
-    // The mistake is announced and tied to its field; what was typed stays.
-    const QString alert = browser.Find("[role=alert]");
+    // The mistake is announced and tied to its field; what was typed stays. The answer may
+    // come after the keys return when the machine is busy.
+    const QString alert = browser.WaitFor("[role=alert]");
     ASSERT_FALSE(alert.isEmpty());
     EXPECT_TRUE(browser.Text(alert).contains("As duas senhas são diferentes."));
     const QString again = browser.Find("#txtpws2");

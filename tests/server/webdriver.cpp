@@ -127,13 +127,23 @@ QString WebDriver::Title() {
     return Command("GET", "/session/" + m_session + "/title").toString();
 }
 
-bool WebDriver::WaitForTitle(const QString &title) {
+bool WebDriver::Until(const std::function<bool()> &done) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (Title() == title)
+        if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool WebDriver::WaitForTitle(const QString &title) {
+    return Until([&] { return Title() == title; });
+}
+
+QString WebDriver::WaitFor(const QString &selector) {
+    QString element;
+    Until([&] { return !(element = Find(selector)).isEmpty(); });
+    return element;
 }
 
 QString WebDriver::Find(const QString &selector) {

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -36,6 +37,9 @@ public:
     bool WaitForTitle(const QString &title);
     /// The element found by a CSS selector, or an empty id.
     QString Find(const QString &selector);
+    /// Waits (at most 20 s) for an element a CSS selector finds, as after a form is sent and
+    /// the answer with it loads: the element, or an empty id when none comes.
+    QString WaitFor(const QString &selector);
     /// The element that has the keyboard focus.
     QString Focused();
     /// Types keys into an element as a user would ("\uE007" is Enter).
@@ -52,6 +56,8 @@ public:
     QString Text(const QString &element);
 
 private:
+    /// Asks `done` every 100 ms for at most 20 s; whether it came true.
+    static bool Until(const std::function<bool()> &done);
     /// One WebDriver command; the reply's "value".
     QJsonValue Command(const std::string &method, const std::string &path,
                        const QJsonObject &body = {});

@@ -288,14 +288,20 @@ std::vector<std::vector<std::string>> WeakerMoves(EngineSearch &search,
     return weaker;
 }
 
+/// Whether an engine started from the settings answers; says so when it does not.
+bool Answers(UciSession &engine, const Settings &settings) {
+    if (engine.Usable())
+        return true;
+    std::fprintf(stderr, "Stockfish (%s) does not answer\n",
+                 settings.stockfish.toUtf8().constData());
+    return false;
+}
+
 bool Generate(const Settings &settings) {
     UciSession player(settings.stockfish);
     UciSession analyser(settings.stockfish);
-    if (!player.Usable() || !analyser.Usable()) {
-        std::fprintf(stderr, "Stockfish (%s) does not answer\n",
-                     settings.stockfish.toUtf8().constData());
+    if (!Answers(player, settings) || !Answers(analyser, settings))
         return false;
-    }
     PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
     EngineSearch search;
     const GameLog done = ReadLog(settings.log);
@@ -335,11 +341,8 @@ bool Generate(const Settings &settings) {
 /// stopped run resumes where it was.
 bool Recheck(const Settings &settings) {
     UciSession analyser(settings.stockfish);
-    if (!analyser.Usable()) {
-        std::fprintf(stderr, "Stockfish (%s) does not answer\n",
-                     settings.stockfish.toUtf8().constData());
+    if (!Answers(analyser, settings))
         return false;
-    }
     PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
     const GameLog log = ReadLog(settings.log);
     EndLastLine(settings.log);
@@ -372,11 +375,8 @@ bool Check(const Settings &settings) {
     for (const std::string &error : set.Errors())
         std::fprintf(stderr, "%s\n", error.c_str());
     UciSession analyser(settings.stockfish);
-    if (!analyser.Usable()) {
-        std::fprintf(stderr, "Stockfish (%s) does not answer\n",
-                     settings.stockfish.toUtf8().constData());
+    if (!Answers(analyser, settings))
         return false;
-    }
     PuzzleFinder finder(analyser, settings.scanNodes, settings.checkNodes);
     int failed = 0;
     for (const Puzzle &puzzle : set.Puzzles()) {
