@@ -7,6 +7,7 @@
 #include "helpdialog.h"
 #include "menubarkey.h"
 #include "rankingpage.h"
+#include "spokenquestion.h"
 #include "timecontrolwords.h"
 #include "userlist.h"
 
@@ -307,8 +308,8 @@ void TForm1::mnudisconnectClick() {
 bool TForm1::MayEndSession() {
     if (!m_session.EndingCutsAGame())
         return true;
-    return m_services.dialogs->Confirm(
-        this, QStringLiteral("Desconectar"),
+    return Ask(
+        QStringLiteral("Desconectar"),
         QStringLiteral("Uma partida on-line ainda está aberta. Se você desconectar, ela perde a "
                        "ligação com o servidor. Desconectar mesmo assim?"),
         StartsOn::No);
@@ -357,6 +358,12 @@ void TForm1::Tell(const QString &caption, const QString &text) {
     if (!m_services.screenReaderRunning)
         m_services.speaker->SayText(text);
     m_services.dialogs->Inform(this, caption, text);
+}
+
+bool TForm1::Ask(const QString &caption, const QString &text, StartsOn startsOn) {
+    if (!m_services.screenReaderRunning)
+        m_services.speaker->SayText(SpokenQuestion(text, startsOn));
+    return m_services.dialogs->Confirm(this, caption, text, startsOn);
 }
 
 void TForm1::mnupartidasClick() {
@@ -606,8 +613,7 @@ void TForm1::lstuserKeyDown(int key) {
         return;
     }
     if (key == Qt::Key_Delete && e.Game != 0 &&
-        m_services.dialogs->Confirm(
-            this, QStringLiteral("Cancelar convite"),
+        Ask(QStringLiteral("Cancelar convite"),
             QStringLiteral("Tem certeza de que deseja cancelar o jogo com ") + e.Name +
                 QLatin1Char('?'),
             StartsOn::No))
@@ -648,10 +654,9 @@ std::optional<bool> TForm1::ChooseRated(const QString &title) {
     const QString setting = QStringLiteral("rating");
     const bool remembered =
         m_services.settings && m_services.settings->Value(setting) == QLatin1String("1");
-    const int chosen =
-        m_services.dialogs->Choose(this, title,
-                                   {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
-                                   remembered ? 1 : 0, SayChoice());
+    const int chosen = m_services.dialogs->Choose(
+        this, title, {QStringLiteral("Amistosa"), QStringLiteral("Valendo rating")},
+        remembered ? 1 : 0, SayChoice());
     if (chosen < 0 || chosen > 1)
         return std::nullopt;
     if (m_services.settings)

@@ -155,6 +155,9 @@ private:
     std::function<void(const QString &)> SayChoice();
     /// Shows a box, and says its text too when no screen reader reads the box.
     void Tell(const QString &caption, const QString &text);
+    /// Asks a Sim/Não question, said with the keys that answer it when no screen reader
+    /// reads the box; true for "Sim".
+    bool Ask(const QString &caption, const QString &text, StartsOn startsOn);
     /// Asks, under `title`, which time control the invitation or challenge proposes, the one chosen
     /// last time first (a typed one stays on the list), or kTypedTimeControl to type one, and
     /// remembers the answer; nothing when the player closed the list or typed no valid one.

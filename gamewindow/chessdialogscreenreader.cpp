@@ -7,6 +7,7 @@
 #include "menuaccessible.h"
 #include "menubarkey.h"
 #include "speechsettings.h"
+#include "spokenquestion.h"
 #include "spokenwords.h"
 
 #include <QAccessible>
@@ -63,12 +64,9 @@ void Tfrmchessdialog::TellPlayer(const QString &caption, const QString &text) {
 }
 
 bool Tfrmchessdialog::AskPlayer(const QString &caption, const QString &text, StartsOn startsOn) {
-    // Without a screen reader the box would wait in silence; its buttons answer to Alt+S
-    // and Alt+N whatever has the focus, and Escape is always "Não".
+    // Without a screen reader the box would wait in silence.
     if (!xad.ScreenReaderSaysCursor())
-        xad.Speech().SayText(text + (startsOn == StartsOn::Yes
-                                         ? QStringLiteral(" Enter: sim. Escape: não.")
-                                         : QStringLiteral(" Enter ou Escape: não. Alt+S: sim.")));
+        xad.Speech().SayText(SpokenQuestion(text, startsOn));
     return m_services.dialogs->Confirm(this, caption, text, startsOn);
 }
 

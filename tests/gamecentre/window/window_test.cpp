@@ -711,10 +711,15 @@ TEST_F(CentreList, DeleteAsksBeforeCancellingAGame) {
     EXPECT_TRUE(record.dialogs.shown.isEmpty());
 
     record.dialogs.confirmations = {false, true};
+    record.speech.lines.clear();
     Press(1, Qt::Key_Delete);
     Press(1, Qt::Key_Delete);
     EXPECT_EQ(record.dialogs.shown, QStringList(2, "Cancelar convite: Tem certeza de que deseja "
                                                    "cancelar o jogo com Bia?"));
+    // With no screen reader to read the box, the question is said with its keys.
+    EXPECT_EQ(record.speech.lines.filter("cancelar o jogo"),
+              QStringList(2, "text Tem certeza de que deseja cancelar o jogo com Bia? Enter ou "
+                             "Escape: não. Alt+S: sim."));
     EXPECT_EQ(record.posts, QStringList({"txtcod=40&act=remove&"}));
 }
 
